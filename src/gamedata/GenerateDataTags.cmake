@@ -1,0 +1,42 @@
+# Turns the tag table into the declarations behind gamedata/DataTags.h. Runs when CMake configures, and again whenever
+# the table changes; an output whose text is unchanged keeps its time stamp.
+function(kestrel_generate_data_tags table output_folder)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
+    file(STRINGS "${table}" lines REGEX "^[^#]")
+
+    set(spaces "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^\\[([A-Za-z]+) ([0-9]+)\\]$")
+            set(space "${CMAKE_MATCH_1}")
+            list(APPEND spaces "${space}")
+            string(APPEND enumerators "    ${space} = ${CMAKE_MATCH_2},\n")
+        elseif(spaces AND line MATCHES "^([A-Za-z_][A-Za-z0-9_]*) (-?[1-9][0-9]*)$")
+            set(name "${CMAKE_MATCH_1}")
+            set(id "${CMAKE_MATCH_2}")
+            if(DEFINED owner_of_${id})
+                message(FATAL_ERROR "${table}: ${space}.${name} has the id of ${owner_of_${id}}")
+            endif()
+            set(owner_of_${id} "${space}.${name}")
+            string(APPEND constants_${space} "inline constexpr DataTag ${name}{${id}};\n")
+            list(APPEND names_${space} "${name}")
+            string(APPEND tag_rows "{DataTags::${space}::${name}, \"${space}.${name}\"},\n")
+        else()
+            message(FATAL_ERROR "${table}: expected '[Namespace number]' or 'Name id', found '${line}'")
+        endif()
+    endforeach()
+
+    set(registry "")
+    foreach(space IN LISTS spaces)
+        list(LENGTH names_${space} count)
+        list(JOIN names_${space} ", " names)
+        string(APPEND registry "namespace ${space} {\n${constants_${space}}"
+               "inline constexpr std::array<DataTag, ${count}> Tags{${names}};\n}\n")
+        string(APPEND space_rows "{DataTagNamespace::${space}, DataTags::${space}::Tags},\n")
+    endforeach()
+
+    set(notice "// Generated from content/tags.txt.\n")
+    file(CONFIGURE OUTPUT "${output_folder}/gamedata/DataTagRegistry.inc" @ONLY CONTENT
+         "${notice}enum class DataTagNamespace : std::int32_t {\n${enumerators}};\nnamespace DataTags {\n${registry}}\n")
+    file(CONFIGURE OUTPUT "${output_folder}/gamedata/DataTagNames.inc" @ONLY CONTENT "${notice}${tag_rows}")
+    file(CONFIGURE OUTPUT "${output_folder}/gamedata/DataTagNamespaces.inc" @ONLY CONTENT "${notice}${space_rows}")
+endfunction()
