@@ -1,0 +1,38 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_PCH_INSTANTIATE_TEMPLATES ON)
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+
+set(KESTREL_ENGINE_FLAGS -O2 CACHE STRING "Optimisation of src/engine")
+set(KESTREL_GAME_FLAGS -O2 CACHE STRING "Optimisation of the game and the tools")
+set(KESTREL_TEST_FLAGS -O0 CACHE STRING "Optimisation of the tests")
+set(KESTREL_SANITIZERS "" CACHE STRING "The value of -fsanitize, or nothing")
+option(KESTREL_LINE_TABLES "Keep file names and lines for stack traces" OFF)
+
+set(KESTREL_PACKAGE_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/package)
+
+# Movement is single precision and must repeat exactly, so nothing may be fused or reordered.
+add_compile_options(-ffp-contract=off -fno-math-errno -pthread)
+add_compile_options(-Wall -Wextra -Werror -Wno-range-loop-construct -Wno-missing-field-initializers -Wno-missing-designated-field-initializers)
+add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+add_compile_definitions(GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
+add_link_options(-fuse-ld=lld-19 -pthread -Wl,--as-needed)
+include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+
+if(KESTREL_LINE_TABLES)
+    add_compile_options(-gline-tables-only)
+endif()
+if(KESTREL_SANITIZERS)
+    add_compile_options(-fsanitize=${KESTREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${KESTREL_SANITIZERS})
+endif()
+
+# These settings let checkouts in different folders share one cache, precompiled headers notwithstanding.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+        CCACHE_PCH_EXTSUM=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
+endif()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/base/Runtime.h"
+#include "engine/base/Signal.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kestrel::engine {
+
+enum class Platform { Desktop, Android };
+
+/// What the host tells the game about where it runs, and the notices of its life: `PerGame<Application>()`.
+struct Application {
+    std::string Identifier = "invalid.kestrel.game";
+    std::string ProductName = "Kestrel";
+    std::string Version = "1.0.0";
+    engine::Platform Platform = Platform::Desktop;
+
+    std::filesystem::path DataFolder;    ///< The player's files.
+    std::filesystem::path CacheFolder;   ///< What can be fetched again; inside the data folder.
+    std::filesystem::path PackageFolder; ///< Read-only.
+
+    glm::ivec2 ScreenSize{540, 960}; ///< Pixels; follows the window.
+    int TargetFrameRate = 60;
+    /// Frames are driven at a fixed step, so whatever real time would decide must follow the frames instead.
+    bool Deterministic = true;
+    bool Focused = true;
+    bool QuitRequested = false;
+
+    Signal<bool> FocusChanged; ///< True when focus is gained.
+    Signal<bool> PauseChanged; ///< True when sent to the background (minimised); never for mere loss of focus.
+    Signal<> Quitting;
+    /// Hands an address to the system's browser. Does nothing without a window.
+    std::function<void(const std::string& url)> OpenUrl = [](const std::string&) {};
+
+    void SetFocused(bool focused) {
+        if (std::exchange(Focused, focused) != focused) {
+            FocusChanged.Raise(focused);
+        }
+    }
+};
+
+} // namespace kestrel::engine
