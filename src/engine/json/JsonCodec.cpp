@@ -1,0 +1,212 @@
+#include "engine/json/JsonCodec.h"
+
+namespace kestrel::engine {
+namespace {
+
+template <class Vector>
+Vector ReadVector(const Json& json) {
+    if (json.IsNumber()) {
+        return Vector(json.AsFloat());
+    }
+    if (json.AsArray().size() != Vector::length()) {
+        throw JsonTypeException(fmt::format("expected {} numbers", Vector::length()));
+    }
+    Vector vector;
+    for (int i = 0; i < Vector::length(); ++i) {
+        vector[i] = json.AsArray()[i].AsFloat();
+    }
+    return vector;
+}
+
+template <class Vector>
+Json WriteVector(const Vector& vector) {
+    Json::Array numbers;
+    for (int i = 0; i < Vector::length(); ++i) {
+        numbers.emplace_back(vector[i]);
+    }
+    return numbers;
+}
+
+std::string ListNames(const auto& items) {
+    std::string names;
+    for (const auto& item : items) {
+        names += fmt::format("{}{}", names.empty() ? "" : ", ", item.Name);
+    }
+    return names;
+}
+
+} // namespace
+
+void detail::SlotCollector::Add(std::string_view name, void* value, ReadFunction read) {
+    Slots.push_back({name, value, read});
+}
+
+void JsonReader::Locating(const std::function<void()>& read) {
+    const auto located = [this](const std::exception& error) {
+        std::string place;
+        for (const auto& [key, index] : _path) {
+            place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", key) : fmt::format("[{}]", index);
+        }
+        return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ",
+                           error.what());
+    };
+    try {
+        read();
+    } catch (const JsonTypeException& error) {
+        throw JsonTypeException(located(error));
+    } catch (const JsonNullRecordException& error) {
+        throw JsonNullRecordException(located(error));
+    } catch (const JsonSyntaxException& error) {
+        throw JsonSyntaxException(located(error));
+    } catch (const ContentException& error) {
+        throw ContentException(located(error));
+    } catch (const Exception& error) {
+        throw JsonValueException(located(error));
+    }
+}
+
+void JsonReader::ReadFields(const Json& json, std::span<const detail::FieldSlot> fields) {
+    if (json.IsNull()) {
+        throw JsonNullRecordException("expected an object, found null");
+    }
+    for (const auto& [key, member] : json.AsObject()) {
+        const auto field = std::ranges::find_if(fields, [&](const detail::FieldSlot& slot) {
+            return Dialect.Content ? NamesField(key, slot.Name) : key == slot.Name;
+        });
+        Enter(key);
+        if (field != fields.end()) {
+            field->Read(*this, member, field->Value);
+        } else if (Dialect.RejectUnknownKeys && !(Dialect.Content && key == "type")) {
+            throw JsonValueException(fmt::format("unknown key (known: {})", ListNames(fields)));
+        }
+        Leave();
+    }
+}
+
+long long JsonReader::ReadEnum(const Json& json, std::span<const Enumerator> enumerators) const {
+    if (json.IsArray() && Dialect.Content) {
+        long long flags = 0;
+        for (const Json& flag : json.AsArray()) {
+            flags |= ReadEnum(flag, enumerators);
+        }
+        return flags;
+    }
+    if (!json.IsString() || (Dialect.EnumsAsNumbers && !Dialect.Content)) {
+        if (!std::in_range<int>(json.AsInt64())) {
+            throw JsonTypeException("the number is out of range");
+        }
+        return json.AsInt64();
+    }
+    for (const Enumerator& known : enumerators) {
+        if (Dialect.Content ? NamesField(json.AsString(), known.Name) : json.AsString() == known.Name) {
+            return known.Value;
+        }
+    }
+    throw JsonValueException(fmt::format("\"{}\" is not one of {}", json.AsString(), ListNames(enumerators)));
+}
+
+void JsonCodec<Json>::Read(JsonReader&, const Json& json, Json& value) {
+    value = json;
+}
+Json JsonCodec<Json>::Write(const Json& value, JsonDialect) {
+    return value;
+}
+void JsonCodec<bool>::Read(JsonReader&, const Json& json, bool& value) {
+    value = json.AsBool();
+}
+Json JsonCodec<bool>::Write(const bool& value, JsonDialect) {
+    return value;
+}
+void JsonCodec<float>::Read(JsonReader&, const Json& json, float& value) {
+    value = json.AsFloat();
+}
+Json JsonCodec<float>::Write(const float& value, JsonDialect) {
+    return value;
+}
+void JsonCodec<double>::Read(JsonReader&, const Json& json, double& value) {
+    value = json.AsDouble();
+}
+Json JsonCodec<double>::Write(const double& value, JsonDialect) {
+    return value;
+}
+void JsonCodec<Vec2>::Read(JsonReader&, const Json& json, Vec2& value) {
+    value = ReadVector<Vec2>(json);
+}
+Json JsonCodec<Vec2>::Write(const Vec2& value, JsonDialect) {
+    return WriteVector(value);
+}
+void JsonCodec<Vec3>::Read(JsonReader&, const Json& json, Vec3& value) {
+    value = ReadVector<Vec3>(json);
+}
+Json JsonCodec<Vec3>::Write(const Vec3& value, JsonDialect) {
+    return WriteVector(value);
+}
+void JsonCodec<Vec4>::Read(JsonReader&, const Json& json, Vec4& value) {
+    value = ReadVector<Vec4>(json);
+}
+Json JsonCodec<Vec4>::Write(const Vec4& value, JsonDialect) {
+    return WriteVector(value);
+}
+void JsonCodec<Quat>::Read(JsonReader&, const Json& json, Quat& value) {
+    value = Euler(ReadVector<Vec3>(json));
+}
+Json JsonCodec<Quat>::Write(const Quat& value, JsonDialect) {
+    return WriteVector(EulerAngles(value));
+}
+
+void JsonCodec<std::string>::Read(JsonReader&, const Json& json, std::string& value) {
+    value = json.IsNull() ? std::string() : json.AsString();
+}
+
+Json JsonCodec<std::string>::Write(const std::string& value, JsonDialect) {
+    return value;
+}
+
+void JsonCodec<Color>::Read(JsonReader&, const Json& json, Color& value) {
+    if (json.IsArray()) {
+        const Vec4 rgba = json.AsArray().size() == 3 ? Vec4(ReadVector<Vec3>(json), 1) : ReadVector<Vec4>(json);
+        value = {rgba.r, rgba.g, rgba.b, rgba.a};
+    } else if (const auto parsed = Color::Parse(json.AsString())) {
+        value = *parsed;
+    } else {
+        throw JsonValueException(fmt::format("\"{}\" is not a colour", json.AsString()));
+    }
+}
+
+Json JsonCodec<Color>::Write(const Color& value, JsonDialect) {
+    return WriteVector(value.Rgba());
+}
+
+void JsonCodec<Curve>::Read(JsonReader& reader, const Json& json, Curve& value) {
+    if (json.IsNumber()) {
+        value.Keys = {{0, json.AsFloat()}};
+        return;
+    }
+    std::vector<std::vector<float>> rows;
+    reader.Read(json, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].size() < 2 || rows[i].size() > 4 || (i > 0 && rows[i][0] < rows[i - 1][0])) {
+            throw JsonValueException("keys are [time, value] with up to two slopes, by rising time");
+        }
+    }
+    const auto slopeAfter = [&](std::size_t i) {
+        const bool rises = i < rows.size() - 1 && rows[i + 1][0] > rows[i][0];
+        return rises ? (rows[i + 1][1] - rows[i][1]) / (rows[i + 1][0] - rows[i][0]) : 0;
+    };
+    value.Keys.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<float>& row = rows[i];
+        value.Keys.push_back(row.size() == 2 ? Curve::Key{row[0], row[1], i > 0 ? slopeAfter(i - 1) : 0, slopeAfter(i)}
+                                             : Curve::Key{row[0], row[1], row[2], row.back()});
+    }
+}
+
+Json JsonCodec<Curve>::Write(const Curve& value, JsonDialect) {
+    Json::Array keys;
+    for (const Curve::Key& key : value.Keys) {
+        keys.push_back(WriteVector(Vec4(key.Time, key.Value, key.SlopeIn, key.SlopeOut)));
+    }
+    return keys;
+}
+
+} // namespace kestrel::engine
