@@ -1,5 +1,6 @@
 #include "engine/base/FrameLoop.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/EngineLog.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ Subscription FrameLoop::On(FramePhase phase, std::function<void()> listener) {
 void FrameLoop::RunFrame(double elapsedSeconds) {
     FrameTime& time = PerGame<FrameTime>();
     ++time.Frame;
+    Clock::Current().Advance(TimeSpan::FromSeconds(elapsedSeconds));
     time.UnscaledDelta = static_cast<float>(elapsedSeconds);
     time.UnscaledTotal += elapsedSeconds;
     time.Delta = std::min(time.UnscaledDelta, FrameTime::MaxDelta) * time.Scale;
