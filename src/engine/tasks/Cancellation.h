@@ -12,6 +12,13 @@ namespace kestrel::engine {
 
 class CancellationState;
 
+/// Thrown inside a task, it ends the task as cancelled, not as faulted.
+class OperationCanceledException : public Exception {
+public:
+    explicit OperationCanceledException(const std::string& message = "The operation was canceled.")
+        : Exception(message) {}
+};
+
 /// Keeps a callback registered with a token. Once it is gone the callback no longer starts.
 class [[nodiscard]] CancellationRegistration {
 public:

@@ -1,0 +1,63 @@
+#include "engine/http/HttpClient.h"
+
+#include "engine/http/HttpTransfers.h"
+
+namespace kestrel::engine {
+namespace {
+
+bool IsServiceHost(const std::string& host) {
+    return host == "kestrel.invalid" || host.ends_with(".kestrel.invalid");
+}
+
+/// Counts a request for as long as it lives.
+class InFlight {
+public:
+    explicit InFlight(std::shared_ptr<int> count) : _count(std::move(count)) { ++*_count; }
+    InFlight(const InFlight&) = delete;
+    ~InFlight() { --*_count; }
+
+private:
+    std::shared_ptr<int> _count;
+};
+
+} // namespace
+
+HttpClient::HttpClient() = default;
+HttpClient::~HttpClient() = default;
+
+void HttpClient::RedirectServices(const Uri& server) {
+    if (server.Scheme() != "https" && !(server.Scheme() == "http" && server.IsLoopback())) {
+        throw ArgumentException("The services' address must be https, or http on loopback.");
+    }
+    _services = server;
+}
+
+Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token) {
+    token.ThrowIfCancellationRequested();
+    if (IsServiceHost(request.Address.Host())) {
+        if (_services.IsEmpty()) {
+            throw HttpTransportException(HttpFailure::NameResolutionFailure, "The online services are switched off");
+        }
+        std::string server = _services.Resolve(_services.Path()).ToString();
+        if (server.ends_with('/')) {
+            server.pop_back();
+        }
+        request.Address = Uri(server + request.Address.PathAndQuery());
+    }
+    if (!_transfers) {
+        _transfers = std::make_shared<HttpTransfers>();
+    }
+
+    const InFlight counted(_inFlight);
+    const TaskCompletionSource<HttpResponse> outcome;
+    const std::uint64_t id = _transfers->Start(std::move(request), outcome);
+    const auto registration = token.Register([transfers = std::weak_ptr(_transfers), id, outcome] {
+        if (const auto running = transfers.lock()) {
+            running->Abort(id);
+        }
+        outcome.TrySetCanceled();
+    });
+    co_return co_await outcome.GetTask();
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/http/HttpMessages.h"
+#include "engine/tasks/Task.h"
+
+namespace kestrel::engine {
+
+class HttpTransfers;
+
+class IHttpClient {
+public:
+    virtual ~IHttpClient() = default;
+
+    /// Ends when the whole body has arrived, whatever the status; else with HttpTransportException, or as cancelled.
+    virtual Task<HttpResponse> Send(HttpRequest request, CancellationToken token) = 0;
+};
+
+/// The game's HTTP client, PerGame<HttpClient>(), for the main thread. Transfers run on a thread of their own, with
+/// certificates verified and never through a proxy.
+///
+/// Hosts under "kestrel.invalid" stand for the online services. Requests for them go, path unchanged, to the server
+/// named by RedirectServices; until one is named they fail at once, as offline.
+class HttpClient : public IHttpClient {
+public:
+    HttpClient();
+    ~HttpClient() override;
+
+    /// Throws ArgumentException unless the address is https, or http on loopback.
+    void RedirectServices(const Uri& server);
+    void DisconnectServices() { _services = {}; }
+
+    /// Requests sent whose task has not ended. A driver that outruns real time must slow down while there are any.
+    [[nodiscard]] int RequestsInFlight() const { return *_inFlight; }
+
+    Task<HttpResponse> Send(HttpRequest request, CancellationToken token) override;
+
+private:
+    Uri _services;
+    std::shared_ptr<int> _inFlight = std::make_shared<int>(0);
+    std::shared_ptr<HttpTransfers> _transfers; ///< Started by the first request that leaves the process.
+};
+
+} // namespace kestrel::engine

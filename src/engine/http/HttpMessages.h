@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Exception.h"
+#include "engine/http/Uri.h"
+
+namespace kestrel::engine {
+
+/// Header lines in order. Names compare without regard to case.
+class HttpHeaders {
+public:
+    using Line = std::pair<std::string, std::string>;
+
+    /// Replaces an earlier line of that name. Throws ArgumentException for a line break in name or value.
+    void Set(std::string name, std::string value);
+    [[nodiscard]] std::optional<std::string> Find(std::string_view name) const;
+    [[nodiscard]] const std::vector<Line>& Lines() const { return _lines; }
+
+private:
+    std::vector<Line> _lines;
+};
+
+struct HttpRequest {
+    HttpRequest() = default;
+    HttpRequest(std::string method, Uri address) : Method(std::move(method)), Address(std::move(address)) {}
+
+    /// The address as log lines and messages may show it.
+    [[nodiscard]] std::string Display() const { return MaskedAddress.empty() ? Address.ToString() : MaskedAddress; }
+
+    std::string Method = "GET";
+    Uri Address;
+    std::string MaskedAddress; ///< Set it when the address holds a secret.
+    HttpHeaders Headers;
+    std::optional<std::string> Body; ///< Any bytes; say what they are with a Content-Type header.
+    std::shared_ptr<std::atomic<std::int64_t>> BytesReceived; ///< When given, counts the response body as it arrives.
+};
+
+struct HttpResponse {
+    [[nodiscard]] bool IsSuccess() const { return Status >= 200 && Status <= 299; }
+    /// "NotFound", or the number for a status without a name.
+    [[nodiscard]] std::string StatusName() const;
+    /// The Date header in UTC, if there is one that can be read.
+    [[nodiscard]] std::optional<DateTime> Date() const;
+
+    int Status = 0;
+    std::string ReasonPhrase;
+    HttpHeaders Headers;
+    std::string Body;
+};
+
+/// "Not Found" for 404; empty for a status without a name.
+[[nodiscard]] std::string_view StandardReasonPhrase(int status);
+
+enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolutionFailure, Timeout, Other };
+
+[[nodiscard]] std::string_view HttpFailureName(HttpFailure failure);
+
+/// No complete response arrived. The message never holds the path of the address.
+class HttpTransportException : public Exception {
+public:
+    HttpTransportException(HttpFailure failure, const std::string& message) : Exception(message), _failure(failure) {}
+
+    [[nodiscard]] HttpFailure Failure() const { return _failure; }
+
+private:
+    HttpFailure _failure;
+};
+
+} // namespace kestrel::engine

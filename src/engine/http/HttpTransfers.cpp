@@ -1,0 +1,235 @@
+#include "engine/http/HttpTransfers.h"
+
+#include <algorithm>
+
+#include <curl/curl.h>
+
+namespace kestrel::engine {
+namespace {
+
+constexpr long MaxRedirects = 10;
+constexpr int IdleWaitMilliseconds = 1000;
+
+CURLM* MakeMulti() {
+    static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = initialized == CURLE_OK ? curl_multi_init() : nullptr;
+    if (!multi) {
+        throw HttpTransportException(HttpFailure::Other, "The HTTP library did not start");
+    }
+    return multi;
+}
+
+HttpFailure FailureOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return HttpFailure::NameResolutionFailure;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpFailure::ProxyNameResolutionFailure;
+    case CURLE_COULDNT_CONNECT:
+        return HttpFailure::ConnectFailure;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpFailure::Timeout;
+    default:
+        return HttpFailure::Other;
+    }
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos
+               ? std::string()
+               : std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+} // namespace
+
+class HttpTransfers::Transfer {
+public:
+    Transfer(HttpRequest request, TaskCompletionSource<HttpResponse> outcome)
+        : _request(std::move(request)), _outcome(std::move(outcome)) {}
+    Transfer(const Transfer&) = delete;
+
+    ~Transfer() {
+        if (_multi) {
+            curl_multi_remove_handle(_multi, _easy);
+        }
+        curl_easy_cleanup(_easy);
+        curl_slist_free_all(_headers);
+    }
+
+    [[nodiscard]] bool Owns(const CURL* easy) const { return easy == _easy; }
+
+    void Begin(CURLM* multi) {
+        _easy = curl_easy_init();
+        SetAddress();
+        SetMethodAndBody();
+        SetHeaders();
+        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+        // Dropping a transfer must not wait for a name lookup that hangs.
+        curl_easy_setopt(_easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive<&Transfer::OnBody>);
+        curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(_easy, CURLOPT_HEADERFUNCTION, &Transfer::Receive<&Transfer::OnHeader>);
+        curl_easy_setopt(_easy, CURLOPT_HEADERDATA, this);
+        if (curl_multi_add_handle(multi, _easy) == CURLM_OK) {
+            _multi = multi;
+        } else {
+            End(CURLE_FAILED_INIT);
+        }
+    }
+
+    void End(CURLcode code) {
+        if (code != CURLE_OK) {
+            // The fixed text of the code: the detailed one may quote the address.
+            _outcome.TrySetException(HttpTransportException(FailureOf(code), curl_easy_strerror(code)));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+        _response.Status = static_cast<int>(status);
+        if (_response.ReasonPhrase.empty()) {
+            _response.ReasonPhrase = StandardReasonPhrase(_response.Status);
+        }
+        _outcome.TrySetResult(std::move(_response));
+    }
+
+private:
+    void SetAddress() {
+        curl_easy_setopt(_easy, CURLOPT_URL, _request.Address.ToString().c_str());
+        curl_easy_setopt(_easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
+        curl_easy_setopt(_easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         _request.Address.Scheme() == "https" ? "https" : "http,https");
+    }
+
+    void SetMethodAndBody() {
+        const std::string& method = _request.Method;
+        if (_request.Body || method == "POST" || method == "PUT") {
+            const std::string& body = _request.Body ? *_request.Body : _request.Body.emplace();
+            curl_easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(_easy, CURLOPT_POSTFIELDS, body.data());
+        }
+        if (method == "HEAD") {
+            curl_easy_setopt(_easy, CURLOPT_NOBODY, 1L);
+        } else if (method != (_request.Body ? "POST" : "GET")) {
+            curl_easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+    }
+
+    void SetHeaders() {
+        // A name with nothing after its colon takes away the library's own line; "name;" sends an empty one.
+        _headers = curl_slist_append(_headers, "Expect:");
+        if (!_request.Headers.Find("Content-Type")) {
+            _headers = curl_slist_append(_headers, "Content-Type:");
+        }
+        for (const auto& [name, value] : _request.Headers.Lines()) {
+            _headers = curl_slist_append(_headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
+        }
+        curl_easy_setopt(_easy, CURLOPT_HTTPHEADER, _headers);
+    }
+
+    template <void (Transfer::*Handler)(std::string_view)>
+    static std::size_t Receive(char* data, std::size_t size, std::size_t count, void* self) noexcept {
+        try {
+            (static_cast<Transfer*>(self)->*Handler)({data, size * count});
+            return size * count;
+        } catch (const std::exception&) {
+            return 0; // Fails the transfer.
+        }
+    }
+
+    void OnBody(std::string_view bytes) {
+        _response.Body += bytes;
+        if (_request.BytesReceived) {
+            *_request.BytesReceived = static_cast<std::int64_t>(_response.Body.size());
+        }
+    }
+
+    void OnHeader(std::string_view line) {
+        if (line.starts_with("HTTP/")) {
+            // Each redirect begins a new response.
+            _response = {};
+            const std::size_t afterStatus = line.find(' ', line.find(' ') + 1);
+            _response.ReasonPhrase = afterStatus == std::string_view::npos ? "" : Trimmed(line.substr(afterStatus));
+        } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+            _response.Headers.Set(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
+        }
+    }
+
+    HttpRequest _request;
+    TaskCompletionSource<HttpResponse> _outcome;
+    HttpResponse _response;
+    CURLM* _multi = nullptr;
+    CURL* _easy = nullptr;
+    curl_slist* _headers = nullptr;
+};
+
+HttpTransfers::HttpTransfers() : _multi(MakeMulti()), _thread([this] { Run(); }) {}
+
+HttpTransfers::~HttpTransfers() {
+    {
+        const std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    curl_multi_wakeup(_multi);
+    _thread.join();
+    _running.clear();
+    curl_multi_cleanup(_multi);
+}
+
+std::uint64_t HttpTransfers::Start(HttpRequest request, TaskCompletionSource<HttpResponse> outcome) {
+    const std::lock_guard lock(_mutex);
+    _starting.emplace(++_lastId, std::make_unique<Transfer>(std::move(request), std::move(outcome)));
+    curl_multi_wakeup(_multi);
+    return _lastId;
+}
+
+void HttpTransfers::Abort(std::uint64_t id) {
+    const std::lock_guard lock(_mutex);
+    _aborting.push_back(id);
+    curl_multi_wakeup(_multi);
+}
+
+void HttpTransfers::Run() {
+    while (TakeOrders()) {
+        int stillRunning = 0;
+        curl_multi_perform(_multi, &stillRunning);
+        FinishEnded();
+        curl_multi_poll(_multi, nullptr, 0, IdleWaitMilliseconds, nullptr);
+    }
+}
+
+bool HttpTransfers::TakeOrders() {
+    std::unique_lock lock(_mutex);
+    if (_stopping) {
+        return false;
+    }
+    auto starting = std::exchange(_starting, {});
+    const auto aborting = std::exchange(_aborting, {});
+    lock.unlock();
+
+    for (const auto& [id, transfer] : starting) {
+        transfer->Begin(_multi);
+    }
+    _running.merge(starting);
+    for (const std::uint64_t id : aborting) {
+        _running.erase(id);
+    }
+    return true;
+}
+
+void HttpTransfers::FinishEnded() {
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+        const auto found =
+            std::ranges::find_if(_running, [&](const auto& entry) { return entry.second->Owns(message->easy_handle); });
+        if (message->msg == CURLMSG_DONE && found != _running.end()) {
+            found->second->End(message->data.result);
+            _running.erase(found);
+        }
+    }
+}
+
+} // namespace kestrel::engine

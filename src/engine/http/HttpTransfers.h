@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/http/HttpMessages.h"
+#include "engine/tasks/Task.h"
+
+namespace kestrel::engine {
+
+/// The thread behind HttpClient, on which all transfers run side by side. Destroying it drops them without waiting.
+class HttpTransfers {
+public:
+    HttpTransfers();
+    ~HttpTransfers();
+
+    /// The outcome is set from the transfer thread.
+    std::uint64_t Start(HttpRequest request, TaskCompletionSource<HttpResponse> outcome);
+    void Abort(std::uint64_t id);
+
+private:
+    class Transfer;
+
+    void Run();
+    /// False when it is time to stop.
+    bool TakeOrders();
+    void FinishEnded();
+
+    void* _multi;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> _running; ///< The transfer thread's own.
+
+    std::mutex _mutex;
+    std::uint64_t _lastId = 0;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> _starting;
+    std::vector<std::uint64_t> _aborting;
+    bool _stopping = false;
+
+    std::thread _thread;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,165 @@
+#include "engine/tasks/TaskScheduler.h"
+
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/base/Runtime.h"
+
+namespace kestrel::engine {
+
+double RealSeconds() {
+    if (PerGame<Application>().Deterministic) {
+        return PerGame<FrameTime>().UnscaledTotal;
+    }
+    // Not the frame's time: a wait begun late in a long frame would be short by all of that frame.
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void TaskScheduler::Inbox::Resume(std::uint64_t serial) {
+    std::coroutine_handle<> coroutine;
+    {
+        const std::lock_guard lock(Mutex);
+        if (Closed) {
+            return;
+        }
+        coroutine = Parked.extract(serial).mapped();
+    }
+    coroutine.resume();
+}
+
+void TaskScheduler::Inbox::Post(std::function<void()> action) {
+    const std::lock_guard lock(Mutex);
+    if (!Closed) {
+        Posted.push_back(std::move(action));
+    }
+}
+
+TaskScheduler::TaskScheduler() {
+    _onFrame = PerGame<FrameLoop>().On(FramePhase::Tasks, [this] { RunTurn(); });
+    Runtime::Current().AtShutdown(ShutdownStage::Threads, [this] { StopWorker(); });
+    Runtime::Current().AtShutdown(ShutdownStage::Tasks, [this] { Shutdown(); });
+}
+
+TaskScheduler::~TaskScheduler() {
+    Shutdown();
+}
+
+void TaskScheduler::RunTurn() {
+    // All three lists are taken first: whatever this turn adds to them belongs to the next one.
+    const std::vector<Job> finished = TakeFinishedJobs();
+    std::vector<std::function<void()>> posted;
+    {
+        const std::lock_guard lock(_inbox->Mutex);
+        posted.swap(_inbox->Posted);
+        std::ranges::move(_inbox->NewPolls, std::back_inserter(_polls));
+        _inbox->NewPolls.clear();
+    }
+    for (const Job& job : finished) {
+        LogFailure(job.Done);
+    }
+    for (const auto& action : posted) {
+        LogFailure(action);
+    }
+    for (auto& step : _polls) {
+        if (step()) {
+            step = nullptr;
+        }
+    }
+    std::erase(_polls, nullptr);
+}
+
+void TaskScheduler::Shutdown() {
+    StopWorker();
+    std::unique_lock lock(_inbox->Mutex);
+    _inbox->Closed = true;
+    // Youngest first, because a coroutine may refer to the locals of the one that started it. Their destructors may
+    // call back into the scheduler, hence the unlocking.
+    while (!_inbox->Parked.empty()) {
+        const auto coroutine = _inbox->Parked.extract(std::prev(_inbox->Parked.end())).mapped();
+        lock.unlock();
+        coroutine.destroy();
+        lock.lock();
+    }
+    const auto posted = std::exchange(_inbox->Posted, {});
+    const auto newPolls = std::exchange(_inbox->NewPolls, {});
+    lock.unlock();
+    _polls.clear();
+    _finishedJobs.clear();
+}
+
+void TaskScheduler::Post(std::function<void()> action) {
+    _inbox->Post(std::move(action));
+}
+
+void TaskScheduler::Poll(std::function<bool()> step) {
+    const std::lock_guard lock(_inbox->Mutex);
+    if (!_inbox->Closed) {
+        _inbox->NewPolls.push_back(std::move(step));
+    }
+}
+
+std::function<void()> TaskScheduler::Park(std::coroutine_handle<> coroutine, std::uint64_t serial) {
+    const std::lock_guard lock(_inbox->Mutex);
+    _inbox->Parked.emplace(serial, coroutine);
+    return [inbox = _inbox, mainThread = _mainThread, serial] {
+        if (std::this_thread::get_id() == mainThread) {
+            inbox->Resume(serial);
+        } else {
+            inbox->Post([self = inbox.get(), serial] { self->Resume(serial); });
+        }
+    };
+}
+
+void TaskScheduler::QueueWork(std::function<void()> work, std::function<void()> done) {
+    std::unique_lock lock(_workMutex);
+    if (_workerStops && IsMainThread()) {
+        // A save begun while the game ends must still reach the disk.
+        lock.unlock();
+        LogFailure(work);
+        return;
+    }
+    _queuedJobs.push_back({std::move(work), std::move(done)});
+    if (!_workerStops && !_worker.joinable()) {
+        _worker = std::thread([this] { WorkerLoop(); });
+    }
+    _workChanged.notify_all();
+}
+
+void TaskScheduler::WorkerLoop() {
+    std::unique_lock lock(_workMutex);
+    while (true) {
+        _workChanged.wait(lock, [this] { return _workerStops || !_queuedJobs.empty(); });
+        if (_queuedJobs.empty()) {
+            return;
+        }
+        Job& job = _queuedJobs.front();
+        lock.unlock();
+        LogFailure(job.Work);
+        lock.lock();
+        // Handed back whole, so that what the job captured dies on the main thread.
+        _finishedJobs.push_back(std::move(job));
+        _queuedJobs.pop_front();
+        _workChanged.notify_all();
+    }
+}
+
+std::vector<TaskScheduler::Job> TaskScheduler::TakeFinishedJobs() {
+    std::unique_lock lock(_workMutex);
+    if (PerGame<Application>().Deterministic) {
+        _workChanged.wait(lock, [this] { return _queuedJobs.empty(); });
+    }
+    return std::exchange(_finishedJobs, {});
+}
+
+void TaskScheduler::StopWorker() {
+    {
+        const std::lock_guard lock(_workMutex);
+        _workerStops = true;
+    }
+    _workChanged.notify_all();
+    if (_worker.joinable()) {
+        _worker.join();
+    }
+}
+
+} // namespace kestrel::engine
