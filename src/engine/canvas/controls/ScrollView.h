@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/base/Signal.h"
+#include "engine/canvas/controls/Pointer.h"
+#include "engine/canvas/layout/UIRect.h"
+
+namespace kestrel::engine {
+
+/// Moves its content by dragging or the wheel, with inertia and elastic ends. The viewport is the content's parent;
+/// give it a `Mask`. To scroll from code, set the content's anchored position.
+class ScrollView : public Component, public IDragHandler {
+public:
+    Ref<UIRect> Content;
+    bool Horizontal = false;
+    bool Vertical = true;
+    Vec2 Velocity{0}; ///< Canvas units a second.
+    Signal<> Scrolled;
+
+    [[nodiscard]] UIRect& Viewport() const;
+    /// (0, 0) shows the content's bottom left and (1, 1) its top right.
+    [[nodiscard]] Vec2 NormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float position) { SetNormalized(0, position); }
+    void SetVerticalNormalizedPosition(float position) { SetNormalized(1, position); }
+
+    [[nodiscard]] bool AcceptsDrag(Vec2 movement) const override;
+    void OnPotentialDrag(const PointerEvent& event) override;
+    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
+    void OnEndDrag(const PointerEvent& event) override;
+    void OnWheel(float notches) override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    KESTREL_FIELDS(Content, Horizontal, Vertical)
+
+private:
+    /// The anchored positions that leave no gap beside the content.
+    [[nodiscard]] Box2 Limits() const;
+    [[nodiscard]] bool Scrolls(int axis) const { return axis == 0 ? Horizontal : Vertical; }
+    void SetNormalized(int axis, float position);
+    void MoveTo(Vec2 position);
+
+    bool _dragging = false;
+    Vec2 _dragFrom{0};
+    Vec2 _contentFrom{0};
+    Vec2 _previous{0};
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/canvas/graphics/Graphic.h"
+#include "engine/canvas/graphics/Sprite.h"
+
+namespace kestrel::engine {
+
+/// The way in which a partly filled image grows: from the left, from the bottom, or clockwise from the top.
+enum class ImageFill { Horizontal, Vertical, Radial };
+BOOST_DESCRIBE_ENUM(ImageFill, Horizontal, Vertical, Radial)
+
+/// A sprite, or without one a plain rectangle. A sprite with borders is stretched in nine slices.
+class Image : public Graphic {
+public:
+    std::shared_ptr<engine::Sprite> Sprite;
+    bool KeepAspect = true; ///< Fit the sprite inside the rectangle; false stretches it.
+    bool Additive = false;
+    std::optional<Color> BottomColor; ///< Makes a gradient from the tint at the top.
+    ImageFill Fill = ImageFill::Horizontal;
+    float FillAmount = 1;
+
+    void Paint(Painter& painter, const Box2& rect) override;
+
+    KESTREL_FIELDS_AFTER(Graphic, Sprite, KeepAspect, Additive, BottomColor, Fill, FillAmount)
+};
+
+/// Shows a texture as it is, such as one that a camera draws into. Without one it draws nothing.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<engine::Texture> Texture;
+
+    void Paint(Painter& painter, const Box2& rect) override;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/canvas/graphics/Graphic.h"
+#include "engine/canvas/graphics/Sprite.h"
+#include "engine/canvas/layout/UIRect.h"
+#include "engine/text/Font.h"
+
+namespace kestrel::engine {
+
+/// Text in a rectangle. See `RichText` for the tags.
+class Label : public Graphic {
+public:
+    std::shared_ptr<engine::Font> Font; ///< Null is the default font.
+    float Size = 56;
+    /// Best fit: above 0, the text shrinks as far as this size to stay inside the rectangle.
+    float MinSize = 0;
+    UIAnchor Align = UIAnchor::Center;
+    bool Wrap = false;
+    bool Rich = true;
+    bool RightToLeft = false; ///< The direction of paragraphs; it also mirrors `Align`.
+    float LineHeight = 1.2f;  ///< This and the next three are in ems.
+    float Tracking = 0;
+    float Outline = 0;
+    float Shadow = 0; ///< How far a copy of the outline drops.
+    Color OutlineColor = Color::Black;
+
+    [[nodiscard]] const std::string& Text() const { return _text; }
+    void SetText(std::string_view text);
+    /// The text without its tags.
+    [[nodiscard]] std::string PlainText();
+
+    /// The room that the text needs at its full size; `width` matters only when it wraps.
+    [[nodiscard]] Vec2 PreferredSize(float width = Infinity);
+    /// The size at which the text is drawn in the object's present rectangle.
+    [[nodiscard]] float FittedSize();
+    /// The link under a pixel.
+    [[nodiscard]] std::optional<TextLink> LinkAt(Vec2 pixel);
+
+    void Paint(Painter& painter, const Box2& rect) override;
+
+    KESTREL_FIELDS_AFTER(Graphic, _text, Font, Size, MinSize, Align, Wrap, Rich, RightToLeft, LineHeight, Tracking,
+                         Outline, Shadow, OutlineColor)
+
+private:
+    struct Arranged {
+        TextFormat Format;
+        float Height = 0;
+        float MinSize = 0;
+        float FittedSize = 0;
+        TextBlock Block;
+    };
+
+    void Shape();
+    [[nodiscard]] TextFormat FormatFor(float width) const;
+    const Arranged& Arrange(Vec2 size);
+    /// The top left of the text.
+    [[nodiscard]] Vec2 Origin(const Box2& rect, const TextBlock& block) const;
+
+    std::string _text;
+    bool _shaped = false;
+    bool _shapedRich = true;
+    bool _shapedRightToLeft = false;
+    std::vector<WeightedFace> _faces;
+    std::vector<WeightedFace> _latestFaces;
+    std::vector<std::shared_ptr<Sprite>> _sprites;
+    TextLayout _layout;
+    std::optional<Arranged> _arranged;
+    std::array<std::optional<std::pair<TextFormat, Vec2>>, 2> _preferred; ///< Unbounded, and at a width.
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/base/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kestrel::engine {
+
+class Texture;
+
+/// A picture for the canvas, cooked from an SVG or PNG file or from a glyph of the icon font.
+class Sprite : public Asset {
+public:
+    Sprite();
+
+    /// Plain white, 4 by 4.
+    [[nodiscard]] static std::shared_ptr<Sprite> White();
+    [[nodiscard]] static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture);
+
+    std::string File; ///< The PNG's path in the package.
+    Vec2 Size{4};     ///< In canvas units.
+    Vec4 Border{0};   ///< Left, top, right, bottom, in canvas units: the edges that keep their size when stretched.
+
+    /// Never repeats within a process, so it can key a cache that outlives the sprite.
+    [[nodiscard]] std::uint32_t PictureId() const { return _pictureId; }
+    /// Reads the file on first use.
+    [[nodiscard]] const Texture& Picture() const;
+
+    KESTREL_FIELDS(File, Size, Border)
+
+private:
+    std::uint32_t _pictureId;
+    mutable std::shared_ptr<Texture> _texture;
+};
+
+/// Sprites that are loaded together and found by name.
+class SpriteAtlas : public Asset {
+public:
+    /// The atlas that `<sprite name="...">` in a label reads.
+    static constexpr std::string_view InlineGlyphsAddress = "ui/kit/InlineGlyphs";
+
+    std::map<std::string, std::shared_ptr<Sprite>> Sprites;
+
+    /// Null when there is none of that name.
+    [[nodiscard]] std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
+
+    KESTREL_FIELDS(Sprites)
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/Signal.h"
+#include "engine/input/Touch.h"
+
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace kestrel::engine {
+
+/// The touches and keys of the current frame; reach it with `PerGame<Input>()`.
+///
+/// The game sees only touches. The mouse is finger 0; the arrow keys and WASD make swipes and Space makes a tap in the
+/// middle of the screen. What is fed in between two frames becomes visible when the next frame begins.
+class Input {
+public:
+    Input();
+
+    /// The latest sample of each finger that is down or was lifted in this frame.
+    [[nodiscard]] std::span<const Touch> Touches() const { return _touches; }
+
+    /// Every sample of this frame in order. A key, or a flick inside one long frame, begins and ends in one frame.
+    [[nodiscard]] std::span<const Touch> Samples() const { return _samples; }
+
+    /// The samples of finger 0. A gesture tracker that is fed all of them answers a key in the frame of its press.
+    [[nodiscard]] std::span<const Touch> FirstFingerSamples() const { return _firstFingerSamples; }
+
+    /// Whether the key with this SDL name ("F1", "Left Ctrl") went down in this frame.
+    [[nodiscard]] bool WasKeyPressed(std::string_view name) const;
+
+    /// Notches that the mouse wheel turned in this frame (positive is away from the player), and where it was.
+    [[nodiscard]] float Wheel() const { return _wheel; }
+    [[nodiscard]] Vec2 MousePosition() const { return _mouse; }
+
+    /// Takes mouse, finger and key events and ignores the rest. `pixelsPerPoint` is for high-density windows.
+    void HandleEvent(const SDL_Event& event, float pixelsPerPoint = 1);
+
+    /// Scripted gestures, in pixels from the bottom left. Each returns the number of frames that it takes.
+    int ScriptSwipe(SwipeDirection direction);
+    int ScriptTap(Vec2 position);
+    int ScriptDrag(Vec2 from, Vec2 to, int moves = 8);
+    /// Throws ArgumentException for a name that is no key.
+    int ScriptKey(std::string_view name);
+    /// One raw sample for the next frame.
+    void Feed(int fingerId, TouchPhase phase, Vec2 position);
+
+    /// Cancels the fingers that are down, as a phone does when the game loses focus.
+    void CancelTouches();
+
+private:
+    void BeginFrame();
+    void Apply(Touch sample);
+    void PressKey(std::string name, int scancode);
+    [[nodiscard]] int FingerSlot(std::int64_t deviceFinger, bool lifted);
+
+    std::vector<Touch> _touches;
+    std::vector<Touch> _samples;
+    std::vector<Touch> _firstFingerSamples;
+    std::vector<Touch> _fed;
+    std::deque<std::vector<Touch>> _scriptedFrames;
+    std::vector<std::string> _keys;
+    std::vector<std::string> _fedKeys;
+    std::vector<std::optional<std::int64_t>> _deviceFingers;
+    Vec2 _mouse{0};
+    bool _mouseDown = false;
+    float _wheel = 0;
+    float _fedWheel = 0;
+    bool _cancelRequested = false;
+    Subscription _frame;
+    Subscription _focus;
+};
+
+} // namespace kestrel::engine
