@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/JsonCodec.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -43,6 +45,11 @@ private:
 inline constexpr DataTag DataTag::None{};
 
 } // namespace kestrel::gamedata
+
+namespace kestrel::engine {
+/// A plain integer everywhere but in content, which writes tags by name.
+KESTREL_JSON_CODEC(gamedata::DataTag);
+} // namespace kestrel::engine
 
 template <>
 struct std::hash<kestrel::gamedata::DataTag> {

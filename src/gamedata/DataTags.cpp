@@ -86,3 +86,23 @@ bool BelongsToNamespace(DataTag tag, DataTagNamespace space) {
 }
 
 } // namespace kestrel::gamedata
+
+namespace kestrel::engine {
+
+void JsonCodec<DataTag>::Read(JsonReader& reader, const Json& json, DataTag& value) {
+    if (!reader.Dialect.Content || !json.IsString()) {
+        std::int32_t id = 0;
+        reader.Read(json, id);
+        value = id;
+    } else if (const auto named = DataTags::FromName(json.AsString())) {
+        value = *named;
+    } else {
+        throw JsonValueException(fmt::format("\"{}\" is not a tag of tags.txt", json.AsString()));
+    }
+}
+
+Json JsonCodec<DataTag>::Write(const DataTag& value, JsonDialect) {
+    return value.Id();
+}
+
+} // namespace kestrel::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/JsonCodec.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,3 +37,30 @@ private:
 };
 
 } // namespace kestrel::gamedata
+
+namespace kestrel::engine {
+
+template <class T>
+struct JsonCodec<NullableArray<T>> {
+    static void Read(JsonReader& reader, const Json& json, NullableArray<T>& value) {
+        std::vector<T> items;
+        reader.Read(json, items);
+        value = json.IsNull() ? NullableArray<T>() : NullableArray<T>(std::move(items));
+    }
+    static Json Write(const NullableArray<T>& value, JsonDialect dialect) {
+        return value.IsAbsent() ? Json() : ToJson<std::vector<T>>(value, dialect);
+    }
+};
+
+template <>
+struct JsonCodec<NullableText> {
+    static void Read(JsonReader&, const Json& json, NullableText& value) {
+        value = json.IsNull() ? NullableText() : NullableText(json.AsString());
+    }
+    static Json Write(const NullableText& value, JsonDialect) { return value.IsAbsent() ? Json() : Json(value.Text()); }
+};
+
+} // namespace kestrel::engine
+
+template <>
+struct fmt::formatter<kestrel::gamedata::NullableText> : fmt::formatter<std::string> {};
