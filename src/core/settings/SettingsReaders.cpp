@@ -1,0 +1,62 @@
+#include "core/settings/SettingsReaders.h"
+
+#include "core/storage/Paths.h"
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
+#include "engine/base/Strings.h"
+#include "engine/json/Json.h"
+
+namespace kestrel::core {
+
+namespace {
+
+std::string GetFileName(std::string_view id) {
+    return Paths::Filename(id) + ".json";
+}
+
+bool Skip(const std::exception& failure) {
+    EngineLog::Warning("SettingsReader", failure.what());
+    return false;
+}
+
+} // namespace
+
+bool SettingsReaderFiles::HasContainer(std::string_view id) const {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(_path / GetFileName(id), ignored);
+}
+
+bool SettingsReaderFiles::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
+    try {
+        deserialize(Json::Parse(Strings::DecodeText(ReadFile(_path / GetFileName(id)))));
+        return true;
+    } catch (const std::exception& failure) {
+        return Skip(failure);
+    }
+}
+
+std::shared_ptr<SettingsWriterFiles> SettingsWriterFiles::Personal() {
+    return std::make_shared<SettingsWriterFiles>(PerGame<Application>().DataFolder / "settings");
+}
+
+void SettingsWriterFiles::Write(std::string_view id, const Json& settings) {
+    WriteFile(_path / GetFileName(id), settings.PrettyText());
+}
+
+bool SettingsReaderPackaged::HasContainer(std::string_view id) const {
+    return _reader->FileExists(GetFileName(id));
+}
+
+bool SettingsReaderPackaged::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
+    try {
+        deserialize(Json::Parse(_reader->ReadString(GetFileName(id))));
+        return true;
+    } catch (const FileNotFoundException& failure) {
+        return Skip(failure);
+    } catch (const DirectoryNotFoundException& failure) {
+        return Skip(failure);
+    }
+}
+
+} // namespace kestrel::core

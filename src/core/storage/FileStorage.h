@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/logging/Log.h"
+#include "core/storage/IStorage.h"
+
+namespace kestrel::core {
+
+/// Keeps each key as one file, named after it, directly in the directory. It holds no index, cache or lock, and its
+/// tasks do not depend on its lifetime.
+class FileStorage : public IStorage {
+public:
+    explicit FileStorage(std::string directory, Log logger = Log::Null);
+
+    [[nodiscard]] bool Exists(const std::string& key) const override;
+    /// Finishes at once, and throws at the call in place of failing through the task.
+    Task<ByteStream> ReadStream(std::string key, CancellationToken ct) override;
+    ByteStream ReadStream(const std::string& key) override;
+    /// Leaves no partly written file when it fails or is cancelled.
+    Task<> Write(std::string key, ByteStream data, CancellationToken ct) override;
+    void Write(const std::string& key, const ByteStream& data) override;
+    Task<> WriteTransactional(std::string key, ByteStream data, CancellationToken ct) override;
+    void WriteTransactional(const std::string& key, const ByteStream& data) override;
+    Task<> Delete(std::string key, CancellationToken ct) override;
+    void Delete(const std::string& key) override;
+    Task<> Prune(std::vector<std::string> keysToKeep, CancellationToken ct) override;
+    Task<> Clear(CancellationToken ct) override;
+    void Move(const std::string& sourceKey, const std::string& destinationKey) override;
+    [[nodiscard]] Info Stat(const std::string& key) const override;
+
+    void Clear();
+    void Prune(const std::vector<std::string>& keysToKeep);
+
+private:
+    [[nodiscard]] std::string FilepathFromKey(const std::string& key) const;
+    void ReplaceFile(const std::string& key, std::istream& data, const CancellationToken& ct) const;
+
+    std::string _directory;
+    Log _logger;
+};
+
+class FileStorageFactory : public IStorageFactory {
+public:
+    FileStorageFactory(Log logger, std::string path);
+
+    [[nodiscard]] std::shared_ptr<IStorage> Create(const std::vector<std::string>& keys) const override;
+
+private:
+    Log _logger;
+    std::string _root;
+};
+
+} // namespace kestrel::core

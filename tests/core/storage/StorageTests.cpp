@@ -1,0 +1,133 @@
+#include "core/storage/AssetReader.h"
+#include "core/storage/EncryptedCTRStream.h"
+#include "core/storage/EncryptedFileStorage.h"
+#include "core/storage/Paths.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/crypto/ByteText.h"
+#include "support/TestRuntime.h"
+
+namespace kestrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct BrokenStream : std::istream {
+    struct Buffer : std::streambuf {
+        int_type underflow() override { throw IOException("unreadable"); }
+    } Source;
+    BrokenStream() : std::istream(&Source) {}
+};
+
+struct Storage : testing::Test {
+    TestRuntime Game;
+    TempFolder Folder;
+    FileStorage Plain{Folder.Path()};
+    EncryptedFileStorage Encrypted{Folder.Path()};
+};
+
+TEST(Paths, JoinsWithSingleSlashes) {
+    EXPECT_EQ(Paths::Join({"/root/", "/a\\b/", "c"}), "/root/a/b/c");
+    EXPECT_EQ(Paths::Join({"/", "a"}), "/a");
+}
+
+TEST_F(Storage, KeysNeverLeaveTheFolder) {
+    const auto inner = FileStorageFactory(Log::Null, Folder.Path()).Create({"one", "two"});
+    for (const std::string key : {"a/b", R"(x\..\..\y)"}) {
+        inner->Write(key, Convert::ToStream("1"));
+        EXPECT_TRUE(inner->Exists(key));
+    }
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("one/two/a_b", "one/two/x_.._.._y"));
+}
+
+TEST_F(Storage, AMissingKeyIsToldApart) {
+    EXPECT_THAT([&] { Plain.ReadStream("k"); },
+                testing::ThrowsMessage<FileNotFoundException>("File not found: " + (Folder.Path() / "k").string()));
+    EXPECT_THROW((void)Plain.ReadStream("k", {}), FileNotFoundException);
+    const auto task = Encrypted.ReadStream("k", {});
+    EXPECT_THROW(task.Result(), FileNotFoundException);
+    EXPECT_THROW((void)Plain.Stat("k"), FileNotFoundException);
+    EXPECT_THROW(Plain.Move("k", "l"), FileNotFoundException);
+    EXPECT_NO_THROW(Plain.Delete("k"));
+}
+
+TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
+    for (const auto* name : {"a_b", "stray", "sub/file"}) {
+        WriteFile(Folder.Path() / name, "1");
+    }
+    const Task<> pruning = Plain.Prune({"a/b"}, {});
+    ASSERT_TRUE(Game.StepUntil([&] { return pruning.Succeeded(); }));
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("a_b", "sub/file"));
+    Plain.Clear();
+    FileStorage(Folder.Path() / "absent").Clear();
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("sub/file"));
+}
+
+TEST_F(Storage, UnreadableDataLeavesNoPartialFile) {
+    EXPECT_THROW(Plain.Write("k", std::make_shared<BrokenStream>(), {}).Result(), IOException);
+    EXPECT_THAT(Folder.FileNames(), IsEmpty());
+
+    Plain.Write("k", Convert::ToStream("old"));
+    EXPECT_THROW(Plain.WriteTransactional("k", std::make_shared<BrokenStream>()), IOException);
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("k"));
+    EXPECT_EQ(Convert::ToString(Plain.ReadStream("k")), "old");
+}
+
+TEST_F(Storage, EncryptedFilesDifferEveryTimeAndSurviveAMove) {
+    for (const std::size_t size : {0, 17, 200'000}) {
+        const std::string content(size, 'x');
+        Encrypted.Write("a", Convert::ToStream(content));
+        Encrypted.WriteTransactional("b", Convert::ToStream(content), {}).Result();
+        EXPECT_NE(ReadFile(Folder.Path() / "a"), ReadFile(Folder.Path() / "b"));
+        Encrypted.Move("a", "b");
+        Encrypted.Move("b", "b");
+        EXPECT_EQ(Encrypted.Stat("b").Length, size + 32);
+        EXPECT_EQ(Convert::ToBytes(Encrypted.ReadStream("b")), content);
+    }
+    Plain.Write("short", Convert::ToStream("0123456789"));
+    EXPECT_EQ(Convert::ToBytes(Encrypted.ReadStream("short")), "");
+}
+
+TEST(EncryptedCTRStream, MatchesStandardCounterMode) {
+    const std::string key = "2b7e151628aed2a6abf7158809cf4f3c";
+    const struct {
+        std::string Counter, Cipher, Plain;
+    } cases[] = {
+        // NIST SP 800-38A, F.5.1.
+        {"f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff",
+         "874d6191b620e3261bef6864990db6ce9806f66b7970fdff8617187bb9fffdff"
+         "5ae4df3edbd5d35e5b4f09020db03eab1e031dda2fbe03d1792170a0f3009cee",
+         "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+         "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710"},
+        // The counter wraps round; from `openssl enc -aes-128-ctr`.
+        {std::string(32, 'f'), "8af2860142f786f409307c1a3f7eaaac7df76b0c", std::string(40, '0')},
+    };
+    for (const auto& [counter, cipher, plain] : cases) {
+        const auto reader = EncryptedCTRStream::ReadStream(Convert::ToStream(*Hex::Decode(counter + key + cipher)));
+        EXPECT_EQ(reader->Length(), plain.size() / 2);
+        EXPECT_EQ(Hex::Encode(Convert::ToBytes(*reader)), plain);
+    }
+}
+
+TEST(EncryptedCTRStream, AppendsToAnExistingImage) {
+    const auto image = std::make_shared<std::stringstream>();
+    *EncryptedCTRStream::WriteStream(image) << "seventeen bytes..";
+    *EncryptedCTRStream::WriteStream(image) << "and more";
+    EXPECT_EQ(Convert::ToBytes(EncryptedCTRStream::ReadStream(Convert::ToStream(image->str()))),
+              "seventeen bytes..and more");
+}
+
+TEST_F(Storage, PackagedFilesAreReadOnlyFromInsideThePackage) {
+    PerGame<Application>().PackageFolder = Folder.Path() / "package";
+    WriteFile(Folder.Path() / "package/settings/generated/a", std::string("\xff\xfeh\0i\0", 6));
+    WriteFile(Folder.Path() / "outside", "1");
+    const auto reader = AssetReader::MakeScoped("settings")->ScopeTo("generated");
+    EXPECT_EQ(reader->ReadString("a"), "hi");
+    EXPECT_FALSE(reader->FileExists("../../../outside"));
+    EXPECT_THROW((void)reader->ReadStream("b"), FileNotFoundException);
+    EXPECT_THROW((void)reader->ReadStream("c/b"), DirectoryNotFoundException);
+}
+
+} // namespace
+} // namespace kestrel

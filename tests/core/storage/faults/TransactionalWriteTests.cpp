@@ -1,0 +1,85 @@
+#include "core/storage/FileStorage.h"
+#include "engine/base/Files.h"
+#include "support/TestFolders.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+/// Strikes at the given system call, counted from 1; 0 never does.
+struct {
+    int CallsLeft = 0;
+    bool Kill = false;
+} fault;
+
+bool Strikes() {
+    if (fault.CallsLeft == 0 || --fault.CallsLeft > 0) {
+        return false;
+    }
+    if (fault.Kill) {
+        std::raise(SIGKILL);
+    }
+    errno = ENOSPC;
+    return true;
+}
+
+} // namespace
+
+#define WRAP(Result, name, parameters, arguments)                                                                      \
+    extern "C" Result __real_##name parameters;                                                                        \
+    extern "C" Result __wrap_##name parameters {                                                                       \
+        return Strikes() ? -1 : __real_##name arguments;                                                               \
+    }
+
+WRAP(int, open, (const char* path, int flags, int mode), (path, flags, mode))
+WRAP(ssize_t, write, (int file, const void* bytes, size_t count), (file, bytes, count))
+WRAP(int, fsync, (int file), (file))
+WRAP(int, close, (int file), (file))
+WRAP(int, rename, (const char* from, const char* to), (from, to))
+WRAP(int, unlink, (const char* path), (path))
+
+namespace kestrel {
+
+const std::string OldBytes(100'000, 'o');
+const std::string NewBytes(200'000, 'n');
+
+TEST(TransactionalWrite, AFailureOfAnyCallIsReportedAndKeepsTheOldBytes) {
+    int failures = 0;
+    for (int call = 1; fault.CallsLeft == 0; ++call) {
+        const TempFolder folder;
+        WriteFile(folder.Path() / "profile", OldBytes);
+        fault = {call, false};
+        bool failed = false;
+        try {
+            FileStorage(folder.Path()).WriteTransactional("profile", Convert::ToStream(NewBytes));
+        } catch (const IOException&) {
+            failed = true;
+            ++failures;
+        }
+        EXPECT_TRUE(ReadFile(folder.Path() / "profile") == (failed ? OldBytes : NewBytes)) << call;
+        EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile")) << call;
+    }
+    fault = {};
+    EXPECT_EQ(failures, 7) << "open, three writes, flush, close, rename";
+}
+
+TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNew) {
+    std::set<std::string> outcomes;
+    for (int call = 1, status = 1; status != 0; ++call) {
+        const TempFolder folder;
+        WriteFile(folder.Path() / "profile", OldBytes);
+        if (fork() == 0) {
+            fault = {call, true};
+            FileStorage(folder.Path()).WriteTransactional("profile", Convert::ToStream(NewBytes));
+            _exit(0);
+        }
+        wait(&status);
+        ASSERT_TRUE(status == 0 || WTERMSIG(status) == SIGKILL);
+        outcomes.insert(ReadFile(folder.Path() / "profile"));
+    }
+    EXPECT_TRUE((outcomes == std::set{OldBytes, NewBytes}));
+}
+
+} // namespace kestrel
