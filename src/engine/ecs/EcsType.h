@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Namespaces.h"
+
 #include <string>
 #include <string_view>
 #include <typeinfo>

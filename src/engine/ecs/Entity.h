@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Namespaces.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
