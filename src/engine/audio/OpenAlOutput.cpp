@@ -1,0 +1,163 @@
+#include "engine/audio/AudioOutput.h"
+
+#include "engine/base/Exception.h"
+#include "engine/base/Files.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <unordered_map>
+
+namespace kestrel::engine {
+namespace {
+
+constexpr int RecordingRate = 44100;
+/// A placed sound is at full volume up to this many metres away, which includes the rider ahead of the camera.
+constexpr float FullVolumeDistance = 15;
+
+class OpenAlOutput final : public IAudioOutput {
+public:
+    OpenAlOutput(ALCdevice* device, ALCcontext* context, AudioClip* recording)
+        : _device(device), _context(context), _recording(recording) {
+        alcMakeContextCurrent(context);
+    }
+
+    ~OpenAlOutput() override {
+        for (const auto& [voice, source] : _voices) {
+            alDeleteSources(1, &source);
+        }
+        alDeleteSources(static_cast<ALsizei>(_ending.size()), _ending.data());
+        for (const auto& [sound, buffer] : _buffers) {
+            alDeleteBuffers(1, &buffer);
+        }
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(_context);
+        alcCloseDevice(_device);
+    }
+
+    void Load(const AudioEventId& sound, const std::filesystem::path& file) override {
+        if (_buffers.contains(sound)) {
+            return;
+        }
+        const AudioClip clip = AudioClip::FromWav(ReadFile(file));
+        ALuint& buffer = _buffers[sound];
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, clip.Channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.Samples.data(),
+                     static_cast<ALsizei>(clip.Samples.size() * sizeof(std::int16_t)), clip.SampleRate);
+    }
+
+    void Unload(const AudioEventId& sound) override {
+        const auto buffer = _buffers.extract(sound);
+        if (buffer.empty()) {
+            return;
+        }
+        // A buffer cannot be deleted while a source holds it.
+        DeleteEndingSources(AL_BUFFER, static_cast<ALint>(buffer.mapped()));
+        alDeleteBuffers(1, &buffer.mapped());
+    }
+
+    void Start(std::uint64_t voice, const AudioEventDescription& sound, const AudioVoiceSettings& settings) override {
+        const auto buffer = _buffers.find(sound.Id);
+        if (buffer == _buffers.end()) {
+            return;
+        }
+        ALuint source = 0;
+        alGenSources(1, &source);
+        if (!alIsSource(source)) {
+            return;
+        }
+        _voices[voice] = source;
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->second));
+        alSourcei(source, AL_LOOPING, sound.Loop ? AL_TRUE : AL_FALSE);
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(source, AL_REFERENCE_DISTANCE, FullVolumeDistance);
+        Adjust(voice, settings);
+        alSourcePlay(source);
+    }
+
+    void Adjust(std::uint64_t voice, const AudioVoiceSettings& settings) override {
+        if (const auto found = _voices.find(voice); found != _voices.end()) {
+            const Vec3 offset = settings.Offset.value_or(Vec3());
+            alSourcef(found->second, AL_GAIN, settings.Gain);
+            alSourcef(found->second, AL_PITCH, settings.Pitch);
+            alSource3f(found->second, AL_POSITION, offset.x, offset.y, -offset.z);
+        }
+    }
+
+    void Stop(std::uint64_t voice, bool cut) override {
+        if (const auto source = _voices.extract(voice); !source.empty()) {
+            if (cut) {
+                alSourceStop(source.mapped());
+            }
+            _ending.push_back(source.mapped());
+        }
+    }
+
+    void EndFrame(double seconds) override {
+        if (_recording != nullptr) {
+            _owedFrames += seconds * RecordingRate;
+            const auto frames = static_cast<std::size_t>(_owedFrames);
+            _owedFrames -= static_cast<double>(frames);
+            const std::size_t start = _recording->Samples.size();
+            _recording->Samples.resize(start + frames * 2);
+            alcRenderSamplesSOFT(_device, _recording->Samples.data() + start, static_cast<ALCsizei>(frames));
+        }
+        DeleteEndingSources(AL_SOURCE_STATE, AL_STOPPED);
+    }
+
+private:
+    void DeleteEndingSources(ALenum property, ALint wanted) {
+        std::erase_if(_ending, [&](ALuint source) {
+            ALint value = 0;
+            alGetSourcei(source, property, &value);
+            if (value == wanted) {
+                alDeleteSources(1, &source);
+            }
+            return value == wanted;
+        });
+    }
+
+    ALCdevice* _device;
+    ALCcontext* _context;
+    AudioClip* _recording;
+    double _owedFrames = 0;
+    std::unordered_map<AudioEventId, ALuint> _buffers;
+    std::unordered_map<std::uint64_t, ALuint> _voices;
+    std::vector<ALuint> _ending;
+};
+
+std::unique_ptr<IAudioOutput> Open(ALCdevice* device, const ALCint* attributes, AudioClip* recording) {
+    if (device == nullptr) {
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenAlOutput>(device, context, recording);
+}
+
+} // namespace
+
+std::unique_ptr<IAudioOutput> OpenSoundDevice() {
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    return Open(alcOpenDevice(nullptr), attributes, nullptr);
+}
+
+std::unique_ptr<IAudioOutput> OpenSoundRecorder(AudioClip& recording) {
+    recording = {.SampleRate = RecordingRate, .Channels = 2};
+    // Without the limiter, so that a mix that is too loud shows in the recording.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,           ALC_FREQUENCY,   RecordingRate,
+                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
+    auto output = Open(alcLoopbackOpenDeviceSOFT(nullptr), attributes, &recording);
+    if (!output) {
+        throw NotSupportedException("OpenAL has no loopback device");
+    }
+    return output;
+}
+
+} // namespace kestrel::engine
