@@ -1,0 +1,149 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/base/ScopeExit.h"
+
+namespace kestrel::engine {
+
+std::string AssetFile::Bytes() const {
+    return PerGame<Assets>().Files.Bytes(Name());
+}
+
+Json AssetFile::Document() const {
+    return PerGame<Assets>().Files.Document(Name());
+}
+
+void AssetHandle::Release() const {
+    if (!IsValid()) {
+        return;
+    }
+    _load->Released = true;
+    if (Assets* assets = FindPerGame<Assets>()) {
+        --assets->_openHandles;
+    }
+}
+
+Assets::Assets() : _frame(PerGame<FrameLoop>().On(FramePhase::Loads, [this] { FinishLoads(); })) {
+    PerGame<TypeRegistry>().AddImporter<TextAsset>(".txt", [](const AssetFile& file) {
+        auto asset = std::make_shared<TextAsset>();
+        asset->Text = file.Bytes();
+        return asset;
+    });
+    // An asset may use any module as it dies, so assets go while those are all still there.
+    Runtime::Current().AtShutdown(ShutdownStage::Scene, [this] {
+        _pending.clear();
+        std::exchange(_loaded, {}).clear();
+    });
+}
+
+bool Assets::Exists(std::string_view address) const {
+    return !Files.Names(std::string(address) + ".").empty();
+}
+
+std::shared_ptr<Asset> Assets::Load(std::string_view address, const std::type_info& wanted) {
+    const std::vector<std::string> names = Files.Names(std::string(address) + ".");
+    if (names.empty()) {
+        throw ContentException(fmt::format("there is no asset \"{}\"", address));
+    }
+    const auto fitness = [&](const std::string& name) {
+        const std::string_view suffix = ContentFiles::SuffixOf(name);
+        const TypeRegistry::Importer* importer = PerGame<TypeRegistry>().FindImporter(suffix);
+        return importer && *importer->Class == wanted ? 3 : suffix == ".json" ? 2 : suffix.ends_with(".json") ? 1 : 0;
+    };
+    return LoadFile(*std::ranges::max_element(names, {}, fitness), wanted);
+}
+
+std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type_info& wanted) {
+    if (const auto known = _loaded.find(name); known != _loaded.end()) {
+        return known->second;
+    }
+    if (!_loading.insert(name).second) {
+        throw ContentException(fmt::format("{} refers to itself", name));
+    }
+    const ScopeExit done([&] { _loading.erase(name); });
+    return _loaded.emplace(name, Import(name, wanted)).first->second;
+}
+
+std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_info& wanted) {
+    const AssetFile file{std::string(ContentFiles::AddressOf(name)), std::string(ContentFiles::SuffixOf(name))};
+    const TypeRegistry& types = PerGame<TypeRegistry>();
+    std::shared_ptr<Asset> asset;
+    JsonReader reader(ContentDialect, name);
+    if (const TypeRegistry::Importer* importer = types.FindImporter(file.Suffix)) {
+        asset = importer->Import(file);
+    } else if (name.ends_with(".json")) {
+        const Json json = file.Document();
+        reader.Locating([&] {
+            const Json* type = json.Find("type");
+            asset = (type ? types.AssetNamed(type->AsString()) : types.AssetOfClass(wanted)).Read(reader, json);
+        });
+    } else {
+        throw ContentException(fmt::format("{}: the game cannot read this kind of file", name));
+    }
+    asset->_address = file.Address;
+    asset->_instanceId = NextInstanceId();
+    reader.Locating([&] { asset->OnLoaded(); });
+    return asset;
+}
+
+std::shared_ptr<Asset> Assets::ReadInPlace(JsonReader& reader, const Json& json, const std::type_info& wanted) {
+    const TypeRegistry& types = PerGame<TypeRegistry>();
+    const Json* type = json.Find("type");
+    auto asset = (type ? types.AssetNamed(type->AsString()) : types.AssetOfClass(wanted)).Read(reader, json);
+    asset->_instanceId = NextInstanceId();
+    asset->OnLoaded();
+    if (Checking) {
+        asset->Check();
+    }
+    return asset;
+}
+
+AssetHandle Assets::LoadAsync(std::string address, const std::type_info& wanted) {
+    AssetHandle handle;
+    handle._load = std::make_shared<AssetHandle::Load>();
+    handle._load->Address = std::move(address);
+    handle._load->Wanted = &wanted;
+    ++_openHandles;
+    return _pending.emplace_back(handle);
+}
+
+void Assets::FinishLoads() {
+    for (const AssetHandle& handle : std::exchange(_pending, {})) {
+        AssetHandle::Load& load = *handle._load;
+        try {
+            load.Loaded = Load(load.Address, *load.Wanted);
+            load.Status = LoadStatus::Succeeded;
+        } catch (const std::exception&) {
+            load.Error = std::current_exception();
+            load.Status = LoadStatus::Failed;
+        }
+        load.Completion.TrySetResult();
+    }
+}
+
+std::shared_ptr<Asset> detail::ReadAsset(JsonReader& reader, const Json& json, const std::type_info& wanted) {
+    if (!json.IsString()) {
+        return PerGame<Assets>().ReadInPlace(reader, json, wanted);
+    }
+    return json.AsString().empty() ? nullptr : PerGame<Assets>().Load(json.AsString(), wanted);
+}
+
+void detail::ThrowWrongAsset(const Asset& asset, const std::type_info& wanted) {
+    throw ContentException(
+        fmt::format("\"{}\" is a {}, not a {}", asset.Address(), TypeName(typeid(asset)), TypeName(wanted)));
+}
+
+void JsonCodec<AssetRef>::Read(JsonReader& reader, const Json& json, AssetRef& value) {
+    reader.Read(json, value.Address);
+    if (const Assets* assets = FindPerGame<Assets>();
+        value && assets && assets->Checking && !assets->Exists(value.Address)) {
+        throw ContentException(fmt::format("there is no asset \"{}\"", value.Address));
+    }
+}
+
+Json JsonCodec<AssetRef>::Write(const AssetRef& value, JsonDialect) {
+    return value.Address;
+}
+
+} // namespace kestrel::engine

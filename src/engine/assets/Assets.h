@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/ContentFiles.h"
+#include "engine/base/Runtime.h"
+#include "engine/base/Signal.h"
+#include "engine/tasks/Task.h"
+
+#include <set>
+
+namespace kestrel::engine {
+
+enum class LoadStatus { Loading, Succeeded, Failed };
+BOOST_DESCRIBE_ENUM(LoadStatus, Loading, Succeeded, Failed)
+
+/// One asynchronous load. Copies share it; releasing any of them makes them all invalid.
+class AssetHandle {
+public:
+    [[nodiscard]] bool IsValid() const { return _load && !_load->Released; }
+    /// An empty handle counts as failed.
+    [[nodiscard]] LoadStatus Status() const { return _load ? _load->Status : LoadStatus::Failed; }
+    [[nodiscard]] bool IsDone() const { return Status() != LoadStatus::Loading; }
+    [[nodiscard]] bool Succeeded() const { return Status() == LoadStatus::Succeeded; }
+    [[nodiscard]] std::exception_ptr Error() const { return _load ? _load->Error : nullptr; }
+    [[nodiscard]] std::string Address() const { return _load ? _load->Address : std::string(); }
+    /// Null unless the load succeeded. Throws ContentException for an asset of another type.
+    template <class T = Asset>
+    [[nodiscard]] std::shared_ptr<T> Result() const {
+        return detail::CastAsset<T>(_load ? _load->Loaded : nullptr);
+    }
+    /// Completes when the load ends either way; it never fails.
+    [[nodiscard]] Task<> Done() const { return _load ? _load->Completion.GetTask() : Task<>(); }
+    /// Harmless when repeated. A load under way still ends.
+    void Release() const;
+
+private:
+    friend class Assets;
+    struct Load {
+        std::string Address;
+        const std::type_info* Wanted = nullptr;
+        LoadStatus Status = LoadStatus::Loading;
+        bool Released = false;
+        std::shared_ptr<Asset> Loaded;
+        std::exception_ptr Error;
+        TaskCompletionSource<> Completion;
+    };
+    std::shared_ptr<Load> _load;
+};
+
+/// The game's content by address: `PerGame<Assets>()`. Main thread only.
+///
+/// Files of different kinds may share an address (Coin.glb, Coin.template.json); the type asked for decides. All the
+/// content together is small, so what has been loaded stays until the game ends, and a reference never dangles.
+class Assets {
+public:
+    Assets();
+
+    /// The host mounts the package's "content" folder here; downloaded bundles and test fixtures go on top.
+    ContentFiles Files;
+    /// Set by the cook: an AssetRef must exist when it is read, and assets written in place are checked as they load.
+    bool Checking = false;
+
+    [[nodiscard]] bool Exists(std::string_view address) const;
+    /// Throws ContentException or a JsonException that names the file and the place.
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> Load(std::string_view address) {
+        return detail::CastAsset<T>(Load(address, typeid(T)));
+    }
+    [[nodiscard]] std::shared_ptr<Asset> Load(std::string_view address, const std::type_info& wanted);
+    /// Loads exactly this file.
+    std::shared_ptr<Asset> LoadFile(const std::string& name, const std::type_info& wanted = typeid(Asset));
+
+    /// Ends at the start of the next frame. A failure is not logged; it is in the handle.
+    template <class T = Asset>
+    [[nodiscard]] AssetHandle LoadAsync(std::string address) {
+        return LoadAsync(std::move(address), typeid(T));
+    }
+    [[nodiscard]] AssetHandle LoadAsync(std::string address, const std::type_info& wanted);
+    /// Handles that have not been released.
+    [[nodiscard]] int OpenHandles() const { return _openHandles; }
+
+    /// Makes the data asset that `json` describes.
+    std::shared_ptr<Asset> ReadInPlace(JsonReader& reader, const Json& json, const std::type_info& wanted);
+    /// Scene objects and assets share one range of identities.
+    [[nodiscard]] int NextInstanceId() { return ++_lastInstanceId; }
+
+private:
+    friend class AssetHandle;
+    std::shared_ptr<Asset> Import(const std::string& name, const std::type_info& wanted);
+    void FinishLoads();
+
+    std::unordered_map<std::string, std::shared_ptr<Asset>> _loaded;
+    std::set<std::string> _loading;
+    std::vector<AssetHandle> _pending;
+    int _openHandles = 0;
+    int _lastInstanceId = 0;
+    Subscription _frame;
+};
+
+} // namespace kestrel::engine

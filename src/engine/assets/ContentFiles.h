@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/json/Json.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace kestrel::engine {
+
+/// Folders of content laid over one another, and the expansion of their JSON documents (see docs/content.md).
+/// A file's name is its path within its folder, "ui/kit/Button.template.json"; its address ends before the first dot.
+class ContentFiles {
+public:
+    /// Its files hide earlier ones of the same name. Such a file may extend the one that it hides.
+    void Mount(const std::filesystem::path& folder);
+    /// Mounts one file from memory.
+    void Add(const std::string& name, std::string bytes);
+
+    [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
+    /// Sorted.
+    [[nodiscard]] std::vector<std::string> Names(std::string_view prefix = {}) const;
+    /// These throw ContentException, or a JsonException, naming the file.
+    [[nodiscard]] std::string Bytes(std::string_view name) const;
+    [[nodiscard]] Json Document(std::string_view name);
+    /// The document as it is written.
+    [[nodiscard]] const Json& RawDocument(std::string_view name);
+
+    [[nodiscard]] static std::string_view AddressOf(std::string_view name);
+    [[nodiscard]] static std::string_view SuffixOf(std::string_view name) {
+        return name.substr(AddressOf(name).size());
+    }
+
+private:
+    class Expansion;
+    struct Version {
+        std::variant<std::filesystem::path, std::string> Source;
+        std::optional<Json> Parsed;
+    };
+    using Versions = std::vector<Version>;
+
+    [[nodiscard]] const Versions& VersionsOf(std::string_view name) const;
+    const Json& Parsed(std::string_view name, std::size_t version);
+    Json Expand(std::string_view name, std::size_t version, const Json& arguments);
+
+    std::map<std::string, Versions, std::less<>> _files;
+    std::unordered_map<std::string, Json> _constants;
+    int _depth = 0;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,155 @@
+#include "engine/assets/Assets.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+#include "support/TestRuntime.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+struct Tuning : Asset {
+    float Speed = 0;
+    KESTREL_FIELDS(Speed)
+};
+
+struct Probe : Component {
+    std::string Label;
+    Vec3 Offset;
+    std::vector<Ref<Probe>> Friends;
+    std::shared_ptr<Tuning> Settings;
+    WiredCalls OnPress;
+    KESTREL_FIELDS(Label, Offset, Friends, Settings, OnPress)
+    KESTREL_METHODS(&Probe::Rename)
+
+    std::function<void()> EachFrame = [] {};
+    static void Note(const char* letter) { PerGame<std::string>() += letter; }
+    void Rename(const std::string& label) { Label = label; }
+    void Awake() override { Note("A"); }
+    void OnEnable() override { Note("E"); }
+    void Start() override { Note("S"); }
+    void Update() override {
+        Note("U");
+        EachFrame();
+    }
+    void OnDisable() override { Note("D"); }
+    void OnDestroy() override { Note("X"); }
+};
+
+struct SceneTest : testing::Test {
+    TestRuntime Game;
+    ContentFiles& Files = PerGame<Assets>().Files;
+    std::string& Calls = PerGame<std::string>();
+
+    SceneTest() { PerGame<TypeRegistry>().Add<Probe, Tuning>(); }
+};
+
+} // namespace
+
+TEST_F(SceneTest, CallbacksComeInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    Files.Add("A.template.json", R"({"components": {"Probe": {}}})");
+    const Ref<SceneObject> object = InstantiateInactive(LoadTemplate("A"));
+    const Ref<Probe> probe = object->GetComponent<Probe>();
+    EXPECT_EQ(Calls, "");
+    object->SetActive(true);
+    Game.Step(2);
+    object->SetActive(false);
+    object->SetActive(true);
+    Destroy(object);
+    EXPECT_TRUE(probe);
+    Game.Step();
+    EXPECT_EQ(Calls, "AESUUDEUDX");
+    EXPECT_FALSE(probe);
+    EXPECT_THROW(probe->Rename(""), DeadReferenceException);
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), 0);
+}
+
+TEST_F(SceneTest, AnUpdateMayDestroyItsOwnTreeOrThrow) {
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    SceneObject::Create("thrower")->AddComponent<Probe>()->EachFrame = [] { throw Exception("boom"); };
+    SceneObject::Create("first", parent)->AddComponent<Probe>()->EachFrame = [&] { DestroyImmediate(parent); };
+    SceneObject::Create("second", parent)->AddComponent<Probe>();
+    Calls.clear();
+    Game.Step();
+    EXPECT_EQ(Calls, "SSSUUDDXX");
+    EXPECT_THAT(Game.Errors(), testing::ElementsAre(HasSubstr("boom")));
+}
+
+TEST_F(SceneTest, NestedTemplatesTakeArgumentsAndCopiesPointIntoThemselves) {
+    Files.Add("constants/size.json", R"({"lane": 3})");
+    Files.Add("Fast.json", R"({"type": "Tuning", "speed": 9})");
+    Files.Add("Pair.template.json", R"({
+        "params": {"lane": 0}, "position": ["=$lane * $size.lane", 0, 0],
+        "components": {"Probe": {"label": "lane ${lane}", "friends": ["#Inner"], "settings": "Fast",
+                                 "onPress": [{"target": "#Inner", "method": "Rename", "argument": "pressed"}]}},
+        "children": [{"name": "Inner", "components": {"Probe": {"settings": {"speed": 2}}}}]})");
+    Files.Add("Row.template.json", R"({"children": [
+        {"name": "Left", "extends": "Pair", "with": {"lane": -1}},
+        {"name": "Right", "extends": "Pair", "with": {"lane": 1}, "children": [{"name": "Inner", "scale": 2}]}]})");
+
+    const Ref<SceneObject> row = Instantiate(LoadTemplate("Row"));
+    const Ref<Probe> right = row->Find("Right")->GetComponent<Probe>();
+    EXPECT_EQ(right->Label, "lane 1");
+    EXPECT_EQ(right->Settings->Speed, 9);
+    EXPECT_EQ(right->Friends.at(0), row->Find("Right/Inner")->GetComponent<Probe>());
+    EXPECT_EQ(right->Friends[0]->Object().TransformPoint({1, 0, 0}), Vec3(5, 0, 0));
+    Invoke(right->OnPress);
+    EXPECT_EQ(right->Friends[0]->Label, "pressed");
+    EXPECT_EQ(std::get<float*>(right->FindField("offset.y")), &right->Offset.y);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseWhenAsked) {
+    const Ref<SceneObject> parent = SceneObject::Create("parent");
+    const Ref<SceneObject> child = SceneObject::Create("child");
+    parent->SetLocalPosition({0, 0, 50000});
+    parent->SetLocalScale({-2, 1, 1});
+    child->SetPosition({3, 1, 50001});
+    child->SetParent(parent);
+    EXPECT_EQ(child->Position(), Vec3(3, 1, 50001));
+    child->SetParent({}, false);
+    EXPECT_EQ(child->Position(), Vec3(-1.5f, 1, 1));
+}
+
+TEST_F(SceneTest, MalformedContentNamesTheFileAndThePlace) {
+    const struct {
+        std::string_view text, message;
+    } cases[] = {
+        {"{\n\"name\": }", "parse error at line 2, column 9"},
+        {R"({"children": [{"name": "Door", "components": {"Prob": {}}}]})", "Door.Prob: unknown component type"},
+        {R"({"components": {"Probe": {"enabled": false, "lable": ""}}})", "Probe.lable: unknown key"},
+        {R"({"components": {"Probe": {"friends": ["#Nobody"]}}})", "Probe.friends[0]: there is no object"},
+        {R"({"components": {"Probe": {"settings": "Slow"}}})", "Probe.settings: there is no asset \"Slow\""},
+        {R"({"components": {"Probe": {"onPress": [{"method": "Fly"}]}}})", "Probe.onPress[0]: the target has no"},
+        {R"({"position": "$nowhere"})", "position: unknown parameter"},
+        {R"({"postion": 1})", "postion: unknown key"},
+    };
+    int number = 0;
+    for (const auto& [text, message] : cases) {
+        const std::string address = fmt::format("bad/N{}", ++number);
+        Files.Add(address + ".template.json", std::string(text));
+        EXPECT_THAT([&] { (void)LoadTemplate(address); },
+                    ThrowsMessage<Exception>(HasSubstr(fmt::format("{}.template.json: {}", address, message))));
+    }
+    Files.Add("Loop.template.json", R"({"children": [{"extends": "Loop"}]})");
+    EXPECT_THAT([] { (void)LoadTemplate("Loop"); }, ThrowsMessage<Exception>(HasSubstr("extends itself")));
+}
+
+TEST_F(SceneTest, AsynchronousLoadsEndOnTheNextFrameAndOverlaysExtendWhatTheyHide) {
+    Files.Add("T.json", R"({"type": "Tuning", "speed": 1})");
+    Files.Add("T.json", R"({"extends": "T", "speed": 4})");
+    const AssetHandle good = PerGame<Assets>().LoadAsync("T");
+    const AssetHandle missing = PerGame<Assets>().LoadAsync("Nothing");
+    EXPECT_FALSE(good.IsDone());
+    Game.Step();
+    EXPECT_EQ(good.Result<Tuning>()->Speed, 4);
+    EXPECT_EQ(missing.Status(), LoadStatus::Failed);
+    EXPECT_TRUE(missing.Done().Succeeded());
+    good.Release();
+    good.Release();
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), 1);
+}
+
+} // namespace kestrel

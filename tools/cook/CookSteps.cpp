@@ -1,0 +1,62 @@
+#include "cook/CookSteps.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+
+namespace kestrel::cook {
+namespace {
+
+void CopyFiles(Cook& cook, std::string_view from, std::string_view to) {
+    for (const std::string& name : cook.Claim(from, "")) {
+        cook.Try(name, [&] {
+            if (name.ends_with(".json")) {
+                (void)cook.Sources.RawDocument(name);
+            }
+            cook.Write(std::string(to) + name.substr(from.size()), cook.Sources.Bytes(name));
+        });
+    }
+}
+
+/// Constants, fragments and abstract files are checked through the files that use them.
+bool StandsAlone(ContentFiles& files, const std::string& name) {
+    if (!name.ends_with(".json")) {
+        return true;
+    }
+    if (files.RawDocument(name).Find("abstract") || name.starts_with("constants/")) {
+        return false;
+    }
+    return name.ends_with(".template.json") || files.Document(name).Find("type");
+}
+
+void CheckAssets(Cook& cook) {
+    Assets& assets = PerGame<Assets>();
+    std::vector<std::pair<std::string, std::shared_ptr<Asset>>> loaded;
+    for (const std::string& name : assets.Files.Names()) {
+        cook.Try(name, [&] {
+            if (StandsAlone(assets.Files, name)) {
+                loaded.emplace_back(name, assets.LoadFile(name));
+            }
+        });
+    }
+    for (const auto& [name, asset] : loaded) {
+        cook.Try(name, [&] { asset->Check(); });
+    }
+}
+
+} // namespace
+
+void MakePackage(Cook& cook) {
+    CopyFiles(cook, "settings/", "settings/");
+    CopyFiles(cook, "package/", "");
+    CopyFiles(cook, "", "content/");
+    cook.Sweep();
+}
+
+void CheckPackage(Cook& cook) {
+    PerGame<Application>().PackageFolder = cook.Package();
+    PerGame<Assets>().Files.Mount(cook.Package() / "content");
+    PerGame<Assets>().Checking = true;
+    CheckAssets(cook);
+}
+
+} // namespace kestrel::cook
