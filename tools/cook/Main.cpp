@@ -18,7 +18,7 @@ std::string DigestOfFolder(const std::filesystem::path& folder) {
     for (const std::string& name : files.Names()) {
         all += files.Bytes(name);
     }
-    return Sha1Hex(all);
+    return Digest::Sha1Hex(all);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void Cook::Write(const std::string& path, std::string_view bytes) {
 }
 
 void Cook::WriteCached(const std::string& path, std::string_view inputs, const std::function<std::string()>& make) {
-    const std::string digest = Sha1Hex(_recipe + std::string(inputs));
+    const std::string digest = Digest::Sha1Hex(_recipe + std::string(inputs));
     if (_cachedInputs[path] == digest && exists(_package / path)) {
         _written.insert(path);
         return;
