@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Curve.h"
-#include "engine/base/Fields.h"
+#include "engine/json/JsonCodec.h"
 
 namespace kestrel::engine {
 
@@ -21,5 +21,7 @@ struct MinMaxCurve {
         return (Min + (Max - Min) * random) * (Shape.Keys.empty() ? 1 : Shape.Evaluate(progress));
     }
 };
+
+KESTREL_JSON_CODEC(MinMaxCurve);
 
 } // namespace kestrel::engine

@@ -2,7 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ public:
     float FieldOfView = 60; ///< Vertical, in degrees.
     float NearClip = 0.3f;
     float FarClip = 200;
-    LayerMask CullingMask = LayerMask::All;
+    LayerMask CullingMask = LayerMask::All();
     int Depth = 0; ///< Cameras draw in rising order.
     CameraClear Clear = CameraClear::Sky;
     Color Background = Color::Clear;
@@ -50,7 +50,7 @@ class DirectionalLight : public Component {
 public:
     engine::Color Color = engine::Color::White;
     float Intensity = 1;
-    LayerMask CullingMask = LayerMask::All;
+    LayerMask CullingMask = LayerMask::All();
     KESTREL_FIELDS(Color, Intensity, CullingMask)
 
     void OnEnable() override;

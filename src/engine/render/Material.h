@@ -21,11 +21,12 @@ public:
     bool Unlit = false;
     bool DoubleSided = false;
     bool Grayscale = false;                   ///< For UI images.
+    bool BoardShadow = false;                 ///< Its shadows take the colour "_BoardShadowColor".
     float Fog = 1;                            ///< The share of the fog that it takes.
     float Bend = 1;                           ///< The share of the world's bend that it takes.
-    std::shared_ptr<engine::Texture> Texture; ///< For particles.
+    std::shared_ptr<engine::Texture> Texture; ///< For particles in the UI.
     std::shared_ptr<engine::Mesh> Mesh;       ///< For a sky box.
-    KESTREL_FIELDS(Blend, Color, Unlit, DoubleSided, Grayscale, Fog, Bend, Texture, Mesh)
+    KESTREL_FIELDS(Blend, Color, Unlit, DoubleSided, Grayscale, BoardShadow, Fog, Bend, Texture, Mesh)
 
     /// Set by code: "_IsPlayer" (lit as a character), "_UseDarken" (a silhouette at 1), and "_Height" (particles
     /// fade out just above this world height).

@@ -1,0 +1,135 @@
+#include "engine/render/Display.h"
+
+#include "engine/base/Application.h"
+#include "engine/render/gl/FrameDrawer.h"
+
+#include <SDL.h>
+
+namespace kestrel::engine {
+namespace {
+
+[[noreturn]] void Fail(std::string_view what) {
+    throw DisplayException(fmt::format("{}: {}", what, SDL_GetError()));
+}
+
+glm::ivec2 FittedToScreen(glm::ivec2 size) {
+    constexpr int TitleBar = 48;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || (size.x <= usable.w && size.y <= usable.h)) {
+        return size;
+    }
+    const Vec2 room = Vec2(usable.w, usable.h - TitleBar) / Vec2(size);
+    return glm::max(glm::ivec2(Vec2(size) * std::min(room.x, room.y)), 1);
+}
+
+} // namespace
+
+struct Display::Surface {
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    ~Surface() {
+        Drawer.reset();
+        if (Context) {
+            SDL_GL_DeleteContext(Context);
+        }
+        if (Window) {
+            SDL_DestroyWindow(Window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    static std::unique_ptr<Surface> Start(bool hasWindow) {
+        // The host has its own handlers.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!hasWindow) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Fail("No display");
+        }
+        auto surface = std::make_unique<Surface>();
+        surface->HasWindow = hasWindow;
+        // Left to itself SDL falls back to a driver that shows nothing.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (hasWindow && (driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            throw DisplayException("No display: neither X11 nor Wayland answers");
+        }
+        return surface;
+    }
+
+    void Open(const std::string& title, glm::ivec2 size, Uint32 flags) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+            SDL_GL_SetAttribute(channel, 8);
+        }
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                  flags | SDL_WINDOW_OPENGL);
+        Context = Window ? SDL_GL_CreateContext(Window) : nullptr;
+        if (!Context) {
+            Fail("No OpenGL ES 3");
+        }
+        SDL_GL_SetSwapInterval(0);
+        Drawer.emplace(HasWindow);
+    }
+
+    bool HasWindow = false;
+    SDL_Window* Window = nullptr;
+    SDL_GLContext Context = nullptr;
+    std::optional<FrameDrawer> Drawer;
+};
+
+Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {}
+
+Display::~Display() = default;
+
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size) {
+    auto surface = Surface::Start(true);
+    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE);
+    std::unique_ptr<Display> display(new Display(std::move(surface)));
+    display->FollowWindowSize();
+    return display;
+}
+
+std::unique_ptr<Display> Display::OpenOffscreen() {
+    auto surface = Surface::Start(false);
+    surface->Open("", {1, 1}, SDL_WINDOW_HIDDEN);
+    return std::unique_ptr<Display>(new Display(std::move(surface)));
+}
+
+void Display::Draw() {
+    _surface->Drawer->Draw(PerGame<Application>().ScreenSize);
+    if (_surface->HasWindow) {
+        SDL_GL_SwapWindow(_surface->Window);
+    } else {
+        glFinish();
+    }
+}
+
+Bitmap Display::Capture() {
+    const glm::ivec2 size = PerGame<Application>().ScreenSize;
+    _surface->Drawer->Draw(size);
+    return FrameDrawer::Read(size);
+}
+
+void Display::FollowWindowSize() {
+    if (_surface->HasWindow) {
+        glm::ivec2 size;
+        SDL_GL_GetDrawableSize(_surface->Window, &size.x, &size.y);
+        PerGame<Application>().ScreenSize = glm::max(size, 1);
+    }
+}
+
+GraphicsInfo Display::Graphics() const {
+    GraphicsInfo info{reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION))};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &info.MaxTextureSize);
+    return info;
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,44 @@
+#include "engine/render/DrawList2D.h"
+
+namespace kestrel::engine {
+
+std::uint32_t PackColor(const Color& color) {
+    const auto byte = [](float channel) { return static_cast<std::uint32_t>(Clamp01(channel) * 255 + 0.5f); };
+    return byte(color.R) | byte(color.G) << 8U | byte(color.B) << 16U | byte(color.A) << 24U;
+}
+
+void DrawList2D::AddTriangles(const DrawState2D& state, std::span<const Vertex2D> vertices,
+                              std::span<const std::uint16_t> indices) {
+    Extend(state, indices.size());
+    for (const std::uint16_t index : indices) {
+        _indices.push_back(static_cast<std::uint32_t>(_vertices.size()) + index);
+    }
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+}
+
+void DrawList2D::AddQuads(const DrawState2D& state, std::span<const Vertex2D> corners) {
+    Extend(state, corners.size() / 4 * 6);
+    for (std::size_t quad = 0; quad < corners.size() / 4; ++quad) {
+        const auto first = static_cast<std::uint32_t>(_vertices.size() + quad * 4);
+        _indices.insert(_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    _vertices.insert(_vertices.end(), corners.begin(), corners.end());
+}
+
+void DrawList2D::Clear() {
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+}
+
+void DrawList2D::Extend(const DrawState2D& state, std::size_t indexCount) {
+    if (indexCount == 0) {
+        return;
+    }
+    if (_batches.empty() || _batches.back().State != state) {
+        _batches.push_back({state, static_cast<std::uint32_t>(_indices.size())});
+    }
+    _batches.back().IndexCount += static_cast<std::uint32_t>(indexCount);
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,90 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderQueue.h"
+
+namespace kestrel::engine {
+namespace {
+
+float ShadowRadius(const Bounds& bounds) {
+    return (bounds.Size.x + bounds.Size.z) * 0.3f;
+}
+
+} // namespace
+
+Bounds MeshRenderer::WorldBounds() const {
+    return (Mesh ? Mesh->LocalBounds() : Bounds()).Transformed(Object().WorldMatrix());
+}
+
+void MeshRenderer::Submit(RenderQueue& queue) {
+    if (Mesh && queue.AddMesh(*Mesh, Object().WorldMatrix(), SharedMaterial(), Tint) && CastsShadow) {
+        const Bounds bounds = WorldBounds();
+        queue.AddShadow({bounds.Center.x, bounds.Min().y, bounds.Center.z}, ShadowRadius(bounds), SharedMaterial());
+    }
+}
+
+void SkinnedMeshRenderer::BindBones(SceneObject& rig) {
+    Bones.clear();
+    for (const MeshJoint& joint : Mesh->Joints()) {
+        Ref<SceneObject> bone = rig.Find(joint.Name);
+        if (!bone) {
+            bone = SceneObject::Create(joint.Name,
+                                       joint.Parent < 0 ? rig : *Bones[static_cast<std::size_t>(joint.Parent)]);
+            bone->SetLocalPosition(joint.Position);
+            bone->SetLocalRotation(joint.Rotation);
+        }
+        Bones.push_back(bone);
+    }
+}
+
+void SkinnedMeshRenderer::Awake() {
+    if (Mesh && Bones.empty()) {
+        BindBones(Object());
+    }
+}
+
+void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
+    if (!Mesh) {
+        return;
+    }
+    const std::vector<MeshJoint>& joints = Mesh->Joints();
+    if (joints.empty()) {
+        queue.AddMesh(*Mesh, Object().WorldMatrix(), SharedMaterial(), Tint);
+        return;
+    }
+    // Far out, world matrices are rounded to millimetres one by one, which would make the limbs tremble. So the pose
+    // is built from local poses, relative to the camera.
+    const SceneObject* frame = Object().Parent() ? Object().Parent() : &Object();
+    const auto relative = [&](const auto& self, const SceneObject& object) -> Mat4 {
+        if (&object == frame || !object.Parent()) {
+            Mat4 matrix = object.WorldMatrix();
+            matrix[3] -= Vec4(queue.CameraPosition(), 0);
+            return matrix;
+        }
+        return self(self, *object.Parent()) *
+               ComposeMatrix(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+    };
+    std::array<Mat4, MaxJoints> pose;
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        const MeshJoint& joint = joints[i];
+        pose[i] = i < Bones.size() && Bones[i] ? relative(relative, *Bones[i])
+                                               : (joint.Parent < 0 ? relative(relative, Object())
+                                                                   : pose[static_cast<std::size_t>(joint.Parent)]) *
+                                                     ComposeMatrix(joint.Position, joint.Rotation, Vec3(1));
+    }
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        pose[i] *= joints[i].InverseBind;
+    }
+
+    const Bounds& rest = Mesh->LocalBounds();
+    const float scale = glm::length(Vec3(Object().WorldMatrix()[0]));
+    const Vec3 center = Vec3(pose[0] * Vec4(rest.Center, 1)) + queue.CameraPosition();
+    if (!queue.Sees({center, Vec3(glm::length(rest.Size) * scale * 1.2f)}, SharedMaterial())) {
+        return;
+    }
+    queue.AddPosedMesh(*Mesh, {pose.data(), joints.size()}, SharedMaterial(), Tint);
+    if (CastsShadow) {
+        queue.AddShadow({center.x, Object().Position().y, center.z}, ShadowRadius(rest) * scale, SharedMaterial());
+    }
+}
+
+} // namespace kestrel::engine

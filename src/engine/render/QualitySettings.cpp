@@ -1,0 +1,22 @@
+#include "engine/render/QualitySettings.h"
+
+namespace kestrel::engine {
+
+QualitySettings::QualitySettings()
+    : _names{"Performance", "High"},
+      _pipelines{std::make_shared<RenderPipeline>(), std::make_shared<RenderPipeline>()},
+      _level(1) {
+    _pipelines[0]->SmoothEdges = false;
+    SetPipeline(nullptr);
+}
+
+void QualitySettings::SetLevel(int level) {
+    _level = std::clamp(level, 0, static_cast<int>(_names.size()) - 1);
+    SetPipeline(nullptr);
+}
+
+void QualitySettings::SetPipeline(std::shared_ptr<RenderPipeline> pipeline) {
+    _pipeline = pipeline ? std::move(pipeline) : _pipelines[static_cast<std::size_t>(_level)];
+}
+
+} // namespace kestrel::engine

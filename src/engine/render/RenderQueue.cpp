@@ -1,0 +1,289 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/base/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+
+#include <bit>
+
+namespace kestrel::engine {
+namespace {
+
+RenderQueue::Instance MakeInstance(const Mat4& matrix, const Color& tint) {
+    const Mat4 rows = glm::transpose(matrix);
+    return {{rows[0], rows[1], rows[2]}, tint.Rgba()};
+}
+
+std::array<std::int8_t, 4> Unlit(SpriteFinish finish) {
+    return {0, 127, 0, static_cast<std::int8_t>(finish)};
+}
+
+bool CanShareDraw(const RenderQueue::Draw& a, const RenderQueue::Draw& b) {
+    return a.Mesh == b.Mesh && a.Material == b.Material && a.Mirrored == b.Mirrored && a.Pass == b.Pass &&
+           (a.Mesh ? a.FirstIndex == b.FirstIndex && a.IndexCount == b.IndexCount
+                   : a.FirstIndex + a.IndexCount == b.FirstIndex);
+}
+
+} // namespace
+
+RenderQueue::Vertex RenderQueue::Vertex::From(const MeshVertex& vertex) {
+    const glm::i8vec3 normal(glm::clamp(vertex.Normal, -1.0f, 1.0f) * 127.0f);
+    return {vertex.Position,
+            {normal.x, normal.y, normal.z, static_cast<std::int8_t>(vertex.Finish)},
+            std::bit_cast<std::uint32_t>(vertex.Rgba)};
+}
+
+RenderQueue::RenderQueue() {
+    _skyMaterial.Bend = 0;
+    _skyMaterial.DoubleSided = true;
+    _spriteMaterial.DoubleSided = true;
+}
+
+void RenderQueue::Gather(const RenderWorld& world, const Camera& camera, bool shadows) {
+    _world = &world;
+    _shadows = shadows && !camera.TargetTexture;
+    _items.clear();
+    _vertices.clear();
+    _indices.clear();
+    Aim(camera);
+    const auto showsLayer = [&](int layer) {
+        _layerReach = camera.LayerCullDistances[static_cast<std::size_t>(layer)];
+        return camera.CullingMask.Contains(layer);
+    };
+    for (Renderer* renderer : world.Renderers()) {
+        if (showsLayer(renderer->Object().Layer())) {
+            renderer->Submit(*this);
+        }
+    }
+    for (const RenderWorld::LooseMesh& loose : world.LooseMeshes()) {
+        if ((!loose.OnlyFor || loose.OnlyFor == &camera) && showsLayer(loose.Layer)) {
+            AddMesh(*loose.Mesh, loose.Matrix, loose.Material.get(), Color::White);
+        }
+    }
+    _layerReach = 0;
+    if (camera.Clear == CameraClear::Sky) {
+        AddSky(camera);
+    }
+    Batch();
+}
+
+void RenderQueue::Aim(const Camera& camera) {
+    _origin = camera.Object().Position();
+    _rotation = camera.Object().Rotation();
+    _viewProjection = camera.ProjectionMatrix() * glm::mat4_cast(glm::inverse(_rotation));
+    const Mat4 rows = glm::transpose(
+        camera.CullingMatrix ? *camera.CullingMatrix * ComposeMatrix(_origin, Quat(), Vec3(1)) : _viewProjection);
+    _planes = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[2],
+               rows[3] + rows[1], rows[3] - rows[1], rows[3] - rows[2]};
+
+    const ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    constexpr float SwayPerMetre = 0.006f;
+    constexpr float WidestSway = 0.0007f;
+    _bend = {camera.TargetTexture ? 0 : globals.GetFloat("_BendIntensity"), globals.GetFloat("HeightCorrection"),
+             WidestSway * std::sin(_origin.z * SwayPerMetre)};
+}
+
+bool RenderQueue::Sees(const Bounds& bounds, const Material* material) const {
+    Vec3 center = bounds.Center - _origin;
+    Vec3 extents = bounds.Extents();
+    if (_layerReach > 0 && glm::length(glm::max(glm::abs(center) - extents, 0.0f)) > _layerReach) {
+        return false;
+    }
+    if (const float share = material ? material->Bend : 1; share * _bend.Intensity > 0) {
+        if (center.z - extents.z > WorldBend::HiddenFrom) {
+            return false;
+        }
+        const Vec2 atNear = share * _bend.Offset(center.z - extents.z);
+        const Vec2 atFar = share * _bend.Offset(center.z + extents.z);
+        center += Vec3((atNear + atFar) * 0.5f, 0);
+        extents += Vec3(glm::abs(atFar - atNear) * 0.5f, 0);
+    }
+    return std::ranges::all_of(_planes, [&](const Vec4& plane) {
+        return glm::dot(Vec3(plane), center) + plane.w + glm::dot(glm::abs(Vec3(plane)), extents) >= 0;
+    });
+}
+
+bool RenderQueue::AddMesh(const Mesh& mesh, const Mat4& matrix, const Material* material, const Color& tint) {
+    const Bounds bounds = mesh.LocalBounds().Transformed(matrix);
+    if (!Sees(bounds, material)) {
+        return false;
+    }
+    Mat4 relative = matrix;
+    relative[3] -= Vec4(_origin, 0);
+    // What lies flat is mostly hidden by what stands on it, so it comes later.
+    const Draw draw{.Pass = bounds.Max().y < 0.5f ? Pass::Ground : Pass::Opaque,
+                    .Mesh = &mesh,
+                    .Material = material ? material : &_plain,
+                    .Mirrored = glm::determinant(glm::mat3(matrix)) < 0};
+    AddParts(draw, mesh.Data(), MakeInstance(relative, tint), glm::distance(bounds.Center, _origin));
+    return true;
+}
+
+void RenderQueue::AddPosedMesh(const Mesh& mesh, std::span<const Mat4> joints, const Material* material,
+                               const Color& tint) {
+    const MeshData& data = mesh.Data();
+    const auto firstVertex = static_cast<std::uint32_t>(_vertices.size());
+    const Draw draw{.Material = material ? material : &_plain,
+                    .Mirrored = glm::determinant(glm::mat3(joints[0])) < 0,
+                    .FirstIndex = static_cast<std::uint32_t>(_indices.size())};
+    for (MeshVertex vertex : data.Vertices) {
+        const Mat4& joint = joints[vertex.Joint];
+        vertex.Position = joint * Vec4(vertex.Position, 1);
+        vertex.Normal = glm::mat3(joint) * vertex.Normal;
+        vertex.Normal /= glm::length(vertex.Normal) + 1e-6f;
+        _vertices.push_back(Vertex::From(vertex));
+    }
+    for (const auto* indices : {&data.OpaqueIndices, &data.TranslucentIndices}) {
+        for (const std::uint32_t index : *indices) {
+            _indices.push_back(firstVertex + index);
+        }
+    }
+    AddParts(draw, data, MakeInstance(Mat4(1), tint), glm::length(Vec3(joints[0][3])));
+}
+
+void RenderQueue::AddParts(Draw draw, const MeshData& data, const Instance& instance, float distance) {
+    const auto opaque = static_cast<std::uint32_t>(data.OpaqueIndices.size());
+    const auto translucent = static_cast<std::uint32_t>(data.TranslucentIndices.size());
+    const float alpha = instance.Tint.w * draw.Material->Color.A;
+    const auto add = [&](Pass pass, std::uint32_t count) {
+        draw.Pass = pass;
+        draw.IndexCount = count;
+        if (count > 0 && alpha > 0) {
+            _items.push_back({draw, instance, distance});
+        }
+        draw.FirstIndex += count;
+    };
+    if (draw.Material->Blend != BlendMode::Opaque || alpha < 1) {
+        add(Pass::Blended, opaque + translucent);
+        return;
+    }
+    add(draw.Pass, opaque);
+    const bool onlyShadows = translucent > 0 &&
+                             data.Vertices[data.TranslucentIndices.front()].Finish == SurfaceFinish::Shadow &&
+                             data.Vertices[data.TranslucentIndices.back()].Finish == SurfaceFinish::Shadow;
+    if (!onlyShadows || _shadows) {
+        add(onlyShadows ? Pass::Decal : Pass::Blended, translucent);
+    }
+}
+
+void RenderQueue::AddOwn(Pass pass, const Material& material, std::size_t firstIndex, float distance) {
+    _items.push_back({{.Pass = pass,
+                       .Material = &material,
+                       .FirstIndex = static_cast<std::uint32_t>(firstIndex),
+                       .IndexCount = static_cast<std::uint32_t>(_indices.size() - firstIndex)},
+                      MakeInstance(Mat4(1), Color::White),
+                      distance});
+}
+
+void RenderQueue::AddSprites(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, bool additive,
+                             const Material* material) {
+    if (indices.empty()) {
+        return;
+    }
+    const std::size_t firstIndex = _indices.size();
+    for (const std::uint16_t index : indices) {
+        _indices.push_back(static_cast<std::uint32_t>(_vertices.size()) + index);
+    }
+    for (Vertex vertex : vertices) {
+        vertex.NormalAndFinish = Unlit(additive ? SpriteFinish::Additive : SpriteFinish::Alpha);
+        _vertices.push_back(vertex);
+    }
+    AddOwn(Pass::Blended, material ? *material : _spriteMaterial, firstIndex, glm::length(vertices.back().Position));
+}
+
+void RenderQueue::AddShadow(Vec3 feet, float radius, const Material* material) {
+    constexpr std::uint32_t Sides = 12;
+    constexpr float Lift = 0.06f;
+    constexpr float FadedAtHeight = 12;
+    if (!_shadows) {
+        return;
+    }
+    const std::optional<float> ground = _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 0.5f, 0)) : 0.0f;
+    if (!ground) {
+        return;
+    }
+    const float nearness = 1 - Clamp01((feet.y - *ground) / FadedAtHeight);
+    const Vec3 center = Vec3(feet.x, *ground + Lift, feet.z) - _origin;
+    // Tilted to lie on a ramp; a steeper step is the edge of a roof.
+    const auto ahead = _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 1, radius)) : ground;
+    const float rise = ahead && std::abs(*ahead - *ground) < radius ? (*ahead - *ground) / radius : 0;
+    const auto finish =
+        Unlit(material && material->BoardShadow ? SpriteFinish::BoardShadow : SpriteFinish::CharacterShadow);
+
+    const auto first = static_cast<std::uint32_t>(_vertices.size());
+    const std::size_t firstIndex = _indices.size();
+    for (std::uint32_t side = 0; side < Sides; ++side) {
+        const float angle = 2 * Pi * static_cast<float>(side) / Sides;
+        const Vec3 out =
+            Vec3(std::sin(angle), rise * std::cos(angle), std::cos(angle)) * radius * Lerp(0.4f, 1, nearness);
+        _vertices.push_back({center + out * 0.7f, finish, PackColor(Color::White.WithAlpha(nearness))});
+        _vertices.push_back({center + out * 1.1f, finish, PackColor(Color::White.WithAlpha(0))});
+        const std::uint32_t inner = first + side * 2;
+        const std::uint32_t next = first + (side + 1) % Sides * 2;
+        _indices.insert(_indices.end(), {inner, inner + 1, next + 1, inner, next + 1, next, first, inner, next});
+    }
+    AddOwn(Pass::Decal, _spriteMaterial, firstIndex, 0);
+}
+
+void RenderQueue::AddSky(const Camera& camera) {
+    constexpr std::uint32_t Columns = 4;
+    constexpr std::uint32_t Rows = 24;
+    const float depth = camera.FarClip * 0.99f;
+    const Vec2 half = Vec2(camera.Aspect(), 1) * std::tan(glm::radians(camera.FieldOfView / 2)) * 1.001f;
+    const std::size_t firstIndex = _indices.size();
+    for (std::uint32_t row = 0; row <= Rows; ++row) {
+        for (std::uint32_t column = 0; column <= Columns; ++column) {
+            const auto at = static_cast<std::uint32_t>(_vertices.size());
+            const Vec2 onScreen = Vec2(column, row) / Vec2(Columns, Rows) * 2.0f - 1.0f;
+            _vertices.push_back({_rotation * Vec3(onScreen * half, 1) * depth, Unlit(SpriteFinish::Sky), 0xffffffff});
+            if (row < Rows && column < Columns) {
+                _indices.insert(_indices.end(), {at, at + 1, at + Columns + 2, at, at + Columns + 2, at + Columns + 1});
+            }
+        }
+    }
+    AddOwn(Pass::Sky, _skyMaterial, firstIndex, depth);
+
+    if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && !camera.TargetTexture) {
+        constexpr float AuthoredRadius = 100;
+        AddMesh(*box->Mesh, ComposeMatrix(_origin, Quat(), Vec3(depth * 0.98f / AuthoredRadius)), box, Color::White);
+    }
+}
+
+void RenderQueue::Batch() {
+    std::ranges::stable_sort(_items, {}, [](const Item& item) {
+        return std::pair(item.Draw.Pass, item.Draw.Pass == Pass::Blended ? -item.Distance : item.Distance);
+    });
+    _draws.clear();
+    _drawOfItem.clear();
+    for (const Item& item : _items) {
+        // Blended things keep their order, so they can only join the draw just before them.
+        const auto searched =
+            item.Draw.Pass == Pass::Blended ? std::min<std::ptrdiff_t>(1, std::ssize(_draws)) : std::ssize(_draws);
+        const auto shared = std::find_if(_draws.end() - searched, _draws.end(), [&](const Draw& draw) {
+            return CanShareDraw(draw, item.Draw) && (draw.Mesh || draw.Material == &_spriteMaterial);
+        });
+        _drawOfItem.push_back(static_cast<std::uint32_t>(shared - _draws.begin()));
+        if (shared == _draws.end()) {
+            _draws.push_back(item.Draw);
+        } else if (shared->Mesh) {
+            ++shared->InstanceCount;
+        } else {
+            shared->IndexCount += item.Draw.IndexCount;
+        }
+    }
+    std::uint32_t instanceCount = 0;
+    for (Draw& draw : _draws) {
+        draw.FirstInstance = instanceCount;
+        instanceCount += std::exchange(draw.InstanceCount, 0);
+    }
+    _instances.resize(instanceCount);
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        if (Draw& draw = _draws[_drawOfItem[i]]; draw.Mesh || draw.InstanceCount == 0) {
+            _instances[draw.FirstInstance + draw.InstanceCount++] = _items[i].Instance;
+        }
+    }
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/WorldBend.h"
+
+#include <span>
+
+namespace kestrel::engine {
+
+class Camera;
+class RenderWorld;
+
+/// What one camera sees, as a short list of draws in a good order. All positions in it are relative to the camera,
+/// which keeps the picture steady far from the origin. Needs no graphics device.
+class RenderQueue {
+public:
+    /// A vertex as the device takes it.
+    struct Vertex {
+        Vec3 Position;
+        std::array<std::int8_t, 4> NormalAndFinish{};
+        std::uint32_t Rgba = 0;
+
+        [[nodiscard]] static Vertex From(const MeshVertex& vertex);
+    };
+
+    struct Instance {
+        std::array<Vec4, 3> Rows; ///< Of its matrix.
+        Vec4 Tint;
+    };
+
+    /// In drawing order.
+    enum class Pass : std::uint8_t { Opaque, Ground, Sky, Decal, Blended };
+
+    struct Draw {
+        RenderQueue::Pass Pass = Pass::Opaque;
+        const engine::Mesh* Mesh = nullptr; ///< Null for a range of the queue's own indices.
+        const engine::Material* Material = nullptr;
+        bool Mirrored = false;
+        /// A mesh's opaque indices come first, then its translucent ones.
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+        std::uint32_t FirstInstance = 0;
+        std::uint32_t InstanceCount = 1;
+    };
+
+    RenderQueue();
+
+    /// Replaces the contents with what the camera sees.
+    void Gather(const RenderWorld& world, const Camera& camera, bool shadows);
+
+    [[nodiscard]] Vec3 CameraPosition() const { return _origin; }
+    [[nodiscard]] const Quat& CameraRotation() const { return _rotation; }
+    [[nodiscard]] const Mat4& ViewProjection() const { return _viewProjection; }
+    [[nodiscard]] const WorldBend& Bend() const { return _bend; }
+    [[nodiscard]] const std::vector<Draw>& Draws() const { return _draws; }
+    [[nodiscard]] const std::vector<Instance>& Instances() const { return _instances; }
+    [[nodiscard]] const std::vector<Vertex>& Vertices() const { return _vertices; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return _indices; }
+
+    // For renderers, while gathering. What they pass is in the world's space.
+
+    [[nodiscard]] bool Sees(const Bounds& bounds, const Material* material) const;
+    /// False when it is out of view.
+    bool AddMesh(const Mesh& mesh, const Mat4& matrix, const Material* material, const Color& tint);
+    /// `joints` take each joint's vertices from the model's space to one that is relative to the camera.
+    void AddPosedMesh(const Mesh& mesh, std::span<const Mat4> joints, const Material* material, const Color& tint);
+    /// Unlit and see-through, from both sides. Unlike the rest, `vertices` are relative to the camera.
+    void AddSprites(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, bool additive,
+                    const Material* material);
+    /// A round shadow on the ground below `feet`, fainter the higher they are.
+    void AddShadow(Vec3 feet, float radius, const Material* material);
+
+private:
+    struct Item {
+        RenderQueue::Draw Draw;
+        RenderQueue::Instance Instance;
+        float Distance = 0;
+    };
+
+    void Aim(const Camera& camera);
+    void AddSky(const Camera& camera);
+    void AddParts(Draw draw, const MeshData& data, const Instance& instance, float distance);
+    void AddOwn(Pass pass, const Material& material, std::size_t firstIndex, float distance);
+    void Batch();
+
+    const RenderWorld* _world = nullptr;
+    Vec3 _origin;
+    Quat _rotation;
+    Mat4 _viewProjection;
+    std::array<Vec4, 6> _planes;
+    WorldBend _bend;
+    float _layerReach = 0;
+    bool _shadows = true;
+    Material _plain;
+    Material _skyMaterial;
+    Material _spriteMaterial;
+
+    std::vector<Item> _items;
+    std::vector<Draw> _draws;
+    std::vector<std::uint32_t> _drawOfItem;
+    std::vector<Instance> _instances;
+    std::vector<Vertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+};
+
+/// Finishes that only the queue's own vertices have, numbered on from SurfaceFinish.
+enum class SpriteFinish : std::int8_t { Alpha = 1, CharacterShadow = 6, BoardShadow, Additive, Sky };
+
+} // namespace kestrel::engine

@@ -1,0 +1,61 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Exception.h"
+
+#include <algorithm>
+
+namespace kestrel::engine {
+namespace {
+
+int BigEndian(std::string_view bytes) {
+    unsigned value = 0;
+    for (const char byte : bytes) {
+        value = value << 8U | static_cast<unsigned char>(byte);
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes) {
+    if (bytes.size() < 24 || !bytes.starts_with("\x89PNG")) {
+        throw FormatException("The picture is no PNG");
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->_png = bytes;
+    texture->_width = BigEndian(bytes.substr(16, 4));
+    texture->_height = BigEndian(bytes.substr(20, 4));
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromBitmap(Bitmap bitmap) {
+    auto texture = std::make_shared<Texture>();
+    texture->_width = bitmap.Width;
+    texture->_height = bitmap.Height;
+    texture->_bitmap = std::move(bitmap);
+    return texture;
+}
+
+Bitmap Texture::Pixels() const {
+    return _png.empty() ? _bitmap : Bitmap::DecodePng(_png);
+}
+
+Bitmap& Texture::EditRows(int firstRow, int rowCount) {
+    if (!_png.empty()) {
+        _bitmap = Bitmap::DecodePng(std::exchange(_png, {}));
+    }
+    _dirtyBegin = std::max(_dirtyBegin < _dirtyEnd ? std::min(_dirtyBegin, firstRow) : firstRow, 0);
+    _dirtyEnd = std::min(std::max(_dirtyEnd, firstRow + rowCount), _height);
+    return _bitmap;
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits) : _depthBits(depthBits) {
+    _width = width;
+    _height = height;
+}
+
+void RenderTexture::Release() {
+    _gpu.Object.reset();
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,89 @@
+#include "engine/render/gl/FrameDrawer.h"
+
+#include "engine/base/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+
+namespace kestrel::engine {
+namespace {
+
+/// A texture is never shown wider than the screen, so more pixels than that are wasted.
+glm::ivec2 UsefulSize(const RenderTexture& texture, glm::ivec2 screen) {
+    const Vec2 size(texture.Width(), texture.Height());
+    return glm::max(glm::ivec2(size * std::min(1.0f, static_cast<float>(std::min(screen.x, screen.y)) / size.x)), 1);
+}
+
+void Bind(GLuint framebuffer, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+}
+
+} // namespace
+
+FrameDrawer::FrameDrawer(bool hasWindow) : _hasWindow(hasWindow), _overlay(_resources) {
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+}
+
+void FrameDrawer::Draw(glm::ivec2 size) {
+    RenderWorld& world = PerGame<RenderWorld>();
+    _statistics = {};
+    std::vector<const Camera*> cameras(world.Cameras().begin(), world.Cameras().end());
+    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
+    const auto studios = std::ranges::stable_partition(cameras, [](const Camera* one) { return !one->TargetTexture; });
+    for (const Camera* const& studio : studios) {
+        const GpuObject& target = _resources.TargetOf(*studio->TargetTexture, UsefulSize(*studio->TargetTexture, size));
+        DrawCameras({&studio, 1}, target.Framebuffer, target.Size, _studioDetour);
+    }
+    if (studios.empty()) {
+        _studioDetour.Object.reset();
+    }
+
+    const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
+    DrawCameras({cameras.begin(), studios.begin()}, screen, size, _screenDetour);
+    _list.Clear();
+    world.Overlay.Raise(_list);
+    _overlay.Draw(_list, size, _statistics);
+    world.Statistics = _statistics;
+    _resources.DeleteUnused();
+}
+
+void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
+                              GpuCache& detour) {
+    const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
+    const int samples = pipeline.SmoothEdges ? 4 : 0;
+    const glm::ivec2 drawnSize = samples > 0 ? size : glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1);
+    const bool direct = cameras.empty() || (samples == 0 && drawnSize == size);
+    const GLuint drawn = direct ? framebuffer : _resources.Target(detour, drawnSize, samples).Framebuffer;
+    Bind(drawn, direct ? size : drawnSize);
+    if (cameras.empty() || cameras.front()->Clear == CameraClear::Depth) {
+        glClearColor(0, 0, 0, !cameras.empty() && cameras.front()->TargetTexture ? 0 : 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (const Camera* camera : cameras) {
+        if (!_scene) {
+            _scene.emplace(_resources);
+        }
+        _scene->Draw(*camera, pipeline.Shadows, _statistics);
+    }
+    if (!direct) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(0, 0, drawnSize.x, drawnSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          drawnSize == size ? GL_NEAREST : GL_LINEAR);
+        Bind(framebuffer, size);
+    }
+}
+
+Bitmap FrameDrawer::Read(glm::ivec2 size) {
+    Bitmap bitmap(size.x, size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.Pixels.data());
+    for (int row = 0; row < size.y / 2; ++row) {
+        std::swap_ranges(bitmap.At(0, row), bitmap.At(0, row) + size.x * 4, bitmap.At(0, size.y - 1 - row));
+    }
+    for (std::size_t alpha = 3; alpha < bitmap.Pixels.size(); alpha += 4) {
+        bitmap.Pixels[alpha] = 255;
+    }
+    return bitmap;
+}
+
+} // namespace kestrel::engine

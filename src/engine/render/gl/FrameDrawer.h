@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/gl/OverlayDrawer.h"
+#include "engine/render/gl/SceneDrawer.h"
+
+namespace kestrel::engine {
+
+/// Draws a whole frame: the cameras with textures, those of the screen, then the UI.
+class FrameDrawer {
+public:
+    /// Without a window the frame goes into a framebuffer of its own.
+    explicit FrameDrawer(bool hasWindow);
+
+    void Draw(glm::ivec2 size);
+    /// The frame just drawn.
+    [[nodiscard]] static Bitmap Read(glm::ivec2 size);
+
+private:
+    /// Draws the cameras into `framebuffer`, by way of `detour` when the pipeline wants other samples or another size.
+    void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour);
+
+    bool _hasWindow;
+    GpuResources _resources;
+    OverlayDrawer _overlay;
+    std::optional<SceneDrawer> _scene; ///< Made for the first camera, so that the first frame need not wait for it.
+    GpuCache _screen;
+    GpuCache _screenDetour;
+    GpuCache _studioDetour;
+    DrawList2D _list;
+    FrameStatistics _statistics;
+};
+
+} // namespace kestrel::engine

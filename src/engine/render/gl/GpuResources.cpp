@@ -1,0 +1,187 @@
+#include "engine/render/gl/GpuResources.h"
+
+#include "engine/render/Display.h"
+#include "engine/render/RenderQueue.h"
+
+namespace kestrel::engine {
+namespace {
+
+bool IsAlive(const GpuCache& cache) {
+    return cache.Object && cache.Object->Alive;
+}
+
+void Delete(GpuObject& object) {
+    glDeleteTextures(1, &object.Texture);
+    glDeleteFramebuffers(1, &object.Framebuffer);
+    glDeleteProgram(object.Program);
+    glDeleteVertexArrays(1, &object.VertexArray);
+    glDeleteBuffers(2, object.Buffers.data());
+    glDeleteRenderbuffers(2, object.Renderbuffers.data());
+    object.Alive = false;
+}
+
+GLuint MakeTexture(glm::ivec2 size, bool repeat, bool mipmaps) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const int levels = mipmaps ? std::bit_width(static_cast<unsigned>(std::max(size.x, size.y))) : 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.x, size.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+/// Premultiplied, so that filtering leaves no dark fringe round what is transparent.
+void UploadRows(const Bitmap& bitmap, int begin, int end, bool mipmaps) {
+    std::vector<std::uint8_t> rows(bitmap.At(0, begin), bitmap.At(0, begin) + (end - begin) * bitmap.Width * 4);
+    for (std::size_t at = 0; at < rows.size(); at += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            rows[at + channel] = static_cast<std::uint8_t>((rows[at + channel] * rows[at + 3] + 127) / 255);
+        }
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, bitmap.Width, end - begin, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+GLuint AttachRenderbuffer(GLenum attachment, GLenum format, glm::ivec2 size, int samples) {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
+    return name;
+}
+
+void AttachShader(GLuint program, GLenum stage, std::string_view body) {
+    const std::string source = fmt::format("#version 300 es\nprecision highp float;\n{}", body);
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    std::array<char, 512> message{};
+    glGetShaderInfoLog(shader, message.size(), nullptr, message.data());
+    glDeleteShader(shader);
+    if (!compiled) {
+        throw DisplayException(fmt::format("A shader does not compile: {}", message.data()));
+    }
+}
+
+} // namespace
+
+void DescribeSceneVertices() {
+    using Vertex = RenderQueue::Vertex;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, Position)));
+    glVertexAttribPointer(1, 4, GL_BYTE, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, NormalAndFinish)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), BufferOffset(offsetof(Vertex, Rgba)));
+    for (GLuint attribute = 0; attribute < 7; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, attribute < 3 ? 0 : 1);
+    }
+}
+
+GpuResources::~GpuResources() {
+    for (const auto& object : _objects) {
+        Delete(*object);
+    }
+}
+
+std::shared_ptr<GpuObject> GpuResources::Make() {
+    return _objects.emplace_back(std::make_shared<GpuObject>());
+}
+
+void GpuResources::DeleteUnused() {
+    std::erase_if(_objects, [](const std::shared_ptr<GpuObject>& object) {
+        if (object.use_count() == 1) {
+            Delete(*object);
+        }
+        return !object->Alive;
+    });
+}
+
+const GpuObject* GpuResources::Of(const Texture& texture) {
+    if (!IsAlive(texture._gpu)) {
+        const Bitmap bitmap = texture.Pixels();
+        if (bitmap.Pixels.empty()) {
+            return nullptr;
+        }
+        texture._gpu.Object = Make();
+        texture._gpu.Object->Texture = MakeTexture({bitmap.Width, bitmap.Height}, texture.Repeat, texture.Mipmaps);
+        UploadRows(bitmap, 0, bitmap.Height, texture.Mipmaps);
+    } else if (texture._dirtyBegin < texture._dirtyEnd) {
+        glBindTexture(GL_TEXTURE_2D, texture._gpu.Object->Texture);
+        UploadRows(texture._bitmap, texture._dirtyBegin, texture._dirtyEnd, texture.Mipmaps);
+    }
+    texture._dirtyBegin = texture._dirtyEnd = 0;
+    return texture._gpu.Object.get();
+}
+
+const GpuObject& GpuResources::Of(const Mesh& mesh) {
+    if (!IsAlive(mesh._gpu)) {
+        const MeshData& data = mesh.Data();
+        std::vector<RenderQueue::Vertex> vertices(data.Vertices.size());
+        std::ranges::transform(data.Vertices, vertices.begin(), RenderQueue::Vertex::From);
+        std::vector<std::uint32_t> indices = data.OpaqueIndices;
+        indices.insert(indices.end(), data.TranslucentIndices.begin(), data.TranslucentIndices.end());
+        mesh._gpu.Object = MakeGeometry();
+        Upload(GL_ARRAY_BUFFER, vertices, GL_STATIC_DRAW);
+        Upload(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STATIC_DRAW);
+        DescribeSceneVertices();
+    }
+    return *mesh._gpu.Object;
+}
+
+const GpuObject& GpuResources::TargetOf(const RenderTexture& texture, glm::ivec2 size) {
+    return Target(texture._gpu, size);
+}
+
+const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples) {
+    if (IsAlive(cache) && cache.Object->Size == size && cache.Object->Samples == samples) {
+        return *cache.Object;
+    }
+    cache.Object = Make();
+    GpuObject& target = *cache.Object;
+    target.Size = size;
+    target.Samples = samples;
+    glGenFramebuffers(1, &target.Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+    if (samples > 0) {
+        target.Renderbuffers[0] = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
+    } else {
+        target.Texture = MakeTexture(size, false, false);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.Texture, 0);
+    }
+    target.Renderbuffers[1] = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, samples);
+    return target;
+}
+
+std::shared_ptr<GpuObject> GpuResources::MakeGeometry() {
+    auto geometry = Make();
+    glGenVertexArrays(1, &geometry->VertexArray);
+    glBindVertexArray(geometry->VertexArray);
+    glGenBuffers(2, geometry->Buffers.data());
+    glBindBuffer(GL_ARRAY_BUFFER, geometry->Buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->Buffers[1]);
+    return geometry;
+}
+
+std::shared_ptr<GpuObject> GpuResources::MakeProgram(std::string_view vertex, std::string_view fragment) {
+    auto object = Make();
+    object->Program = glCreateProgram();
+    AttachShader(object->Program, GL_VERTEX_SHADER, vertex);
+    AttachShader(object->Program, GL_FRAGMENT_SHADER, fragment);
+    glLinkProgram(object->Program);
+    GLint linked = 0;
+    glGetProgramiv(object->Program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        throw DisplayException("A shader program does not link");
+    }
+    return object;
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/GpuCache.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace kestrel::engine {
+
+class Mesh;
+class RenderTexture;
+class Texture;
+
+/// The GL names that stand for one resource.
+struct GpuObject {
+    GpuObject() = default;
+    GpuObject(const GpuObject&) = delete;
+    GpuObject& operator=(const GpuObject&) = delete;
+
+    /// Cleared when the device closes; a later device makes the object anew.
+    bool Alive = true;
+    GLuint Texture = 0;
+    GLuint Framebuffer = 0;
+    GLuint Program = 0;
+    GLuint VertexArray = 0;
+    std::array<GLuint, 2> Buffers{};       ///< Vertices, indices.
+    std::array<GLuint, 2> Renderbuffers{}; ///< Colour, depth.
+    glm::ivec2 Size;
+    int Samples = 0;
+};
+
+/// Makes GL objects for resources when they are first drawn and deletes them once nobody else holds them.
+/// Lives while its context is current.
+class GpuResources {
+public:
+    ~GpuResources();
+
+    /// Premultiplied by alpha. Null for a render texture that nothing has drawn into.
+    [[nodiscard]] const GpuObject* Of(const Texture& texture);
+    [[nodiscard]] const GpuObject& Of(const Mesh& mesh);
+    [[nodiscard]] const GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);
+    /// A framebuffer with a depth buffer, and a texture unless it has several samples; remade when they change.
+    const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0);
+    /// A vertex array with an empty vertex and index buffer, bound.
+    [[nodiscard]] std::shared_ptr<GpuObject> MakeGeometry();
+    /// Throws DisplayException with the compiler's message.
+    [[nodiscard]] std::shared_ptr<GpuObject> MakeProgram(std::string_view vertex, std::string_view fragment);
+
+    void DeleteUnused();
+
+private:
+    std::shared_ptr<GpuObject> Make();
+
+    std::vector<std::shared_ptr<GpuObject>> _objects;
+};
+
+template <class T>
+void Upload(GLenum target, const std::vector<T>& values, GLenum usage) {
+    glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), usage);
+}
+
+/// GL takes offsets into buffers as pointers.
+inline const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+/// Describes RenderQueue::Vertex, and enables the instance attributes, in the bound vertex array.
+void DescribeSceneVertices();
+
+} // namespace kestrel::engine

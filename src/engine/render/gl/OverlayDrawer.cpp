@@ -1,0 +1,89 @@
+#include "engine/render/gl/OverlayDrawer.h"
+
+namespace kestrel::engine {
+namespace {
+
+constexpr std::string_view VertexSource = R"(
+uniform vec4 state; // Two over the screen's size, additive, grey.
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 coordinates;
+layout(location = 2) in vec4 paint;
+out vec2 uv;
+out vec4 color;
+void main() {
+    gl_Position = vec4(position * state.xy - 1.0, 0.0, 1.0);
+    uv = coordinates;
+    vec3 rgb = mix(paint.rgb, vec3(dot(paint.rgb, vec3(0.3, 0.59, 0.11))), state.w);
+    color = vec4(rgb * paint.a, paint.a * (1.0 - state.z));
+})";
+
+constexpr std::string_view Pixels[] = {
+    "pixel = color;",
+    "pixel = texture(image, uv) * color;",
+    "vec4 texel = texture(image, uv); pixel = vec4(vec3(dot(texel.rgb, vec3(0.3, 0.59, 0.11))), texel.a) * color;",
+};
+
+void ClipTo(const std::optional<ClipRect>& clip, glm::ivec2 screenSize) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const glm::ivec2 min(glm::round(glm::clamp(clip->Min, Vec2(0), Vec2(screenSize))));
+    const glm::ivec2 max(glm::round(glm::clamp(clip->Max, Vec2(min), Vec2(screenSize))));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
+}
+
+} // namespace
+
+OverlayDrawer::OverlayDrawer(GpuResources& resources) : _resources(resources), _stream(resources.MakeGeometry()) {
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), BufferOffset(offsetof(Vertex2D, Position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), BufferOffset(offsetof(Vertex2D, Uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), BufferOffset(offsetof(Vertex2D, Rgba)));
+    for (GLuint attribute = 0; attribute < 3; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+    }
+}
+
+void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics) {
+    glBindVertexArray(_stream->VertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _stream->Buffers[0]);
+    Upload(GL_ARRAY_BUFFER, list.Vertices(), GL_STREAM_DRAW);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, list.Indices(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    for (const auto& [state, firstIndex, indexCount] : list.Batches()) {
+        if (state.Image) {
+            const GpuObject* image = _resources.Of(*state.Image);
+            if (!image) {
+                continue;
+            }
+            glBindTexture(GL_TEXTURE_2D, image->Texture);
+        }
+        UseProgramFor(state, screenSize);
+        ClipTo(state.Clip, screenSize);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                       BufferOffset(firstIndex * sizeof(std::uint32_t)));
+        statistics.Triangles += static_cast<int>(indexCount / 3);
+        ++statistics.Draws;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+void OverlayDrawer::UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize) {
+    const bool grey = state.Mode == DrawMode2D::Grayscale;
+    const std::size_t kind = !state.Image ? 0 : grey ? 2 : 1;
+    if (!_programs[kind]) {
+        _programs[kind] = _resources.MakeProgram(
+            VertexSource,
+            fmt::format("uniform sampler2D image; in vec2 uv; in vec4 color; out vec4 pixel; void main() {{ {} }}",
+                        Pixels[kind]));
+    }
+    const GLuint program = _programs[kind]->Program;
+    const Vec2 perPixel = 2.0f / Vec2(screenSize);
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "state"), perPixel.x, perPixel.y, state.Mode == DrawMode2D::Additive,
+                grey);
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GpuResources.h"
+
+namespace kestrel::engine {
+
+/// Draws the UI's triangles into the bound framebuffer.
+class OverlayDrawer {
+public:
+    explicit OverlayDrawer(GpuResources& resources);
+
+    void Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics);
+
+private:
+    void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize);
+
+    GpuResources& _resources;
+    std::shared_ptr<GpuObject> _stream;
+    /// Plain, textured, and textured in grey; each is compiled when first needed.
+    std::array<std::shared_ptr<GpuObject>, 3> _programs;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,85 @@
+#include "engine/render/gl/SceneDrawer.h"
+
+#include "engine/base/Runtime.h"
+#include "engine/render/Camera.h"
+
+namespace kestrel::engine {
+namespace {
+
+void Switch(GLenum capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+}
+
+void ClearFor(const Camera& camera) {
+    const Color& back = camera.Background;
+    glDepthMask(GL_TRUE);
+    glClearColor(back.R * back.A, back.G * back.A, back.B * back.A, camera.TargetTexture ? back.A : 1);
+    glClear(GL_DEPTH_BUFFER_BIT | (camera.Clear == CameraClear::Color ? GL_COLOR_BUFFER_BIT : 0));
+}
+
+} // namespace
+
+SceneDrawer::SceneDrawer(GpuResources& resources)
+    : _resources(resources),
+      _program(resources.MakeProgram(SceneShader::VertexSource(), SceneShader::FragmentSource())),
+      _perFrame(resources.MakeGeometry()),
+      _stream(resources.MakeGeometry()),
+      _surfaceLocation(glGetUniformLocation(_program->Program, "surface")) {
+    DescribeSceneVertices();
+}
+
+void SceneDrawer::Draw(const Camera& camera, bool shadows, FrameStatistics& statistics) {
+    _queue.Gather(PerGame<RenderWorld>(), camera, shadows);
+    ViewUniforms view = _look.Read(camera, _queue);
+    // Textures have their top row first, which is where GL draws the bottom.
+    const bool upsideDown = camera.TargetTexture != nullptr;
+    if (upsideDown) {
+        view.ViewProjection = ComposeMatrix({}, Quat(), {1, -1, 1}) * view.ViewProjection;
+    }
+
+    ClearFor(camera);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(_program->Program);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, _perFrame->Buffers[1]);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_STREAM_DRAW);
+    glBindVertexArray(_stream->VertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _stream->Buffers[0]);
+    Upload(GL_ARRAY_BUFFER, _queue.Vertices(), GL_STREAM_DRAW);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, _queue.Indices(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, _perFrame->Buffers[0]);
+    Upload(GL_ARRAY_BUFFER, _queue.Instances(), GL_STREAM_DRAW);
+
+    const Material* material = nullptr;
+    for (const RenderQueue::Draw& draw : _queue.Draws()) {
+        if (std::exchange(material, draw.Material) != draw.Material) {
+            const SurfaceUniforms surface = SurfaceUniforms::Of(*material);
+            glUniform4fv(_surfaceLocation, 3, &surface.Color.x);
+        }
+        Issue(draw, upsideDown);
+        statistics.Triangles += static_cast<int>(draw.IndexCount / 3 * draw.InstanceCount);
+        ++statistics.Draws;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void SceneDrawer::Issue(const RenderQueue::Draw& draw, bool upsideDown) {
+    const bool blends = draw.Pass >= RenderQueue::Pass::Decal;
+    Switch(GL_BLEND, blends);
+    glDepthMask(!blends);
+    Switch(GL_CULL_FACE, !draw.Material->DoubleSided && (draw.Mesh || !blends));
+    glFrontFace(draw.Mirrored == upsideDown ? GL_CW : GL_CCW);
+
+    glBindVertexArray(draw.Mesh ? _resources.Of(*draw.Mesh).VertexArray : _stream->VertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _perFrame->Buffers[0]);
+    for (GLuint row = 0; row < 4; ++row) {
+        glVertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, sizeof(RenderQueue::Instance),
+                              BufferOffset(draw.FirstInstance * sizeof(RenderQueue::Instance) + row * sizeof(Vec4)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(draw.IndexCount), GL_UNSIGNED_INT,
+                            BufferOffset(draw.FirstIndex * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(draw.InstanceCount));
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace kestrel::engine {
+
+class Camera;
+class Material;
+class RenderQueue;
+class Texture;
+
+/// The one shader of the scene. All light, fog and sky is worked out per vertex, as a software rasteriser pays dearly
+/// for every operation on a pixel.
+struct SceneShader {
+    [[nodiscard]] static std::string VertexSource();
+    [[nodiscard]] static std::string_view FragmentSource();
+};
+
+/// The colours at the bottom, middle and top of what a surface reflects.
+using ReflectionBands = std::array<Vec4, 3>;
+
+/// The shader's `View` block.
+struct ViewUniforms {
+    Mat4 ViewProjection;
+    Vec4 Bend;    ///< Intensity, height correction, sway, the camera's height.
+    Vec4 ToLight; ///< w: menu light.
+    Vec4 Light;   ///< w: darkening.
+    Vec4 Shade;   ///< What faces away from the light takes; w: the opacity of shadows on the ground.
+    Vec4 CharacterShade;
+    Vec4 Bounce;
+    Vec4 Dirt;
+    Vec4 Grading; ///< Dirt offset, dirt scale, saturation, night.
+    Vec4 FogInner;
+    Vec4 FogOuter;  ///< w: the intensity of both fogs.
+    Vec4 FogRanges; ///< Scale and offset of the inner and the outer fog.
+    Vec4 Sky;
+    Vec4 SkyShape; ///< Scale, the two offsets, roundness.
+    ReflectionBands Metal;
+    ReflectionBands Glass;
+    Vec4 Glint; ///< Where the highlight on metal comes from.
+    Vec4 Override;
+    Vec4 BoardShadow;
+};
+
+/// The shader's `Surface` array.
+struct SurfaceUniforms {
+    Vec4 Color;
+    Vec4 Shares; ///< Fog, bend, unlit, additive.
+    Vec4 Marks;  ///< Character, silhouette, the height at which it fades out, board shadow.
+
+    [[nodiscard]] static SurfaceUniforms Of(const Material& material);
+};
+
+/// Turns the global shader values and the light into uniforms.
+class LookReader {
+public:
+    [[nodiscard]] ViewUniforms Read(const Camera& camera, const RenderQueue& queue);
+
+private:
+    ReflectionBands BandsOf(const std::shared_ptr<Texture>& texture);
+
+    std::map<std::weak_ptr<Texture>, ReflectionBands, std::owner_less<>> _bands;
+};
+
+} // namespace kestrel::engine
