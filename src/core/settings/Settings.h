@@ -19,7 +19,8 @@
 ///
 /// `Settings::Fetch<PingSettings>()` lays the packaged file, then the device's, over the defaults. In what is read from
 /// a file, a missing or null member is zero or empty, not its default. The default merge copies numbers, flags and
-/// enumerations even then, and every other member only when the file gives it.
+/// enumerations even then, and every other member only when the file gives it. A type with a merge rule of its own
+/// that declares `MissingKeysAreDefaults` has each file read over its defaults instead.
 namespace kestrel::core {
 
 template <class T>
@@ -52,7 +53,11 @@ struct SettingsSerializerJson {
     template <DescribedRecord T>
     [[nodiscard]] static T Deserialize(const Json& json) {
         T settings;
-        MergeDefault(settings, json, true);
+        if constexpr (requires { T::MissingKeysAreDefaults; }) {
+            ReadJson(WithoutNulls(json), settings);
+        } else {
+            MergeDefault(settings, json, true);
+        }
         return settings;
     }
 

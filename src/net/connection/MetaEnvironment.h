@@ -32,6 +32,7 @@ struct MetaEnvironment {
 /// Chooses the backend. Read from the package only, so that a player cannot point the game at another.
 struct MetaSettings {
     static constexpr std::string_view SettingsId = "meta.environment";
+    static constexpr bool MissingKeysAreDefaults = true;
 
     /// The defaults under the file in "settings", under the one in "settings/generated".
     [[nodiscard]] static MetaSettings Fetch();

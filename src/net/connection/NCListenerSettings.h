@@ -8,6 +8,7 @@ namespace kestrel::net {
 
 struct NCListenerSettings {
     static constexpr std::string_view SettingsId = "vorn.network.connection.listener";
+    static constexpr bool MissingKeysAreDefaults = true;
 
     /// Takes the other's values, except a blank host and numbers that are not positive.
     void MergeSettings(const NCListenerSettings& other);

@@ -1,0 +1,152 @@
+#include "net/connection/NetworkConnectionListener.h"
+
+#include <cmath>
+
+#include "core/settings/Settings.h"
+#include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace kestrel::net {
+
+void ServerTimeHelper::UpdateServerTime(std::optional<DateTime> date) {
+    if (date) {
+        _stopwatch.Restart();
+        _onlineServerTime = date->ToUniversalTime();
+    }
+}
+
+DateTime ServerTimeHelper::ServerTime() const {
+    return _onlineServerTime + TimeSpan(_stopwatch.ElapsedMilliseconds() * TimeSpan::TicksPerMillisecond);
+}
+
+NetworkConnectionListener::~NetworkConnectionListener() {
+    _cancellationTokenSource.Cancel();
+}
+
+void NetworkConnectionListener::Initialize(std::shared_ptr<IHttpRequester> requester, Log logger) {
+    Initialize(std::move(requester), std::move(logger), *Settings::Fetch<NCListenerSettings>());
+}
+
+void NetworkConnectionListener::Initialize(std::shared_ptr<IHttpRequester> requester, Log logger,
+                                           NCListenerSettings settings) {
+    if (IsInitialized()) {
+        throw Exception("Already initialized");
+    }
+    _logger = std::move(logger);
+    _settings = std::move(settings);
+    _httpRequester = std::move(requester);
+
+    Application& application = PerGame<Application>();
+    _onPause = application.PauseChanged.Subscribe([this](bool paused) { _appInPause = paused; });
+    _onQuit = application.Quitting.Subscribe([this] {
+        _serverTimeHelper.Stop();
+        _cancellationTokenSource.Cancel();
+    });
+
+    PingMeasured.Raise(0);
+    StatusReported.Raise(_networkStatus);
+    const float steps =
+        _settings.MaxCheckIntervalInSeconds_WithConnection / _settings.MinCheckIntervalInSeconds_WithConnection;
+    _maxExpBackOff = static_cast<int>(std::fmin(std::ceil(steps), 1e6f));
+    RunChecks(_cancellationTokenSource.Token()).Forget();
+}
+
+Task<bool> NetworkConnectionListener::ScheduleInternetConnectionCheck(CancellationToken ct) {
+    _internetCheckDone = false;
+    _nextInternetCheckTime = RealSeconds();
+    if (_settings.UserRequestedCheckResetsSystem) {
+        _expBackOff = 1;
+    }
+    co_await WaitUntil([this] { return _internetCheckDone; }, ct);
+    co_return _isInternetAvailable;
+}
+
+void NetworkConnectionListener::OnReceivedNetworkStatus(NetworkStatus status) {
+    if (std::exchange(_networkStatus, status) != status) {
+        _nextInternetCheckTime = RealSeconds();
+        RaiseLater(NetworkStatusChanged, status);
+    }
+    StatusReported.Raise(status);
+}
+
+Task<> NetworkConnectionListener::RunChecks(CancellationToken token) {
+    const TimeSpan period = TimeSpan::FromSeconds(_settings.CheckInternetTaskDelayInSeconds);
+    _nextInternetCheckTime = RealSeconds();
+    while (true) {
+        if (!_appInPause && RealSeconds() >= _nextInternetCheckTime) {
+            const double interval = co_await CheckInternet(token);
+            _nextInternetCheckTime = RealSeconds() + interval;
+            PingMeasured.Raise(_lastInternetCheckTimeMS);
+        }
+        co_await Delay(period, token);
+    }
+}
+
+Task<double> NetworkConnectionListener::CheckInternet(CancellationToken token) {
+    bool answered = co_await Ping(token);
+    if (!answered && _isInternetAvailable) {
+        // One lost ping is not enough to tell the player that the connection is gone.
+        if (_settings.Offline_SecondInternetCheckDelaySeconds > 0) {
+            co_await Delay(TimeSpan::FromSeconds(_settings.Offline_SecondInternetCheckDelaySeconds), token);
+        }
+        answered = co_await Ping(token);
+    }
+
+    const bool online = answered && _networkStatus != NetworkStatus::NoConnection;
+    const float interval =
+        online ? std::min(_settings.MinCheckIntervalInSeconds_WithConnection * static_cast<float>(_expBackOff),
+                          _settings.MaxCheckIntervalInSeconds_WithConnection)
+               : _settings.CheckIntervalInSeconds_NoConnection;
+    _expBackOff = online ? std::min(_expBackOff + 1, _maxExpBackOff) : 1;
+    SetAvailability(online);
+    _internetCheckDone = true;
+    co_return interval;
+}
+
+Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
+    co_await Yield(token);
+    if (_networkStatus == NetworkStatus::NoConnection) {
+        co_return false;
+    }
+    const Stopwatch stopwatch = Stopwatch::StartNew();
+    const CancellationSource deadline = CancellationSource::Linked({token});
+    deadline.CancelAfter(TimeSpan::FromSeconds(_settings.PingTimeoutInSeconds));
+    try {
+        const HttpResponse response =
+            co_await _httpRequester->Request(HttpRequest("GET", Uri(_settings.PingAddress())), deadline.Token());
+        if (response.IsSuccess()) {
+            _serverTimeHelper.UpdateServerTime(response.Date());
+        }
+        _lastInternetCheckTimeMS = static_cast<int>(stopwatch.ElapsedMilliseconds());
+        co_return response.IsSuccess();
+    } catch (const std::exception&) {
+        // Quitting is no news about the network.
+        token.ThrowIfCancellationRequested();
+        _lastInternetCheckTimeMS = -1;
+        co_return false;
+    }
+}
+
+void NetworkConnectionListener::SetAvailability(bool available) {
+    if (std::exchange(_isInternetAvailable, available) != available) {
+        RaiseLater(InternetAvailabilityChanged, available);
+    }
+}
+
+template <class T>
+void NetworkConnectionListener::RaiseLater(const Signal<T>& signal, T value) {
+    if (signal.Empty()) {
+        return;
+    }
+    PostToMainThread([&signal, value, token = _cancellationTokenSource.Token()] {
+        try {
+            token.ThrowIfCancellationRequested();
+            signal.Raise(value);
+        } catch (const std::exception&) {
+            // A subscriber's failure is its own affair.
+        }
+    });
+}
+
+} // namespace kestrel::net
