@@ -15,6 +15,8 @@ public:
 
     virtual float Range(float minInclusive, float maxInclusive) = 0;
     virtual int Range(int minInclusive, int maximumExclusive) = 0;
+    /// Names the sequence in reports.
+    [[nodiscard]] virtual std::string ToString() const { return {}; }
 };
 
 /// xxHash32 over the little-endian bytes of an integer array.
@@ -42,7 +44,7 @@ public:
     /// The seed array as the draws have left it.
     [[nodiscard]] std::span<const std::int32_t> Seed() const { return _seed; }
     /// The hash seed as an unsigned decimal number.
-    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] std::string ToString() const override;
 
 private:
     std::uint32_t Next();
