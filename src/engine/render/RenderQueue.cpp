@@ -252,7 +252,7 @@ void RenderQueue::AddSky(const Camera& camera) {
 }
 
 void RenderQueue::Batch() {
-    std::ranges::stable_sort(_items, {}, [](const Item& item) {
+    std::ranges::sort(_items, {}, [](const Item& item) {
         return std::pair(item.Draw.Pass, item.Draw.Pass == Pass::Blended ? -item.Distance : item.Distance);
     });
     _draws.clear();

@@ -29,8 +29,11 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     RenderWorld& world = PerGame<RenderWorld>();
     _statistics = {};
     std::vector<const Camera*> cameras(world.Cameras().begin(), world.Cameras().end());
-    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
-    const auto studios = std::ranges::stable_partition(cameras, [](const Camera* one) { return !one->TargetTexture; });
+    std::ranges::sort(cameras, {}, [](const Camera* one) {
+        return std::tuple(one->TargetTexture != nullptr, one->Depth, one->InstanceId());
+    });
+    const std::span studios(
+        std::ranges::find_if(cameras, [](const Camera* one) { return one->TargetTexture != nullptr; }), cameras.end());
     for (const Camera* const& studio : studios) {
         const GpuObject& target = _resources.TargetOf(*studio->TargetTexture, UsefulSize(*studio->TargetTexture, size));
         DrawCameras({&studio, 1}, target.Framebuffer, target.Size, _studioDetour);
@@ -40,7 +43,7 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     }
 
     const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
-    DrawCameras({cameras.begin(), studios.begin()}, screen, size, _screenDetour);
+    DrawCameras({cameras.data(), cameras.size() - studios.size()}, screen, size, _screenDetour);
     _list.Clear();
     world.Overlay.Raise(_list);
     _overlay.Draw(_list, size, _statistics);
