@@ -1,5 +1,6 @@
 #include "cook/CookSteps.h"
 
+#include "cook/model/CookModels.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 
@@ -46,6 +47,7 @@ void CheckAssets(Cook& cook) {
 } // namespace
 
 void MakePackage(Cook& cook) {
+    CookModels(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
     CopyFiles(cook, "", "content/");
