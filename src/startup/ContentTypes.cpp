@@ -1,5 +1,6 @@
 #include "startup/ContentTypes.h"
 
+#include "core/audio/AudioDataAsset.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
 
@@ -8,6 +9,7 @@ namespace kestrel::startup {
 void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
+    types.Add<AudioDataAsset>();
 }
 
 } // namespace kestrel::startup

@@ -1,6 +1,8 @@
 #include "cook/CookSteps.h"
 
 #include "cook/model/CookModels.h"
+#include "cook/gamedata/CookGamedata.h"
+#include "cook/sound/CookSounds.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 
@@ -48,6 +50,8 @@ void CheckAssets(Cook& cook) {
 
 void MakePackage(Cook& cook) {
     CookModels(cook);
+    CookGamedata(cook);
+    CookSounds(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
     CopyFiles(cook, "", "content/");

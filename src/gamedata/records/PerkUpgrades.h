@@ -13,7 +13,10 @@ concept IUnlockLevel = requires(const T& entry) {
 
 /// "UnlockLevel" repeats the level in a written document; when read it must be a number but sets nothing.
 void DescribeUnlockLevel(auto& field, int level) {
-    field("UnlockLevel", level);
+    // A reader fills its fields after Describe has returned, so this must outlive the call.
+    thread_local int echo = 0;
+    echo = level;
+    field("UnlockLevel", echo);
 }
 
 /// One kind of extra item out of a buried cache.
