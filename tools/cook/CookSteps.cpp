@@ -3,6 +3,7 @@
 #include "cook/model/CookModels.h"
 #include "cook/gamedata/CookGamedata.h"
 #include "cook/sound/CookSounds.h"
+#include "cook/strings/CookStrings.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 
@@ -52,6 +53,7 @@ void MakePackage(Cook& cook) {
     CookModels(cook);
     CookGamedata(cook);
     CookSounds(cook);
+    CookStrings(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
     CopyFiles(cook, "", "content/");

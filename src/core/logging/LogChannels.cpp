@@ -2,6 +2,7 @@
 
 #include "core/logging/LogChannelSettings.h"
 #include "core/logging/Logs.h"
+#include "core/settings/Settings.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Runtime.h"
 
@@ -125,7 +126,11 @@ std::shared_ptr<ILogChannel> LogChannels::Register(std::shared_ptr<ILogChannel> 
     }
     registry.Channels.push_back(channel);
     if (!registry.Overrides) {
+        // Set first: reading the settings may itself log, and so register channels.
         registry.Overrides = std::make_shared<LogChannelSettings>();
+        if (Runtime::Exists()) {
+            registry.Overrides = Settings::Fetch<LogChannelSettings>();
+        }
     }
     if (const std::optional<LogLevel> level = registry.Overrides->TryGetLevel(std::string(channel->Name()))) {
         channel->SetLevel(*level);

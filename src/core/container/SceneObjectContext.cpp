@@ -1,0 +1,88 @@
+#include "core/container/SceneObjectContext.h"
+
+#include "engine/base/Runtime.h"
+
+namespace kestrel::core {
+namespace {
+
+struct InactiveParent {
+    Ref<SceneObject> Object;
+};
+
+void CollectInjectables(const SceneObject& object, std::vector<Ref<IInjectable>>& found) {
+    for (const Ref<IInjectable>& component : object.GetComponents<IInjectable>()) {
+        if (!component.As<IContext>()) {
+            found.push_back(component);
+        }
+    }
+    for (const Ref<SceneObject>& child : object.Children()) {
+        if (child->ActiveSelf() || !child->GetComponent<ISceneBinder>()) {
+            CollectInjectables(*child, found);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Ref<IInjectable>> SceneBinder::GetComponentsToInjectInto() const {
+    if (_componentsToInjectInto) {
+        return *_componentsToInjectInto;
+    }
+    std::vector<Ref<IInjectable>> found;
+    CollectInjectables(Object(), found);
+    return found;
+}
+
+DiContainer& SceneObjectContext::Container() const {
+    if (!_container) {
+        throw InvalidOperationException("The context of " + Object().Path() + " has no container yet");
+    }
+    return *_container;
+}
+
+void SceneObjectContext::Inject(const ExtraArguments& arguments) {
+    Inject(Object().GetComponent<ISceneBinder>().Get(), arguments);
+}
+
+void SceneObjectContext::Inject(const ISceneBinder* binder, const ExtraArguments& arguments) {
+    if (_hasInjected) {
+        return;
+    }
+    if (!binder) {
+        throw SceneBinderNotFoundException("No SceneBinder found on sceneObject: " + Object().Name());
+    }
+    if (!_container) {
+        _container = std::make_shared<DiContainer>();
+    }
+    RegisterBindings();
+    for (const Ref<IInjectable>& component : binder->GetComponentsToInjectInto()) {
+        _container->InjectInto<IInjectable>(*component, arguments);
+    }
+    _hasInjected = true;
+}
+
+Ref<SceneObject> GetOrCreateInactiveParent() {
+    Ref<SceneObject>& holder = PerGame<InactiveParent>().Object;
+    if (!holder) {
+        holder = SceneObject::Create("[DI: Inactive Parent]");
+        holder->SetActive(false);
+    }
+    return holder;
+}
+
+Ref<SceneObject> InstantiateInactiveSceneObject(const Ref<SceneObject>& original) {
+    return Instantiate(original, GetOrCreateInactiveParent());
+}
+
+Ref<SceneObject> DIHelpers::InstantiateWithContext(const IContext& context, const Ref<SceneObject>& original,
+                                                   const Ref<SceneObject>& parent) {
+    // A widget's place is given relative to its parent's rectangle, so it keeps its local pose.
+    return core::InstantiateWithContext<WidgetSceneObjectContext>(context.Container(), original, parent, false);
+}
+
+Ref<SceneObject> DIHelpers::InstantiateWithContext(const SceneObject& contextSceneObject,
+                                                   const Ref<SceneObject>& original, const Ref<SceneObject>& parent) {
+    return InstantiateWithContext(*contextSceneObject.GetComponent<IContext>(), original, parent);
+}
+
+} // namespace kestrel::core

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/container/DiContainer.h"
+#include "engine/scene/SceneObject.h"
+#include "ui/library/UILayouts.h"
+
+namespace kestrel::ui {
+
+enum class UIScreenLayoutState { None, Deactivated, Active };
+
+struct UIScreenLayoutData {
+    UIScreenLayoutState State = UIScreenLayoutState::None; ///< `None` for a screen outside the layouts.
+    int LayoutID = -1;
+    int ScreenID = -1;
+};
+
+/// A screen that takes an argument; its layout hands it over just before the screen becomes active.
+class IWithActivationContext {
+public:
+    virtual void ApplyContext(const UIActivationContext& context) = 0;
+
+protected:
+    ~IWithActivationContext() = default;
+};
+
+/// An active screen, or a component registered with it, that wants to hear when its layout has changed.
+class IWithRefreshOnLayoutChange {
+public:
+    virtual void OnLayoutRefresh() = 0;
+
+protected:
+    ~IWithRefreshOnLayoutChange() = default;
+};
+
+/// The component on the root of a screen's template. A view builds the screen inactive and injects every `IInjectable`
+/// in it, which may ask for `UIView`, `UIScreen` and any service; it wakes when it is first shown.
+///
+///     class ScreenPause : public UIScreen, public IInjectable {
+///     public:
+///         KESTREL_FIELDS_AFTER(UIScreen, _buttonResume)
+///         KESTREL_INJECT(_shared)
+///         void Awake() override { _buttonResume->Clicked.Add([this] { Resume(); }); }
+class UIScreen : public Component {
+public:
+    UIScreenLayoutData Layout;
+    /// Components add themselves when they are enabled, and leave when they are disabled.
+    std::vector<Ref<IWithRefreshOnLayoutChange>> ComponentsRefreshOnLayouts;
+
+    [[nodiscard]] bool Active() const { return Object().ActiveSelf(); }
+    void SetActive(bool active) { Object().SetActive(active); }
+    /// The world is silent while such a screen is active.
+    [[nodiscard]] bool IsFullScreen() const { return _isFullScreen; }
+    /// The layout that this screen stands in.
+    [[nodiscard]] UILayoutCommands OwnLayout() const { return UILayouts::Get(Layout.LayoutID); }
+
+    /// For the layout system.
+    [[nodiscard]] int DrawPosition() const { return Object().SiblingIndex(); }
+    void NotifyLayoutChanged();
+    virtual void AddTypedInstance(EcsWorld&, Entity) {}
+    virtual void RemoveTypedInstance(EcsWorld&, Entity) {}
+
+    KESTREL_FIELDS(_isFullScreen)
+
+private:
+    bool _isFullScreen = false;
+};
+
+} // namespace kestrel::ui

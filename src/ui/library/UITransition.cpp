@@ -1,0 +1,68 @@
+#include "ui/library/UITransition.h"
+
+#include "engine/base/TypeName.h"
+#include "ui/library/UIView.h"
+
+namespace kestrel::ui {
+
+UITransition::UITransition(Log logger, UIViewHandle view, UIScreenReference reference)
+    : _logger(std::move(logger)), _view(std::move(view)), _reference(std::move(reference)) {}
+
+UITransition::UITransition(Log logger, UIViewHandle view, Ref<UIScreen> screenTemplate)
+    : _logger(std::move(logger)), _view(std::move(view)), _template(std::move(screenTemplate)) {}
+
+void UITransition::WipeIn() {
+    LogFailureOf(WipeInAsync(), "WipeIn").Forget();
+}
+
+void UITransition::WipeOut() {
+    LogFailureOf(WipeOutAsync(), "WipeOut").Forget();
+}
+
+Task<> UITransition::Wipe(TransitionState during, TransitionState after) {
+    // Wipes that start during the load share it.
+    if (!_screen.IsValid() || (_screen.IsDone() && !_screen.Succeeded())) {
+        _screen = Create();
+    }
+    co_await _screen;
+
+    if (_state == during) {
+        co_await _pending;
+    } else if (_state != after) {
+        _pending = Begin(during == TransitionState::WipingIn);
+        _state = during;
+        co_await _pending;
+        _state = after;
+    }
+}
+
+Task<Ref<UIScreen>> UITransition::Create() const {
+    if (_reference) {
+        co_return co_await UIViews::Get(_view).Load<UIScreen>(_reference);
+    }
+    if (!_template) {
+        throw InvalidOperationException("Expected either reference or prefab");
+    }
+    co_return UIViews::Get(_view).Load(_template);
+}
+
+Task<bool> UITransition::Begin(bool wipeIn) {
+    UIScreen& screen = *_screen.Result();
+    if (auto* animated = dynamic_cast<ITransitionScreen*>(&screen)) {
+        return wipeIn ? animated->BeginWipeIn() : animated->BeginWipeOut();
+    }
+    screen.SetActive(wipeIn);
+    return TaskFromResult(true);
+}
+
+Task<> UITransition::LogFailureOf(Task<> wipe, std::string name) {
+    try {
+        co_await wipe;
+    } catch (const std::exception& error) {
+        _logger.Warning("UITransition: Error while doing " + name);
+        _logger.WarningFormat(" - Type: {0}", TypeName(typeid(error)));
+        _logger.WarningFormat(" - Message: {0}", error);
+    }
+}
+
+} // namespace kestrel::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/canvas/controls/Controls.h"
+#include "engine/scene/Layers.h"
+
+namespace kestrel::engine {
+class TypeRegistry;
+}
+
+namespace kestrel::ui {
+
+/// An invisible area of a screen; `Touched` is raised as a finger goes down on it.
+class UITouchable final : public TouchArea {};
+
+/// Gives its object a set world scale whenever it is enabled; for 3D objects shown inside the UI.
+class UI3DWorldScale final : public Component {
+public:
+    void OnEnable() override;
+
+    KESTREL_FIELDS(_targetWorldScale)
+
+private:
+    float _targetWorldScale = 1;
+};
+
+struct SingleEngineLayer {
+    int LayerIndex = 0;
+    KESTREL_FIELDS(LayerIndex)
+
+    [[nodiscard]] LayerMask Mask() const { return LayerMask::Of(LayerIndex); }
+};
+
+void RegisterUILibraryTypes(TypeRegistry& types);
+
+} // namespace kestrel::ui

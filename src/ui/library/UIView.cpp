@@ -1,0 +1,195 @@
+#include "ui/library/UIView.h"
+
+#include "core/container/SceneObjectContext.h"
+#include "engine/base/Runtime.h"
+#include "net/assets/AssetGroups.h"
+#include "ui/library/UIRoot.h"
+
+#include <algorithm>
+
+namespace kestrel::ui {
+namespace {
+
+struct ViewRegistry {
+    int NextID = Views::FirstFreeID;
+    std::shared_ptr<DiContainer> AppContainer;
+    /// By rising weight.
+    std::vector<std::unique_ptr<UIView>> Views;
+};
+
+/// Lets every part of a screen ask for its view and its screen.
+class UIScreenContext final : public SceneObjectContext, public IInjectable {
+public:
+    KESTREL_INJECT(_uiView, _uiScreen)
+
+protected:
+    void RegisterBindings() override {
+        Container().RegisterFromInstance<UIView>(_uiView);
+        Container().RegisterFromInstance<UIScreen>(_uiScreen);
+    }
+
+private:
+    UIView* _uiView = nullptr;
+    UIScreen* _uiScreen = nullptr;
+};
+
+} // namespace
+
+struct UIView::Instance {
+    Ref<UIScreen> Screen;
+    AssetHandle Operation;
+    UIScreenReference Reference;
+    int TemplateID = 0;
+    net::AssetDependencyGroup Dependencies;
+};
+
+UIViewHandle UIViewHandle::Make(std::string name, int weight) {
+    return {PerGame<ViewRegistry>().NextID++, std::move(name), weight};
+}
+
+void UIScreen::NotifyLayoutChanged() {
+    if (auto* self = dynamic_cast<IWithRefreshOnLayoutChange*>(this)) {
+        self->OnLayoutRefresh();
+    }
+    // A copy, as components may come and go while they are told.
+    for (const auto& component : std::vector(ComponentsRefreshOnLayouts)) {
+        if (component) {
+            component->OnLayoutRefresh();
+        }
+    }
+}
+
+UIView::UIView(const UIViewHandle& handle, Ref<SceneObject> root, std::shared_ptr<DiContainer> container)
+    : _id(handle.ID), _weight(handle.Weight), _root(std::move(root)), _container(std::move(container)) {}
+
+UIView::~UIView() = default;
+
+Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWanted)(UIScreen&)) {
+    Instance instance{.Operation = PerGame<Assets>().LoadAsync<Template>(reference.Address), .Reference = reference};
+    co_await instance.Operation.Done();
+    try {
+        if (!instance.Operation.Succeeded()) {
+            std::rethrow_exception(instance.Operation.Error());
+        }
+        const auto screenTemplate = instance.Operation.Result<Template>()->Root->GetComponent<UIScreen>();
+        if (!screenTemplate || !isWanted(*screenTemplate)) {
+            throw ContentException("The loaded template has no screen of the requested type: " + reference.Address);
+        }
+        instance.Screen = BuildDisabledScreen(*screenTemplate);
+    } catch (...) {
+        instance.Operation.Release();
+        throw;
+    }
+    if (const auto requester = instance.Screen.As<net::IRequiresAssetLoad>()) {
+        requester->RequestAssets(instance.Dependencies);
+        co_await net::LoadDependencyGroupAsync(instance.Dependencies);
+    }
+    _instances.push_back(instance);
+    co_return instance.Screen;
+}
+
+Ref<UIScreen> UIView::BuildFromTemplate(UIScreen& screenTemplate) {
+    _instances.push_back({.Screen = BuildDisabledScreen(screenTemplate), .TemplateID = screenTemplate.InstanceId()});
+    return _instances.back().Screen;
+}
+
+Ref<UIScreen> UIView::BuildDisabledScreen(UIScreen& screenTemplate) {
+    const Ref<SceneObject> object = InstantiateInactive(screenTemplate.Object(), _root);
+    const Ref<UIScreen> screen = object->GetComponent<UIScreen>();
+    try {
+        if (!object->GetComponent<ISceneBinder>()) {
+            object->AddComponent<SceneBinder>();
+        }
+        AddContextToSceneObject<UIScreenContext>(*_container, *object, {this, screen.Get()});
+    } catch (...) {
+        DestroyImmediate(object);
+        throw;
+    }
+    object->SetLocalPosition(Vec3(0));
+    return screen;
+}
+
+void UIView::Unload(const Ref<UIScreen>& screen) {
+    UnloadFirst([&](const Instance& instance) { return instance.Screen == screen; });
+}
+
+void UIView::Unload(const UIScreenReference& reference) {
+    UnloadFirst([&](const Instance& instance) { return reference && instance.Reference == reference; });
+}
+
+void UIView::UnloadAll() {
+    while (!_instances.empty()) {
+        UnloadFirst([](const Instance&) { return true; });
+    }
+}
+
+void UIView::UnloadFirst(const std::function<bool(const Instance&)>& matches) {
+    const auto found = std::ranges::find_if(_instances, matches);
+    if (found == _instances.end()) {
+        return;
+    }
+    const Instance instance = *found;
+    _instances.erase(found);
+    instance.Dependencies.Dispose();
+    if (instance.Screen) {
+        Destroy(instance.Screen->Object());
+    }
+    instance.Operation.Release();
+}
+
+bool UIView::IsLoaded(const UIScreenReference& reference) const {
+    return reference && std::ranges::count(_instances, reference, &Instance::Reference) > 0;
+}
+
+bool UIView::IsLoaded(const Ref<UIScreen>& screenTemplate) const {
+    return screenTemplate && std::ranges::count(_instances, screenTemplate->InstanceId(), &Instance::TemplateID) > 0;
+}
+
+void UIView::SendToFront(const Ref<UIScreen>& screen) {
+    MoveInstance(screen, true);
+}
+
+void UIView::SendToBack(const Ref<UIScreen>& screen) {
+    MoveInstance(screen, false);
+}
+
+void UIView::MoveInstance(const Ref<UIScreen>& screen, bool toFront) {
+    const auto found = std::ranges::find(_instances, screen, &Instance::Screen);
+    if (found == _instances.end()) {
+        return;
+    }
+    std::rotate(toFront ? found : _instances.begin(), toFront ? found + 1 : found,
+                toFront ? _instances.end() : found + 1);
+    for (int index = 0; const Instance& instance : _instances) {
+        if (instance.Screen) {
+            instance.Screen->Object().SetSiblingIndex(index++);
+        }
+    }
+}
+
+void UIViews::SetContext(const IContext& baseContext) {
+    PerGame<ViewRegistry>().AppContainer = baseContext.Container().shared_from_this();
+}
+
+UIView& UIViews::Get(const UIViewHandle& handle) {
+    ViewRegistry& registry = PerGame<ViewRegistry>();
+    if (const auto found = std::ranges::find(registry.Views, handle.ID, &UIView::ID); found != registry.Views.end()) {
+        return **found;
+    }
+    if (!registry.AppContainer) {
+        throw InvalidOperationException(handle.ToString() + " was asked for before the application's context was set");
+    }
+
+    const Ref<SceneObject> root = SceneObject::Create(handle.Name, UIRoot::Canvas());
+    const auto place = std::ranges::upper_bound(registry.Views, handle.Weight, {}, &UIView::Weight);
+    root->SetSiblingIndex(static_cast<int>(place - registry.Views.begin()));
+    return **registry.Views.insert(place, std::make_unique<UIView>(handle, root, registry.AppContainer));
+}
+
+void UIViews::Unload(const Ref<UIScreen>& screen) {
+    for (const auto& view : PerGame<ViewRegistry>().Views) {
+        view->Unload(screen);
+    }
+}
+
+} // namespace kestrel::ui

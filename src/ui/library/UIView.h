@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/tasks/Task.h"
+#include "ui/library/UIScreen.h"
+#include "ui/library/UIViewHandle.h"
+
+namespace kestrel::ui {
+
+/// One layer of screens under the root canvas. The screen loaded last is drawn on top.
+///
+///     const Ref<ScreenPause> pause = co_await UIViews::Get(Views::Pause).Load<ScreenPause>(references.PauseScreen);
+///     pause->SetActive(true);
+class UIView {
+public:
+    UIView(const UIViewHandle& handle, Ref<SceneObject> root, std::shared_ptr<DiContainer> container);
+    ~UIView();
+
+    [[nodiscard]] int ID() const { return _id; }
+    [[nodiscard]] int Weight() const { return _weight; }
+    [[nodiscard]] SceneObject& Root() const { return *_root; }
+
+    /// The screen is inactive. A failure leaves nothing in the view.
+    template <class T = UIScreen>
+    Task<Ref<T>> Load(UIScreenReference reference, std::function<void(T&)> withScreen = {}) {
+        const auto isWanted = [](UIScreen& screen) { return dynamic_cast<T*>(&screen) != nullptr; };
+        const Ref<T> screen = (co_await LoadScreen(std::move(reference), isWanted)).template As<T>();
+        if (withScreen) {
+            withScreen(*screen);
+        }
+        co_return screen;
+    }
+    /// At once, from a template that is already loaded.
+    template <std::derived_from<UIScreen> T>
+    Ref<T> Load(const Ref<T>& screenTemplate) {
+        return BuildFromTemplate(*screenTemplate).template As<T>();
+    }
+
+    /// What the view does not hold is ignored. The screen is destroyed at the end of the frame.
+    void Unload(const Ref<UIScreen>& screen);
+    void Unload(const UIScreenReference& reference);
+    void UnloadAll();
+    [[nodiscard]] bool IsLoaded(const UIScreenReference& reference) const;
+    [[nodiscard]] bool IsLoaded(const Ref<UIScreen>& screenTemplate) const;
+
+    void SendToFront(const Ref<UIScreen>& screen);
+    void SendToBack(const Ref<UIScreen>& screen);
+
+private:
+    struct Instance;
+
+    Task<Ref<UIScreen>> LoadScreen(UIScreenReference reference, bool (*isWanted)(UIScreen&));
+    Ref<UIScreen> BuildFromTemplate(UIScreen& screenTemplate);
+    Ref<UIScreen> BuildDisabledScreen(UIScreen& screenTemplate);
+    void UnloadFirst(const std::function<bool(const Instance&)>& matches);
+    void MoveInstance(const Ref<UIScreen>& screen, bool toFront);
+
+    int _id;
+    int _weight;
+    Ref<SceneObject> _root;
+    std::shared_ptr<DiContainer> _container;
+    std::vector<Instance> _instances;
+};
+
+/// All views. They are made on first use and last as long as the game.
+class UIViews {
+public:
+    /// Its container becomes the parent of every screen's. Start-up sets it before any view is made.
+    static void SetContext(const IContext& baseContext);
+    /// Throws when there is no context yet.
+    [[nodiscard]] static UIView& Get(const UIViewHandle& handle);
+    /// From whichever view holds it.
+    static void Unload(const Ref<UIScreen>& screen);
+};
+
+} // namespace kestrel::ui

@@ -1,0 +1,119 @@
+#include "ui/localization/DefaultLocalizationSystem.h"
+
+#include "core/settings/Settings.h"
+#include "engine/base/Strings.h"
+#include "engine/device/Preferences.h"
+
+namespace kestrel::ui {
+namespace {
+
+void Merge(FontAddresses& addresses, const FontAddresses& other) {
+    if (!addresses) {
+        addresses = other;
+    } else if (other) {
+        for (const auto& [language, address] : *other) {
+            (*addresses)[language] = address;
+        }
+    }
+}
+
+} // namespace
+
+void LocalizationRuntimeSettings::MergeSettings(const LocalizationRuntimeSettings& other) {
+    if (!other.PluralDelimiter.empty() && other.PluralDelimiter.front() != '\0') {
+        PluralDelimiter = other.PluralDelimiter;
+    }
+    if (!Strings::IsBlank(other.PersistantPath)) {
+        PersistantPath = other.PersistantPath;
+    }
+    Merge(GlobalFontFallbacksByLanguage, other.GlobalFontFallbacksByLanguage);
+    Merge(FontFallbacksByLanguage, other.FontFallbacksByLanguage);
+}
+
+LocalizationPreferences::LocalizationPreferences(Log logger)
+    : _logger(std::move(logger)), _language(std::make_shared<std::string>(PerGame<Preferences>().GetString(Key))) {}
+
+Task<> LocalizationPreferences::SetCultureAsync(const std::optional<Culture>& culture, CancellationToken) {
+    const std::string language = culture ? Strings::ToLower(culture->Name()) : "";
+    if (culture && language == *_language) {
+        return CompletedTask();
+    }
+    *_language = language;
+    PostToMainThread([logger = _logger, latest = _language, remove = language.empty()] {
+        try {
+            if (remove) {
+                PerGame<Preferences>().DeleteKey(Key);
+            } else {
+                PerGame<Preferences>().SetString(Key, *latest);
+            }
+        } catch (const std::exception& error) {
+            logger.Error("Failed setting language preference:");
+            logger.Exception(error);
+        }
+    });
+    return CompletedTask();
+}
+
+DefaultTranslationProvider::DefaultTranslationProvider(engine::Culture culture, StringTable translations,
+                                                       std::string pluralDelimiter)
+    : _culture(std::move(culture)),
+      _translations(std::move(translations)),
+      _pluralization(PluralizationHelper::Get(_culture)),
+      _pluralDelimiter(std::move(pluralDelimiter)),
+      _transformer(TransformerHelper::Get(_culture)) {}
+
+std::string DefaultTranslationProvider::GetString(std::string_view key) const {
+    const auto found = _translations.find(key);
+    const std::string text = found != _translations.end() ? found->second : "Missing key: " + std::string(key);
+    return _transformer ? _transformer->Apply(text) : text;
+}
+
+DefaultLocalizationSystem::DefaultLocalizationSystem(std::shared_ptr<ILocalizationLoader> loader,
+                                                     std::vector<std::shared_ptr<IFontLoader>> fontLoaders,
+                                                     std::shared_ptr<ILocalizationPreferences> preferences,
+                                                     std::string pluralDelimiter)
+    : _loader(std::move(loader)),
+      _fontLoaders(std::move(fontLoaders)),
+      _preferences(std::move(preferences)),
+      _pluralDelimiter(std::move(pluralDelimiter)) {}
+
+std::shared_ptr<DefaultLocalizationSystem> DefaultLocalizationSystem::LoadFromSettings(const Log& logger, bool reread) {
+    return FromSettings(logger, *Settings::Fetch<LocalizationRuntimeSettings>(reread));
+}
+
+std::shared_ptr<DefaultLocalizationSystem>
+DefaultLocalizationSystem::FromSettings(const Log& logger, const LocalizationRuntimeSettings& settings) {
+    std::vector<std::shared_ptr<IFontLoader>> fontLoaders{
+        std::make_shared<BundleGlobalCultureFontLoader>(logger, settings.GlobalFontFallbacksByLanguage),
+        std::make_shared<BundleCultureFontLoader>(logger, settings.FontFallbacksByLanguage)};
+    return std::make_shared<DefaultLocalizationSystem>(
+        std::make_shared<BundleAssetsLocalizationLoader>(logger), std::move(fontLoaders),
+        std::make_shared<LocalizationPreferences>(logger), settings.PluralDelimiter);
+}
+
+std::optional<std::vector<Culture>> DefaultLocalizationSystem::GetCultures() {
+    if (_cultures) {
+        _cultures = _loader->LoadCultures();
+    }
+    return _cultures;
+}
+
+Task<> DefaultLocalizationSystem::LoadAsync(std::optional<Culture> culture, CancellationToken token) {
+    if (_provider->IsCulture(culture)) {
+        co_return;
+    }
+    if (!_cultures) {
+        _cultures = co_await _loader->LoadCulturesAsync(token);
+    }
+    if (!CultureHelper::IsValidCulture(culture, *_cultures)) {
+        culture = CultureHelper::GetDeviceCulture(*_cultures);
+    }
+    StringTable table = co_await _loader->LoadTranslationAsync(*culture, token);
+    _provider = std::make_unique<DefaultTranslationProvider>(*culture, std::move(table), _pluralDelimiter);
+    for (const std::shared_ptr<IFontLoader>& fontLoader : _fontLoaders) {
+        co_await fontLoader->LoadFontsAsync(*culture, token);
+    }
+    co_await _preferences->SetCultureAsync(culture, token);
+}
+
+} // namespace kestrel::ui

@@ -1,0 +1,112 @@
+#include "ui/localization/Localization.h"
+
+#include "engine/base/Runtime.h"
+
+#include <algorithm>
+
+namespace kestrel::ui {
+namespace {
+
+class NullLocalizationSystem final : public ILocalizationSystem {
+public:
+    const ITranslationProvider& TranslationProvider() const override { return _translationProvider; }
+    std::optional<std::vector<Culture>> GetCultures() override { return std::vector<Culture>(); }
+    Task<> LoadAsync(std::optional<Culture>, CancellationToken) override {
+        return TaskFromException(NotSupportedException("NullLocalizationSystem"));
+    }
+
+private:
+    NullTranslationProvider _translationProvider;
+};
+
+struct LocalizationState {
+    bool Initialized = false;
+    std::shared_ptr<ILocalizationSystem> System = std::make_shared<NullLocalizationSystem>();
+    /// An unregistered listener leaves a hole until the next registration outside a notification.
+    std::vector<ILocalizationListener*> Listeners;
+    int Notifications = 0;
+};
+
+LocalizationState& State() {
+    return PerGame<LocalizationState>();
+}
+
+void NotifyListeners() {
+    LocalizationState& state = State();
+    ++state.Notifications;
+    for (size_t index = 0; index < state.Listeners.size(); ++index) {
+        try {
+            if (state.Listeners[index]) {
+                state.Listeners[index]->OnLocalizationChanged();
+            }
+        } catch (const DeadReferenceException&) {
+            state.Listeners[index] = nullptr;
+        } catch (const std::exception&) {
+            // One faulty label must not keep the others in the old language.
+        }
+    }
+    --state.Notifications;
+}
+
+} // namespace
+
+void Localization::Initialize(std::shared_ptr<ILocalizationSystem> system) {
+    if (State().Initialized) {
+        throw InvalidOperationException("Localization has already been initialized");
+    }
+    if (!IsMainThread()) {
+        throw InvalidOperationException("Localization must be initialized on the main thread");
+    }
+    State().System = std::move(system);
+    State().Initialized = true;
+}
+
+bool Localization::IsInitialized() {
+    return State().Initialized;
+}
+
+Task<> Localization::LoadAsync(std::optional<Culture> culture, CancellationToken token) {
+    const Task<> load = State().System->LoadAsync(std::move(culture), std::move(token));
+    if (State().Initialized) {
+        co_await load.Done();
+        NotifyListeners();
+    }
+    co_await load;
+}
+
+bool Localization::IsRightToLeftText() {
+    return State().System->TranslationProvider().IsRightToLeftText();
+}
+
+std::optional<Culture> Localization::CurrentCulture() {
+    return State().System->TranslationProvider().Culture();
+}
+
+std::optional<std::vector<Culture>> Localization::AvailableCultures() {
+    return State().System->GetCultures();
+}
+
+bool Localization::HasString(std::string_view key) {
+    return State().System->TranslationProvider().HasString(key);
+}
+
+std::string Localization::GetString(std::string_view key) {
+    return State().System->TranslationProvider().GetString(key);
+}
+
+void Localization::RegisterListener(ILocalizationListener& listener) {
+    if (State().Notifications == 0) {
+        std::erase(State().Listeners, nullptr);
+    }
+    State().Listeners.push_back(&listener);
+}
+
+void Localization::UnregisterListener(ILocalizationListener& listener) {
+    if (LocalizationState* state = FindPerGame<LocalizationState>()) {
+        if (const auto found = std::ranges::find(state->Listeners, &listener); found != state->Listeners.end()) {
+            *found = nullptr;
+        }
+    }
+}
+
+} // namespace kestrel::ui
