@@ -1,8 +1,11 @@
 #include "engine/host/EngineTypes.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Scene.h"
+#include "engine/timeline/Director.h"
 
 namespace kestrel::engine {
 
@@ -10,6 +13,9 @@ void RegisterEngineTypes([[maybe_unused]] TypeRegistry& types) {
     PerGame<Scene>();
     RegisterRenderTypes(types);
     RegisterParticleTypes(types);
+    RegisterAnimationTypes(types);
+    RegisterTimelineTypes(types);
+    RegisterCameraRigTypes(types);
 }
 
 } // namespace kestrel::engine
