@@ -31,6 +31,7 @@ if(KESTREL_SANITIZERS)
 endif()
 
 # These settings let checkouts in different folders share one cache, precompiled headers notwithstanding.
+set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
 find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
