@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/logging/Log.h"
+#include "engine/tasks/Task.h"
+#include "profile/PlayerProfile.h"
+
+namespace kestrel::profile {
+
+class IProfileStorage;
+
+enum class ProfileInitialization { Created, Loaded };
+
+/// Gives a new profile the riders that every player starts with.
+class IInitialRiders {
+public:
+    virtual ~IInitialRiders() = default;
+    virtual void UnlockInitialRiders() = 0;
+};
+
+/// Owns the live profile and its storage. Nothing is saved by a timer: whoever changes the profile decides when.
+/// No write fails for its caller. A failure is logged, and the profile stays dirty so that it is tried again.
+class IProfileService {
+public:
+    virtual ~IProfileService() = default;
+
+    [[nodiscard]] virtual profile::PlayerProfile& PlayerProfile() const = 0;
+    /// A missing or undecodable profile gives a new one. Writes nothing.
+    virtual Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) = 0;
+    virtual Task<> WriteAsync(CancellationToken ct) = 0;
+    virtual void Write() = 0;
+    /// After a failed write it tries at most once a second.
+    virtual void WriteIfDirty() = 0;
+    virtual void Reset() = 0;
+    virtual Task<> Reset(CancellationToken ct) = 0;
+};
+
+class ProfileService final : public IProfileService, public std::enable_shared_from_this<ProfileService> {
+public:
+    ProfileService(Log logger, std::shared_ptr<IProfileStorage> storage,
+                   std::shared_ptr<profile::PlayerProfile> playerProfile, std::shared_ptr<IInitialRiders> riderService);
+
+    [[nodiscard]] profile::PlayerProfile& PlayerProfile() const override { return *_playerProfile; }
+    Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) override;
+    Task<> WriteAsync(CancellationToken ct) override;
+    void Write() override;
+    void WriteIfDirty() override;
+    void Reset() override;
+    Task<> Reset(CancellationToken ct) override;
+
+private:
+    void CreateNewProfile();
+    void OnWritten();
+    void OnWriteFailed(const std::exception& error);
+
+    Log _logger;
+    std::shared_ptr<IProfileStorage> _storage;
+    std::shared_ptr<profile::PlayerProfile> _playerProfile;
+    std::shared_ptr<IInitialRiders> _riderService;
+    double _retryTime = 0;
+};
+
+} // namespace kestrel::profile

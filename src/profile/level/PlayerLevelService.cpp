@@ -1,0 +1,67 @@
+#include "profile/level/PlayerLevelService.h"
+
+namespace kestrel::profile {
+
+PlayerLevelService::PlayerLevelService(IProfileService& profileService, LevelProgression progressConfig,
+                                       IMetaEventBus& eventBus)
+    : _progression(profileService.PlayerProfile().ProgressionProfile()),
+      _progressConfig(std::move(progressConfig)),
+      _eventBus(eventBus) {}
+
+void PlayerLevelService::AddXp(int value, XpSource source) {
+    _progression.AddXp(value, source);
+    OnAddXpEvent.Raise(value, source);
+}
+
+void PlayerLevelService::SetLevel(int value) {
+    _progression.SetLevel(value);
+    AnnounceLevel();
+}
+
+void PlayerLevelService::LevelUp(int consumedXp) {
+    _progression.LevelUp(consumedXp);
+    AnnounceLevel();
+}
+
+void PlayerLevelService::AnnounceLevel() {
+    OnLevelUpEvent.Raise();
+    _eventBus.Raise(LevelReachedEvent{.LevelReached = static_cast<std::uint32_t>(LevelIndex()) + 1});
+}
+
+void PlayerLevelService::UpdateLevel() {
+    if (const int need = GetXpRequirementForNextLevel(); XP() >= need) {
+        LevelUp(need);
+    }
+}
+
+int PlayerLevelService::GetXpRemainingToNextLevel() const {
+    return WrappingDifference(GetXpRequirementForNextLevel(), XP());
+}
+
+int PlayerLevelService::GetXpRequirementForNextLevel() const {
+    return GetProgressRequiredFor(WrappingSum(LevelIndex(), 1));
+}
+
+bool PlayerLevelService::HasPendingLevelUp() const {
+    return CalculateNextLevel(LevelIndex(), XP()).Level > LevelIndex();
+}
+
+int PlayerLevelService::GetProgressRequiredFor(int level) const {
+    return level >= 1 && level <= MaxProgression() ? _progressConfig.LevelSteps[level - 1].XPRequired : 0;
+}
+
+IPlayerLevelService::NextLevel PlayerLevelService::CalculateNextLevel(int currentLevel, int currentPoints) const {
+    // Levels below the table cost nothing, however far below it a damaged file puts the player.
+    NextLevel next{currentPoints >= 0 ? std::max(currentLevel, 0) : currentLevel, 0};
+    while (next.Level < MaxProgression()) {
+        const int need = GetProgressRequiredFor(next.Level + 1);
+        if (WrappingDifference(currentPoints, next.ConsumedXp) < need) {
+            break;
+        }
+        ++next.Level;
+        next.ConsumedXp = WrappingSum(next.ConsumedXp, need);
+    }
+    return next;
+}
+
+} // namespace kestrel::profile

@@ -1,0 +1,135 @@
+#include "profile/storage/ProfileStorages.h"
+
+#include "core/logging/Logs.h"
+#include "core/storage/EncryptedFileStorage.h"
+#include "core/storage/FileStorage.h"
+#include "engine/base/Application.h"
+
+namespace kestrel::profile {
+
+Task<> MemoryProfileStorage::Write(Profile profile, CancellationToken) {
+    _profile = std::move(profile);
+    return CompletedTask();
+}
+
+struct PersistentProfileStorage::File {
+    std::shared_ptr<IStorage> Storage;
+    std::mutex Mutex;
+    std::uint64_t LastOrdered = 0;
+    std::uint64_t LastDone = 0;
+};
+
+PersistentProfileStorage::PersistentProfileStorage(Log logger, std::shared_ptr<IStorage> storage)
+    : _logger(std::move(logger)), _file(std::make_shared<File>()) {
+    _file->Storage = std::move(storage);
+}
+
+Task<Profile> PersistentProfileStorage::Read(CancellationToken ct) {
+    ct.ThrowIfCancellationRequested();
+    co_return Read();
+}
+
+Profile PersistentProfileStorage::Read() {
+    std::string document;
+    try {
+        document = Convert::ToBytes(_file->Storage->ReadStream(Key));
+    } catch (const FileNotFoundException&) {
+        throw ProfileNotFoundException("Profile not found");
+    }
+    try {
+        return Profile::FromText(document);
+    } catch (const Exception& error) {
+        _logger.Error("Failed parsing stored profile, error was: (" + error.Message() + ")");
+        throw ProfileCorruptedException("Failed to parse profile", std::current_exception());
+    }
+}
+
+std::function<void()> PersistentProfileStorage::Change(std::optional<std::string> document) {
+    return [file = _file, place = ++_file->LastOrdered, document = std::move(document)] {
+        const std::lock_guard lock(file->Mutex);
+        // A later change that got there first holds all that this one does.
+        if (place < file->LastDone) {
+            return;
+        }
+        if (document) {
+            file->Storage->WriteTransactional(Key, Convert::ToStream(*document));
+        } else {
+            file->Storage->Delete(Key);
+        }
+        file->LastDone = place;
+    };
+}
+
+Task<> PersistentProfileStorage::Write(Profile profile, CancellationToken ct) {
+    return RunOnWorker(Change(profile.ToText()), ct);
+}
+
+void PersistentProfileStorage::Write(const Profile& profile) {
+    Change(profile.ToText())();
+}
+
+Task<> PersistentProfileStorage::Delete(CancellationToken ct) {
+    return RunOnWorker(Change(std::nullopt), ct);
+}
+
+void PersistentProfileStorage::Delete() {
+    Change(std::nullopt)();
+}
+
+void PersistentProfileStorage::SetAside() {
+    if (_file->Storage->Exists(Key)) {
+        _file->Storage->Move(Key, CorruptKey);
+    }
+}
+
+void PersistentProfileStorage::DeleteSetAside() {
+    _file->Storage->Delete(CorruptKey);
+}
+
+MigratingProfileStorage::MigratingProfileStorage(Log logger, std::shared_ptr<IProfileStorage> legacyStorage,
+                                                 std::shared_ptr<IProfileStorage> encryptedStorage)
+    : _logger(std::move(logger)),
+      _legacyStorage(std::move(legacyStorage)),
+      _encryptedStorage(std::move(encryptedStorage)) {}
+
+Task<Profile> MigratingProfileStorage::Read(CancellationToken ct) {
+    ct.ThrowIfCancellationRequested();
+    co_return Read();
+}
+
+Profile MigratingProfileStorage::Read() {
+    try {
+        return _encryptedStorage->Read();
+    } catch (const ProfileNotFoundException&) {
+        return Migrate();
+    }
+}
+
+Profile MigratingProfileStorage::Migrate() {
+    try {
+        Profile profile = _legacyStorage->Read();
+        _encryptedStorage->Write(profile);
+        _legacyStorage->Delete();
+        return profile;
+    } catch (const ProfileNotFoundException&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.Error("Profile migration failed");
+        _logger.Exception(error);
+        throw;
+    }
+}
+
+std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage() {
+    const Application& application = PerGame<Application>();
+    auto plain = std::make_shared<PersistentProfileStorage>(
+        Logs::Profile(), std::make_shared<FileStorage>(application.DataFolder, Logs::Storage()));
+    if (application.Platform != Platform::Android) {
+        return plain;
+    }
+    auto encrypted = std::make_shared<PersistentProfileStorage>(
+        Logs::Profile(), std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage()));
+    return std::make_shared<MigratingProfileStorage>(Logs::Profile(), std::move(plain), std::move(encrypted));
+}
+
+} // namespace kestrel::profile

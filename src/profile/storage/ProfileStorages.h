@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/logging/Log.h"
+#include "core/storage/IStorage.h"
+#include "profile/record/Profile.h"
+
+namespace kestrel::profile {
+
+KESTREL_EXCEPTION(ProfileNotFoundException, Exception);
+KESTREL_EXCEPTION(ProfileCorruptedException, Exception);
+
+/// Keeps one profile. Writes and deletions take effect in the order of the calls, whichever form they use.
+class IProfileStorage {
+public:
+    virtual ~IProfileStorage() = default;
+
+    virtual Task<Profile> Read(CancellationToken ct) = 0;
+    virtual Profile Read() = 0;
+    virtual Task<> Write(Profile profile, CancellationToken ct) = 0;
+    virtual void Write(const Profile& profile) = 0;
+    virtual Task<> Delete(CancellationToken ct) = 0;
+    virtual void Delete() = 0;
+    /// Keeps the bytes of a profile that cannot be read, so that someone may yet mend them.
+    virtual void SetAside() = 0;
+    virtual void DeleteSetAside() = 0;
+};
+
+class MemoryProfileStorage final : public IProfileStorage {
+public:
+    Task<Profile> Read(CancellationToken) override { return TaskFromResult(_profile); }
+    Profile Read() override { return _profile; }
+    Task<> Write(Profile profile, CancellationToken) override;
+    void Write(const Profile& profile) override { _profile = profile; }
+    Task<> Delete(CancellationToken ct) override { return Write(Profile::Empty(), ct); }
+    void Delete() override { _profile = Profile::Empty(); }
+    void SetAside() override {}
+    void DeleteSetAside() override {}
+
+private:
+    Profile _profile = Profile::Empty();
+};
+
+/// The profile as one JSON document in a store.
+class PersistentProfileStorage final : public IProfileStorage {
+public:
+    static constexpr const char* Key = "profile";
+    static constexpr const char* CorruptKey = "profile.corrupt";
+
+    PersistentProfileStorage(Log logger, std::shared_ptr<IStorage> storage);
+
+    Task<Profile> Read(CancellationToken ct) override;
+    Profile Read() override;
+    Task<> Write(Profile profile, CancellationToken ct) override;
+    void Write(const Profile& profile) override;
+    Task<> Delete(CancellationToken ct) override;
+    void Delete() override;
+    void SetAside() override;
+    void DeleteSetAside() override;
+
+private:
+    struct File;
+    /// A change of the file that takes its place in line now, and may be carried out later on any thread.
+    [[nodiscard]] std::function<void()> Change(std::optional<std::string> document);
+
+    Log _logger;
+    std::shared_ptr<File> _file;
+};
+
+/// An encrypted storage that takes over, once, the profile of an older plain one.
+class MigratingProfileStorage final : public IProfileStorage {
+public:
+    MigratingProfileStorage(Log logger, std::shared_ptr<IProfileStorage> legacyStorage,
+                            std::shared_ptr<IProfileStorage> encryptedStorage);
+
+    Task<Profile> Read(CancellationToken ct) override;
+    Profile Read() override;
+    Task<> Write(Profile profile, CancellationToken ct) override {
+        return _encryptedStorage->Write(std::move(profile), ct);
+    }
+    void Write(const Profile& profile) override { _encryptedStorage->Write(profile); }
+    Task<> Delete(CancellationToken ct) override { return _encryptedStorage->Delete(ct); }
+    void Delete() override { _encryptedStorage->Delete(); }
+    void SetAside() override { _encryptedStorage->SetAside(); }
+    void DeleteSetAside() override { _encryptedStorage->DeleteSetAside(); }
+
+private:
+    Profile Migrate();
+
+    Log _logger;
+    std::shared_ptr<IProfileStorage> _legacyStorage;
+    std::shared_ptr<IProfileStorage> _encryptedStorage;
+};
+
+/// The storage in the player's data folder, encrypted on a phone.
+[[nodiscard]] std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage();
+
+} // namespace kestrel::profile
