@@ -1,9 +1,10 @@
 #include "cook/CookSteps.h"
 
-#include "cook/model/CookModels.h"
 #include "cook/gamedata/CookGamedata.h"
+#include "cook/model/CookModels.h"
 #include "cook/sound/CookSounds.h"
 #include "cook/strings/CookStrings.h"
+#include "cook/ui/CookUi.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 
@@ -54,6 +55,7 @@ void MakePackage(Cook& cook) {
     CookGamedata(cook);
     CookSounds(cook);
     CookStrings(cook);
+    CookUi(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
     CopyFiles(cook, "", "content/");

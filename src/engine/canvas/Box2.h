@@ -36,6 +36,11 @@ struct Affine2 {
         return {{scale, 0}, {0, scale}, point * (1 - scale)};
     }
 
+    /// What is left of a pose in space when it is seen from the front.
+    [[nodiscard]] static Affine2 Flattened(Vec3 position, const Quat& rotation, Vec3 scale) {
+        return {Vec2(rotation * Vec3(scale.x, 0, 0)), Vec2(rotation * Vec3(0, scale.y, 0)), Vec2(position)};
+    }
+
     [[nodiscard]] Vec2 operator()(Vec2 point) const { return Origin + X * point.x + Y * point.y; }
     /// `inner` is applied first.
     [[nodiscard]] Affine2 operator*(const Affine2& inner) const {

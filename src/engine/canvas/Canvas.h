@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/Box2.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace kestrel::engine {
 
@@ -16,6 +16,10 @@ public:
 
     /// The outermost canvas on or above the object, or null.
     [[nodiscard]] static Canvas* Of(const SceneObject& object);
+
+    /// The part of the screen, in pixels, that no notch or rounded corner hides. A window has neither.
+    [[nodiscard]] static Box2 SafeArea();
+    [[nodiscard]] static Box2 PixelRect();
 
     /// Pixels for each canvas unit.
     [[nodiscard]] float Scale() const;

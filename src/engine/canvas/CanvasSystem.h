@@ -32,7 +32,7 @@ public:
     ~CanvasSystem();
 
     /// A control wants this sound event played.
-    Signal<const std::string&> SoundRequested;
+    Signal<const AssetRef&> SoundRequested;
 
     /// Whether the finger's latest sample (its start, when it began in this frame) is on something that takes touches.
     [[nodiscard]] bool IsPointerOverUI(int fingerId) const;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/canvas/CanvasTypes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes([[maybe_unused]] TypeRegistry& types) {
     RegisterAnimationTypes(types);
     RegisterTimelineTypes(types);
     RegisterCameraRigTypes(types);
+    RegisterCanvasTypes(types);
 }
 
 } // namespace kestrel::engine

@@ -12,7 +12,7 @@ public:
     /// A control that is not interactable still stops touches.
     bool Interactable = true;
     float TouchMargin = 0; ///< Canvas units by which the touchable area exceeds the rectangle.
-    std::string Sound;     ///< The sound event for a click.
+    AssetRef Sound;        ///< The sound event for a click.
 
     /// Enabled, active, interactable, and in no canvas group that is not.
     [[nodiscard]] bool IsUsable() const;
@@ -109,6 +109,7 @@ public:
 
     [[nodiscard]] std::string_view Kind() const override { return "slider"; }
     void OnPointerDown(const PointerEvent& event) override;
+    [[nodiscard]] bool AcceptsDrag(Vec2 movement) const override;
     void OnDrag(const PointerEvent& event) override;
 
     KESTREL_FIELDS_AFTER(Control, _value, _minValue, _maxValue, Fill, Handle, WholeNumbers, Vertical)

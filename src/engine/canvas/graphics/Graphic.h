@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/Box2.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace kestrel::engine {
 
@@ -15,6 +15,7 @@ public:
     /// Stops touches from reaching what lies beneath. Controls take touches without it.
     bool BlocksTouches = false;
 
+    [[nodiscard]] virtual bool IsShown() const { return Tint.A > 0; }
     virtual void Paint(Painter& painter, const Box2& rect) = 0;
 
     void Describe(auto& field) {

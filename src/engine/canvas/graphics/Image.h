@@ -19,6 +19,7 @@ public:
     ImageFill Fill = ImageFill::Horizontal;
     float FillAmount = 1;
 
+    [[nodiscard]] bool IsShown() const override { return Tint.A > 0 || (BottomColor && BottomColor->A > 0); }
     void Paint(Painter& painter, const Box2& rect) override;
 
     KESTREL_FIELDS_AFTER(Graphic, Sprite, KeepAspect, Additive, BottomColor, Fill, FillAmount)

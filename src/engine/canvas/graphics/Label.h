@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::optional<TextLink> LinkAt(Vec2 pixel);
 
     void Paint(Painter& painter, const Box2& rect) override;
+    void Check() const override;
 
     KESTREL_FIELDS_AFTER(Graphic, _text, Font, Size, MinSize, Align, Wrap, Rich, RightToLeft, LineHeight, Tracking,
                          Outline, Shadow, OutlineColor)
@@ -55,6 +56,9 @@ private:
     const Arranged& Arrange(Vec2 size);
     /// The top left of the text.
     [[nodiscard]] Vec2 Origin(const Box2& rect, const TextBlock& block) const;
+
+    void PaintGlyphs(Painter& painter, const TextBlock& block, Vec2 origin, float spread,
+                     std::optional<Color> color) const;
 
     std::string _text;
     bool _shaped = false;

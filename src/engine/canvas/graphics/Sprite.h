@@ -20,7 +20,7 @@ public:
     [[nodiscard]] static std::shared_ptr<Sprite> White();
     [[nodiscard]] static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture);
 
-    std::string File; ///< The PNG's path in the package.
+    std::string File; ///< The name of the PNG among the content files.
     Vec2 Size{4};     ///< In canvas units.
     Vec4 Border{0};   ///< Left, top, right, bottom, in canvas units: the edges that keep their size when stretched.
 

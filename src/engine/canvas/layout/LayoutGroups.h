@@ -23,10 +23,7 @@ public:
     [[nodiscard]] virtual float Measure(int axis, std::span<const LayoutSlot> children) const = 0;
     virtual void Arrange(int axis, float extent, std::span<LayoutSlot> children) = 0;
 
-    void Describe(auto& field) {
-        field("Padding", Padding);
-        field("Align", Align);
-    }
+    KESTREL_FIELDS(Padding, Align)
 
 protected:
     [[nodiscard]] float PaddingAlong(int axis) const { return Padding[axis] + Padding[axis + 2]; }
@@ -45,12 +42,7 @@ public:
     [[nodiscard]] float Measure(int axis, std::span<const LayoutSlot> children) const override;
     void Arrange(int axis, float extent, std::span<LayoutSlot> children) override;
 
-    void Describe(auto& field) {
-        LayoutGroup::Describe(field);
-        field("Spacing", Spacing);
-        field("Stretch", Stretch);
-        field("Reverse", Reverse);
-    }
+    KESTREL_FIELDS_AFTER(LayoutGroup, Spacing, Stretch, Reverse)
 
 private:
     [[nodiscard]] virtual int MainAxis() const = 0;
@@ -76,12 +68,7 @@ public:
     [[nodiscard]] float Measure(int axis, std::span<const LayoutSlot> children) const override;
     void Arrange(int axis, float extent, std::span<LayoutSlot> children) override;
 
-    void Describe(auto& field) {
-        LayoutGroup::Describe(field);
-        field("CellSize", CellSize);
-        field("Spacing", Spacing);
-        field("Columns", Columns);
-    }
+    KESTREL_FIELDS_AFTER(LayoutGroup, CellSize, Spacing, Columns)
 
 private:
     int _fittingColumns = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas/Box2.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 #include <array>
 #include <optional>
@@ -86,27 +86,19 @@ public:
     /// Runs the layout groups and fits of this object and all below it now.
     void RebuildLayout();
 
-    void Describe(auto& field) {
-        field("Anchor", _anchor);
-        field("AnchorMin", _anchorMin);
-        field("AnchorMax", _anchorMax);
-        field("Pivot", _pivot);
-        field("Position", _position);
-        field("Size", _size);
-        field("Offset", Offset);
-        field("FitWidth", FitWidth);
-        field("FitHeight", FitHeight);
-        field("Flex", Flex);
-        field("IgnoreLayout", IgnoreLayout);
-        field("_placedAt", _placedAt);
-    }
+    KESTREL_FIELDS(_anchor, _anchorMin, _anchorMax, _pivot, _position, _size, _inset, Offset, FitWidth, FitHeight, Flex,
+                   IgnoreLayout, _placedAt)
 
 private:
     friend class CanvasTree;
+    friend Box2 LocalRectOf(const SceneObject& object);
 
     /// The rectangle inside `parent`; also brings the object's position and the anchored position into agreement.
     Box2 Place(const Box2& parent) const;
-    [[nodiscard]] float Extent(int axis, float parentExtent) const;
+    /// The distance between the anchors.
+    [[nodiscard]] float AnchorSpan(int axis, float parentExtent) const;
+    /// As a layout group does: `start` is measured from the left or top of the parent.
+    void SetSlot(int axis, float start, float size);
 
     UIAnchor _anchor = UIAnchor::Center;
     std::optional<Vec2> _anchorMin;
@@ -114,13 +106,13 @@ private:
     std::optional<Vec2> _pivot;
     mutable Vec2 _position{0};
     Vec2 _size{0};
+    Vec4 _inset{0};            ///< Left, top, right, bottom: moves the anchors inwards.
     mutable Vec2 _placedAt{0}; ///< The object's position as last written here; any other value was set from outside.
 };
 
-/// Keeps its rectangle inside the part of the screen that no notch or rounded corner hides.
-class SafeArea : public Component {
-public:
-    void Awake() override;
-};
+/// The rectangle of any object on a canvas, around the object's position.
+[[nodiscard]] Box2 LocalRectOf(const SceneObject& object);
+/// From an object's own canvas units to pixels from the bottom left.
+[[nodiscard]] Affine2 ToScreenOf(const SceneObject& object);
 
 } // namespace kestrel::engine

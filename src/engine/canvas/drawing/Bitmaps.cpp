@@ -1,0 +1,122 @@
+#include "engine/canvas/drawing/Bitmaps.h"
+
+#include "engine/canvas/Box2.h"
+
+namespace kestrel::engine {
+namespace {
+
+Vec4 Premultiplied(const Color& color) {
+    return {color.Rgb() * color.A, color.A};
+}
+
+void Store(Bitmap& bitmap, int x, int y, Vec3 rgb, float alpha) {
+    const Vec4 value = glm::clamp(Vec4(rgb, alpha), 0.0f, 1.0f) * 255.0f + 0.5f;
+    for (int channel = 0; channel < 4; ++channel) {
+        bitmap.At(x, y)[channel] = static_cast<std::uint8_t>(value[channel]);
+    }
+}
+
+/// How much of the pixel at `point` lies in the rounded box.
+float Coverage(Vec2 point, const Box2& box, float radius) {
+    const Vec2 half = box.Size() / 2.0f;
+    radius = std::clamp(radius, 0.0f, std::max(0.0f, std::min(half.x, half.y)));
+    const Vec2 corner = glm::abs(point - box.Center()) - half + radius;
+    const float distance = glm::length(glm::max(corner, 0.0f)) + std::min(std::max(corner.x, corner.y), 0.0f) - radius;
+    return Clamp01(0.5f - distance);
+}
+
+/// Sums each run of `from / to` source values into one.
+void AverageLine(const Vec4* source, int from, int sourceStep, Vec4* target, int to, int targetStep) {
+    const float span = static_cast<float>(from) / static_cast<float>(to);
+    for (int i = 0; i < to; ++i) {
+        const float begin = static_cast<float>(i) * span;
+        const float end = begin + span;
+        Vec4 sum(0);
+        for (int at = static_cast<int>(begin); at < from && static_cast<float>(at) < end; ++at) {
+            sum += source[at * sourceStep] * (std::min<float>(end, at + 1) - std::max<float>(begin, at));
+        }
+        target[i * targetStep] = sum / span;
+    }
+}
+
+} // namespace
+
+Bitmap DrawPanel(const PanelShape& shape) {
+    // Rows count from the top here.
+    const Box2 outer{{0, 0}, Vec2(shape.Width, shape.Height)};
+    const Box2 inner = outer.Grown(-shape.Outline);
+    const float radius = shape.Radius - shape.Outline;
+    const Box2 face{inner.Min + Vec2(0, std::max(0.0f, -shape.Lip)), inner.Max - Vec2(0, std::max(0.0f, shape.Lip))};
+    const float rim = std::max(1.0f, shape.Outline * 0.8f);
+    const Box2 belowRim{face.Min + Vec2(0, rim), face.Max + Vec2(0, radius + rim)};
+    const Box2 sheen{face.Min, {face.Max.x, face.Center().y}};
+    const Vec4 white = Vec4(shape.Fill.A);
+    const Vec3 edge = shape.Outline > 0 ? shape.OutlineColor.Rgb() : shape.Fill.Rgb();
+
+    Bitmap bitmap(shape.Width, shape.Height);
+    for (int y = 0; y < shape.Height; ++y) {
+        for (int x = 0; x < shape.Width; ++x) {
+            const Vec2 point = Vec2(x, y) + 0.5f;
+            float light = 0.5f * (1 - Coverage(point, belowRim, radius));
+            if (shape.WholeHeight) {
+                light += 0.16f * Clamp01(sheen.Max.y - point.y + 0.5f);
+                light += 0.1f * (1 - InverseLerp(face.Min.y, face.Max.y, point.y));
+            }
+            const float inOuter = Coverage(point, outer, shape.Radius);
+            const float inInner = std::min(inOuter, Coverage(point, inner, radius));
+            const float inFace = std::min(inInner, Coverage(point, face, radius));
+            const Vec4 color = Lerp(Premultiplied(shape.Fill), white, light * shape.Gloss) * inFace +
+                               Premultiplied(shape.LipColor) * (inInner - inFace) +
+                               Premultiplied(shape.OutlineColor) * (inOuter - inInner);
+            Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : edge, color.a);
+        }
+    }
+    return bitmap;
+}
+
+Bitmap DrawGlyph(const GlyphBitmap& glyph) {
+    if (glyph.Coverage.empty()) {
+        return {};
+    }
+    Bitmap bitmap(glyph.Width + 2, glyph.Height + 2);
+    for (int y = 0; y < bitmap.Height; ++y) {
+        for (int x = 0; x < bitmap.Width; ++x) {
+            const bool inside = x > 0 && y > 0 && x <= glyph.Width && y <= glyph.Height;
+            std::fill_n(bitmap.At(x, y), 3, 255);
+            bitmap.At(x, y)[3] = inside ? glyph.Coverage[(y - 1) * glyph.Width + x - 1] : 0;
+        }
+    }
+    return bitmap;
+}
+
+Bitmap Shrink(const Bitmap& source, int width, int height) {
+    std::vector<Vec4> row(source.Width);
+    std::vector<Vec4> narrow(static_cast<std::size_t>(width) * source.Height);
+    for (int y = 0; y < source.Height; ++y) {
+        for (int x = 0; x < source.Width; ++x) {
+            const std::uint8_t* pixel = source.At(x, y);
+            row[x] = Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) / (255 * 255));
+        }
+        AverageLine(row.data(), source.Width, 1, &narrow[static_cast<std::size_t>(y) * width], width, 1);
+    }
+    std::vector<Vec4> small(static_cast<std::size_t>(width) * height);
+    for (int x = 0; x < width; ++x) {
+        AverageLine(&narrow[x], source.Height, width, &small[x], height, width);
+    }
+
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float alpha = small[y * width + x].a;
+            Vec4 color = small[y * width + x];
+            for (int around = 0; alpha == 0 && around < 9; ++around) {
+                color += small[std::clamp(y + around / 3 - 1, 0, height - 1) * width +
+                               std::clamp(x + around % 3 - 1, 0, width - 1)];
+            }
+            Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : Vec3(0), alpha);
+        }
+    }
+    return bitmap;
+}
+
+} // namespace kestrel::engine

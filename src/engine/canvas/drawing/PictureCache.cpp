@@ -1,0 +1,79 @@
+#include "engine/canvas/drawing/PictureCache.h"
+
+#include "engine/render/Texture.h"
+
+#include <cstring>
+
+namespace kestrel::engine {
+namespace {
+
+constexpr int PageSide = 2048;
+constexpr int ShelfStep = 8;
+
+} // namespace
+
+const Picture* PictureCache::Find(const Key& key) const {
+    const auto found = _pictures.find(key);
+    return found == _pictures.end() ? nullptr : &found->second;
+}
+
+const Picture& PictureCache::Get(const Key& key, const Maker& make) {
+    if (const Picture* found = Find(key)) {
+        return *found;
+    }
+    Vec2 origin(0);
+    Picture picture = Pack(make(origin));
+    picture.Origin = origin;
+    return _pictures[key] = picture;
+}
+
+void PictureCache::BeginFrame() {
+    // A single frame that needs several pages must not make every frame start afresh.
+    if (std::exchange(_startedAfresh, false)) {
+        _pagesOfOneFrame = std::max<std::size_t>(1, _pages.size());
+    }
+    if (_pages.size() > _pagesOfOneFrame) {
+        _pictures.clear();
+        _pages.resize(1);
+        _shelves.clear();
+        _startedAfresh = true;
+    }
+}
+
+PictureCache::Shelf& PictureCache::ShelfFor(int width, int height) {
+    const int shelfHeight = (height + ShelfStep - 1) / ShelfStep * ShelfStep;
+    for (Shelf& shelf : _shelves) {
+        if (shelf.Height >= shelfHeight && shelf.Height <= shelfHeight * 5 / 4 && shelf.Used + width <= PageSide) {
+            return shelf;
+        }
+    }
+    int top = _shelves.empty() ? 0 : _shelves.back().Top + _shelves.back().Height;
+    if (_pages.empty() || top + shelfHeight > PageSide) {
+        _pages.push_back(Texture::FromBitmap(Bitmap(PageSide, PageSide)));
+        _shelves.clear();
+        top = 0;
+    }
+    return _shelves.emplace_back(top, shelfHeight, 0);
+}
+
+Picture PictureCache::Pack(const Bitmap& bitmap) {
+    if (bitmap.Width <= 0 || bitmap.Height <= 0 || std::max(bitmap.Width, bitmap.Height) > LargestSide) {
+        return {};
+    }
+    // The edge pixels are repeated all round, so that filtering never reaches a neighbour.
+    Shelf& shelf = ShelfFor(bitmap.Width + 2, bitmap.Height + 2);
+    const int left = shelf.Used;
+    shelf.Used += bitmap.Width + 2;
+    Bitmap& page = _pages.back()->EditRows(shelf.Top, bitmap.Height + 2);
+    for (int y = 0; y < bitmap.Height + 2; ++y) {
+        const int row = std::clamp(y - 1, 0, bitmap.Height - 1);
+        std::memcpy(page.At(left, shelf.Top + y), bitmap.At(0, row), 4);
+        std::memcpy(page.At(left + 1, shelf.Top + y), bitmap.At(0, row), static_cast<std::size_t>(bitmap.Width) * 4);
+        std::memcpy(page.At(left + 1 + bitmap.Width, shelf.Top + y), bitmap.At(bitmap.Width - 1, row), 4);
+    }
+    const Vec2 corner(left + 1, shelf.Top + 1);
+    const Vec2 size(bitmap.Width, bitmap.Height);
+    return {_pages.back().get(), {corner / float{PageSide}, (corner + size) / float{PageSide}}, size};
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/canvas/Box2.h"
+#include "engine/render/Bitmap.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace kestrel::engine {
+
+class Texture;
+
+/// A part of a texture. `Uv.Min` is its top left.
+struct Picture {
+    const Texture* Source = nullptr;
+    Box2 Uv{{0, 0}, {1, 1}};
+    Vec2 Size{0};   ///< Pixels.
+    Vec2 Origin{0}; ///< For a glyph, from the pen to the top left.
+};
+
+/// Glyphs, sprites and panels, each made once at the size at which it is shown and packed into a shared texture.
+/// That keeps them sharp without mipmaps and lets a whole screen be one draw.
+class PictureCache {
+public:
+    /// The kind of picture, followed by whatever decides its pixels.
+    using Key = std::array<std::uint32_t, 10>;
+    /// Draws the picture, and may set its origin.
+    using Maker = std::function<Bitmap(Vec2& origin)>;
+
+    static constexpr int LargestSide = 1024;
+
+    /// A picture with a side above `LargestSide`, or none at all, comes back with a size of zero.
+    /// The result holds until the next `BeginFrame`.
+    const Picture& Get(const Key& key, const Maker& make);
+    [[nodiscard]] const Picture* Find(const Key& key) const;
+
+    /// Starts afresh when pictures that are no longer shown have piled up.
+    void BeginFrame();
+
+private:
+    struct Shelf {
+        int Top = 0;
+        int Height = 0;
+        int Used = 0;
+    };
+
+    Picture Pack(const Bitmap& bitmap);
+    Shelf& ShelfFor(int width, int height);
+
+    std::map<Key, Picture> _pictures;
+    std::vector<std::shared_ptr<Texture>> _pages;
+    std::vector<Shelf> _shelves; ///< Of the last page.
+    std::size_t _pagesOfOneFrame = 1;
+    bool _startedAfresh = false;
+};
+
+} // namespace kestrel::engine

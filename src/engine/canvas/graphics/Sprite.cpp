@@ -1,0 +1,38 @@
+#include "engine/canvas/graphics/Sprite.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/render/Texture.h"
+
+namespace kestrel::engine {
+
+Sprite::Sprite() {
+    static std::atomic<std::uint32_t> next = 1;
+    _pictureId = next++;
+}
+
+std::shared_ptr<Sprite> Sprite::White() {
+    Bitmap white(4, 4);
+    std::ranges::fill(white.Pixels, 255);
+    return FromTexture(Texture::FromBitmap(std::move(white)));
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Size = Vec2(texture->Width(), texture->Height());
+    sprite->_texture = std::move(texture);
+    return sprite;
+}
+
+const Texture& Sprite::Picture() const {
+    if (!_texture) {
+        _texture = Texture::FromPng(PerGame<Assets>().Files.Bytes(File));
+    }
+    return *_texture;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
+    const auto found = Sprites.find(name);
+    return found == Sprites.end() ? nullptr : found->second;
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,220 @@
+#include "cook/ui/CookUi.h"
+
+#include "engine/base/Files.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/json/JsonCodec.h"
+#include "engine/render/Bitmap.h"
+#include "engine/text/FontFace.h"
+
+#include <SDL_image.h>
+
+#include <regex>
+
+namespace kestrel::cook {
+namespace {
+
+const std::filesystem::path SystemShare = "/usr/share";
+/// Small drawings are cooked larger than they are written, so that they stay sharp when they are shown big.
+constexpr float SmallestCookedSide = 384;
+constexpr int IconSide = 256;
+
+struct CookedSprite {
+    std::string Type = "Sprite";
+    std::string File;
+    Vec2 Size;
+    Vec4 Border;
+
+    void Describe(auto& field) {
+        field("type", Type);
+        field("file", File);
+        field("size", Size);
+        field("border", Border);
+    }
+};
+
+/// A font that a Debian package installs.
+struct SystemFont {
+    std::string Package;
+    std::string File; ///< Below the shared folder.
+    KESTREL_FIELDS(Package, File)
+};
+
+struct FontSource {
+    SystemFont Source;
+    float Weight = 0;
+    std::vector<std::string> Fallbacks;
+    KESTREL_FIELDS(Source, Weight, Fallbacks)
+};
+
+struct IconsSource {
+    SystemFont Source;
+    std::string Names; ///< The font's style sheet, which gives the glyphs their names.
+    float Weight = 0;  ///< This and the outline are fractions of the icon's side.
+    float Outline = 0;
+    Color OutlineColor;
+    OrderedMap<std::string, std::string> Icons;
+    KESTREL_FIELDS(Source, Names, Weight, Outline, OutlineColor, Icons)
+};
+
+template <class T>
+T ReadSource(Cook& cook, const std::string& name) {
+    T value;
+    const Json json = cook.Sources.Document(name);
+    JsonReader reader(ContentDialect, name);
+    reader.Locating([&] { reader.Read(json, value); });
+    return value;
+}
+
+void WriteSprite(Cook& cook, std::string_view address, Vec2 size, Vec4 border = Vec4(0)) {
+    const CookedSprite sprite{.File = fmt::format("{}.png", address), .Size = size, .Border = border};
+    cook.Write(AssetPath(address, ".json"), ToJson(sprite).Text());
+}
+
+/// The numbers in an attribute of the root element.
+std::vector<float> RootNumbers(const std::string& svg, const std::string& attribute) {
+    const std::size_t start = std::min(svg.find("<svg"), svg.size());
+    const std::string root = svg.substr(start, svg.find('>', start) - start);
+    std::smatch match;
+    std::regex_search(root, match, std::regex("\\s" + attribute + "=[\"']([^\"']*)"));
+    std::istringstream numbers(match[1].str());
+    return {std::istream_iterator<float>(numbers), {}};
+}
+
+Bitmap RasterizeSvg(const std::string& svg, Vec2 pixels) {
+    using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    const Surface drawn(IMG_LoadSizedSVG_RW(stream, RoundToInt(pixels.x), RoundToInt(pixels.y)), SDL_FreeSurface);
+    SDL_RWclose(stream);
+    if (!drawn) {
+        throw ContentException(fmt::format("the drawing cannot be read: {}", IMG_GetError()));
+    }
+    Bitmap bitmap(drawn->w, drawn->h);
+    SDL_ConvertPixels(drawn->w, drawn->h, drawn->format->format, drawn->pixels, drawn->pitch, SDL_PIXELFORMAT_RGBA32,
+                      bitmap.Pixels.data(), bitmap.Width * 4);
+    return bitmap;
+}
+
+void CookSvg(Cook& cook, const std::string& name) {
+    const std::string svg = cook.Sources.Bytes(name);
+    const std::vector<float> width = RootNumbers(svg, "width");
+    const std::vector<float> height = RootNumbers(svg, "height");
+    std::vector<float> border = RootNumbers(svg, "data-border");
+    if (width.size() != 1 || height.size() != 1 || width[0] < 1 || height[0] < 1) {
+        throw ContentException("the svg element needs a width and a height");
+    }
+    if (!border.empty() && border.size() != 4) {
+        throw ContentException("data-border needs four numbers: left, top, right, bottom");
+    }
+    border.resize(4);
+    const Vec2 size(width[0], height[0]);
+    const float scale = std::max(1.0f, SmallestCookedSide / std::max(size.x, size.y));
+    cook.WriteCached(AssetPath(name, ".png"), svg, [&] { return RasterizeSvg(svg, size * scale).EncodePng(); });
+    WriteSprite(cook, ContentFiles::AddressOf(name), size, {border[0], border[1], border[2], border[3]});
+}
+
+void CookPng(Cook& cook, const std::string& name) {
+    const std::string png = cook.Sources.Bytes(name);
+    const Bitmap bitmap = Bitmap::DecodePng(png);
+    cook.Write(AssetPath(name, ".png"), png);
+    WriteSprite(cook, ContentFiles::AddressOf(name), Vec2(bitmap.Width, bitmap.Height));
+}
+
+void PaintCoverage(Bitmap& icon, const GlyphBitmap& glyph, glm::ivec2 pen, const Color& color) {
+    for (int row = 0; row < glyph.Height; ++row) {
+        for (int column = 0; column < glyph.Width; ++column) {
+            const glm::ivec2 at = pen + glm::ivec2(glyph.Left + column, row - glyph.Top);
+            const float cover = static_cast<float>(glyph.Coverage[row * glyph.Width + column]) / 255;
+            if (cover == 0 || at.x < 0 || at.y < 0 || at.x >= icon.Width || at.y >= icon.Height) {
+                continue;
+            }
+            std::uint8_t* pixel = icon.At(at.x, at.y);
+            const float under = static_cast<float>(pixel[3]) / 255 * (1 - cover);
+            const Vec3 rgb =
+                (color.Rgb() * 255.0f * cover + Vec3(pixel[0], pixel[1], pixel[2]) * under) / (cover + under);
+            const Vec4 value = Vec4(rgb, (cover + under) * 255) + 0.5f;
+            std::copy_n(&value[0], 4, pixel);
+        }
+    }
+}
+
+/// White inside its outline, centred on its own ink.
+Bitmap DrawIcon(const FontFace& face, char32_t code, const IconsSource& style) {
+    const std::uint32_t glyph = face.Shape({&code, 1}, false).at(0).Glyph;
+    const float pixels = IconSide * (1 - style.Weight - style.Outline);
+    const GlyphBitmap body = face.Rasterize(glyph, pixels, style.Weight * IconSide, 0);
+    const glm::ivec2 pen((IconSide - body.Width) / 2 - body.Left, (IconSide - body.Height) / 2 + body.Top);
+    Bitmap icon(IconSide, IconSide);
+    if (style.Outline > 0) {
+        PaintCoverage(icon, face.Rasterize(glyph, pixels, (style.Weight + style.Outline) * IconSide, 0), pen,
+                      style.OutlineColor);
+    }
+    PaintCoverage(icon, body, pen, Color::White);
+    return icon;
+}
+
+char32_t CodeOfIcon(const std::string& styleSheet, const std::string& glyphName) {
+    const std::size_t rule = styleSheet.find(".mdi-" + glyphName + ":before");
+    const std::size_t code = styleSheet.find('\\', rule);
+    if (rule == std::string::npos || code == std::string::npos) {
+        throw ContentException(fmt::format("icons: the font has no glyph \"{}\"", glyphName));
+    }
+    return static_cast<char32_t>(std::stoul(styleSheet.substr(code + 1, 6), nullptr, 16));
+}
+
+void CookIcons(Cook& cook, const std::string& name, std::set<std::string>& packages) {
+    const auto source = ReadSource<IconsSource>(cook, name);
+    const FontFace face(ReadFile(SystemShare / source.Source.File), source.Source.File);
+    const std::string styleSheet = ReadFile(SystemShare / source.Names);
+    const std::string folder = name.substr(0, name.rfind('/') + 1);
+    const std::string inputs = cook.Sources.Document(name).Text();
+    packages.insert(source.Source.Package);
+    for (const auto& [icon, glyphName] : source.Icons) {
+        const char32_t code = CodeOfIcon(styleSheet, glyphName);
+        cook.WriteCached(AssetPath(folder + icon, ".png"), inputs,
+                         [&] { return DrawIcon(face, code, source).EncodePng(); });
+        WriteSprite(cook, folder + icon, Vec2(IconSide));
+    }
+}
+
+void CookFont(Cook& cook, const std::string& name, std::map<std::string, SystemFont>& files) {
+    const auto source = ReadSource<FontSource>(cook, name);
+    const std::string path = "fonts/" + std::filesystem::path(source.Source.File).filename().string();
+    if (files.emplace(path, source.Source).second) {
+        cook.Write(path, ReadFile(SystemShare / source.Source.File));
+    }
+    Json font = Json::Object();
+    font["type"] = "Font";
+    font["file"] = path;
+    font["weight"] = ToJson(source.Weight);
+    font["fallbacks"] = ToJson(source.Fallbacks);
+    cook.Write(AssetPath(name, ".json"), font.Text());
+}
+
+} // namespace
+
+void CookUi(Cook& cook) {
+    std::set<std::string> packages;
+    std::map<std::string, SystemFont> fonts;
+    for (const std::string& name : cook.Claim("", ".svg")) {
+        cook.Try(name, [&] { CookSvg(cook, name); });
+    }
+    for (const std::string& name : cook.Claim("ui/", ".png")) {
+        cook.Try(name, [&] { CookPng(cook, name); });
+    }
+    for (const std::string& name : cook.Claim("", ".icons.json")) {
+        cook.Try(name, [&] { CookIcons(cook, name, packages); });
+    }
+    for (const std::string& name : cook.Claim("", ".font.json")) {
+        cook.Try(name, [&] { CookFont(cook, name, fonts); });
+    }
+    for (const auto& [path, font] : fonts) {
+        packages.insert(font.Package);
+    }
+    for (const std::string& package : packages) {
+        cook.Try(package, [&] {
+            cook.Write("licences/" + package + ".txt", ReadFile(SystemShare / "doc" / package / "copyright"));
+        });
+    }
+}
+
+} // namespace kestrel::cook
