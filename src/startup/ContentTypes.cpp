@@ -3,6 +3,7 @@
 #include "core/audio/AudioDataAsset.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
+#include "ui/localization/Localize.h"
 
 namespace kestrel::startup {
 
@@ -10,6 +11,7 @@ void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
     types.Add<AudioDataAsset>();
+    ui::RegisterLocalizationTypes(types);
 }
 
 } // namespace kestrel::startup
