@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/canvas/controls/Controls.h"
+#include "engine/canvas/graphics/Label.h"
+#include "ui/library/UITransition.h"
+
+// The screens that are shown while the player waits.
+
+namespace kestrel::ui {
+
+/// The full-screen wipe. Its clips end by calling `OnWipedIn` and `OnWipedOut`; it stays active, and clear, afterwards.
+class ScreenTransition final : public UIScreen, public UITransition::ITransitionScreen {
+public:
+    Task<bool> BeginWipeIn() override { return Begin("WipeIn"); }
+    Task<bool> BeginWipeOut() override { return Begin("WipeOut"); }
+    void OnWipedIn() { Finish(true); }
+    void OnWipedOut() { Finish(true); }
+
+    KESTREL_FIELDS_AFTER(UIScreen, _animator)
+    KESTREL_METHODS(&ScreenTransition::OnWipedIn, &ScreenTransition::OnWipedOut)
+
+private:
+    Task<bool> Begin(std::string_view trigger);
+    void Finish(bool reachedEnd);
+
+    Ref<Animator> _animator;
+    std::optional<TaskCompletionSource<bool>> _tcs;
+};
+
+class ScreenLoadingBar final : public UIScreen {
+public:
+    /// 0..1.
+    void SetLoadingBarProgress(float progress);
+
+    void Awake() override { _slider->Interactable = false; }
+    void OnEnable() override { SetLoadingBarProgress(0); }
+
+    KESTREL_FIELDS_AFTER(UIScreen, _slider, _loadingText)
+
+private:
+    Ref<Slider> _slider;
+    Ref<Label> _loadingText;
+};
+
+class ScreenSpinner final : public UIScreen {};
+
+} // namespace kestrel::ui

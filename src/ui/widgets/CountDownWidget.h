@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/container/DiContainer.h"
+#include "engine/animation/Animator.h"
+
+namespace kestrel::run {
+struct SharedData;
+}
+
+namespace kestrel::ui {
+
+/// The countdown before a paused run goes on. It counts real time.
+class CountDownWidget final : public Component, public IInjectable {
+public:
+    /// Fires the trigger "Play". Once the time is up, `onResume` is called every frame until `Cancel`.
+    void Resume(std::function<void()> onResume);
+    void Cancel();
+
+    void OnEnable() override { _resumeTime.reset(); }
+    void Update() override;
+    void InjectMembers(Injector& injector) override;
+
+    KESTREL_FIELDS(_animator, _timeToResume)
+
+private:
+    Ref<Animator> _animator;
+    float _timeToResume = 3;
+    std::function<void()> _resume;
+    std::optional<float> _resumeTime;
+    run::SharedData* _sharedData = nullptr;
+};
+
+} // namespace kestrel::ui
