@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "run/character/Rig.h"
+
+#include <map>
+
+namespace kestrel::engine {
+class SkinnedMeshRenderer;
+} // namespace kestrel::engine
+
+namespace kestrel::run {
+
+/// A jointed mesh on a template.
+class SkinnedRendererComponent : public Component {
+public:
+    std::shared_ptr<engine::Mesh> Mesh;
+    /// The rig's objects for the mesh's joints, in their order. Empty: they are named like the joints, and those that
+    /// the rig lacks are made.
+    std::vector<std::string> Bones;
+    KESTREL_FIELDS(Mesh, Bones)
+
+    void SetRenderer(const SkinnedMeshRenderer& renderer);
+};
+
+struct MeshEntry {
+    Ref<SkinnedRendererComponent> SkinnedMesh;
+    std::vector<std::shared_ptr<Material>> Materials;
+    std::vector<std::shared_ptr<Material>> MaterialsMenu; ///< Empty: `Materials` serve in menus too.
+    std::string Name;
+    bool AnimatorIsParent = true;
+    bool ShadowCaster = true;
+    Layers::Index Layer = Layers::Default;
+    KESTREL_FIELDS(SkinnedMesh, Materials, MaterialsMenu, Name, AnimatorIsParent, ShadowCaster, Layer)
+};
+
+/// What a character wears, on a template.
+class SkinnedModelComponent : public Component {
+public:
+    std::vector<MeshEntry> MeshEntries;
+    Vec3 RigScale{1};
+    KESTREL_FIELDS(MeshEntries, RigScale)
+};
+
+struct CharacterControllerConfig {
+    float Radius = 0.3f;
+    float Height = 1.35f;
+    float SlopeLimit = 70;
+    float StepOffset = 0.3f;
+    float SkinWidth = 0.08f;
+    float MinMoveDistance = 0;
+    Vec3 Center{0, 0.675f, 0};
+    float BottomSafeHeight = 0.25f;
+    KESTREL_FIELDS(Radius, Height, SlopeLimit, StepOffset, SkinWidth, MinMoveDistance, Center, BottomSafeHeight)
+};
+
+/// The parts from which one rider, or the guard, is put together (CharacterBuilder.h).
+class CharacterDataConfig : public Asset {
+public:
+    Ref<run::RigComponent> RigComponent;
+    Ref<run::SkinnedModelComponent> SkinnedModelComponent;
+    std::shared_ptr<engine::AnimatorOverrideController> AnimatorOverrideController;
+    run::CharacterControllerConfig CharacterControllerConfig;
+    Layers::Index Layer = Layers::Character;
+    bool AddCharacterContollerCollider = true;
+    bool AddCharacterContoller = true;
+    KESTREL_FIELDS(RigComponent, SkinnedModelComponent, AnimatorOverrideController, CharacterControllerConfig, Layer,
+                   AddCharacterContollerCollider, AddCharacterContoller)
+
+    void Check() const override;
+};
+
+struct CharacterMetaInfo {
+    std::string Name;
+    std::string NameKey;
+    gamedata::DataTag DataTag;
+    AssetRef SpriteReference;
+    AssetRef SpriteReferenceMini;
+    AssetRef Config; ///< A CharacterDataConfig.
+    KESTREL_FIELDS(Name, NameKey, DataTag, SpriteReference, SpriteReferenceMini, Config)
+};
+
+/// The roster of riders.
+class CharactersDataConfig : public Asset {
+public:
+    DataTag DefaultCharacter;
+    std::vector<CharacterMetaInfo> CharactersDataConfigs;
+    KESTREL_FIELDS(DefaultCharacter, CharactersDataConfigs)
+
+    [[nodiscard]] DataTag GetValidCharacterDataTagOrDefault(DataTag maybeValid) const;
+    /// Null for an unknown tag.
+    [[nodiscard]] const CharacterMetaInfo* GetCharacterMetaByTag(DataTag tag) const;
+    /// Built on first use, and never again.
+    [[nodiscard]] const std::map<DataTag, CharacterMetaInfo>& DataTagToAssetReference() const;
+
+    void Check() const override;
+
+private:
+    mutable std::optional<std::map<DataTag, CharacterMetaInfo>> _byTag;
+};
+
+/// The range of the animator's "NormalizedSpeed", from the start speed to the top speed.
+class PlayerAnimationConfig : public Asset {
+public:
+    float NormalizedVelocityMin = 1;
+    float NormalizedVelocityMax = 2;
+    KESTREL_FIELDS(NormalizedVelocityMin, NormalizedVelocityMax)
+};
+
+} // namespace kestrel::run
