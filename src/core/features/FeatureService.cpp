@@ -38,8 +38,8 @@ std::vector<FeatureSetting> GamedataSettings(const GamedataService& gamedata) {
     std::vector<FeatureSetting> settings;
     if (const auto collection = gamedata.Collection()) {
         for (const FeatureDataEntry& entry : collection->FeatureData.Entries) {
-            settings.push_back({StringToFeature(ToLower(entry.Feature)), FeatureProvider::Default,
-                                StringToFeatureState(ToLower(entry.FeatureState))});
+            settings.push_back({StringToFeature(Strings::ToLower(entry.Feature)), FeatureProvider::Default,
+                                StringToFeatureState(Strings::ToLower(entry.FeatureState))});
         }
     }
     return settings;
