@@ -1,17 +1,26 @@
 #include "engine/render/QualitySettings.h"
 
+#include "engine/base/Runtime.h"
+#include "engine/device/Preferences.h"
+
 namespace kestrel::engine {
+namespace {
+
+constexpr std::string_view LevelKey = "QualityLevel";
+
+} // namespace
 
 QualitySettings::QualitySettings()
     : _names{"Performance", "High"},
       _pipelines{std::make_shared<RenderPipeline>(), std::make_shared<RenderPipeline>()},
-      _level(1) {
+      _level(std::clamp(PerGame<Preferences>().GetInt(LevelKey, 1), 0, 1)) {
     _pipelines[0]->SmoothEdges = false;
     SetPipeline(nullptr);
 }
 
 void QualitySettings::SetLevel(int level) {
     _level = std::clamp(level, 0, static_cast<int>(_names.size()) - 1);
+    PerGame<Preferences>().SetInt(LevelKey, _level);
     SetPipeline(nullptr);
 }
 
