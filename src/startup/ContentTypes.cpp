@@ -3,6 +3,7 @@
 #include "core/audio/AudioDataAsset.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
+#include "run/player/PlayerTypes.h"
 #include "ui/localization/Localize.h"
 
 namespace kestrel::startup {
@@ -12,6 +13,7 @@ void RegisterContentTypes() {
     RegisterEngineTypes(types);
     types.Add<AudioDataAsset>();
     ui::RegisterLocalizationTypes(types);
+    run::RegisterPlayerTypes(types);
 }
 
 } // namespace kestrel::startup

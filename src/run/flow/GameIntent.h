@@ -2,6 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "gamedata/DataTag.h"
+#include "run/flow/GameState.h"
 
 #include <memory>
 #include <string>
@@ -10,11 +11,8 @@ namespace kestrel::run {
 
 class IEnvironment;
 class IScheduler;
-class PickupSpawnConfig;
-class PlayerMovementConfig;
-
-enum class GameMode { None, InfiniteRun, TrialRun, Testlab };
-BOOST_DESCRIBE_ENUM(GameMode, None, InfiniteRun, TrialRun, Testlab)
+struct PickupSpawnConfig;
+struct PlayerMovementConfig;
 
 /// The run that is wanted next, as a singleton of the default world. The generator and the character systems prepare
 /// it and report back through `State`.

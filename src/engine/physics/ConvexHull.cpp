@@ -1,0 +1,110 @@
+#include "engine/physics/ConvexHull.h"
+
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+namespace kestrel::engine {
+
+namespace {
+
+/// Points that are closer than this have no direction between them.
+constexpr double Touching = 1e-9;
+
+/// A hull as Bullet's shape, relative to a nearby origin.
+class BulletHull {
+public:
+    BulletHull(const ConvexHull& hull, const glm::dvec3& origin) {
+        for (int i = 0; i < hull.Count; ++i) {
+            const glm::dvec3 point = hull.Points[i] - origin;
+            _points[i] = btVector3(point.x, point.y, point.z);
+        }
+        _shape.setPoints(_points.data(), hull.Count, false);
+        _shape.setMargin(hull.Radius);
+    }
+
+    [[nodiscard]] const btConvexShape* Shape() const { return &_shape; }
+
+private:
+    std::array<btVector3, ColliderShape::MaxPoints> _points;
+    btConvexPointCloudShape _shape;
+};
+
+glm::dvec3 FromBullet(const btVector3& vector) {
+    return {vector.x(), vector.y(), vector.z()};
+}
+
+} // namespace
+
+ConvexHull::ConvexHull(const ColliderShape& shape, const Mat4& matrix) : Count(shape.Count) {
+    const glm::dmat4 toWorld(matrix);
+    for (int i = 0; i < Count; ++i) {
+        Points[i] = toWorld * glm::dvec4(shape.Points[i], 1);
+    }
+    Radius = shape.Radius * std::max({glm::length(toWorld[0]), glm::length(toWorld[1]), glm::length(toWorld[2])});
+}
+
+ConvexHull ConvexHull::Segment(const glm::dvec3& a, const glm::dvec3& b, double radius) {
+    ConvexHull hull;
+    hull.Points[0] = a;
+    hull.Points[1] = b;
+    hull.Count = 2;
+    hull.Radius = radius;
+    return hull;
+}
+
+ConvexHull ConvexHull::Box(const glm::dvec3& center, const glm::dvec3& halfExtents) {
+    ConvexHull hull;
+    hull.Count = 8;
+    for (int corner = 0; corner < hull.Count; ++corner) {
+        hull.Points[corner] = center + halfExtents * (glm::dvec3(corner & 1, corner >> 1 & 1, corner >> 2) * 2.0 - 1.0);
+    }
+    return hull;
+}
+
+glm::dvec3 ConvexHull::Min() const {
+    glm::dvec3 min = Points[0];
+    for (int i = 1; i < Count; ++i) {
+        min = glm::min(min, Points[i]);
+    }
+    return min - Radius;
+}
+
+glm::dvec3 ConvexHull::Max() const {
+    glm::dvec3 max = Points[0];
+    for (int i = 1; i < Count; ++i) {
+        max = glm::max(max, Points[i]);
+    }
+    return max + Radius;
+}
+
+std::optional<Separation> ShallowSeparation(const ConvexHull& probe, const ConvexHull& solid) {
+    const glm::dvec3 origin = probe.Points[0];
+    const btTransform& identity = btTransform::getIdentity();
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(BulletHull(probe, origin).Shape(), identity, BulletHull(solid, origin).Shape(),
+                                   identity, btVector3(0, 1, 0), result) ||
+        result.distance < Touching) {
+        return std::nullopt;
+    }
+    const glm::dvec3 normal = FromBullet(result.witnesses[0] - result.witnesses[1]) / result.distance;
+    return Separation{result.distance - probe.Radius - solid.Radius,
+                      origin + FromBullet(result.witnesses[1]) + normal * solid.Radius, normal};
+}
+
+Separation Separate(const ConvexHull& probe, const ConvexHull& solid) {
+    if (const auto shallow = ShallowSeparation(probe, solid)) {
+        return *shallow;
+    }
+    const glm::dvec3 origin = probe.Points[0];
+    const btTransform& identity = btTransform::getIdentity();
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Penetration(BulletHull(probe, origin).Shape(), identity, BulletHull(solid, origin).Shape(),
+                                     identity, btVector3(0, 1, 0), result)) {
+        return {result.distance, origin + FromBullet(result.witnesses[1]), glm::normalize(FromBullet(result.normal))};
+    }
+    // Too degenerate to solve; out through the top is always safe.
+    const glm::dvec3 top(origin.x, solid.Max().y, origin.z);
+    return {probe.Min().y - top.y, top, {0, 1, 0}};
+}
+
+} // namespace kestrel::engine

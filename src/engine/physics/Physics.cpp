@@ -1,0 +1,244 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/ConvexHull.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+namespace kestrel::engine {
+
+namespace {
+
+/// Stands for an unlimited ray.
+constexpr double LongestRay = 1e6;
+
+btDbvtVolume VolumeOf(const glm::dvec3& min, const glm::dvec3& max) {
+    return btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
+}
+
+/// Walks the ray up to the plane that separates its tip from the solid, until there is no gap left.
+std::optional<RaycastHit> CastAt(const ConvexHull& solid, const glm::dvec3& origin, const glm::dvec3& direction,
+                                 double maxDistance) {
+    constexpr double Gap = 1e-6;
+    constexpr int MaxAdvances = 32;
+    double distance = 0;
+    for (int advance = 0; advance < MaxAdvances && distance <= maxDistance; ++advance) {
+        const glm::dvec3 tip = origin + direction * distance;
+        const auto separation = ShallowSeparation(ConvexHull::Segment(tip, tip, 0), solid);
+        if (!separation || separation->Distance < 0) {
+            return std::nullopt;
+        }
+        const double approach = -glm::dot(separation->Normal, direction);
+        if (approach <= 0) {
+            return std::nullopt;
+        }
+        if (separation->Distance < 2 * Gap) {
+            return RaycastHit{nullptr, separation->Point, separation->Normal, static_cast<float>(distance)};
+        }
+        distance += (separation->Distance - Gap) / approach;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+/// The shapes of the active colliders, in a tree of their boxes.
+class Physics::Bodies {
+public:
+    struct Body {
+        Collider* Owner = nullptr;
+        ConvexHull Hull;
+        btDbvtNode* Leaf = nullptr;
+        std::uint64_t Serial = 0;
+        bool Stale = false;
+    };
+
+    int Add(Collider& collider) {
+        if (_free.empty()) {
+            _free.push_back(static_cast<int>(_bodies.size()));
+            _bodies.emplace_back();
+        }
+        const int index = _free.back();
+        _free.pop_back();
+        _bodies[index].Owner = &collider;
+        _bodies[index].Serial = ++_lastSerial;
+        MarkStale(index);
+        return index;
+    }
+
+    void Remove(int index) {
+        Body& body = _bodies[index];
+        if (body.Leaf != nullptr) {
+            _tree.remove(body.Leaf);
+        }
+        body.Leaf = nullptr;
+        body.Owner = nullptr;
+        _free.push_back(index);
+    }
+
+    void MarkStale(int index) {
+        if (!std::exchange(_bodies[index].Stale, true)) {
+            _stale.push_back(index);
+        }
+    }
+
+    /// The bodies whose boxes meet this one, oldest first. Good until the next call.
+    std::span<const Body* const> Near(const glm::dvec3& min, const glm::dvec3& max, LayerMask layers,
+                                      QueryTriggers triggers) {
+        RefreshStale();
+        const btDbvtVolume volume = VolumeOf(min, max);
+        _near.clear();
+        _pending.assign(_tree.m_root ? 1 : 0, _tree.m_root);
+        while (!_pending.empty()) {
+            const btDbvtNode* node = _pending.back();
+            _pending.pop_back();
+            if (!Intersect(node->volume, volume)) {
+                continue;
+            }
+            if (node->isinternal()) {
+                _pending.insert(_pending.end(), {node->childs[0], node->childs[1]});
+                continue;
+            }
+            const Body& body = _bodies[node->dataAsInt];
+            if (layers.Contains(body.Owner->Object().Layer()) &&
+                (!body.Owner->IsTrigger || triggers == QueryTriggers::Collide)) {
+                _near.push_back(&body);
+            }
+        }
+        std::ranges::sort(_near, {}, &Body::Serial);
+        return _near;
+    }
+
+    std::span<Collider*> Overlap(const ConvexHull& probe, std::span<Collider*> results, LayerMask layers,
+                                 QueryTriggers triggers) {
+        std::size_t count = 0;
+        for (const Body* body : Near(probe.Min(), probe.Max(), layers, triggers)) {
+            if (count == results.size()) {
+                break;
+            }
+            const auto separation = ShallowSeparation(probe, body->Hull);
+            if (!separation || separation->Distance <= 0) {
+                results[count++] = body->Owner;
+            }
+        }
+        return results.first(count);
+    }
+
+    Bodies() {
+        _near.reserve(Room);
+        _pending.reserve(Room);
+        _stale.reserve(Room);
+    }
+
+private:
+    static constexpr std::size_t Room = 1024;
+
+    void RefreshStale() {
+        for (const int index : _stale) {
+            Body& body = _bodies[index];
+            body.Stale = false;
+            if (body.Owner == nullptr) {
+                continue;
+            }
+            body.Hull = ConvexHull(body.Owner->LocalShape(), body.Owner->Object().WorldMatrix());
+            btDbvtVolume volume = VolumeOf(body.Hull.Min(), body.Hull.Max());
+            if (body.Leaf == nullptr) {
+                body.Leaf = _tree.insert(volume, nullptr);
+                body.Leaf->dataAsInt = index;
+                // Track arrives in order of depth, which would grow the tree into a list.
+                _tree.optimizeIncremental(1);
+            } else {
+                constexpr double Slack = 0.5;
+                _tree.update(body.Leaf, volume, Slack);
+            }
+        }
+        _stale.clear();
+    }
+
+    btDbvt _tree;
+    std::vector<Body> _bodies;
+    std::vector<int> _free;
+    std::vector<int> _stale;
+    std::vector<const Body*> _near;
+    std::vector<const btDbvtNode*> _pending;
+    std::uint64_t _lastSerial = 0;
+};
+
+Physics::Physics() : _bodies(std::make_unique<Bodies>()) {
+    constexpr std::size_t UsualContacts = 32;
+    _contacts.reserve(UsualContacts);
+}
+
+Physics::~Physics() = default;
+
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
+                                           QueryTriggers triggers) {
+    if (direction == Vec3(0)) {
+        return std::nullopt;
+    }
+    const glm::dvec3 start(origin);
+    const glm::dvec3 unit = glm::normalize(glm::dvec3(direction));
+    const double length = std::min<double>(maxDistance, LongestRay);
+    const glm::dvec3 end = start + unit * length;
+
+    std::optional<RaycastHit> nearest;
+    for (const Bodies::Body* body : _bodies->Near(glm::min(start, end), glm::max(start, end), layers, triggers)) {
+        const auto hit = CastAt(body->Hull, start, unit, length);
+        if (hit && (!nearest || hit->Distance < nearest->Distance)) {
+            nearest = hit;
+            nearest->Collider = body->Owner;
+        }
+    }
+    return nearest;
+}
+
+std::span<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, std::span<Collider*> results, LayerMask layers,
+                                         QueryTriggers triggers) {
+    return _bodies->Overlap(ConvexHull::Box(center, halfExtents), results, layers, triggers);
+}
+
+std::span<Collider*> Physics::OverlapCapsule(Vec3 pointA, Vec3 pointB, float radius, std::span<Collider*> results,
+                                             LayerMask layers, QueryTriggers triggers) {
+    return _bodies->Overlap(ConvexHull::Segment(pointA, pointB, radius), results, layers, triggers);
+}
+
+std::span<const CapsuleContact> Physics::Contacts(const UprightCapsule& capsule, const Collider& mover) {
+    const ConvexHull probe =
+        ConvexHull::Segment(capsule.Bottom, capsule.Bottom + glm::dvec3(0, capsule.Length, 0), capsule.Radius);
+    const LayerMask blocking = ~_ignored[mover.Object().Layer()];
+    _contacts.clear();
+    for (const Bodies::Body* body : _bodies->Near(probe.Min(), probe.Max(), blocking, QueryTriggers::Ignore)) {
+        if (body->Owner == &mover) {
+            continue;
+        }
+        const Separation separation = Separate(probe, body->Hull);
+        if (separation.Distance < 0) {
+            _contacts.push_back({body->Owner, separation.Point, separation.Normal, -separation.Distance});
+        }
+    }
+    return _contacts;
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    for (const auto& [layer, other] : {std::pair(layerA, layerB), std::pair(layerB, layerA)}) {
+        LayerMask& mask = _ignored.at(layer);
+        mask = ignore ? mask | LayerMask::Of(other) : ~(~mask | LayerMask::Of(other));
+    }
+}
+
+bool Physics::IgnoresLayerCollision(int layerA, int layerB) const {
+    return _ignored.at(layerA).Contains(layerB);
+}
+
+void Physics::Add(Collider& collider) {
+    collider._body = _bodies->Add(collider);
+}
+
+void Physics::Remove(Collider& collider) {
+    _bodies->Remove(std::exchange(collider._body, -1));
+}
+
+void Physics::MarkChanged(const Collider& collider) {
+    _bodies->MarkStale(collider._body);
+}
+
+} // namespace kestrel::engine
