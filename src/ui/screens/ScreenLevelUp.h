@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "ui/library/UIScreen.h"
+#include "ui/widgets/CommonWidgets.h"
+
+namespace kestrel::profile {
+class IPlayerLevelService;
+}
+
+namespace kestrel::ui {
+
+/// Plays one level-up for each pending level, faster every time.
+class ScreenLevelUp final : public UIScreen, public IInjectable {
+public:
+    /// The animation calls this once per cycle; it is what takes the level.
+    void AnimationCallbackOnLevelUp();
+    void OnContinue();
+
+    void Awake() override;
+    void OnEnable() override;
+    void InjectMembers(Injector& injector) override;
+
+    KESTREL_FIELDS_AFTER(UIScreen, _button, _playerLevelXPWidget, _animator, _speedAddPerLevelUp)
+    KESTREL_METHODS(&ScreenLevelUp::AnimationCallbackOnLevelUp)
+
+private:
+    void ShowLevel();
+
+    Ref<Button> _button;
+    Ref<PlayerLevelXPWidget> _playerLevelXPWidget;
+    Ref<Animator> _animator;
+    float _speedAddPerLevelUp = 0.5f;
+    profile::IPlayerLevelService* _levelService = nullptr;
+    float _speed = 0;
+};
+
+} // namespace kestrel::ui

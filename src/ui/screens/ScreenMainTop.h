@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/library/UILayoutComponents.h"
+#include "ui/widgets/CurrencyBarWidget.h"
+#include "ui/widgets/TopBarWidgets.h"
+
+namespace kestrel::economy {
+class ISeasonPassService;
+class IUnlockService;
+} // namespace kestrel::economy
+
+namespace kestrel::ui {
+
+/// The top bar: the wallet, and those progression bars that suit the screens showing beneath it.
+class ScreenMainTop final : public UIScreenOf<ScreenMainTop>, public IWithRefreshOnLayoutChange, public IInjectable {
+public:
+    [[nodiscard]] const Ref<ui::CurrencyBarWidget>& CurrencyBarWidget() const { return _currencyBarWidget; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLayoutRefresh() override { Refresh(); }
+    void InjectMembers(Injector& injector) override;
+
+    KESTREL_FIELDS_AFTER(UIScreen, _currencyBarWidget, _topBarWidget)
+
+private:
+    void Refresh();
+
+    Ref<ui::CurrencyBarWidget> _currencyBarWidget;
+    Ref<TopBarWidget> _topBarWidget;
+    run::SharedData* _shared = nullptr;
+    economy::IUnlockService* _unlockService = nullptr;
+    economy::ISeasonPassService* _seasonPassService = nullptr;
+    Subscription _walletChanges;
+    Subscription _presentationChanges;
+};
+
+} // namespace kestrel::ui

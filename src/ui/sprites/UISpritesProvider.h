@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/logging/Log.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/canvas/graphics/Sprite.h"
+#include "net/assets/AssetGroups.h"
+#include "ui/sprites/UISpritesConfig.h"
+
+namespace kestrel::economy {
+struct BoardsConfig;
+struct PerkReferenceConfig;
+} // namespace kestrel::economy
+namespace kestrel::run {
+class CharactersDataConfig;
+class DistrictSetConfig;
+} // namespace kestrel::run
+
+namespace kestrel::ui {
+
+struct RiderSpriteReferences {
+    SpriteReference FullbodyPortrait, Icon, IconMini;
+};
+struct MysteryBoxSpriteReferences {
+    SpriteReference Sprite, Banner;
+};
+struct MainlineMissionSpriteReferences {
+    SpriteReference UnlockedSprite, LockedSprite;
+};
+struct BoardSpriteReferences {
+    SpriteReference Icon, SelectionIcon;
+};
+
+class ISpriteProvider {
+public:
+    virtual ~ISpriteProvider() = default;
+
+    /// Null, with a warning unless the reference is empty, when the sprite cannot be found.
+    [[nodiscard]] virtual std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const = 0;
+    [[nodiscard]] std::shared_ptr<Sprite> GetSpriteOrFallback(const SpriteReference& reference,
+                                                              std::shared_ptr<Sprite> fallback) const {
+        const std::shared_ptr<Sprite> sprite = GetSprite(reference);
+        return sprite ? sprite : fallback;
+    }
+};
+
+/// Finds sprites in the atlases that the game states load into its two scopes.
+class SpriteAtlasScopesProvider final : public ISpriteProvider {
+public:
+    explicit SpriteAtlasScopesProvider(Log logger);
+
+    const std::shared_ptr<net::AssetScope> Shared;
+    const std::shared_ptr<net::AssetScope> Menu;
+
+    /// From the menu scope, else from the shared one.
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> GetAsset(const AssetRef& reference) const {
+        return _chain.GetAsset<T>(reference);
+    }
+    std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const override;
+
+private:
+    net::AssetGroupChain _chain;
+    Log _logger;
+};
+
+/// From an item's tag to its pictures. A tag that is not listed logs an error and gives the fallback of its kind.
+class IUISpritesProvider {
+public:
+    virtual ~IUISpritesProvider() = default;
+
+    [[nodiscard]] virtual RiderSpriteReferences GetRiderSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual SpriteReference GetDailyMissionSpriteReferences(DataTag missionId) const = 0;
+    [[nodiscard]] virtual MainlineMissionSpriteReferences
+    GetMainlineMissionSpriteReferences(DataTag missionId) const = 0;
+    [[nodiscard]] virtual SpriteReference GetMainlineMissionSetSpriteReferences(int index) const = 0;
+    [[nodiscard]] virtual MysteryBoxSpriteReferences GetMysteryBoxSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual BoardSpriteReferences GetBoardSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual SpriteReference GetPerkSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual SpriteReference GetCurrencySpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual SpriteReference GetDistrictSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual SpriteReference GetRewardSpriteReferences(DataTag id) const = 0;
+    /// Never null: the last resort is plain white.
+    [[nodiscard]] virtual std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const = 0;
+};
+
+template <class T>
+struct SpriteCollection {
+    T Fallback;
+    OrderedMap<DataTag, T> Sprites;
+
+    [[nodiscard]] T GetOrFallback(DataTag id) const;
+    /// That member of every entry, then of the fallback.
+    [[nodiscard]] std::vector<SpriteReference> All(auto member) const;
+};
+
+class UISpritesProvider final : public IUISpritesProvider {
+public:
+    /// The other configurations that name pictures.
+    struct Sources {
+        const run::CharactersDataConfig& Characters;
+        const economy::BoardsConfig& Boards;
+        const economy::PerkReferenceConfig& Perks;
+        const run::DistrictSetConfig& Districts;
+    };
+
+    /// Throws when a perk is listed twice.
+    UISpritesProvider(std::shared_ptr<const UISpritesConfig> config, std::shared_ptr<ISpriteProvider> atlases,
+                      std::shared_ptr<Sprite> fallback, const Sources& sources);
+
+    RiderSpriteReferences GetRiderSpriteReferences(DataTag id) const override;
+    SpriteReference GetDailyMissionSpriteReferences(DataTag missionId) const override;
+    MainlineMissionSpriteReferences GetMainlineMissionSpriteReferences(DataTag missionId) const override;
+    SpriteReference GetMainlineMissionSetSpriteReferences(int index) const override;
+    MysteryBoxSpriteReferences GetMysteryBoxSpriteReferences(DataTag id) const override;
+    BoardSpriteReferences GetBoardSpriteReferences(DataTag id) const override;
+    SpriteReference GetPerkSpriteReferences(DataTag id) const override;
+    SpriteReference GetCurrencySpriteReferences(DataTag id) const override;
+    SpriteReference GetDistrictSpriteReferences(DataTag id) const override;
+    SpriteReference GetRewardSpriteReferences(DataTag id) const override;
+    std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const override;
+
+    /// Each ends with the fallback.
+    [[nodiscard]] std::vector<SpriteReference> GetAllRiderIconReferences() const;
+    [[nodiscard]] std::vector<SpriteReference> GetAllMysteryBoxBannerReferences() const;
+
+private:
+    std::shared_ptr<const UISpritesConfig> _config;
+    std::shared_ptr<ISpriteProvider> _atlases;
+    std::shared_ptr<Sprite> _fallback;
+    SpriteCollection<RiderSpriteReferences> _riderSprites;
+    SpriteCollection<MysteryBoxSpriteReferences> _mysteryBoxSprites;
+    SpriteCollection<SpriteReference> _dailyMissionSprites;
+    SpriteCollection<MainlineMissionSpriteReferences> _mainlineMissionSprites;
+    SpriteCollection<BoardSpriteReferences> _boardSprites;
+    SpriteCollection<SpriteReference> _perkSprites;
+    SpriteCollection<SpriteReference> _currencySprites;
+    SpriteCollection<SpriteReference> _districtSprites;
+    SpriteCollection<SpriteReference> _rewardSprites;
+};
+
+} // namespace kestrel::ui
