@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace kestrel::economy {
+
+void RegisterEconomyTypes(TypeRegistry& types);
+
+} // namespace kestrel::economy

@@ -1,0 +1,95 @@
+#include "economy/currencies/PlayerProgressionDataController.h"
+
+#include "gamedata/DataTags.h"
+#include "ui/localization/LocalizationHelper.h"
+
+namespace kestrel::economy {
+namespace {
+
+ProgressionModel CountModel(DataTag tag, int before, int after) {
+    return {.DataTag = tag, .StartValue = before, .TargetValue = after, .MaxRangeValue = after};
+}
+
+ProgressionModel CountingUp(ProgressionModel model, int added, Vec3 start) {
+    model.TargetValue = profile::WrappingSum(model.StartValue, added);
+    model.UseInterpolation = true;
+    model.StartPosition = start;
+    return model;
+}
+
+} // namespace
+
+PlayerProgressionDataController::PlayerProgressionDataController(profile::IProfileService& profileService,
+                                                                 profile::IPlayerLevelService& levelService,
+                                                                 IMetaEventBus& eventBus,
+                                                                 ISeasonPassService& seasonPassService)
+    : _wallet(profileService.PlayerProfile().ShopProfile()),
+      _levelService(levelService),
+      _eventBus(eventBus),
+      _seasonPassService(seasonPassService),
+      _xpMaxLabel(ui::Localization::GetString(ui::LocalizationHelper::CommonKeys::MaxLavel)),
+      _seasonPointsMaxLabel(ui::Localization::GetString(ui::LocalizationHelper::SeasonPassKeys::MaxProgress)) {}
+
+ProgressionModel PlayerProgressionDataController::XpModel(DataTag tag) const {
+    return {tag,
+            _levelService.LevelIndex() + 1,
+            _levelService.XP(),
+            _levelService.XP(),
+            false,
+            _levelService.GetXpRequirementForNextLevel(),
+            _xpMaxLabel};
+}
+
+ProgressionModel PlayerProgressionDataController::SeasonModel(const SeasonPassModel& season) const {
+    return {DataTags::Currencies::SeasonPoint,
+            season.CurrentTierIndex + 1,
+            season.TierRelativePoints,
+            season.TierRelativePoints,
+            false,
+            season.NextTierRequiredPoints,
+            _seasonPointsMaxLabel};
+}
+
+void PlayerProgressionDataController::UpdateAllPlayerProgressionData() {
+    for (const DataTag currency : {DataTags::Currencies::Coin, DataTags::Currencies::Key}) {
+        const int count = _wallet.GetOrAddCurrency(currency).Count;
+        OnViewModelUpdate.Raise(CountModel(currency, count, count));
+    }
+    const int level = _levelService.LevelIndex() + 1;
+    OnViewModelUpdate.Raise(CountModel(DataTags::PlayerStats::PlayerLevel, level, level));
+    OnViewModelUpdate.Raise(XpModel(DataTags::PlayerStats::XP));
+    if (const auto season = _seasonPassService.TryGetModel()) {
+        OnViewModelUpdate.Raise(SeasonModel(*season));
+    }
+}
+
+void PlayerProgressionDataController::AddCurrencyWithInterpolationFromPosition(DataTag currency, int added,
+                                                                               Vec3 start) {
+    const int before = _wallet.GetOrAddCurrency(currency).Count;
+    const int after = _wallet.AddCurrency(currency, added).Count;
+    OnViewModelUpdate.Raise(CountingUp(CountModel(currency, before, after), added, start));
+}
+
+void PlayerProgressionDataController::SpendCurrency(DataTag currency, int amount) {
+    const int before = _wallet.GetOrAddCurrency(currency).Count;
+    _wallet.SpendCurrency(currency, amount);
+    OnViewModelUpdate.Raise(CountModel(currency, before, _wallet.GetOrAddCurrency(currency).Count));
+    _eventBus.Raise(CurrencySpentEvent{.CurrencyTag = currency, .Amount = amount});
+}
+
+void PlayerProgressionDataController::AddXPWithInterpolationFromPosition(int added, Vec3 start,
+                                                                         profile::XpSource source) {
+    const ProgressionModel model = CountingUp(XpModel(DataTags::Currencies::XP), added, start);
+    _levelService.AddXp(added, source);
+    OnViewModelUpdate.Raise(model);
+}
+
+void PlayerProgressionDataController::AddSeasonPointsWithInterpolationFromPosition(int added, Vec3 start) {
+    if (auto season = _seasonPassService.TryGetModel()) {
+        season->AccumulatedPoints = profile::WrappingSum(season->AccumulatedPoints, added);
+        _seasonPassService.Update(*season);
+        OnViewModelUpdate.Raise(CountingUp(SeasonModel(*season), added, start));
+    }
+}
+
+} // namespace kestrel::economy

@@ -1,0 +1,81 @@
+#include "economy/riders/RiderService.h"
+
+#include "economy/Catalogues.h"
+#include "ui/localization/LocalizationHelper.h"
+
+namespace kestrel::economy {
+
+RiderService::RiderService(profile::PlayerProfile& profile, std::span<const Rider> riders,
+                           std::shared_ptr<const IRiderNames> names, IMetaEventBus& eventBus, bool enableDebugging)
+    : _profile(profile), _names(std::move(names)), _eventBus(eventBus) {
+    for (const Rider& rider : riders) {
+        catalogue::Add(_allRiderData, rider);
+    }
+    if (!enableDebugging) {
+        return;
+    }
+    for (const DataTag tag : _names->RiderTags()) {
+        if (!catalogue::Find(_allRiderData, tag)) {
+            _allRiderData.push_back(
+                {.DataTag = tag, .Available = true, .RiderUpgradeSteps = catalogue::PlaceholderSteps()});
+        }
+    }
+}
+
+Rider RiderService::GetRider(DataTag rider) const {
+    const Rider* record = catalogue::Find(_allRiderData, _names->ValidRiderOrDefault(rider));
+    if (!record) {
+        throw KeyNotFoundException(fmt::format("The game data has no rider {}", rider));
+    }
+    return *record;
+}
+
+void RiderService::SetRiderUnlocked(DataTag rider, bool unlocked) {
+    _profile.RidersProfile().SetRiderUnlock(rider, unlocked);
+    if (unlocked) {
+        _eventBus.Raise(UnlockEvent{.Datatag = rider, .Name = GetRiderName(rider)});
+    }
+}
+
+int RiderService::GetRiderMaxLevel(DataTag rider) const {
+    const Rider* record = catalogue::Find(_allRiderData, rider);
+    return record ? catalogue::MaxLevel(record->RiderUpgradeSteps) : 0;
+}
+
+int RiderService::GetAmountOfTokensNeededToReachMaxLevel(DataTag rider) const {
+    const Rider* record = catalogue::Find(_allRiderData, rider);
+    return record ? catalogue::TokensToMaxLevel(record->RiderUpgradeSteps, GetRiderLevel(rider)) : 0;
+}
+
+void RiderService::UnlockInitialRiders() {
+    for (const Rider& rider : _allRiderData) {
+        SetRiderUnlocked(rider.DataTag, rider.Unlocked);
+    }
+}
+
+std::vector<DataTag> RiderService::GetAllRidersOfUnlockType(UnlockType unlockType) const {
+    return catalogue::OfUnlockType(_allRiderData, unlockType);
+}
+
+std::vector<DataTag> RiderService::GetAllUnlockedRidersForMysteryBox(DataTag mysteryBox) const {
+    return catalogue::OfUnlockType(_allRiderData, catalogue::UnlockTypeOfBox(mysteryBox));
+}
+
+UnlockType RiderService::GetUnlockTypeForRider(DataTag rider) const {
+    const Rider* record = catalogue::Find(_allRiderData, rider);
+    return record ? record->UnlockType : UnlockType::XPReward;
+}
+
+std::string RiderService::GetLocalizedUnlockedMessageForRider(DataTag rider) const {
+    return catalogue::UnlockMessage(ui::LocalizationHelper::RiderDetailsKeys::RiderDetailsUIScreenPrefix,
+                                    GetUnlockTypeForRider(rider));
+}
+
+bool CheckAnyRidersWasntSeen(std::span<const Rider> riders, profile::PlayerProfile& profile) {
+    return std::ranges::any_of(riders, [&](const Rider& rider) {
+        return rider.Available && !rider.Unlocked && profile.RidersProfile().IsRiderUnlocked(rider.DataTag) &&
+               !profile.RidersProfile().WasRiderSeen(rider.DataTag);
+    });
+}
+
+} // namespace kestrel::economy

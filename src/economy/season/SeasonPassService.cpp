@@ -1,0 +1,102 @@
+#include "economy/season/SeasonPassService.h"
+
+#include "core/logging/Logs.h"
+#include "core/util/TimeFormatHelper.h"
+#include "gamedata/Queries.h"
+#include "ui/localization/LocalizationHelper.h"
+
+namespace kestrel::economy {
+namespace {
+
+/// The last tier's own requirement is never used: reaching it completes the track.
+void SetProgress(SeasonPassModel& model, std::span<const SeasonTierGameData> tiers) {
+    const int last = static_cast<int>(tiers.size()) - 1;
+    int remaining = model.AccumulatedPoints;
+    int tier = 0;
+    for (; tier < last && remaining >= tiers[tier].RequiredPoints; ++tier) {
+        remaining -= tiers[tier].RequiredPoints;
+    }
+    model.CurrentTierIndex = std::min(tier, last);
+    model.TierRelativePoints = tier < last ? remaining : 1;
+    model.NextTierRequiredPoints = tier < last ? tiers[tier].RequiredPoints : 0;
+}
+
+SeasonRewardModel RewardModel(const SeasonRewardGameData& reward, bool reached,
+                              const profile::SeasonPassProfile& stored) {
+    const bool claimed = stored.ClaimedRewards && std::ranges::count(*stored.ClaimedRewards, reward.Id.Text()) > 0;
+    return {reward.Reward, reward.Id,
+            !reached  ? SeasonRewardState::Locked
+            : claimed ? SeasonRewardState::Claimed
+                      : SeasonRewardState::Available};
+}
+
+} // namespace
+
+const profile::SeasonPassProfile& SeasonPassDataProvider::Stored() const {
+    return _profileService.PlayerProfile().PlayerSeasonPassProfile().AsProfile();
+}
+
+void SeasonPassDataProvider::Store(profile::SeasonPassProfile season) {
+    _profileService.PlayerProfile().PlayerSeasonPassProfile().SetSeasonPassProfile(std::move(season));
+    _profileService.Write();
+}
+
+std::optional<std::string> SeasonPassDataProvider::TryGetCurrentSeasonId(DateTime serverTime) const {
+    for (auto season = _seasons.rbegin(); season != _seasons.rend(); ++season) {
+        if (const auto start = TimeFormatHelper::TryParseDateTime(season->StartDate); start && *start < serverTime) {
+            return SeasonPassGameDataExtensions::TryGetId(*season);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SeasonPassModel> SeasonPassDataProvider::TryGetStoredSeason() const {
+    if (_seasons.empty()) {
+        Logs::Meta().Error("No game data for Season Pass defined");
+        return std::nullopt;
+    }
+    const profile::SeasonPassProfile& stored = Stored();
+    const auto season = std::ranges::find_if(_seasons, [&](const auto& known) {
+        return stored.Id && SeasonPassGameDataExtensions::TryGetId(known) == stored.Id;
+    });
+    if (season == _seasons.end()) {
+        Logs::Meta().Warning("No Game Data for stored Season Pass was found");
+        return std::nullopt;
+    }
+    const auto end =
+        season + 1 == _seasons.end() ? std::nullopt : TimeFormatHelper::TryParseDateTime(season[1].StartDate);
+    SeasonPassModel model{
+        .Id = *stored.Id,
+        .Title = Format(ui::LocalizationHelper::SeasonPassKeys::SeasonTitle, season->LocalizationKey.Text()),
+        .EndDate = end.value_or(DateTime::MaxValue()),
+        .HasPremiumPass = true,
+        .AccumulatedPoints = stored.Points};
+    SetProgress(model, season->Tiers);
+    for (const SeasonTierGameData& tier : season->Tiers) {
+        const bool reached = std::ssize(model.Tiers) <= model.CurrentTierIndex;
+        model.Tiers.push_back(
+            {RewardModel(tier.PremiumReward, reached, stored), RewardModel(tier.FreeReward, reached, stored)});
+    }
+    return model;
+}
+
+void SeasonPassService::RefreshSeason() {
+    if (!_networkService.HasServerTime()) {
+        return;
+    }
+    const auto current = _dataProvider.TryGetCurrentSeasonId(_networkService.ServerTime());
+    if (!current) {
+        return;
+    }
+    if (const auto stored = TryGetModel(); !stored || stored->Id != *current) {
+        _dataProvider.ResetSeason(*current);
+    }
+}
+
+void SeasonPassService::ActivatePremiumPass() {
+    if (const auto model = TryGetModel(); model && !_dataProvider.StoredPremiumPass()) {
+        Update(*model);
+    }
+}
+
+} // namespace kestrel::economy

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/container/DiContainer.h"
+#include "economy/season/SeasonPassModel.h"
+#include "gamedata/records/SeasonPass.h"
+#include "net/connection/INetworkService.h"
+#include "profile/ProfileService.h"
+
+namespace kestrel::economy {
+
+/// The seasons of the game data joined with the progress in the profile. Storing writes the profile at once.
+class ISeasonPassDataProvider {
+public:
+    virtual ~ISeasonPassDataProvider() = default;
+    [[nodiscard]] virtual std::optional<std::string> TryGetCurrentSeasonId(DateTime serverTime) const = 0;
+    [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetStoredSeason() const = 0;
+    [[nodiscard]] virtual bool StoredPremiumPass() const = 0;
+    virtual void Update(const SeasonPassModel& model) = 0;
+    virtual void ResetSeason(const std::string& id) = 0;
+};
+
+class SeasonPassDataProvider final : public ISeasonPassDataProvider {
+public:
+    using Dependencies = Needs<profile::IProfileService&, SeasonPassGameData>;
+    SeasonPassDataProvider(profile::IProfileService& profileService, SeasonPassGameData gameData)
+        : _profileService(profileService), _seasons(std::move(gameData.Seasons)) {}
+
+    std::optional<std::string> TryGetCurrentSeasonId(DateTime serverTime) const override;
+    std::optional<SeasonPassModel> TryGetStoredSeason() const override;
+    bool StoredPremiumPass() const override { return Stored().HasPremiumPass; }
+    void Update(const SeasonPassModel& model) override { Store(model.ToProfile()); }
+    void ResetSeason(const std::string& id) override { Store({id, 0, true, std::vector<std::string>()}); }
+
+private:
+    [[nodiscard]] const profile::SeasonPassProfile& Stored() const;
+    void Store(profile::SeasonPassProfile season);
+
+    profile::IProfileService& _profileService;
+    std::vector<SeasonGameData> _seasons;
+};
+
+/// The track of tiers that the player climbs with season points. Every player holds the premium pass.
+class ISeasonPassService {
+public:
+    virtual ~ISeasonPassService() = default;
+    /// Starts afresh when server time says that another season has begun.
+    virtual void RefreshSeason() = 0;
+    [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetModel() const = 0;
+    virtual void Update(const SeasonPassModel& model) = 0;
+    virtual void ActivatePremiumPass() = 0;
+};
+
+class SeasonPassService final : public ISeasonPassService {
+public:
+    using Dependencies = Needs<ISeasonPassDataProvider&, net::INetworkService&>;
+    SeasonPassService(ISeasonPassDataProvider& dataProvider, const net::INetworkService& networkService)
+        : _dataProvider(dataProvider), _networkService(networkService) {}
+
+    void RefreshSeason() override;
+    std::optional<SeasonPassModel> TryGetModel() const override { return _dataProvider.TryGetStoredSeason(); }
+    void Update(const SeasonPassModel& model) override { _dataProvider.Update(model); }
+    void ActivatePremiumPass() override;
+
+private:
+    ISeasonPassDataProvider& _dataProvider;
+    const net::INetworkService& _networkService;
+};
+
+class NullSeasonPassService final : public ISeasonPassService {
+public:
+    void RefreshSeason() override {}
+    std::optional<SeasonPassModel> TryGetModel() const override { return std::nullopt; }
+    void Update(const SeasonPassModel&) override {}
+    void ActivatePremiumPass() override {}
+};
+
+} // namespace kestrel::economy
