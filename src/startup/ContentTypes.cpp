@@ -3,6 +3,7 @@
 #include "core/audio/AudioDataAsset.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
+#include "run/looks/GlobalShaderSystems.h"
 #include "run/player/PlayerTypes.h"
 #include "ui/localization/Localize.h"
 
@@ -13,6 +14,7 @@ void RegisterContentTypes() {
     RegisterEngineTypes(types);
     types.Add<AudioDataAsset>();
     ui::RegisterLocalizationTypes(types);
+    run::RegisterLookTypes(types);
     run::RegisterPlayerTypes(types);
 }
 

@@ -112,7 +112,7 @@ bool RenderQueue::AddMesh(const Mesh& mesh, const Mat4& matrix, const Material* 
     }
     Mat4 relative = matrix;
     relative[3] -= Vec4(_origin, 0);
-    // What lies flat is mostly hidden by what stands on it, so it comes later.
+    // The ground has many pixels and few triangles: drawn first, it keeps the rasteriser busy during the rest.
     const Draw draw{.Pass = bounds.Max().y < 0.5f ? Pass::Ground : Pass::Opaque,
                     .Mesh = &mesh,
                     .Material = material ? material : &_plain,

@@ -29,7 +29,7 @@ public:
     };
 
     /// In drawing order.
-    enum class Pass : std::uint8_t { Opaque, Ground, Sky, Decal, Blended };
+    enum class Pass : std::uint8_t { Ground, Opaque, Sky, Decal, Blended };
 
     struct Draw {
         RenderQueue::Pass Pass = Pass::Opaque;

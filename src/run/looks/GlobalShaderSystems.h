@@ -13,7 +13,7 @@ class TypeRegistry;
 
 namespace kestrel::run {
 
-/// Loads the table of looks and makes the light.
+/// Loads the table of looks and makes the light, whose shadows fall on the track's colliders.
 class GlobalShaderPreloadSystem final : public IEcsLoadSystem, public IEcsDestroySystem {
 public:
     explicit GlobalShaderPreloadSystem(AssetRef mapping) : _mapping(std::move(mapping)) {}

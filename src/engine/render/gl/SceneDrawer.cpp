@@ -24,7 +24,8 @@ SceneDrawer::SceneDrawer(GpuResources& resources)
       _program(resources.MakeProgram(SceneShader::VertexSource(), SceneShader::FragmentSource())),
       _perFrame(resources.MakeGeometry()),
       _stream(resources.MakeGeometry()),
-      _surfaceLocation(glGetUniformLocation(_program->Program, "surface")) {
+      _surfaceLocation(glGetUniformLocation(_program->Program, "surface")),
+      _software(std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).starts_with("llvmpipe")) {
     DescribeSceneVertices();
 }
 
@@ -49,6 +50,10 @@ void SceneDrawer::Draw(const Camera& camera, bool shadows, FrameStatistics& stat
     glBindBuffer(GL_ARRAY_BUFFER, _perFrame->Buffers[0]);
     Upload(GL_ARRAY_BUFFER, _queue.Instances(), GL_STREAM_DRAW);
 
+    // A software device shades vertices on this thread and fills pixels on others, which wait for a flush. Handing
+    // them the frame in portions lets both work at once.
+    constexpr int TrianglesPerFlush = 6000;
+    int nextFlush = statistics.Triangles + TrianglesPerFlush / 4;
     const Material* material = nullptr;
     for (const RenderQueue::Draw& draw : _queue.Draws()) {
         if (std::exchange(material, draw.Material) != draw.Material) {
@@ -58,6 +63,10 @@ void SceneDrawer::Draw(const Camera& camera, bool shadows, FrameStatistics& stat
         Issue(draw, upsideDown);
         statistics.Triangles += static_cast<int>(draw.IndexCount / 3 * draw.InstanceCount);
         ++statistics.Draws;
+        if (_software && statistics.Triangles >= nextFlush) {
+            glFlush();
+            nextFlush = statistics.Triangles + TrianglesPerFlush;
+        }
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

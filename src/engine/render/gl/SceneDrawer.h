@@ -22,6 +22,7 @@ private:
     std::shared_ptr<GpuObject> _perFrame; ///< Its buffers hold the instances and the view's uniforms.
     std::shared_ptr<GpuObject> _stream;
     GLint _surfaceLocation;
+    bool _software;
     RenderQueue _queue;
     LookReader _look;
 };

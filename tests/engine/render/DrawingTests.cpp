@@ -1,0 +1,182 @@
+#include "engine/base/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrel::engine {
+namespace {
+
+constexpr int Side = 64;
+constexpr glm::ivec3 Red{255, 0, 0};
+constexpr glm::ivec3 Green{0, 255, 0};
+constexpr glm::ivec3 Black{0, 0, 0};
+
+/// A red square of side 2 that looks along -z, moved by one joint.
+std::shared_ptr<Mesh> Square(SurfaceFinish finish = SurfaceFinish::Glow) {
+    MeshData data{.OpaqueIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        data.Vertices.push_back({corner, -axis::Forward, {255, 0, 0, 255}, finish});
+    }
+    return std::make_shared<Mesh>(data);
+}
+
+class Drawing : public testing::Test {
+protected:
+    Drawing() {
+        PerGame<Application>().ScreenSize = {Side, Side};
+        Eye->FieldOfView = 90;
+        Eye->Clear = CameraClear::Color;
+    }
+
+    SceneObject& Place(Vec3 position, std::shared_ptr<Mesh> mesh = {}) {
+        const Ref<SceneObject> object = SceneObject::Create("Square");
+        object->SetPosition(position);
+        object->AddComponent<MeshRenderer>()->Mesh = mesh ? std::move(mesh) : _square;
+        return *object;
+    }
+
+    /// Draws a frame and gives the pixel that many from the bottom left.
+    glm::ivec3 PixelAt(int x, int y) {
+        const Bitmap picture = Screen->Capture();
+        const std::uint8_t* pixel = picture.At(x, Side - 1 - y);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    glm::ivec3 PixelOver(Vec3 point) {
+        const Vec3 onScreen = Eye->WorldToScreenPoint(point);
+        return PixelAt(FloorToInt(onScreen.x), FloorToInt(onScreen.y));
+    }
+
+    static Subscription CoverScreen(const DrawState2D& state) {
+        return PerGame<RenderWorld>().Overlay.Subscribe([state](DrawList2D& list) {
+            const Vertex2D corners[] = {
+                {{0, 0}, {0, 1}}, {{0, Side}, {0, 0}}, {{Side, Side}, {1, 0}}, {{Side, 0}, {1, 1}}};
+            list.AddQuads(state, corners);
+        });
+    }
+
+    TestRuntime Game;
+    std::unique_ptr<Display> Screen = Display::OpenOffscreen();
+    Ref<Camera> Eye = SceneObject::Create("Camera")->AddComponent<Camera>();
+
+private:
+    std::shared_ptr<Mesh> _square = Square();
+};
+
+TEST_F(Drawing, ThingsAppearWhereTheCameraSaysAlsoFarFromTheOrigin) {
+    for (const float z : {0.0f, 50000.0f}) {
+        Eye->Object().SetPosition({0, 0, z});
+        Eye->Object().SetRotation(Euler({5, 10, 0}));
+        const Vec3 spot{4, 3, z + 8};
+        SceneObject& square = Place(spot);
+        EXPECT_EQ(PixelOver(spot), Red);
+        EXPECT_EQ(PixelOver({-4, 3, z + 8}), Black);
+        EXPECT_LT(glm::distance(Eye->ScreenToWorldPoint(Eye->WorldToScreenPoint(spot)), spot), 0.01f);
+
+        square.SetLocalScale({-1, 1, 1});
+        EXPECT_EQ(PixelOver(spot), Red) << "mirrored";
+        square.SetRotation(Euler({0, 180, 0}));
+        EXPECT_EQ(PixelOver(spot), Black) << "from behind";
+        DestroyImmediate(square);
+    }
+}
+
+TEST_F(Drawing, CopiesShareOneDrawAndWhatIsOutOfViewCostsNothing) {
+    for (int i = 0; i < 20; ++i) {
+        Place({0, 0, 5 + i});
+    }
+    Place({0, 0, -5});
+    Place({50, 0, 5});
+    Place({0, 0, 5}).SetActive(false);
+    Place({0, 0, 5}).SetLayer(Layers::Preview);
+    Place({0, 0, 30}).SetLayer(Layers::Pickup);
+    Eye->CullingMask = ~LayerMask::Of(Layers::Preview);
+    Eye->LayerCullDistances[Layers::Pickup] = 20;
+    Screen->Draw();
+    EXPECT_EQ(PerGame<RenderWorld>().Statistics.Triangles, 40);
+    EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, 1);
+}
+
+TEST_F(Drawing, WhatTheBendBringsIntoViewIsDrawn) {
+    Eye->FieldOfView = 5;
+    Place({0, 12, 110});
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), Black);
+    PerGame<ShaderGlobals>().SetFloat("_BendIntensity", 1);
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), Red);
+}
+
+TEST_F(Drawing, GlobalValuesChangeThePicture) {
+    Place({0, 0, 4}, Square(SurfaceFinish::Matte));
+    ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    globals.SetColor("FogColor", {0, 1, 0});
+    globals.SetColor("_SkyColor", {0, 1, 0});
+    globals.SetFloat("_FogOuterOffset", 1);
+    const auto with = [&](ShaderProperty property, float value) {
+        const ShaderGlobals before = globals;
+        globals.SetFloat(property, value);
+        const glm::ivec3 pixel = PixelOver({0, -0.5f, 4});
+        globals = before;
+        return pixel;
+    };
+    const glm::ivec3 plain = with("Darken", 1);
+    EXPECT_NEAR(with("Darken", 0.5f).x, plain.x / 2, 2);
+    EXPECT_LT(with("_NightIntensity", 1).x, plain.x * 0.6);
+    const glm::ivec3 grey = with("_Saturation", -1);
+    EXPECT_EQ(grey, glm::ivec3(grey.x));
+    EXPECT_EQ(with("_FogIntensity", 1), Green);
+}
+
+TEST_F(Drawing, AFigureFollowsItsBones) {
+    const Ref<SceneObject> figure = SceneObject::Create("Figure");
+    figure->SetPosition({0, 0, 8});
+    figure->AddComponent<SkinnedMeshRenderer>([](SkinnedMeshRenderer& renderer) { renderer.Mesh = Square(); });
+    EXPECT_EQ(PixelOver({0, 0.5f, 8}), Red);
+    figure->Find("Root")->SetLocalPosition({4, 2, 0});
+    EXPECT_EQ(PixelOver({0, 0.5f, 8}), Black);
+    EXPECT_EQ(PixelOver({4, 2, 8}), Red);
+}
+
+TEST_F(Drawing, ARenderTextureShowsUprightInTheOverlay) {
+    Place({4, 4, 8});
+    Eye->TargetTexture = std::make_shared<RenderTexture>(2048, 2048);
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    EXPECT_EQ(PixelAt(48, 48), Red);
+    EXPECT_EQ(PixelAt(48, 16), Black);
+}
+
+TEST_F(Drawing, TheOverlayClipsGreysAndFollowsEditsOnAnyDevice) {
+    const auto texture = Texture::FromBitmap(Bitmap(1, 1));
+    const auto paint = [&](std::vector<std::uint8_t> rgba) { texture->EditRows(0, 1).Pixels = std::move(rgba); };
+    paint({255, 0, 0, 255});
+    Subscription shown = CoverScreen({.Image = texture.get(), .Clip = ClipRect{{0, 0}, {Side, 20}}});
+    EXPECT_EQ(PixelAt(5, 19), Red);
+    EXPECT_EQ(PixelAt(5, 20), Black);
+    paint({0, 255, 0, 255});
+    EXPECT_EQ(PixelAt(5, 5), Green);
+
+    Screen.reset();
+    Screen = Display::OpenOffscreen();
+    shown = CoverScreen({.Image = texture.get(), .Mode = DrawMode2D::Grayscale});
+    EXPECT_EQ(PixelAt(5, 5), glm::ivec3(150));
+}
+
+TEST(QualitySettings, TheLevelOutlivesTheGame) {
+    const TempFolder data;
+    {
+        const TestRuntime first(data.Path());
+        EXPECT_TRUE(PerGame<QualitySettings>().Pipeline()->SmoothEdges);
+        PerGame<QualitySettings>().SetLevel(0);
+    }
+    const TestRuntime second(data.Path());
+    EXPECT_EQ(PerGame<QualitySettings>().Level(), 0);
+    EXPECT_FALSE(PerGame<QualitySettings>().Pipeline()->SmoothEdges);
+}
+
+} // namespace
+} // namespace kestrel::engine
