@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ecs/Entity.h"
 #include "engine/scene/Ref.h"
 
 #include <boost/describe/enum.hpp>
@@ -97,6 +98,11 @@ struct BoardStateChangeEvent {
     BoardState State = BoardState::Charging;
     BoardStateChangeReason Reason{};
     run::ChargeState ChargeState = ChargeState::Charging;
+};
+
+/// A frame event: the charge has granted a ride.
+struct ActivateBoardEvent {
+    engine::Entity Entity = NoEntity;
 };
 
 /// A frame event: an extra board was won, or with `Activate` false used up.

@@ -66,6 +66,11 @@ struct PositionChangedEvent {
     Vec3 PositionOffset;
 };
 
+/// Score that a perk adds to the run.
+struct ScoreEvent {
+    int Score = 0;
+};
+
 struct BubbleBounced {
     float Score = 0;
 };

@@ -7,7 +7,6 @@ namespace kestrel::run {
 
 // What perks put on the player entity. Distances are metres and times seconds.
 
-/// Null for a perk whose game data has no upgrade; such a perk gives nothing.
 using PowerUpList = std::shared_ptr<WeightedLoopedList<DataTag>>;
 
 struct BoardMultiplierIncreaseComponent {};
