@@ -63,7 +63,7 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     vec3 metallic = mix(lit, base * reflection(metal, mirrored.y) * 1.25, 0.55) + highlight * highlight * 0.3;
     vec3 glassy = mix(lit, reflection(glass, mirrored.y + fract(height * 0.23) - 0.4), 0.4);
     lit = finish == Metal ? metallic : finish == Glass || finish == Window ? glassy : lit;
-    lit = mix(lit, vec3(1.0, 0.85, 0.48), finish == Window ? saturate(grading.w * 1.5) : 0.0);
+    lit = mix(lit, vec3(1.0, 0.85, 0.48), finish == Window ? saturate(grading.w * 2.2) : 0.0);
 
     float rim = saturate(1.0 - facing);
     return lit + character * rim * rim * (0.1 + overrideColor.rgb * overrideColor.a * 0.7);
