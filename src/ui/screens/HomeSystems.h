@@ -2,6 +2,7 @@
 
 #include "core/container/DiContainer.h"
 #include "core/ecs/SystemPhases.h"
+#include "engine/base/Signal.h"
 #include "gamedata/records/Ladders.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Signal.h"
 #include "engine/canvas/controls/Pointer.h"
 #include "engine/canvas/graphics/Label.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/OrderedMap.h"
+#include "engine/canvas/graphics/Sprite.h"
 #include "engine/json/JsonCodec.h"
 #include "engine/render/Bitmap.h"
 #include "engine/text/FontFace.h"
@@ -65,9 +66,17 @@ T ReadSource(Cook& cook, const std::string& name) {
     return value;
 }
 
-void WriteSprite(Cook& cook, std::string_view address, Vec2 size, Vec4 border = Vec4(0)) {
+/// The atlas of each folder that has sprites, by its address.
+using Atlases = std::map<std::string, Json>;
+
+void WriteSprite(Cook& cook, Atlases& atlases, std::string_view address, Vec2 size, Vec4 border = Vec4(0)) {
     const CookedSprite sprite{.File = fmt::format("{}.png", address), .Size = size, .Border = border};
     cook.Write(AssetPath(address, ".json"), ToJson(sprite).Text());
+
+    const std::size_t nameStart = address.rfind('/') + 1;
+    Json& atlas = atlases[std::string(address.substr(0, nameStart)).append(SpriteAtlas::FolderAtlasName)];
+    atlas["type"] = "SpriteAtlas";
+    atlas["sprites"][address.substr(nameStart)] = address;
 }
 
 /// The numbers in an attribute of the root element.
@@ -94,7 +103,7 @@ Bitmap RasterizeSvg(const std::string& svg, Vec2 pixels) {
     return bitmap;
 }
 
-void CookSvg(Cook& cook, const std::string& name) {
+void CookSvg(Cook& cook, Atlases& atlases, const std::string& name) {
     const std::string svg = cook.Sources.Bytes(name);
     const std::vector<float> width = RootNumbers(svg, "width");
     const std::vector<float> height = RootNumbers(svg, "height");
@@ -109,14 +118,14 @@ void CookSvg(Cook& cook, const std::string& name) {
     const Vec2 size(width[0], height[0]);
     const float scale = std::max(1.0f, SmallestCookedSide / std::max(size.x, size.y));
     cook.WriteCached(AssetPath(name, ".png"), svg, [&] { return RasterizeSvg(svg, size * scale).EncodePng(); });
-    WriteSprite(cook, ContentFiles::AddressOf(name), size, {border[0], border[1], border[2], border[3]});
+    WriteSprite(cook, atlases, ContentFiles::AddressOf(name), size, {border[0], border[1], border[2], border[3]});
 }
 
-void CookPng(Cook& cook, const std::string& name) {
+void CookPng(Cook& cook, Atlases& atlases, const std::string& name) {
     const std::string png = cook.Sources.Bytes(name);
     const Bitmap bitmap = Bitmap::DecodePng(png);
     cook.Write(AssetPath(name, ".png"), png);
-    WriteSprite(cook, ContentFiles::AddressOf(name), Vec2(bitmap.Width, bitmap.Height));
+    WriteSprite(cook, atlases, ContentFiles::AddressOf(name), Vec2(bitmap.Width, bitmap.Height));
 }
 
 void PaintCoverage(Bitmap& icon, const GlyphBitmap& glyph, glm::ivec2 pen, const Color& color) {
@@ -161,7 +170,7 @@ char32_t CodeOfIcon(const std::string& styleSheet, const std::string& glyphName)
     return static_cast<char32_t>(std::stoul(styleSheet.substr(code + 1, 6), nullptr, 16));
 }
 
-void CookIcons(Cook& cook, const std::string& name, std::set<std::string>& packages) {
+void CookIcons(Cook& cook, Atlases& atlases, const std::string& name, std::set<std::string>& packages) {
     const auto source = ReadSource<IconsSource>(cook, name);
     const FontFace face(ReadFile(SystemShare / source.Source.File), source.Source.File);
     const std::string styleSheet = ReadFile(SystemShare / source.Names);
@@ -172,7 +181,7 @@ void CookIcons(Cook& cook, const std::string& name, std::set<std::string>& packa
         const char32_t code = CodeOfIcon(styleSheet, glyphName);
         cook.WriteCached(AssetPath(folder + icon, ".png"), inputs,
                          [&] { return DrawIcon(face, code, source).EncodePng(); });
-        WriteSprite(cook, folder + icon, Vec2(IconSide));
+        WriteSprite(cook, atlases, folder + icon, Vec2(IconSide));
     }
 }
 
@@ -193,16 +202,20 @@ void CookFont(Cook& cook, const std::string& name, std::map<std::string, SystemF
 } // namespace
 
 void CookUi(Cook& cook) {
+    Atlases atlases;
     std::set<std::string> packages;
     std::map<std::string, SystemFont> fonts;
     for (const std::string& name : cook.Claim("", ".svg")) {
-        cook.Try(name, [&] { CookSvg(cook, name); });
+        cook.Try(name, [&] { CookSvg(cook, atlases, name); });
     }
     for (const std::string& name : cook.Claim("ui/", ".png")) {
-        cook.Try(name, [&] { CookPng(cook, name); });
+        cook.Try(name, [&] { CookPng(cook, atlases, name); });
     }
     for (const std::string& name : cook.Claim("", ".icons.json")) {
-        cook.Try(name, [&] { CookIcons(cook, name, packages); });
+        cook.Try(name, [&] { CookIcons(cook, atlases, name, packages); });
+    }
+    for (const auto& [address, atlas] : atlases) {
+        cook.Write(AssetPath(address, ".json"), atlas.Text());
     }
     for (const std::string& name : cook.Claim("", ".font.json")) {
         cook.Try(name, [&] { CookFont(cook, name, fonts); });

@@ -41,6 +41,8 @@ class SpriteAtlas : public Asset {
 public:
     /// The atlas that `<sprite name="...">` in a label reads.
     static constexpr std::string_view InlineGlyphsAddress = "ui/kit/InlineGlyphs";
+    /// The cook makes an atlas of this name in every folder that has sprites.
+    static constexpr std::string_view FolderAtlasName = "Atlas";
 
     std::map<std::string, std::shared_ptr<Sprite>> Sprites;
 

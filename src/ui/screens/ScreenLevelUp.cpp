@@ -1,0 +1,51 @@
+#include "ui/screens/ScreenLevelUp.h"
+
+#include "gamedata/DataTags.h"
+#include "profile/level/PlayerLevelService.h"
+
+namespace kestrel::ui {
+namespace {
+
+constexpr float BaseSpeed = 1.3f;
+constexpr AnimatorId LevelUpSpeed = "LevelUpSpeed";
+constexpr AnimatorId LevelUpStart = "LevelUpStart";
+
+} // namespace
+
+void ScreenLevelUp::InjectMembers(Injector& injector) {
+    injector.Fill(*this, _levelService);
+}
+
+void ScreenLevelUp::Awake() {
+    _button->Clicked.Add([this] { OnContinue(); });
+}
+
+void ScreenLevelUp::OnEnable() {
+    _speed = BaseSpeed;
+    _animator->SetFloat(LevelUpSpeed, 1);
+    ShowLevel();
+}
+
+void ScreenLevelUp::AnimationCallbackOnLevelUp() {
+    _levelService->UpdateLevel();
+    _speed *= 1 + _speedAddPerLevelUp;
+    ShowLevel();
+
+    const bool again = _levelService->HasPendingLevelUp();
+    _animator->SetFloat(LevelUpSpeed, again ? _speed : 1);
+    if (again) {
+        _animator->SetTrigger(LevelUpStart);
+    }
+}
+
+void ScreenLevelUp::OnContinue() {
+    OwnLayout().Hide(DataTags::Screens::LevelUp);
+    OwnLayout().Show(DataTags::Screens::ScreenPlayerLadder);
+}
+
+void ScreenLevelUp::ShowLevel() {
+    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
+                                              _levelService->GetXpRequirementForNextLevel());
+}
+
+} // namespace kestrel::ui

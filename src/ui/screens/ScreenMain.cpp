@@ -1,0 +1,100 @@
+#include "ui/screens/ScreenMain.h"
+
+#include "engine/base/Format.h"
+#include "gamedata/DataTags.h"
+#include "gamedata/Queries.h"
+#include "profile/PlayerProfile.h"
+#include "profile/level/PlayerLevelService.h"
+#include "run/character/CharacterConfigs.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/SharedData.h"
+#include "run/timeline/TimelineEvents.h"
+
+namespace kestrel::ui {
+
+namespace Screens = DataTags::Screens;
+
+void ScreenMain::InjectMembers(Injector& injector) {
+    injector.Fill(*this, _riderCollection, _ladderCollection, _playerLadderCollection, _levelService, _sharedData,
+                  _characters, _gameModeService);
+}
+
+void ScreenMain::Awake() {
+    LeadTo(*_btnScoreLadder, Screens::ScoreLadder);
+    LeadTo(*_btnPlayerScoreLadder, Screens::ScreenPlayerLadder);
+    LeadTo(*_btnSettingsMenu, Screens::Settings);
+}
+
+void ScreenMain::LeadTo(Button& button, DataTag screen) {
+    button.Object().SetActive(OwnLayout().Contains(screen));
+    button.Clicked.Add([this, screen] { OwnLayout().Show(screen); });
+}
+
+void ScreenMain::OnEnable() {
+    _sharedData->TimelineEvents.Push(run::AddTimelineAnimatorEvent{_animatorTag, _animator});
+    UpdateScreen();
+}
+
+void ScreenMain::OnDisable() {
+    _sharedData->TimelineEvents.Push(run::RemoveTimelineAnimatorEvent{_animatorTag});
+}
+
+void ScreenMain::UpdateScreen() {
+    UpdatePortrait().Forget();
+
+    const auto& progression = _sharedData->Profile->ProgressionProfile();
+    const UILayoutCommands layout = OwnLayout();
+    _highscore->SetText(ToText(progression.CurrentCharacterHighscore(), "N0"));
+    _btnPlayerScoreLadder->Object().SetActive(layout.Contains(Screens::ScreenPlayerLadder) && progression.Runs() > 0 &&
+                                              layout.IsHidden(Screens::LevelUp));
+    _scoreLadderBreadCrumb->SetActive(CheckLadderReward());
+    _playerLadderBreadCrumb->SetActive(CheckPlayerLadder());
+    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
+                                              _levelService->GetXpRequirementForNextLevel());
+    _highScoreRootRect->RebuildLayout();
+}
+
+Task<> ScreenMain::UpdatePortrait() {
+    const DataTag rider = _gameModeService->Intent().Rider;
+    const run::CharacterMetaInfo* character = _characters->GetCharacterMetaByTag(rider);
+    if (rider == _lastPortraitTag || !character) {
+        co_return;
+    }
+    _lastPortraitTag = rider;
+    _animator->SetTrigger("RiderChanged");
+    _spriteHandle.Release();
+    _spriteHandle = PerGame<Assets>().LoadAsync<Sprite>(character->SpriteReferenceMini.Address);
+
+    const AssetHandle load = _spriteHandle;
+    co_await load.Done();
+    // It has been released if the screen has gone, or if another rider's portrait was asked for since.
+    if (!load.IsValid()) {
+        co_return;
+    }
+    if (load.Succeeded()) {
+        _portrait->Sprite = load.Result<Sprite>();
+    } else {
+        load.Release();
+        _lastPortraitTag = DataTag::None;
+    }
+}
+
+bool ScreenMain::CheckLadderReward() const {
+    profile::PlayerProfile& player = *_sharedData->Profile;
+    return std::ranges::any_of(_ladderCollection->RiderLadders, [&](const RiderLadder& ladder) {
+        const DataTag rider =
+            RiderCollectionHelper::GetRiderOrDefault(_riderCollection->Riders, ladder.DataTag).DataTag;
+        return player.RidersProfile().IsRiderUnlocked(rider) &&
+               LadderStepExtensions::HasPendingUpgrade(ladder.RiderLadderSteps,
+                                                       player.ProgressionProfile().GetRiderLadderClaimedRewards(rider),
+                                                       player.RidersProfile().GetHighscore(rider));
+    });
+}
+
+bool ScreenMain::CheckPlayerLadder() const {
+    return LadderStepExtensions::HasPendingUpgrade(
+        _playerLadderCollection->PlayerLadderSteps,
+        _sharedData->Profile->ProgressionProfile().GetPlayerLadderClaimedRewards(), _levelService->LevelIndex() + 1);
+}
+
+} // namespace kestrel::ui

@@ -1,0 +1,51 @@
+#include "ui/screens/ScreenMainTop.h"
+
+#include "core/features/FeatureFlags.h"
+#include "economy/rewards/CurrencyPresenter.h"
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
+#include "gamedata/DataTags.h"
+#include "profile/PlayerProfile.h"
+#include "run/flow/SharedData.h"
+#include "run/timeline/TimelineEvents.h"
+
+namespace kestrel::ui {
+
+namespace Screens = DataTags::Screens;
+
+void ScreenMainTop::InjectMembers(Injector& injector) {
+    injector.Fill(*this, _shared, _unlockService, _seasonPassService);
+}
+
+void ScreenMainTop::OnEnable() {
+    Refresh();
+    _shared->TimelineEvents.Push(
+        run::AddTimelineAnimatorEvent{DataTags::Animation::TopBarWidget, _currencyBarWidget->Animator()});
+    _walletChanges = _shared->Profile->CurrencyProfile().OnCurrencyUpdatedEvent.Subscribe([this] { Refresh(); });
+    _presentationChanges = economy::CurrencyPresenter::OnPresentationChanged().Subscribe([this] { Refresh(); });
+}
+
+void ScreenMainTop::OnDisable() {
+    _shared->TimelineEvents.Push(run::RemoveTimelineAnimatorEvent{DataTags::Animation::TopBarWidget});
+    _walletChanges.Reset();
+    _presentationChanges.Reset();
+}
+
+void ScreenMainTop::Refresh() {
+    const UILayoutCommands menu = UILayouts::Get(DataTags::Layouts::MainMenu);
+    const auto anyShowing = [&](auto... screens) { return (menu.IsShowing(screens) || ...); };
+
+    // The ladders, the level-up screen and the home screen show the level themselves.
+    const bool experience = !anyShowing(Screens::ScreenPlayerLadder, Screens::ScoreLadder, Screens::LevelUp) &&
+                            (menu.IsHidden(Screens::Main) ||
+                             anyShowing(Screens::ScreenShop, Screens::RiderSelection, Screens::RiderDetail));
+    const bool seasonPoints = menu.IsShowing(Screens::Missions) && FeatureFlags::IsEnabled(Feature::SeasonPass) &&
+                              _unlockService->IsUnlocked(DataTags::UnlockEntries::SeasonPass) &&
+                              _seasonPassService->TryGetModel();
+
+    _currencyBarWidget->UpdateWidget(*_shared->Profile);
+    _topBarWidget->SetWidgetVisibility(DataTags::Currencies::XP, experience);
+    _topBarWidget->SetWidgetVisibility(DataTags::Currencies::SeasonPoint, seasonPoints);
+}
+
+} // namespace kestrel::ui

@@ -1,0 +1,36 @@
+#include "ui/screens/UITypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "ui/screens/ConsentScreens.h"
+#include "ui/screens/ScreenDialogue.h"
+#include "ui/screens/ScreenLevelUp.h"
+#include "ui/screens/ScreenMain.h"
+#include "ui/screens/ScreenMainTop.h"
+#include "ui/screens/WaitingScreens.h"
+#include "ui/sprites/UISpritesConfig.h"
+#include "ui/widgets/ButtonWidgets.h"
+#include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/DistrictPreviewStage.h"
+#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/RewardWidgets.h"
+#include "ui/widgets/UnlockWidgets.h"
+
+namespace kestrel::ui {
+
+void RegisterMenuTypes(TypeRegistry& types) {
+    types.Add<UISpritesConfig, UiFxConfig>();
+
+    types.Add<NumberInterpolatorWidget, UIInterpolatedNumber, UILinearBlendApplier, UIInterpolatedPosition>();
+    types.Add<UIButtonState, UIAsyncButton, SlideToggleWidget, UILabelChangeColor, UILabelLink>();
+    types.Add<UIConditionText, UIConditionToggler, CountDownWidget, TimerWidget, PlayerLevelXPWidget, ScrollSnap>();
+    types.Add<CurrencyBarWidget, CurrencyAnimator, TopBarWidget, ProgressionBarWidget, ProgressView>();
+    types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
+              DistrictPreviewStage>();
+
+    types.Add<ScreenMain, ScreenMainTop, ScreenLevelUp, ScreenDialogue, ScreenDeleteData>();
+    types.Add<ScreenTransition, ScreenLoadingBar, ScreenSpinner>();
+    types.Add<ScreenConsentAge, ScreenConsentData, ScreenConsentPersonalizedAds, UIConsentAgeHelper,
+              UIConsentGDPRHelper>();
+}
+
+} // namespace kestrel::ui
