@@ -1,0 +1,58 @@
+#include "net/content/BundlesManager.h"
+
+#include "engine/base/Runtime.h"
+
+namespace kestrel::net {
+
+BundlesManager::BundlesManager(Log log) : _log(std::move(log)) {
+    for (const BundleLocation& location : PerGame<ContentBundles>().Bundles()) {
+        _bundles[location.Name()] = {location};
+    }
+}
+
+std::vector<std::string> BundlesManager::GetBundles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : _bundles) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::optional<BundleLocation> BundlesManager::TryGetBundle(const std::string& bundle) const {
+    if (const BundleContext* context = _bundles.Find(bundle)) {
+        return context->Location;
+    }
+    _log.Warning("[Not Found] Bundle " + bundle);
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> BundlesManager::TryGetBundleSize(const std::string& bundle) const {
+    const auto location = TryGetBundle(bundle);
+    return location ? std::optional(PerGame<ContentBundles>().DownloadSize({*location})) : std::nullopt;
+}
+
+Task<bool> BundlesManager::TryDownloadBundleAsync(std::string bundleName) {
+    const auto location = TryGetBundle(bundleName);
+    if (!location) {
+        co_return false;
+    }
+    const Task<> download = PerGame<ContentBundles>().Download({*location}).Completion;
+    co_await download.Done();
+    if (download.Error()) {
+        co_return false;
+    }
+    for (const auto listeners = _bundles[bundleName].OnDownloadCompleted; const auto& listener : listeners) {
+        listener();
+    }
+    _log.Info("[Download Completed] Bundle " + bundleName);
+    co_return true;
+}
+
+void BundlesManager::AddBundleListener(const std::string& bundle, std::function<void()> callback) {
+    if (!_bundles.contains(bundle)) {
+        throw KeyNotFoundException("There is no bundle " + bundle);
+    }
+    _bundles[bundle].OnDownloadCompleted.push_back(std::move(callback));
+}
+
+} // namespace kestrel::net

@@ -1,0 +1,218 @@
+#include "net/content/ContentBundles.h"
+
+#include "core/logging/Logs.h"
+#include "core/storage/AssetReader.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+#include "engine/base/Strings.h"
+#include "engine/crypto/Digest.h"
+#include "engine/http/HttpClient.h"
+#include "net/http/IHttpRequester.h"
+
+namespace kestrel::net {
+namespace {
+
+constexpr const char* PackagedCatalog = "catalog.json";
+constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(5);
+constexpr TimeSpan BundlePatience = TimeSpan::FromSeconds(15);
+
+std::string SuccessfulBody(HttpResponse response, const std::string& what) {
+    if (!response.IsSuccess()) {
+        throw NetworkException(Format("Failed downloading: {0}, status: {1}", what, response.StatusName()));
+    }
+    return std::move(response.Body);
+}
+
+BundleArchive::Files VerifyAndUnpack(const BundleLocation& bundle, std::string_view bytes) {
+    if (const std::string hash = Digest::Sha1Hex(bytes); hash != bundle.Hash) {
+        throw FormatException(
+            Format("Bundle {0} had invalid hash, expected: {1} got: {2}", bundle.Name(), bundle.Hash, hash));
+    }
+    return BundleArchive::Unpack(bytes);
+}
+
+} // namespace
+
+float DownloadHandle::Progress() const {
+    std::int64_t received = 0;
+    for (const auto& count : _received) {
+        received += *count;
+    }
+    return received >= _totalBytes ? 1 : static_cast<float>(received) / static_cast<float>(_totalBytes);
+}
+
+ContentBundles::ContentBundles()
+    : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string()),
+      _bundleCache((PerGame<Application>().CacheFolder / "bundles").string()) {}
+
+void ContentBundles::Initialize() {
+    const AssetReader package("");
+    if (std::exchange(_initialized, true) || !package.FileExists(PackagedCatalog)) {
+        return;
+    }
+    const std::string bytes = Convert::ToBytes(package.ReadStream(PackagedCatalog));
+    _catalog = ContentCatalog::Parse(bytes);
+    _catalogHash = _packagedHash = Digest::Sha1Hex(bytes);
+    for (const BundleLocation& bundle : _catalog.Bundles) {
+        MountIfCached(bundle);
+    }
+    try {
+        if (_catalogStore.Exists(_packagedHash)) {
+            AdoptStoredCatalog();
+        }
+    } catch (const std::exception& error) {
+        Logs::Addressables().WarningFormat("The stored catalog is unusable, keeping the packaged one: {0}", error);
+    }
+}
+
+void ContentBundles::AdoptStoredCatalog() {
+    const std::string bytes = Convert::ToBytes(_catalogStore.ReadStream(_packagedHash));
+    const ContentCatalog stored = ContentCatalog::Parse(bytes);
+    std::vector<BundleLocation> cached;
+    std::ranges::copy_if(stored.Bundles, std::back_inserter(cached),
+                         [this](const auto& bundle) { return MountIfCached(bundle); });
+    if (cached.size() == stored.Bundles.size()) {
+        _catalog.Bundles = std::move(cached);
+        _catalogHash = Digest::Sha1Hex(bytes);
+        return;
+    }
+    for (const BundleLocation& bundle : cached) {
+        std::erase_if(_catalog.Bundles,
+                      [&](const BundleLocation& packaged) { return packaged.Name() == bundle.Name(); });
+        _catalog.Bundles.push_back(bundle);
+    }
+    // This mixture is nobody's catalogue, so any that a server has is news.
+    _catalogHash.clear();
+}
+
+bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
+    try {
+        if (!_mounted.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash)) {
+            Mount(bundle.Hash, VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash))));
+        }
+    } catch (const std::exception& error) {
+        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+    }
+    return _mounted.contains(bundle.Hash);
+}
+
+void ContentBundles::Mount(const std::string& hash, BundleArchive::Files files) {
+    if (_mounted.insert(hash).second) {
+        for (auto& [name, bytes] : files) {
+            PerGame<Assets>().Files.Add(name, std::move(bytes));
+        }
+    }
+}
+
+Task<std::vector<std::string>> ContentBundles::CheckForCatalogUpdates(CancellationToken token) {
+    Initialize();
+    std::vector<std::string> changed;
+    if (_catalog.HashAddress.empty()) {
+        co_return changed;
+    }
+    try {
+        HttpResponse response = co_await Fetch({_catalog.HashAddress, ResourceType::Text}, nullptr, token);
+        if (response.Status != 404 &&
+            Strings::Trim(SuccessfulBody(std::move(response), _catalog.HashAddress)) != _catalogHash) {
+            changed.push_back(_catalog.Id);
+        }
+    } catch (const HttpTransportException& error) {
+        if (error.Failure() != HttpFailure::NameResolutionFailure && error.Failure() != HttpFailure::ConnectFailure) {
+            throw;
+        }
+    }
+    co_return changed;
+}
+
+Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::string> ids, CancellationToken token) {
+    Initialize();
+    std::erase_if(ids, [this](const std::string& id) { return id != _catalog.Id; });
+    if (ids.empty()) {
+        co_return ids;
+    }
+    const std::string bytes =
+        SuccessfulBody(co_await Fetch({_catalog.Address, ResourceType::CatalogData}, nullptr, token), _catalog.Address);
+    ContentCatalog fetched = ContentCatalog::Parse(bytes);
+    if (fetched.Id != _catalog.Id) {
+        throw FormatException("The server sent another catalog than " + _catalog.Id);
+    }
+    co_await _catalogStore.WriteTransactional(_packagedHash, Convert::ToStream(bytes), token);
+
+    // Where the catalogue itself lives stays the package's to say.
+    _catalog.Bundles = std::move(fetched.Bundles);
+    _catalogHash = Digest::Sha1Hex(bytes);
+    std::vector<std::string> listed;
+    for (const BundleLocation& bundle : _catalog.Bundles) {
+        MountIfCached(bundle);
+        listed.push_back(bundle.Hash);
+    }
+    co_await WhenAll(_bundleCache.Prune(listed, token), _catalogStore.Prune({_packagedHash}, token));
+    co_return ids;
+}
+
+const std::vector<BundleLocation>& ContentBundles::Bundles() {
+    Initialize();
+    return _catalog.Bundles;
+}
+
+std::vector<BundleLocation> ContentBundles::Locations(const std::vector<std::string>& labels) {
+    std::vector<BundleLocation> found;
+    std::ranges::copy_if(Bundles(), std::back_inserter(found), [&](const BundleLocation& bundle) {
+        return std::ranges::find_first_of(bundle.Labels, labels) != bundle.Labels.end();
+    });
+    return found;
+}
+
+std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
+    std::int64_t size = 0;
+    for (const BundleLocation& bundle : bundles) {
+        size += _mounted.contains(bundle.Hash) ? 0 : bundle.Size;
+    }
+    return size;
+}
+
+DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundles) {
+    DownloadHandle handle;
+    handle._totalBytes = DownloadSize(bundles);
+    std::vector<Task<>> downloads;
+    for (const BundleLocation& bundle : bundles) {
+        if (!_mounted.contains(bundle.Hash)) {
+            downloads.push_back(
+                DownloadBundle(bundle, handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0))));
+        }
+    }
+    handle.Completion = WhenAll(std::move(downloads));
+    return handle;
+}
+
+Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
+    std::string bytes = SuccessfulBody(co_await Fetch({bundle.Address}, received, {}), bundle.Name());
+    auto verifyAndCache = [cache = _bundleCache, bundle, bytes = std::move(bytes)]() mutable {
+        BundleArchive::Files files = VerifyAndUnpack(bundle, bytes);
+        cache.WriteTransactional(bundle.Hash, Convert::ToStream(std::move(bytes)));
+        return files;
+    };
+    Mount(bundle.Hash, co_await RunOnWorker(std::move(verifyAndCache)));
+}
+
+Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, std::shared_ptr<std::atomic<std::int64_t>> received,
+                                         CancellationToken token) {
+    HttpRequest request("GET", Uri(InternalIdTransformFunc ? InternalIdTransformFunc(location) : location.InternalId));
+    request.BytesReceived = received ? received : std::make_shared<std::atomic<std::int64_t>>(0);
+    const TimeSpan patience = location.Type == ResourceType::AssetBundle ? BundlePatience : CatalogPatience;
+
+    const CancellationSource stop = CancellationSource::Linked({token});
+    const Task<HttpResponse> send = PerGame<HttpClient>().Send(request, stop.Token());
+    for (std::int64_t seen = 0; co_await WhenAny(send, Delay(patience, stop.Token())) != 0;) {
+        const std::int64_t now = *request.BytesReceived;
+        if (std::exchange(seen, now) == now) {
+            stop.Cancel();
+            throw TimeoutException("Failed: GET " + request.Display());
+        }
+    }
+    stop.Cancel();
+    co_return send.Result();
+}
+
+} // namespace kestrel::net

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <set>
+
+#include "core/storage/FileStorage.h"
+#include "engine/base/Namespaces.h"
+#include "engine/http/HttpMessages.h"
+#include "net/content/BundleFormat.h"
+
+namespace kestrel::net {
+
+enum class ResourceType { Text, CatalogData, AssetBundle };
+
+/// Something to fetch from the content server, as a catalogue names it.
+struct ResourceLocation {
+    std::string InternalId;
+    ResourceType Type = ResourceType::AssetBundle;
+};
+
+/// A download of several bundles.
+class DownloadHandle {
+public:
+    /// Fails with the first error, once every bundle has ended.
+    Task<> Completion;
+
+    /// From 0 to 1.
+    [[nodiscard]] float Progress() const;
+
+private:
+    friend class ContentBundles;
+    std::int64_t _totalBytes = 0;
+    std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
+};
+
+/// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
+/// catalogue's hash, cached as one file, and laid over the package's content from memory, so the names in it never
+/// reach the file system. An asset that has already been loaded changes only at the next start.
+class ContentBundles {
+public:
+    ContentBundles();
+
+    /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
+    std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
+
+    /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
+    /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
+    /// start without network always has a complete set of content.
+    void Initialize();
+
+    /// The ids of the catalogues that have changed on the server. A server that cannot be reached, or that has no
+    /// catalogue, has no changes.
+    Task<std::vector<std::string>> CheckForCatalogUpdates(CancellationToken token);
+    /// Gives the ids that were updated.
+    Task<std::vector<std::string>> UpdateCatalogs(std::vector<std::string> ids, CancellationToken token);
+
+    [[nodiscard]] const std::vector<BundleLocation>& Bundles();
+    /// Each bundle that has any of the labels, once.
+    [[nodiscard]] std::vector<BundleLocation> Locations(const std::vector<std::string>& labels);
+    /// The bytes still to download.
+    [[nodiscard]] std::int64_t DownloadSize(const std::vector<BundleLocation>& bundles) const;
+    [[nodiscard]] DownloadHandle Download(const std::vector<BundleLocation>& bundles);
+
+private:
+    void AdoptStoredCatalog();
+    bool MountIfCached(const BundleLocation& bundle);
+    void Mount(const std::string& hash, BundleArchive::Files files);
+    Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
+    /// Gives up when nothing has arrived for a while, however long the whole takes.
+    Task<HttpResponse> Fetch(ResourceLocation location, std::shared_ptr<std::atomic<std::int64_t>> received,
+                             CancellationToken token);
+
+    FileStorage _catalogStore;
+    FileStorage _bundleCache;
+    bool _initialized = false;
+    ContentCatalog _catalog;
+    std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
+    std::string _catalogHash;
+    std::set<std::string> _mounted;
+};
+
+} // namespace kestrel::net

@@ -1,0 +1,173 @@
+#include "net/pylon/DefaultPylonService.h"
+
+#include "net/pylon/DefaultStateManager.h"
+
+namespace kestrel::net {
+namespace {
+
+constexpr const char* ExperimentKey = "experiment";
+constexpr const char* OverrideKey = "override";
+constexpr const char* PinnedKey = "pinned";
+
+} // namespace
+
+DefaultPylonService::DefaultPylonService(Log logger, const ClientIdentifier& identifier,
+                                         std::shared_ptr<IClientManifestManager> manifestManager,
+                                         std::shared_ptr<IGamedataManager> gamedataManager,
+                                         std::shared_ptr<DefaultStateManager> stateManager, Configuration configuration)
+    : _logger(std::move(logger)),
+      _identifier(identifier.WithoutVariant()),
+      _manifestManager(std::move(manifestManager)),
+      _gamedataManager(std::move(gamedataManager)),
+      _stateManager(std::move(stateManager)),
+      _check(std::move(configuration.Check)),
+      _experimentTarget(_stateManager->Read<ClientExperiment>(ExperimentKey, ClientExperiment::Default())),
+      _gamedataLatest(configuration.ForcedGamedataReference),
+      _gamedataForced(configuration.ForcedGamedataReference) {}
+
+Task<DefaultPylonService::CurrentGamedata> DefaultPylonService::ReadCurrentGamedataKey(CancellationToken token) {
+    const std::string& game = _identifier.Game;
+    if (!GamedataIdentifier::IsNullOrEmpty(_gamedataForced)) {
+        co_return CurrentGamedata{{game, _gamedataForced->Key}, {}, GamedataOrigin::Forced};
+    }
+    const auto reference = co_await _stateManager->Read<GamedataReference>(OverrideKey, std::nullopt, token);
+    if (reference && !Strings::IsNullOrEmpty(reference->Reference)) {
+        co_return CurrentGamedata{{game, *reference->Reference}, {}, GamedataOrigin::Override};
+    }
+    const auto pinned = co_await _stateManager->Read<PinnedGamedata>(PinnedKey, std::nullopt, token);
+    if (pinned && pinned->Version == _identifier.Version && !pinned->Key.empty()) {
+        co_return CurrentGamedata{
+            {game, pinned->Key}, pinned->Experiment.value_or(ClientExperiment()), GamedataOrigin::Pinned};
+    }
+    const std::string key = co_await _gamedataManager->ReadManifestKey(token);
+    if (key.empty()) {
+        throw UnavailableException("No gamedata key available");
+    }
+    co_return CurrentGamedata{{game, key}, {}, GamedataOrigin::Static};
+}
+
+Task<ClientManifest> DefaultPylonService::LoadManifest(CancellationToken token) {
+    const std::string variant = _experimentTarget.value_or(ClientExperiment()).Variant;
+    ClientManifest manifest = co_await _manifestManager->Load(_identifier.WithVariant(variant), token);
+    if (GamedataIdentifier::IsNullOrEmpty(_gamedataLatest) && !Strings::IsBlank(manifest.Gamedata)) {
+        _gamedataLatest = {_identifier.Game, manifest.Gamedata};
+    }
+    co_return manifest;
+}
+
+Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(ObjectNames objectNames,
+                                                                          CancellationToken token) {
+    co_await DropPinIfUnusable(token);
+    const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
+    if (current.IsImposed()) {
+        co_await _gamedataManager->Pull(current.Identifier, token);
+    }
+    LoadedSet loaded = co_await _gamedataManager->Load(current.Identifier, std::move(objectNames), token);
+    if (GamedataIdentifier::IsNullOrEmpty(_gamedataLatest)) {
+        _gamedataLatest = loaded.Set.Identifier;
+    }
+    co_return LoadedGamedata{current.Experiment, current.Origin, std::move(loaded.Set), std::move(loaded.Objects)};
+}
+
+Task<> DefaultPylonService::RequireUsable(GamedataIdentifier identifier, CancellationToken token) {
+    LoadedSet loaded = co_await _gamedataManager->Load(identifier, std::nullopt, token);
+    if (_check) {
+        co_await RunOnWorker([check = _check, objects = std::move(loaded.Objects)] { check(objects); }, token);
+    }
+}
+
+Task<> DefaultPylonService::DropPinIfUnusable(CancellationToken token) {
+    const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
+    if (current.Origin != GamedataOrigin::Pinned) {
+        co_return;
+    }
+    try {
+        co_await RequireUsable(current.Identifier, token);
+        co_return;
+    } catch (const std::exception& error) {
+        // A cancelled read says nothing about the set.
+        token.ThrowIfCancellationRequested();
+        _logger.ErrorFormat("Pinned gamedata {0} is unusable, falling back to the packaged set: {1}",
+                            current.Identifier, error);
+    }
+    try {
+        co_await WhenAll(_stateManager->Delete(PinnedKey, token), _gamedataManager->Clear(token));
+    } catch (const IOException& error) {
+        // The pin is already forgotten for this run, and the game can start without tidying up.
+        _logger.Exception(error);
+    }
+}
+
+Task<ManifestUpdate> DefaultPylonService::UpdateManifest(CancellationToken token) {
+    const std::string variant = _experimentTarget.value_or(ClientExperiment()).Variant;
+    const Task<ClientManifest> pull = _manifestManager->Pull(_identifier.WithVariant(variant), token);
+    const Task<CurrentGamedata> read = ReadCurrentGamedataKey(token);
+    co_await WhenAll(pull, read);
+
+    ClientManifest manifest = pull.Result();
+    const CurrentGamedata current = read.Result();
+    std::optional<GamedataIdentifier> offered;
+    if (!manifest.Gamedata.empty()) {
+        offered = {_identifier.Game, manifest.Gamedata};
+    }
+    _gamedataLatest = current.IsImposed() ? current.Identifier : offered;
+    co_return ManifestUpdate{std::move(manifest), current.IsImposed() || offered != current.Identifier};
+}
+
+Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken token) {
+    if (GamedataIdentifier::IsNullOrEmpty(_gamedataLatest)) {
+        throw PylonException("No pending gamedata update");
+    }
+    if (_gamedataLatest == _gamedataStaged) {
+        throw PylonException("Update is already staged");
+    }
+    GamedataSet set = co_await _gamedataManager->Pull(*_gamedataLatest, token);
+    // Right digests do not make right data, and applying deletes the last good set.
+    co_await RequireUsable(set.Identifier, token);
+
+    _gamedataStaged = set.Identifier;
+    _experimentStaged = _experimentTarget.value_or(ClientExperiment());
+    if (_experimentStaged->Variant != set.Manifest.Variant()) {
+        _experimentStaged->Variant = ClientIdentifier::DefaultVariant;
+    }
+    co_return set;
+}
+
+Task<> DefaultPylonService::ApplyGamedataUpdate(CancellationToken token) {
+    if (GamedataIdentifier::IsNullOrEmpty(_gamedataStaged)) {
+        throw PylonException("No staged gamedata update");
+    }
+    const GamedataIdentifier staged = *_gamedataStaged;
+    co_await _stateManager->Write<PinnedGamedata>(
+        PinnedKey, PinnedGamedata{_identifier.Version, staged.Key, _experimentStaged}, token);
+    try {
+        co_await _gamedataManager->Prune(staged, token);
+    } catch (const std::exception& error) {
+        _logger.WarningFormat("failed pruning gamedata while apply update for: {0}", staged);
+        _logger.Exception(error);
+    }
+    _experimentStaged.reset();
+    _gamedataStaged.reset();
+}
+
+Task<> DefaultPylonService::SetExperiment(ClientExperiment experiment, CancellationToken token) {
+    _experimentTarget = std::move(experiment);
+    return _stateManager->Write(ExperimentKey, _experimentTarget, std::move(token));
+}
+
+Task<> DefaultPylonService::SetOverride(std::optional<GamedataReference> reference, CancellationToken token) {
+    return _stateManager->Write(OverrideKey, reference, std::move(token));
+}
+
+Task<> DefaultPylonService::Clear(ClearPolicy policy, CancellationToken token) {
+    co_await WhenAll(_manifestManager->Clear(token), _gamedataManager->Clear(token), _stateManager->Clear(token));
+    _experimentTarget = ClientExperiment::Default();
+    _experimentStaged.reset();
+    _gamedataStaged.reset();
+    if (policy != ClearPolicy::Default) {
+        _gamedataForced.reset();
+    }
+    _gamedataLatest = _gamedataForced;
+}
+
+} // namespace kestrel::net

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/tasks/Task.h"
+#include "gamedata/GamedataObjects.h"
+#include "net/pylon/PylonDocuments.h"
+
+namespace kestrel::net {
+
+struct ManifestUpdate {
+    ClientManifest Manifest;
+    bool UpdatePending = false;
+};
+
+struct LoadedGamedata {
+    ClientExperiment Experiment;
+    GamedataOrigin Origin = GamedataOrigin::Static;
+    GamedataSet Set;
+    GamedataObjects Objects;
+};
+
+/// The game's view of the game-data service. An update is UpdateManifest, then Stage, then Apply.
+class IPylonService {
+public:
+    virtual ~IPylonService() = default;
+
+    virtual Task<ManifestUpdate> UpdateManifest(CancellationToken token) = 0;
+    /// Downloads the pending set.
+    virtual Task<> StageGamedataUpdate(CancellationToken token) = 0;
+    /// Makes the staged set the one that the next load picks.
+    virtual Task<> ApplyGamedataUpdate(CancellationToken token) = 0;
+
+    virtual Task<ClientManifest> LoadManifest(CancellationToken token) = 0;
+    virtual Task<LoadedGamedata> LoadGamedataWithMetaInformation(CancellationToken token) = 0;
+
+    virtual Task<> SetExperiment(ClientExperiment experiment, CancellationToken token) = 0;
+    virtual Task<> SetOverride(std::optional<GamedataReference> reference, CancellationToken token) = 0;
+    /// Forgets the forced set and deletes everything stored, not the override alone.
+    virtual Task<> ClearOverride(CancellationToken token) = 0;
+    [[nodiscard]] virtual std::optional<GamedataIdentifier> GamedataForced() const = 0;
+};
+
+/// What is bound until start-up has built the real client. Every operation throws at the call.
+class NullPylonService : public IPylonService {
+public:
+    Task<ManifestUpdate> UpdateManifest(CancellationToken) override { Refuse(); }
+    Task<> StageGamedataUpdate(CancellationToken) override { Refuse(); }
+    Task<> ApplyGamedataUpdate(CancellationToken) override { Refuse(); }
+    Task<ClientManifest> LoadManifest(CancellationToken) override { Refuse(); }
+    Task<LoadedGamedata> LoadGamedataWithMetaInformation(CancellationToken) override { Refuse(); }
+    Task<> SetExperiment(ClientExperiment, CancellationToken) override { Refuse(); }
+    Task<> SetOverride(std::optional<GamedataReference>, CancellationToken) override { Refuse(); }
+    Task<> ClearOverride(CancellationToken) override { Refuse(); }
+    [[nodiscard]] std::optional<GamedataIdentifier> GamedataForced() const override {
+        return GamedataIdentifier::Empty();
+    }
+
+private:
+    [[noreturn]] static void Refuse() { throw NotSupportedException("The method or operation is not implemented."); }
+};
+
+} // namespace kestrel::net

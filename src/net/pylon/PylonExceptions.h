@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/base/Exception.h"
+#include "engine/base/Namespaces.h"
+
+namespace kestrel::net {
+
+/// The base of all failures of the game-data service's client; by itself, a call made in the wrong state.
+KESTREL_EXCEPTION(PylonException, Exception);
+/// A source cannot supply what was asked; another may be tried.
+KESTREL_EXCEPTION(UnavailableException, PylonException);
+KESTREL_EXCEPTION(NotfoundException, UnavailableException);
+KESTREL_EXCEPTION(ValidationException, UnavailableException);
+/// Not JSON, or a value of the wrong kind.
+KESTREL_EXCEPTION(ParsingException, PylonException);
+
+} // namespace kestrel::net

@@ -1,0 +1,183 @@
+#include "net/pylon/gamedata/DefaultGamedataManager.h"
+
+#include "net/pylon/PylonJson.h"
+
+namespace kestrel::net {
+namespace {
+
+/// The error of the first task to fault; null once all have ended otherwise.
+Task<std::exception_ptr> WhenAnyFault(std::vector<Task<>> pending) {
+    while (!pending.empty()) {
+        const auto ended = pending.begin() + co_await WhenAny(pending);
+        if (ended->IsFaulted()) {
+            co_return ended->Error();
+        }
+        pending.erase(ended);
+    }
+    co_return nullptr;
+}
+
+/// Lets the work run out, and takes no notice of how it ends.
+Task<> Abandon(Task<> work) {
+    co_await work.Done();
+    work.Error();
+}
+
+} // namespace
+
+DefaultGamedataManager::DefaultGamedataManager(Log logger, std::shared_ptr<IGamedataResolver> resolver,
+                                               std::shared_ptr<IGamedataReadWritePruner> stored,
+                                               std::shared_ptr<IGamedataReaderStatic> builtin,
+                                               std::shared_ptr<IGamedataReader> remote, PullCallback onPullCallback)
+    : _logger(std::move(logger)),
+      _resolver(std::move(resolver)),
+      _stored(std::move(stored)),
+      _static(std::move(builtin)),
+      _loader({_stored, _static}),
+      _source({_static, std::move(remote)}),
+      _onFilePulled(std::move(onPullCallback)) {}
+
+Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, ObjectNames objectNames,
+                                             CancellationToken token) {
+    GamedataSet set{co_await _resolver->Resolve(identifier, token)};
+    set.Manifest = co_await ParseManifest(set.Identifier, _loader.ReadManifest(set.Identifier, token));
+
+    std::vector<GamedataObjectIdentifier> wanted;
+    if (objectNames) {
+        std::ranges::transform(*objectNames, std::back_inserter(wanted),
+                               [&](const auto& name) { return set.Object(name); });
+    } else {
+        wanted = set.AllObjects();
+    }
+    std::vector<Task<GamedataObject>> loads;
+    for (const GamedataObjectIdentifier& object : wanted) {
+        loads.push_back(LoadObject(object, token));
+    }
+    try {
+        GamedataObjects objects(co_await WhenAll(std::move(loads)));
+        co_return LoadedSet{std::move(set), std::move(objects)};
+    } catch (const std::exception& error) {
+        _logger.ErrorFormat("Failing loading gamedata : {0}", error);
+        throw;
+    }
+}
+
+Task<GamedataManifest> DefaultGamedataManager::ParseManifest(GamedataIdentifier identifier, Task<SourcedBytes> read) {
+    try {
+        co_return Validated::Deserialize<GamedataManifest>((co_await read).Bytes);
+    } catch (const std::exception& error) {
+        _logger.ErrorFormat("Failing loading gamedata manifest: {0}, error was: {1}", identifier, error);
+        throw;
+    }
+}
+
+Task<GamedataObject> DefaultGamedataManager::LoadObject(GamedataObjectIdentifier identifier, CancellationToken token) {
+    try {
+        SourcedBytes object = co_await _loader.ReadObject(identifier, token);
+        co_return GamedataObject{identifier.Name, std::move(object.Bytes)};
+    } catch (const std::exception& error) {
+        _logger.ErrorFormat("Failing loading gamedata object: {0}, error was: {1}", identifier, error);
+        throw;
+    }
+}
+
+Task<GamedataSet> DefaultGamedataManager::Pull(GamedataIdentifier identifier, CancellationToken token) {
+    GamedataSet set{co_await _resolver->Resolve(identifier, token)};
+    set.Manifest = co_await PullManifest(set.Identifier, token);
+
+    const CancellationSource siblings = CancellationSource::Linked({token});
+    std::vector<Task<>> pulls;
+    for (const GamedataObjectIdentifier& object : set.AllObjects()) {
+        pulls.push_back(PullObject(object, siblings.Token()));
+    }
+    if (const std::exception_ptr fault = co_await WhenAnyFault(pulls)) {
+        siblings.Cancel();
+        // Not waited for; each has logged its own failure.
+        Abandon(WhenAll(std::move(pulls))).Forget();
+        std::rethrow_exception(fault);
+    }
+    co_await WhenAll(std::move(pulls));
+    co_return set;
+}
+
+Task<GamedataManifest> DefaultGamedataManager::PullManifest(GamedataIdentifier identifier, CancellationToken token) {
+    try {
+        co_return Validated::Deserialize<GamedataManifest>((co_await _stored->ReadManifest(identifier, token)).Bytes);
+    } catch (const std::exception&) {
+        WarnNotStored("manifest", identifier.ToString());
+    }
+    try {
+        const SourcedBytes fetched = co_await _source.ReadManifest(identifier, token);
+        GamedataManifest manifest = Validated::Deserialize<GamedataManifest>(fetched.Bytes);
+        co_await _stored->WriteManifest(identifier, fetched.Bytes, token);
+        co_return manifest;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception&) {
+        _logger.ErrorFormat("Failed reading gamedata manifest from sources: {0}", identifier);
+        throw;
+    }
+}
+
+Task<> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, CancellationToken token) {
+    try {
+        co_await _stored->ReadObject(identifier, token);
+        _logger.WarningFormat("Object is already stored: {0} ({1})", identifier.File, identifier.Hash);
+        co_return;
+    } catch (const std::exception&) {
+        WarnNotStored("object", identifier.ToString());
+    }
+    try {
+        const SourcedBytes fetched = co_await _source.ReadObject(identifier, token);
+        co_await _stored->WriteObject(identifier, fetched.Bytes, token);
+        if (fetched.Source == StreamType::Remote && _onFilePulled) {
+            _onFilePulled(identifier.File, identifier.Hash);
+        }
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.ErrorFormat("Failed reading source object: {0}, error was: {1}", identifier, error);
+        throw;
+    }
+}
+
+void DefaultGamedataManager::WarnNotStored(std::string_view kind, const std::string& identifier) const {
+    try {
+        throw;
+    } catch (const NotfoundException&) {
+        _logger.WarningFormat("No stored gamedata {0} available: {1}", kind, identifier);
+    } catch (const ValidationException& error) {
+        _logger.WarningFormat("Stored gamedata {0} was invalid: {1}, error was: {2}", kind, identifier, error);
+    } catch (const std::exception& error) {
+        _logger.WarningFormat("No stored gamedata {0} available: {1}, error was: {2}", kind, identifier, error);
+    }
+}
+
+Task<> DefaultGamedataManager::Prune(GamedataIdentifier identifier, CancellationToken token) {
+    GamedataSet set{co_await _resolver->Resolve(identifier, token)};
+    std::vector<GamedataIdentifier> manifests;
+    try {
+        set.Manifest = co_await ParseManifest(set.Identifier, ReadManifestStrictly(set.Identifier, token));
+        manifests.push_back(set.Identifier);
+    } catch (const UnavailableException&) {
+        // There is no such set, so nothing is kept.
+    }
+    co_await WhenAll(_stored->PruneManifests(manifests, token), _stored->PruneObjects(set.AllObjects(), token));
+}
+
+Task<SourcedBytes> DefaultGamedataManager::ReadManifestStrictly(GamedataIdentifier identifier,
+                                                                CancellationToken token) {
+    try {
+        co_return co_await _stored->ReadManifest(identifier, token);
+    } catch (const NotfoundException&) {
+        // Only this answer moves on. A read that merely failed would end as the package's "not found", which Prune
+        // takes as leave to delete the very set that it was to keep.
+    }
+    co_return co_await _static->ReadManifest(identifier, token);
+}
+
+Task<> DefaultGamedataManager::Clear(CancellationToken token) {
+    return WhenAll(_stored->PruneManifests({}, token), _stored->PruneObjects({}, token));
+}
+
+} // namespace kestrel::net
