@@ -1,8 +1,8 @@
 #include "startup/ContentTypes.h"
 
-#include "core/audio/AudioDataAsset.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
+#include "run/audio/AudioEmitters.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/player/PlayerTypes.h"
 #include "ui/localization/Localize.h"
@@ -12,7 +12,7 @@ namespace kestrel::startup {
 void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
-    types.Add<AudioDataAsset>();
+    run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);
     run::RegisterLookTypes(types);
     run::RegisterPlayerTypes(types);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/audio/AudioDataAsset.h"
+#include "core/container/DiContainer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace kestrel::engine {
+class EcsWorld;
+class TypeRegistry;
+} // namespace kestrel::engine
+
+namespace kestrel::run {
+
+struct EmitterAudioData {
+    std::shared_ptr<core::AudioDataAsset> AudioDataAsset;
+    bool PlayOnEnable = false;
+    KESTREL_FIELDS(AudioDataAsset, PlayOnEnable)
+};
+
+/// Lets clips and wired calls play sounds.
+class AudioEmitter : public Component {
+public:
+    KESTREL_FIELDS(_audioData)
+    KESTREL_METHODS(&AudioEmitter::Play, &AudioEmitter::PlayAssigned)
+
+    virtual void Play(const std::shared_ptr<AudioDataAsset>& sound);
+    void PlayAssigned() { Play(_audioData.AudioDataAsset); }
+    void OnEnable() override;
+
+private:
+    EmitterAudioData _audioData;
+};
+
+/// An emitter on a screen, which is silent until it has been injected.
+class UIAudioEmitter : public AudioEmitter, public IInjectable {
+public:
+    KESTREL_INJECT(&UIAudioEmitter::Construct)
+
+    void Construct(EcsWorld&) { _injected = true; }
+    void Play(const std::shared_ptr<AudioDataAsset>& sound) override;
+
+private:
+    bool _injected = false;
+};
+
+/// Plays the sounds that a level object's animation names.
+class AnimatorLevelAudioListener : public Component {
+public:
+    KESTREL_METHODS(&AnimatorLevelAudioListener::Play)
+
+    void Play(const std::shared_ptr<AudioDataAsset>& sound);
+};
+
+void RegisterAudioTypes(TypeRegistry& types);
+
+} // namespace kestrel::run

@@ -1,0 +1,14 @@
+#include "run/pickups/BuriedComponents.h"
+
+#include "engine/base/DateTime.h"
+
+namespace kestrel::run {
+
+WeightedLoopedList<std::vector<BuriedElement>>& BuriedPatch::WeightedList() {
+    if (!_list) {
+        _list.emplace(_elements, std::make_shared<DeterministicRandomizer>(DateTime::Now().Millisecond()));
+    }
+    return *_list;
+}
+
+} // namespace kestrel::run
