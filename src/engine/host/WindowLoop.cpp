@@ -1,0 +1,84 @@
+#include "engine/host/WindowLoop.h"
+
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+
+#include <csignal>
+
+namespace kestrel::engine {
+namespace {
+
+std::atomic<bool> quitSignalled = false;
+
+} // namespace
+
+void WindowLoop::CatchQuitSignals() {
+    for (const int number : {SIGINT, SIGTERM}) {
+        std::signal(number, [](int) { quitSignalled = true; });
+    }
+}
+
+WindowLoop::WindowLoop() {
+    Application& application = PerGame<Application>();
+    _display = Display::OpenWindow(application.ProductName, application.ScreenSize);
+    application.OpenUrl = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            EngineLog::Warning("host", SDL_GetError());
+        }
+    };
+    _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [this] {
+        if (_pictureDue && !_minimized) {
+            _display->Draw();
+        }
+    });
+}
+
+WindowLoop::~WindowLoop() = default;
+
+void WindowLoop::PollEvents() {
+    Application& application = PerGame<Application>();
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        application.QuitRequested |= event.type == SDL_QUIT;
+        if (event.type != SDL_WINDOWEVENT) {
+            PerGame<Input>().HandleEvent(event);
+            continue;
+        }
+        const auto change = event.window.event;
+        if (change == SDL_WINDOWEVENT_FOCUS_GAINED || change == SDL_WINDOWEVENT_FOCUS_LOST) {
+            application.SetFocused(change == SDL_WINDOWEVENT_FOCUS_GAINED);
+        } else if (change == SDL_WINDOWEVENT_MINIMIZED || change == SDL_WINDOWEVENT_RESTORED ||
+                   change == SDL_WINDOWEVENT_MAXIMIZED) {
+            const bool minimized = change == SDL_WINDOWEVENT_MINIMIZED;
+            if (std::exchange(_minimized, minimized) != minimized) {
+                application.PauseChanged.Raise(minimized);
+            }
+        }
+    }
+    _display->FollowWindowSize();
+}
+
+bool WindowLoop::RunFrame(bool hurry) {
+    Application& application = PerGame<Application>();
+    const auto period =
+        std::chrono::duration_cast<Time::duration>(std::chrono::seconds(1)) / std::max(application.TargetFrameRate, 1);
+    constexpr std::chrono::milliseconds HurriedPause(1);
+    std::this_thread::sleep_until(hurry ? _lastFrame + HurriedPause : _nextPicture);
+
+    // A frame that is on time counts from when it was due, so that the sleep's jitter never shows as uneven motion.
+    Time::time_point now = Time::now();
+    _pictureDue = now >= _nextPicture;
+    if (_pictureDue) {
+        now = now - _nextPicture < period / 2 ? std::max(_nextPicture, _lastFrame) : now;
+        _nextPicture = now + period;
+    }
+    LogFailure([this] { PollEvents(); });
+    PerGame<FrameLoop>().RunFrame(std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count());
+    return !application.QuitRequested && !quitSignalled;
+}
+
+} // namespace kestrel::engine

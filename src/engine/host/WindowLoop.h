@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/Signal.h"
+
+#include <chrono>
+
+namespace kestrel::engine {
+
+class Display;
+
+/// Plays the current game in a window: events in, frames out at an even pace, and sleep in between.
+class WindowLoop {
+public:
+    /// Throws DisplayException.
+    WindowLoop();
+    ~WindowLoop();
+
+    /// From now on SIGINT and SIGTERM end the loop as closing the window does.
+    static void CatchQuitSignals();
+    /// Runs one frame; false once the player or the game has asked to quit. A hurried frame does not wait its turn,
+    /// and is drawn only when a picture is due.
+    bool RunFrame(bool hurry);
+
+private:
+    using Time = std::chrono::steady_clock;
+    void PollEvents();
+
+    std::unique_ptr<Display> _display;
+    Subscription _draw;
+    Time::time_point _lastFrame = Time::now();
+    Time::time_point _nextPicture = _lastFrame;
+    bool _pictureDue = true;
+    bool _minimized = false;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/bootstrap/IBootstrapWatcher.h"
+#include "startup/bootstrap/BootstrapReport.h"
+
+namespace kestrel::startup {
+
+/// Runs start-up trees on the main thread, and tells of their progress, failures and times.
+class Bootstrapper {
+public:
+    /// The watcher and the reporter may be null.
+    explicit Bootstrapper(Log logger, std::shared_ptr<IBootstrapWatcher> watcher = {},
+                          std::shared_ptr<IBootstrapReporter> reporter = {}, bool analyticsLogEnabled = true)
+        : _logger(std::move(logger)),
+          _watcher(std::move(watcher)),
+          _reporter(std::move(reporter)),
+          _analyticsLogEnabled(analyticsLogEnabled) {}
+
+    /// Ends with the first failure. Steps that are still running then go on by themselves, with a cancelled token.
+    Task<> Execute(BootstrapNode tree, CancellationToken ct) const;
+
+private:
+    class Run;
+
+    Log _logger;
+    std::shared_ptr<IBootstrapWatcher> _watcher;
+    std::shared_ptr<IBootstrapReporter> _reporter;
+    bool _analyticsLogEnabled;
+};
+
+} // namespace kestrel::startup
