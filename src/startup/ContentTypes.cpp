@@ -5,6 +5,7 @@
 #include "run/audio/AudioEmitters.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/player/PlayerTypes.h"
+#include "run/track/TrackTypes.h"
 #include "ui/localization/Localize.h"
 
 namespace kestrel::startup {
@@ -16,6 +17,7 @@ void RegisterContentTypes() {
     ui::RegisterLocalizationTypes(types);
     run::RegisterLookTypes(types);
     run::RegisterPlayerTypes(types);
+    run::RegisterTrackTypes(types);
 }
 
 } // namespace kestrel::startup

@@ -4,6 +4,7 @@
 #include "cook/model/CookModels.h"
 #include "cook/sound/CookSounds.h"
 #include "cook/strings/CookStrings.h"
+#include "cook/track/CookTrack.h"
 #include "cook/ui/CookUi.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
@@ -55,6 +56,7 @@ void MakePackage(Cook& cook) {
     CookGamedata(cook);
     CookSounds(cook);
     CookStrings(cook);
+    CookTrack(cook);
     CookUi(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
@@ -67,6 +69,7 @@ void CheckPackage(Cook& cook) {
     PerGame<Assets>().Files.Mount(cook.Package() / "content");
     PerGame<Assets>().Checking = true;
     CheckAssets(cook);
+    CheckTrack(cook);
 }
 
 } // namespace kestrel::cook

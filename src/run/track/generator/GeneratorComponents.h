@@ -15,7 +15,7 @@ namespace kestrel::run {
 class BaseLevelData;
 class ChunkLoader;
 class CommandQueue;
-class PlayerMovementConfig;
+struct PlayerMovementConfig;
 class ThemeLayers;
 class ThemeLoader;
 struct GeneratorDatabase;

@@ -12,7 +12,7 @@ class GeneratorCommandsSystem;
 class GeneratorLifetimeSystem;
 class GeneratorLoaderSystem;
 class GeneratorSchedulingSystem;
-class SharedData;
+struct SharedData;
 
 /// Replaces the generator, and all its track, when a new game intent brings schedulers.
 class GeneratorIntentSystem final : public IEcsRunSystem {

@@ -13,8 +13,8 @@ class IRandomizer;
 namespace kestrel::run {
 
 class CommandQueue;
-class PlayerMovementConfig;
-class SharedData;
+struct PlayerMovementConfig;
+struct SharedData;
 struct GeneratorDatabase;
 struct PickupSpawnConfig;
 

@@ -2,9 +2,9 @@
 
 #include "core/audio/AudioDataAsset.h"
 #include "core/scene/MonoProvider.h"
-#include "run/flow/TriggerComponents.h"
 #include "run/track/leveldata/BaseLevelData.h"
 #include "run/track/objects/LevelObjectComponents.h"
+#include "run/triggers/TriggerComponents.h"
 
 // Level data that make entities, which they delete again when they despawn.
 namespace kestrel::run {

@@ -6,7 +6,7 @@
 
 namespace kestrel::run {
 
-class SharedData;
+struct SharedData;
 
 /// Half extents of the boxes that are cleared of obstacles.
 class ObstaclesDespawnConfig final : public Asset {

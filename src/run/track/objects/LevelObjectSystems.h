@@ -8,8 +8,8 @@
 namespace kestrel::run {
 
 class PlayerMoveStep;
-class PlayerMovementConfig;
-class SharedData;
+struct PlayerMovementConfig;
+struct SharedData;
 
 /// Places every Mover for the rider's progress. It is the first of the rider's fixed steps.
 class LevelMoverStep final : public IEcsRunSystem {

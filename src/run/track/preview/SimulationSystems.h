@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Signal.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/scene/SceneObject.h"
 

@@ -9,7 +9,7 @@ namespace kestrel::run {
 
 /// An object out of a pool. Disposing the ticket hands it back.
 struct ThemedInstance {
-    PoolTicket Ticket;
+    TemplatePool::Ticket Ticket;
     Ref<SceneObject> Object; ///< Empty when no layer has the tag.
 };
 
