@@ -17,6 +17,7 @@ void RegisterContentTypes() {
     ui::RegisterLocalizationTypes(types);
     run::RegisterLookTypes(types);
     run::RegisterPlayerTypes(types);
+    types.Add<ads::AdPlacementConfig>();
     run::RegisterTrackTypes(types);
 }
 
