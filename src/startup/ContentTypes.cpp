@@ -1,9 +1,11 @@
 #include "startup/ContentTypes.h"
 
+#include "ads/service/IAdService.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
 #include "run/audio/AudioEmitters.h"
 #include "run/looks/GlobalShaderSystems.h"
+#include "run/pickups/PickupTypes.h"
 #include "run/player/PlayerTypes.h"
 #include "run/track/TrackTypes.h"
 #include "ui/localization/Localize.h"
@@ -16,6 +18,7 @@ void RegisterContentTypes() {
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);
     run::RegisterLookTypes(types);
+    run::RegisterPickupTypes(types);
     run::RegisterPlayerTypes(types);
     types.Add<ads::AdPlacementConfig>();
     run::RegisterTrackTypes(types);
