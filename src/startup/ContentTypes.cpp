@@ -15,6 +15,7 @@ namespace kestrel::startup {
 void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
+    types.Add<analytics::SingularSDKConfiguration>();
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);
     run::RegisterLookTypes(types);

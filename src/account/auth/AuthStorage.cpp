@@ -1,0 +1,71 @@
+#include "account/auth/AuthStorage.h"
+
+#include "account/auth/AuthJson.h"
+#include "core/storage/FileStorage.h"
+#include "core/storage/Paths.h"
+#include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+
+namespace kestrel::account {
+namespace {
+
+constexpr const char* IdentityKey = "identity";
+
+} // namespace
+
+Task<AuthStoredIdentity> AuthPersistentStorage::FetchIdentity(CancellationToken ct) {
+    try {
+        co_return AuthJson::Deserialize<AuthStoredIdentity>(
+            Convert::ToBytes(co_await _storage->ReadStream(IdentityKey, ct)));
+    } catch (const FileNotFoundException&) {
+        // A first launch.
+    } catch (const ParseException& error) {
+        _logger.ErrorFormat("Failed parsing stored identity, error was: ({0})", error);
+    }
+    co_return AuthStoredIdentity::Invalid();
+}
+
+Task<> AuthPersistentStorage::StoreIdentity(AuthStoredIdentity identity, CancellationToken ct) {
+    return _storage->WriteTransactional(IdentityKey, Convert::ToStream(AuthJson::Serialize(identity)), std::move(ct));
+}
+
+Task<AuthStoredIdentity> AuthCachingStorage::FetchIdentity(CancellationToken ct) {
+    if (!_copy) {
+        _copy = co_await _inner->FetchIdentity(ct);
+    }
+    co_return *_copy;
+}
+
+Task<> AuthCachingStorage::StoreIdentity(AuthStoredIdentity identity, CancellationToken ct) {
+    _copy = identity;
+    return _inner->StoreIdentity(std::move(identity), std::move(ct));
+}
+
+Task<> AuthCachingStorage::Clear(CancellationToken ct) {
+    _copy.reset();
+    return _inner->Clear(std::move(ct));
+}
+
+Task<AuthStoredIdentity> AuthMigratingStorage::FetchIdentity(CancellationToken ct) {
+    for (const auto& storage : {_primary, _migrateFrom}) {
+        if (AuthStoredIdentity identity = co_await storage->FetchIdentity(ct); identity.IsValid()) {
+            co_return identity;
+        }
+    }
+    co_return AuthStoredIdentity::Invalid();
+}
+
+std::shared_ptr<IAuthStorage> PersistentStorageBuilder::Build(const Log& logger) const {
+    namespace fs = std::filesystem;
+    const fs::path root = PerGame<Application>().DataFolder / "auth";
+    const fs::path folder = Paths::Join({root.string(), Workspace});
+    for (const fs::path& level : {root, folder}) {
+        // A folder that cannot be made shows when the identity is stored; start-up goes on without one.
+        std::error_code ignored;
+        fs::create_directories(level, ignored);
+        fs::permissions(level, fs::perms::owner_all, ignored);
+    }
+    return std::make_shared<AuthPersistentStorage>(logger, std::make_shared<FileStorage>(folder.string(), logger));
+}
+
+} // namespace kestrel::account

@@ -1,0 +1,115 @@
+#pragma once
+
+// Connects the platform's account to the player's backend user, and keeps the platform's display name on the device.
+
+#include "account/auth/IAuthService.h"
+#include "account/social/PlatformSignIn.h"
+#include "core/storage/IStorage.h"
+
+namespace kestrel::account {
+
+struct SocialUserData {
+    /// Throws ArgumentException for an empty name.
+    explicit SocialUserData(std::string userName);
+
+    std::string UserName;
+};
+
+struct SocialLogin {
+    std::string DisplayName;
+    AuthProviderCredentials Credentials;
+};
+
+/// The platform and backend work of one kind of login.
+class IAuthBridge {
+public:
+    virtual ~IAuthBridge() = default;
+
+    [[nodiscard]] virtual AuthProvider Source() const = 0;
+    virtual Task<SocialLogin> LoginAsync(CancellationToken ct) = 0;
+    virtual Task<> Disconnect(CancellationToken ct) = 0;
+};
+
+/// When the platform's account already belongs to another backend user, the device becomes that user.
+class SocialAuthGooglePlayBridge : public IAuthBridge, public std::enable_shared_from_this<SocialAuthGooglePlayBridge> {
+public:
+    SocialAuthGooglePlayBridge(std::shared_ptr<GooglePlayGamesAuthentication> auth,
+                               std::shared_ptr<IAuthService> service);
+
+    [[nodiscard]] AuthProvider Source() const override { return AuthProvider::Play(); }
+    Task<SocialLogin> LoginAsync(CancellationToken ct) override;
+    Task<> Disconnect(CancellationToken ct) override;
+
+private:
+    Task<SocialLogin> AskPlatform(CancellationToken ct);
+
+    std::shared_ptr<GooglePlayGamesAuthentication> _auth;
+    std::shared_ptr<IAuthService> _service;
+};
+
+class ISocialUser {
+public:
+    virtual ~ISocialUser() = default;
+
+    [[nodiscard]] virtual AuthProvider Source() const = 0;
+    /// Nothing while nobody is connected.
+    [[nodiscard]] virtual std::optional<SocialUserData> UserData() const = 0;
+    virtual Task<std::optional<SocialUserData>> TryLoadCachedDataAsync(CancellationToken ct) = 0;
+    virtual Task<SocialLogin> StartLoginFlow(CancellationToken ct) = 0;
+    virtual Task<> DisconnectAsync(CancellationToken ct) = 0;
+};
+
+class AuthBridgeUser : public ISocialUser, public std::enable_shared_from_this<AuthBridgeUser> {
+public:
+    AuthBridgeUser(std::shared_ptr<IAuthBridge> bridge, std::shared_ptr<IStorage> storage);
+
+    [[nodiscard]] std::string StorageKey() const;
+
+    [[nodiscard]] AuthProvider Source() const override { return _bridge->Source(); }
+    [[nodiscard]] std::optional<SocialUserData> UserData() const override { return _userData; }
+    Task<std::optional<SocialUserData>> TryLoadCachedDataAsync(CancellationToken ct) override;
+    Task<SocialLogin> StartLoginFlow(CancellationToken ct) override;
+    Task<> DisconnectAsync(CancellationToken ct) override;
+
+private:
+    std::shared_ptr<IAuthBridge> _bridge;
+    std::shared_ptr<IStorage> _storage;
+    std::optional<SocialUserData> _userData;
+};
+
+class ISocialAuthService {
+public:
+    using UserList = std::vector<std::shared_ptr<ISocialUser>>;
+
+    virtual ~ISocialAuthService() = default;
+
+    /// One for each login that the build offers.
+    [[nodiscard]] virtual const UserList& Users() const = 0;
+    /// Loads every user's cached name side by side.
+    Task<> LoadAllCachedDataAsync(CancellationToken ct) const;
+};
+
+class SocialAuthService : public ISocialAuthService {
+public:
+    explicit SocialAuthService(UserList users);
+
+    [[nodiscard]] const UserList& Users() const override { return _users; }
+
+private:
+    UserList _users;
+};
+
+class NullSocialAuthService : public ISocialAuthService {
+public:
+    [[nodiscard]] const UserList& Users() const override {
+        throw InvalidOperationException("NullSocialAuthService does not support social auth");
+    }
+};
+
+struct SocialAuthFactory {
+    /// Without consent, a service with no users.
+    [[nodiscard]] static std::shared_ptr<ISocialAuthService> CreateProvider(bool userConsentGiven,
+                                                                            std::shared_ptr<IAuthService> authService);
+};
+
+} // namespace kestrel::account

@@ -1,0 +1,34 @@
+#include "standins/StandIns.h"
+
+#include "engine/base/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "standins/sdks/StandInSdks.h"
+#include "standins/server/StandInServices.h"
+
+namespace kestrel::standins {
+namespace {
+
+struct BuiltinServices {
+    Clock& GameClock = Clock::Current();
+    StandInServices Services{PerGame<Application>().DataFolder / "services", PerGame<Application>().PackageFolder,
+                             [this] { return GameClock.UtcNow(); }};
+};
+
+} // namespace
+
+StandInServices& StartBuiltinServices() {
+    // The server is made first so that it dies last: stopping waits for the connections that the client holds open.
+    StandInServices& services = PerGame<BuiltinServices>().Services;
+    PerGame<HttpClient>().RedirectServices(services.Server.Address());
+    return services;
+}
+
+void InstallStandInSdks() {
+    PerGame<analytics::VendorSdks>() = {std::make_shared<StandInCrashReportSdk>(), std::make_shared<StandInSocialSdk>(),
+                                        std::make_shared<StandInAttributionSdk>()};
+    PerGame<account::GameServices>().Sdk = std::make_shared<StandInGameServicesSdk>();
+}
+
+} // namespace kestrel::standins
