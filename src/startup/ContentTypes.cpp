@@ -8,7 +8,9 @@
 #include "run/pickups/PickupTypes.h"
 #include "run/player/PlayerTypes.h"
 #include "run/track/TrackTypes.h"
+#include "ui/library/UIUtilities.h"
 #include "ui/localization/Localize.h"
+#include "ui/screens/UITypes.h"
 
 namespace kestrel::startup {
 
@@ -18,6 +20,8 @@ void RegisterContentTypes() {
     types.Add<analytics::SingularSDKConfiguration>();
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);
+    ui::RegisterUILibraryTypes(types);
+    ui::RegisterMenuTypes(types);
     run::RegisterLookTypes(types);
     run::RegisterPickupTypes(types);
     run::RegisterPlayerTypes(types);

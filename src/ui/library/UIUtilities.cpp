@@ -2,10 +2,18 @@
 
 #include "core/container/SceneObjectContext.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/base/Application.h"
+#include "engine/canvas/Canvas.h"
 #include "ui/library/Layouts.h"
 #include "ui/library/UIScreen.h"
 
 namespace kestrel::ui {
+
+void UISafeRect::Awake() {
+    const Box2 safe = Canvas::SafeArea();
+    const Vec2 screen(PerGame<Application>().ScreenSize);
+    UIRect::Of(Object()).SetAnchors(safe.Min / screen, safe.Max / screen);
+}
 
 void UI3DWorldScale::OnEnable() {
     const Vec3 world = Object().WorldScale();
@@ -15,7 +23,7 @@ void UI3DWorldScale::OnEnable() {
 }
 
 void RegisterUILibraryTypes(TypeRegistry& types) {
-    types.Add<SceneBinder, UIScreen, UITouchable, UI3DWorldScale, UIReferencesConfig>();
+    types.Add<SceneBinder, UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIReferencesConfig>();
 }
 
 } // namespace kestrel::ui

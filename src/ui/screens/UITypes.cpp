@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "ui/screens/ConsentScreens.h"
+#include "ui/screens/ScreenBootstrap.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/ScreenLevelUp.h"
 #include "ui/screens/ScreenMain.h"
@@ -28,7 +29,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
               DistrictPreviewStage>();
 
     types.Add<ScreenMain, ScreenMainTop, ScreenLevelUp, ScreenDialogue, ScreenDeleteData>();
-    types.Add<ScreenTransition, ScreenLoadingBar, ScreenSpinner>();
+    types.Add<ScreenBootstrap, ScreenTransition, ScreenLoadingBar, ScreenSpinner>();
     types.Add<ScreenConsentAge, ScreenConsentData, ScreenConsentPersonalizedAds, UIConsentAgeHelper,
               UIConsentGDPRHelper>();
 }

@@ -1,0 +1,59 @@
+#include "run/character/CharacterConfigs.h"
+
+#include "engine/render/MeshRenderer.h"
+
+namespace kestrel::run {
+
+void SkinnedRendererComponent::SetRenderer(const SkinnedMeshRenderer& renderer) {
+    Mesh = renderer.Mesh;
+    Bones.clear();
+    for (const Ref<SceneObject>& bone : renderer.Bones) {
+        Bones.push_back(bone->Name());
+    }
+}
+
+void CharacterDataConfig::Check() const {
+    if (!RigComponent || !RigComponent->Animator || !SkinnedModelComponent) {
+        throw ContentException("a character needs a rig with an animator, and a model");
+    }
+    for (const MeshEntry& entry : SkinnedModelComponent->MeshEntries) {
+        if (!entry.SkinnedMesh || !entry.SkinnedMesh->Mesh) {
+            throw ContentException(fmt::format("the entry \"{}\" has no mesh", entry.Name));
+        }
+        for (const std::string& bone : entry.SkinnedMesh->Bones) {
+            if (!RigComponent->Object().Find(bone)) {
+                throw ContentException(fmt::format("the rig has no bone \"{}\"", bone));
+            }
+        }
+    }
+}
+
+const std::map<DataTag, CharacterMetaInfo>& CharactersDataConfig::DataTagToAssetReference() const {
+    if (!_byTag) {
+        _byTag.emplace();
+        for (const CharacterMetaInfo& character : CharactersDataConfigs) {
+            _byTag->emplace(character.DataTag, character);
+        }
+    }
+    return *_byTag;
+}
+
+DataTag CharactersDataConfig::GetValidCharacterDataTagOrDefault(DataTag maybeValid) const {
+    return DataTagToAssetReference().contains(maybeValid) ? maybeValid : DefaultCharacter;
+}
+
+const CharacterMetaInfo* CharactersDataConfig::GetCharacterMetaByTag(DataTag tag) const {
+    const auto found = std::ranges::find(CharactersDataConfigs, tag, &CharacterMetaInfo::DataTag);
+    return found != CharactersDataConfigs.end() ? &*found : nullptr;
+}
+
+void CharactersDataConfig::Check() const {
+    if (DataTagToAssetReference().size() != CharactersDataConfigs.size()) {
+        throw ContentException("a rider is listed twice");
+    }
+    if (!GetCharacterMetaByTag(DefaultCharacter)) {
+        throw ContentException("the default rider is not listed");
+    }
+}
+
+} // namespace kestrel::run

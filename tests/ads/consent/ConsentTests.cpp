@@ -1,0 +1,89 @@
+#include "ads/consent/ConsentManager.h"
+#include "ads/consent/ConsentService.h"
+#include "core/logging/Logs.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "support/TestRuntime.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace kestrel::ads {
+namespace {
+
+class Consent : public testing::Test {
+protected:
+    Consent() { Clock::Current().FollowFrames(DateTime(2026, 6, 10, 18, 0, 0)); }
+
+    static std::filesystem::path File() { return PerGame<Application>().DataFolder / "Vorn.Consent.ConsentDataKey"; }
+
+    TestRuntime _runtime;
+    ConsentService _service{Logs::Default()};
+};
+
+TEST_F(Consent, TheAgeCountsOnFromTheDayOfItsAnniversary) {
+    const struct {
+        DateTime entered, now;
+        int age;
+    } cases[] = {
+        {{2026, 6, 10, 18, 0, 0}, {2027, 6, 9, 23, 59, 59}, 15},
+        {{2026, 6, 10, 18, 0, 0}, {2027, 6, 10}, 16},
+        {{2024, 2, 29}, {2025, 2, 28, 12, 0, 0}, 15},
+        {{2024, 2, 29}, {2025, 3, 1}, 16},
+    };
+    for (const auto& [entered, now, age] : cases) {
+        Clock::Current().FollowFrames(now);
+        EXPECT_EQ((ConsentData{15, entered, {}}.GetCalculatedAge()), age) << now.ToIsoString();
+    }
+}
+
+TEST_F(Consent, AChildCanRefuseButNotAgree) {
+    _service.InitAsync().Result();
+    EXPECT_THROW(_service.SetConsent(true).Result(), NotAllowedException);
+    _service.SetAge(15).Result();
+    EXPECT_THROW(_service.SetConsent(true).Result(), NotAllowedException);
+    EXPECT_FALSE(_service.ConsentExists());
+
+    _service.SetConsent(false).Result();
+    EXPECT_EQ(ReadFile(File()), R"({"age":15,"registrationDate":"2026-06-10T18:00:00Z","gdprConsent":false})");
+
+    _service.Reset();
+    EXPECT_EQ(_service.Age(), -1);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
+    std::ofstream(File()) << R"({"gdprConsent": true, "extra": [], "age": 30})";
+    _service.InitAsync().Result();
+    EXPECT_EQ(ReadFile(File()), R"({"age":30,"registrationDate":"2026-06-10T18:00:00Z","gdprConsent":true})");
+
+    for (const char* broken : {"null", "{\"age\":", "{\"age\":\"old\"}"}) {
+        std::ofstream(File()) << broken;
+        _service.InitAsync().Result();
+        EXPECT_EQ(_service.Age(), 30) << broken;
+    }
+    EXPECT_THAT(_runtime.Errors(), testing::IsEmpty());
+}
+
+TEST_F(Consent, TheAdvertisingIdentifierIsWithheldFromChildrenAndThoseWhoRefused) {
+    PerGame<AdvertisingIdHelper>() = {"device", true};
+    ConsentManager& manager = ConsentManager::Shared();
+    const auto identifier = [&] {
+        std::string given;
+        manager.RequestAdvertisingIdentifierAsync([&](const std::string& id, bool, const std::string&) { given = id; });
+        _runtime.Step();
+        return given;
+    };
+
+    EXPECT_THROW(identifier(), NotSupportedException);
+    manager.SetAge(15);
+    EXPECT_EQ(identifier(), AdvertisingIdHelper::ZeroIdentifier);
+    manager.SetAge(16);
+    EXPECT_EQ(identifier(), "device");
+    manager.SetGdprConsent(false);
+    EXPECT_EQ(identifier(), AdvertisingIdHelper::ZeroIdentifier);
+}
+
+} // namespace
+} // namespace kestrel::ads

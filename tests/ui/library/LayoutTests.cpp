@@ -1,0 +1,213 @@
+#include "core/logging/Logs.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+#include "support/TestRuntime.h"
+#include "ui/library/UILayoutSystems.h"
+#include "ui/library/UISystem.h"
+#include "ui/library/UITransition.h"
+#include "ui/library/UIView.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::ui {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Greeting : UIActivationContext {
+    explicit Greeting(std::string text) : Text(std::move(text)) {}
+    std::string Text;
+};
+
+/// Notes what happens to it, in order.
+class Diary final : public UIScreenOf<Diary>,
+                    public IInjectable,
+                    public IWithActivationContext,
+                    public IWithRefreshOnLayoutChange {
+public:
+    KESTREL_INJECT(&Diary::Construct)
+    void Construct(UIScreen& screen, UIView&) { Entries.emplace_back(&screen == this ? "inject" : "wrong screen"); }
+    void ApplyContext(const UIActivationContext& context) override {
+        const auto* greeting = dynamic_cast<const Greeting*>(&context);
+        Entries.push_back(greeting ? greeting->Text : "no context");
+    }
+    void Awake() override { Entries.emplace_back("wake"); }
+    void OnLayoutRefresh() override { Entries.emplace_back("refresh"); }
+
+    std::vector<std::string> Entries;
+};
+
+class SlowWipe final : public UIScreen, public UITransition::ITransitionScreen {
+public:
+    Task<bool> BeginWipeIn() override { return Wipes.emplace_back().GetTask(); }
+    Task<bool> BeginWipeOut() override { return BeginWipeIn(); }
+
+    std::vector<TaskCompletionSource<bool>> Wipes;
+};
+
+enum : int { Menu = 1, Home = 10, Shop, Bar, Popup, Broken };
+
+class UILibrary : public testing::Test {
+protected:
+    UILibrary() {
+        PerGame<Scene>();
+        PerGame<TypeRegistry>().Add<UIScreen, Diary, SlowWipe>();
+        PerGame<Assets>().Files.Add("Plain.template.json", R"({"components": {"UIScreen": {}}})");
+        PerGame<Assets>().Files.Add("Diary.template.json", R"({"components": {"Diary": {}}})");
+        PerGame<Assets>().Files.Add("Wipe.template.json", R"({"components": {"SlowWipe": {}}})");
+        UIViews::SetContext(Context());
+        UILayouts::Configure(_ui, {Menu,
+                                   "menu",
+                                   100,
+                                   {{"back", true, {{Home, {"Diary"}}, {Shop, {"Plain"}}, {Broken, {"Missing"}}}},
+                                    {"bar", false, {{Bar, {"Plain"}}}},
+                                    {"popup", true, {{Popup, {"Plain"}}}}}});
+        _menu = UILayouts::Get(Menu);
+        _systems.AddWorld(_ui, "ui").Add(std::make_shared<UILayoutSystem>(Logs::UI()));
+        _systems.Add(std::make_shared<UISystem>()).Inject().Prepare().Init();
+    }
+
+    void Frames(int count = 1) {
+        while (count-- > 0) {
+            _runtime.Step();
+            _systems.Run();
+        }
+    }
+
+    Ref<Diary> HomeScreen() { return _ui.FirstComponentOrFallback<UIScreenInstance<Diary>>().Screen; }
+
+    TestRuntime _runtime;
+    EcsWorld _world;
+    EcsWorld _ui;
+    EcsSystems _systems{_world};
+    UILayoutCommands _menu;
+};
+
+TEST_F(UILibrary, AScreenIsInjectedAndGivenTheLastContextBeforeItWakes) {
+    _menu.Show(Home, std::make_shared<Greeting>("first"));
+    _menu.Show(Home, std::make_shared<Greeting>("second"));
+    _menu.Hide(Home); // Ignored while it loads.
+    Frames();
+
+    EXPECT_THAT(HomeScreen()->Entries, ElementsAre("inject", "second", "wake", "refresh"));
+    EXPECT_EQ(_ui.Filter<UIScreenActivated>().Count(), 1);
+    Frames();
+    EXPECT_TRUE(_ui.Filter<UIScreenActivated>().Empty());
+    EXPECT_TRUE(_menu.IsOnlyShowing(std::array<int, 2>{Home, 99}));
+}
+
+TEST_F(UILibrary, HidingWinsOverShowingInOneFrameButDoesNotOutliveAnUnload) {
+    _menu.Show(Home);
+    Frames();
+    _menu.Hide(Home);
+    _menu.Show(Home);
+    Frames();
+    EXPECT_FALSE(HomeScreen()->Active());
+
+    _menu.Show(Home);
+    Frames();
+    const Ref<Diary> old = HomeScreen();
+    _menu.Hide(Home);
+    _menu.Unload(Home);
+    Frames(2);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), 0);
+
+    _menu.Show(Home);
+    Frames(2);
+    EXPECT_TRUE(_menu.IsShowing(Home));
+}
+
+TEST_F(UILibrary, OnlyBlockingLayersAndPendingLoadsMakeAScreenInvisible) {
+    _menu.Show(Home);
+    _menu.Show(Bar);
+    Frames();
+    EXPECT_TRUE(_menu.IsShownAndVisible(Home));
+
+    _menu.Load(Popup);
+    EXPECT_FALSE(_menu.IsShownAndVisible(Home));
+    _menu.Show(Popup);
+    Frames();
+    EXPECT_FALSE(_menu.IsShownAndVisible(Bar));
+    EXPECT_TRUE(_menu.IsShownAndVisible(Popup));
+
+    // Within a layer the screen listed later counts as higher, whichever was shown last.
+    _menu.Hide(Popup);
+    _menu.Show(Shop);
+    Frames();
+    _menu.Show(Home);
+    Frames();
+    EXPECT_TRUE(_menu.IsShownAndVisible(Shop));
+    EXPECT_FALSE(_menu.IsShownAndVisible(Home));
+    EXPECT_EQ(HomeScreen()->DrawPosition(), 1);
+}
+
+TEST_F(UILibrary, APreloadEndsEvenWhenAScreenFailsToLoad) {
+    UILayoutPreloadSystem preload(Menu, {Home, Broken, 99});
+    const Task<> load = preload.Load(_systems);
+    Frames(4);
+
+    EXPECT_TRUE(load.Succeeded());
+    EXPECT_TRUE(HomeScreen());
+    EXPECT_THAT(_runtime.Errors(), Contains("failed load: Missing -> View(menu_back)"));
+}
+
+TEST_F(UILibrary, ALoadOfTheWrongKindOfScreenLeavesNothingBehind) {
+    UIView& view = UIViews::Get(Views::Popup);
+    const Task<Ref<Diary>> load = view.Load<Diary>(UIScreenReference{"Plain"});
+    Frames();
+
+    EXPECT_THAT(ExceptionMessage(load.Error()), HasSubstr("has no screen"));
+    EXPECT_EQ(view.Root().ChildCount(), 0);
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), 0);
+}
+
+TEST_F(UILibrary, ViewsAreDrawnByWeightWhateverTheOrderOfTheirMaking) {
+    const SceneObject& popup = UIViews::Get(Views::Popup).Root();
+    const SceneObject& bottom = UIViews::Get(Views::Default).Root();
+    const SceneObject& pause = UIViews::Get(Views::Pause).Root();
+    EXPECT_THAT((std::array{bottom.SiblingIndex(), pause.SiblingIndex(), popup.SiblingIndex()}), ElementsAre(0, 1, 2));
+}
+
+TEST_F(UILibrary, TheLastScreenEventOfAFrameWins) {
+    const auto screen = UIViews::Get(Views::Pause).Load(LoadTemplate("Plain")->GetComponent<UIScreen>());
+    _world.FirstComponentOrThrow<UIComponent>().DatatagToScreen[5] = screen;
+    auto& events = _world.FirstComponentOrThrow<EventComponent<UIScreenEvent>>();
+    events.Push({5, true, false});
+    events.Push({5, true, true});
+    events.Push({5, false, false});
+    events.Push({6, true, false});
+    Frames();
+    EXPECT_TRUE(screen->Active());
+}
+
+TEST_F(UILibrary, WipesThatOverlapShareOneScreenAndOneAnimation) {
+    UITransition transition(Log::Null, Views::Transition, UIScreenReference{"Wipe"});
+    const Task<> first = transition.WipeInAsync();
+    const Task<> second = transition.WipeInAsync();
+    Frames();
+    const auto screens = UIViews::Get(Views::Transition).Root().GetComponentsInChildren<SlowWipe>(true);
+    ASSERT_EQ(screens.size(), 1u);
+    ASSERT_EQ(screens[0]->Wipes.size(), 1u);
+    EXPECT_FALSE(second.IsDone());
+
+    screens[0]->Wipes[0].TrySetResult(true);
+    EXPECT_TRUE(first.Succeeded() && second.Succeeded());
+    EXPECT_TRUE(transition.WipeInAsync().Succeeded());
+    EXPECT_FALSE(transition.WipeOutAsync().IsDone());
+    EXPECT_EQ(transition.State(), UITransition::TransitionState::WipingOut);
+    screens[0]->Wipes[1].TrySetResult(true);
+    EXPECT_EQ(transition.State(), UITransition::TransitionState::Hidden);
+}
+
+TEST_F(UILibrary, AWipeWithoutAScreenIsLogged) {
+    UITransition(Logs::UI(), Views::Transition, UIScreenReference()).WipeIn();
+    EXPECT_THAT(_runtime.Lines(),
+                ElementsAre("UITransition: Error while doing WipeIn", " - Type: InvalidOperationException",
+                            " - Message: Expected either reference or prefab"));
+}
+
+} // namespace
+} // namespace kestrel::ui
