@@ -4,9 +4,13 @@
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
 #include "run/audio/AudioEmitters.h"
+#include "run/camera/CameraTypes.h"
+#include "run/character/CharacterTypes.h"
+#include "run/effects/EffectTypes.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/pickups/PickupTypes.h"
 #include "run/player/PlayerTypes.h"
+#include "run/timeline/TimelineTypes.h"
 #include "run/track/TrackTypes.h"
 #include "ui/library/UIUtilities.h"
 #include "ui/localization/Localize.h"
@@ -22,7 +26,11 @@ void RegisterContentTypes() {
     ui::RegisterLocalizationTypes(types);
     ui::RegisterUILibraryTypes(types);
     ui::RegisterMenuTypes(types);
+    run::RegisterCameraTypes(types);
+    run::RegisterCharacterTypes(types);
+    run::RegisterEffectTypes(types);
     run::RegisterLookTypes(types);
+    run::RegisterRunTimelineTypes(types);
     run::RegisterPickupTypes(types);
     run::RegisterPlayerTypes(types);
     types.Add<ads::AdPlacementConfig>();

@@ -35,6 +35,8 @@ public:
 
     /// Raised for every drawn frame; listeners add what lies over the scene.
     Signal<DrawList2D&> Overlay;
+    /// Raised for each camera just before it draws.
+    Signal<engine::Camera&> BeginCameraRendering;
     /// The height of the ground below a point, for shadows. Without one the ground is at 0.
     std::function<std::optional<float>(Vec3 from)> GroundBelow;
     /// Of the frame drawn last.

@@ -18,8 +18,6 @@ public:
     void Stop();
     /// Ends the wait; the effect goes on if it was played again meanwhile.
     void ForceStop();
-    /// Removes the particles that are still alive.
-    void Clear();
 
     /// Without a list of its own it takes every particle system on and below its object.
     KESTREL_FIELDS(_particleSystems, _useEnable, _waitForDisable)

@@ -28,6 +28,9 @@ FrameDrawer::FrameDrawer(bool hasWindow) : _hasWindow(hasWindow), _overlay(_reso
 void FrameDrawer::Draw(glm::ivec2 size) {
     RenderWorld& world = PerGame<RenderWorld>();
     _statistics = {};
+    for (Camera* camera : world.Cameras()) {
+        world.BeginCameraRendering.Raise(*camera);
+    }
     std::vector<const Camera*> cameras(world.Cameras().begin(), world.Cameras().end());
     std::ranges::sort(cameras, {}, [](const Camera* one) {
         return std::tuple(one->TargetTexture != nullptr, one->Depth, one->InstanceId());

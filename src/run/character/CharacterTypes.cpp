@@ -1,0 +1,13 @@
+#include "run/character/CharacterTypes.h"
+
+#include "run/character/CharacterConfigs.h"
+#include "run/guard/GuardComponents.h"
+
+namespace kestrel::run {
+
+void RegisterCharacterTypes(TypeRegistry& types) {
+    types.Add<CharacterDataConfig, CharactersDataConfig, PlayerAnimationConfig, GuardFollowConfig>();
+    types.Add<RigComponent, AttachPointsComponent, SkinnedModelComponent, SkinnedRendererComponent>();
+}
+
+} // namespace kestrel::run
