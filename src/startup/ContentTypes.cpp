@@ -1,6 +1,7 @@
 #include "startup/ContentTypes.h"
 
 #include "ads/service/IAdService.h"
+#include "analytics/attribution/SingularSDKProvider.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
 #include "run/audio/AudioEmitters.h"
