@@ -1,0 +1,156 @@
+#include "core/logging/Logs.h"
+#include "engine/base/Application.h"
+#include "engine/base/Strings.h"
+#include "engine/device/Preferences.h"
+#include "engine/host/EngineTypes.h"
+#include "engine/locale/DeviceLocale.h"
+#include "support/TestRuntime.h"
+#include "ui/localization/DefaultLocalizationSystem.h"
+#include "ui/localization/LocalizationHelper.h"
+#include "ui/localization/Localize.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::ui {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Languages : public testing::Test {
+protected:
+    Languages() {
+        RegisterEngineTypes(PerGame<TypeRegistry>());
+        RegisterLocalizationTypes(PerGame<TypeRegistry>());
+        ContentFiles& files = PerGame<Assets>().Files;
+        files.Mount(PerGame<Application>().PackageFolder / "content");
+        files.Add(
+            "localization_strings_manifest.txt",
+            R"({"LanguageCodeToHash": {"pt-BR": "", "de": "", "en": "", "not a language": "", "ar": "", "fr": ""}})");
+        files.Add("localization_strings_en.txt", R"({"play": "Play"})");
+        files.Add("localization_strings_de.txt", R"({"play": "Spielen"})");
+        files.Add("localization_strings_pt-br.txt", R"({"play": "Jogar", "coins": "{0} moeda;{0} moedas"})");
+        files.Add("localization_strings_ar.txt", R"({"play": "لَعب", "speed": "سرعة {0:0.##} <sprite name=\"coin\">"})");
+        files.Add("fonts/ar.json",
+                  R"({"type": "LocalizationGlobalCultureFontFallbacks", "fontAssets": ["ui/fonts/Arabic"]})");
+        files.Add("fonts/pt.json", R"({"type": "LocalizationCultureFontFallbacks",
+                                       "cultureFonts": [{"baseFont": "ui/fonts/Sans", "fallbackFonts": ["ui/fonts/Body"]}]})");
+
+        LocalizationRuntimeSettings settings;
+        settings.GlobalFontFallbacksByLanguage =
+            std::map<std::string, std::string>{{"AR", "Fonts/AR"}, {"de", "fonts/missing"}};
+        settings.FontFallbacksByLanguage = std::map<std::string, std::string>{{"pt-br", "fonts/pt"}};
+        Localization::Initialize(DefaultLocalizationSystem::FromSettings(Logs::Localization(), settings));
+
+        const Ref<SceneObject> object = SceneObject::Create("Label");
+        _label = object->AddComponent<Label>();
+        object->AddComponent<LocalizeLabel>()->SetKey("play");
+    }
+
+    Task<> Load(std::string_view name) {
+        const Task<> load = Localization::LoadAsync(Culture(name));
+        _runtime.StepUntil([&] { return load.IsDone(); });
+        _runtime.Step();
+        return load;
+    }
+
+    TestRuntime _runtime;
+    Ref<Label> _label;
+};
+
+TEST_F(Languages, LabelsFollowTheLanguageAndItIsNoted) {
+    EXPECT_EQ(_label->Text(), "null");
+    EXPECT_EQ(Localization::AvailableCultures(), std::nullopt);
+
+    ASSERT_TRUE(Load("pt-br").Succeeded());
+    EXPECT_EQ(_label->Text(), "Jogar");
+    EXPECT_EQ(Localization::GetString("coins"), "{0} moeda;{0} moedas") << "plural forms are served whole";
+    EXPECT_EQ(Localization::GetString("nope"), "Missing key: nope");
+    EXPECT_EQ(PerGame<Preferences>().GetString("vorn_localization_language"), "pt-br");
+    EXPECT_THAT(*Localization::AvailableCultures(),
+                ElementsAre(Culture("ar"), Culture("en"), Culture("fr"), Culture("de"), Culture("pt-BR")));
+    EXPECT_THAT(_runtime.Lines(), ElementsAre(StartsWith("Could not parse language 'not a language'")));
+}
+
+TEST_F(Languages, AFailedLoadFailsAndKeepsThePreviousTexts) {
+    ASSERT_TRUE(Load("en").Succeeded());
+    _label->SetText("stale");
+
+    EXPECT_NE(Load("fr").Error(), nullptr);
+    EXPECT_EQ(_label->Text(), "Play") << "the listeners are told all the same";
+    EXPECT_THAT(_runtime.Errors(), Contains(testing::HasSubstr("in addressable assets: localization_strings_fr")));
+}
+
+TEST_F(Languages, ArabicIsJoinedAndRunsRightToLeftWithItsItemsIntact) {
+    ASSERT_TRUE(Load("ar").Succeeded());
+    EXPECT_EQ(Strings::ToUtf16(_label->Text()), u"\uFEDF\u064E\uFECC\uFE90");
+    EXPECT_TRUE(_label->RightToLeft);
+    EXPECT_THAT(LocalizationHelper::GetStringFormat("speed", 1.5f), testing::EndsWith(" 1.5 <sprite name=\"coin\">"));
+
+    ASSERT_TRUE(Load("en").Succeeded());
+    EXPECT_FALSE(_label->RightToLeft);
+}
+
+TEST_F(Languages, CultureFontsComeAndGoWithTheirCulture) {
+    const auto& global = PerGame<FontLibrary>().GlobalFallbacks;
+    const auto& own = PerGame<Assets>().Load<Font>("ui/fonts/Sans")->Fallbacks;
+
+    ASSERT_TRUE(Load("ar").Succeeded());
+    EXPECT_THAT(global, ElementsAre(PerGame<Assets>().Load<Font>("ui/fonts/Arabic")));
+
+    ASSERT_TRUE(Load("de").Succeeded());
+    EXPECT_EQ(global.size(), 1u) << "fonts that fail to load leave the previous ones";
+    EXPECT_THAT(_runtime.Errors(), Contains("Error while loading fonts for: de"));
+
+    ASSERT_TRUE(Load("pt-BR").Succeeded());
+    EXPECT_THAT(global, IsEmpty());
+    EXPECT_EQ(own.size(), 1u);
+
+    ASSERT_TRUE(Load("en").Succeeded());
+    EXPECT_THAT(own, IsEmpty());
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), 0);
+}
+
+TEST(Cultures, TheDevicesLanguageIsMatchedToWhatIsOffered) {
+    const struct {
+        std::string id, language;
+        std::vector<std::string> offered;
+        std::string chosen;
+    } cases[] = {
+        {"de_AT", "de", {"en", "de"}, "de"},
+        {"pt_BR", "pt", {"pt", "pt-BR"}, "pt-BR"},
+        {"zh_CN", "zh", {"zh-Hant", "zh-Hans"}, "zh-Hans"},
+        {"zh_TW_#Hant", "zh", {"zh-Hant", "zh-TW"}, "zh-TW"},
+        {"zh-Hant-HK", "zh", {"zh-Hans", "zh-TW"}, "zh-TW"},
+        {"iw_IL", "iw", {"he"}, "he"},
+        {"", "", {"de"}, "en"},
+    };
+    for (const auto& [id, language, offered, chosen] : cases) {
+        TestRuntime runtime;
+        PerGame<DeviceLocale>().LanguageId = id;
+        PerGame<DeviceLocale>().Language = language;
+        const std::vector<Culture> cultures(offered.begin(), offered.end());
+        EXPECT_EQ(CultureHelper::GetDeviceCulture(cultures).Name(), chosen);
+        EXPECT_EQ(runtime.Errors().size(), id.empty() ? 1u : 0u) << id;
+    }
+}
+
+TEST(Cultures, PluralFamiliesGoByLanguageExceptInBrazil) {
+    for (const auto& [name, family] : {std::pair{"pt-BR", 2}, {"pt-PT", 1}, {"fr-CA", 2}, {"ar", 12}, {"zh-Hans", 0}}) {
+        EXPECT_EQ(PluralizationHelper::Get(Culture(name)).Family, family) << name;
+    }
+}
+
+TEST(Countdowns, ShowTheirTwoLargestUnits) {
+    const std::pair<int, std::string_view> cases[] = {
+        {26 * 3600, "1d 2h"}, {24 * 3600 + 1800, "1d"}, {5400, "1h 30m"}, {3600, "1h"}, {61, "1m 1s"}, {0, "0s"},
+        {-65, "-5s"}};
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(ShowFormat(TimeSpan::FromSeconds(seconds)), text);
+    }
+}
+
+} // namespace
+} // namespace kestrel::ui

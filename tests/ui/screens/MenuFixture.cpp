@@ -1,0 +1,125 @@
+#include "ui/screens/MenuFixture.h"
+
+#include "core/logging/Logs.h"
+#include "economy/currencies/PlayerProgressionDataController.h"
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
+#include "engine/base/Application.h"
+#include "engine/input/Input.h"
+#include "gamedata/Collection.h"
+#include "run/character/CharacterConfigs.h"
+#include "run/flow/IGameModeService.h"
+#include "startup/ContentTypes.h"
+#include "ui/library/Layouts.h"
+#include "ui/library/UILayoutSystems.h"
+#include "ui/localization/DefaultLocalizationSystem.h"
+#include "ui/screens/HomeSystems.h"
+#include "ui/widgets/ProgressView.h"
+
+namespace kestrel::ui {
+namespace {
+
+class IdleGameModes final : public run::IGameModeService {
+    run::GameIntent Intent() const override { return {}; }
+    void EnterInfiniteGameMode() override {}
+    Task<> EnterInfiniteGameModeAsync() override { return {}; }
+    void EnterFiniteGameMode(run::FiniteGameModeSettings) override {}
+    Task<> EnterFiniteGameModeAsync(run::FiniteGameModeSettings) override { return {}; }
+    void EnterTestlabGameMode(run::TestlabGameModeSettings) override {}
+    Task<> EnterTestlabGameModeAsync(run::TestlabGameModeSettings) override { return {}; }
+};
+
+class ProfileInMemory final : public profile::IProfileService {
+public:
+    explicit ProfileInMemory(run::SharedData& shared) : _profile(shared.Profile) {}
+
+    profile::PlayerProfile& PlayerProfile() const override { return *_profile; }
+    Task<profile::ProfileInitialization> LoadOrInitialize(CancellationToken) override { return {}; }
+    Task<> WriteAsync(CancellationToken) override { return {}; }
+    void Write() override {}
+    void WriteIfDirty() override {}
+    void Reset() override {}
+    Task<> Reset(CancellationToken) override { return {}; }
+
+private:
+    std::shared_ptr<profile::PlayerProfile> _profile;
+};
+
+} // namespace
+
+Menus::Menus() {
+    startup::RegisterContentTypes();
+    Assets& assets = PerGame<Assets>();
+    assets.Files.Mount(PerGame<Application>().PackageFolder / "content");
+    Localization::Initialize(DefaultLocalizationSystem::LoadFromSettings(Logs::Localization(), true));
+    const Task<> english = Localization::LoadAsync(Culture("en"));
+    _runtime.StepUntil([&] { return english.IsDone(); });
+
+    LevelProgression levels;
+    levels.LevelSteps = {{100}, {200}, {300}, {400}};
+
+    DiContainer& container = _context.Container();
+    container.RegisterFromInstance<run::SharedData>(_shared);
+    container.RegisterFromInstance<EcsWorld>(_world);
+    container.RegisterFromInstance<EcsWorlds>(EcsWorlds(_world, {{"ui", _ui}}));
+    container.RegisterFromInstance<LevelProgression>(levels);
+    container.RegisterFromInstance<RiderCollection>(RiderCollection());
+    container.RegisterFromInstance<LadderCollection>(LadderCollection());
+    container.RegisterFromInstance<PlayerLadder>(PlayerLadder());
+    container.RegisterFromInstance<UiFxConfig>(assets.Load<UiFxConfig>("config/UiFxConfig"));
+    container.Register<run::CharactersDataConfig>().To<run::CharactersDataConfig>().AsSingle();
+    container.Register<run::IGameModeService>().To<IdleGameModes>().AsSingle();
+    container.Register<IMetaEventBus>().To<MetaEventBus>().AsSingle();
+    container.Register<profile::IProfileService>().To<ProfileInMemory, run::SharedData&>().AsSingle();
+    container.Register<profile::IPlayerLevelService>()
+        .To<profile::PlayerLevelService, profile::IProfileService&, LevelProgression, IMetaEventBus&>()
+        .AsSingle();
+    container.Register<economy::UnlocksCollectionConfig>().To<economy::UnlocksCollectionConfig>().AsSingle();
+    container.Register<economy::IUnlockService>().To<economy::UnlockService>().AsSingle();
+    container.Register<economy::ISeasonPassService>().To<economy::NullSeasonPassService>().AsSingle();
+    container.Register<economy::IPlayerProgressionDataController>()
+        .To<economy::PlayerProgressionDataController>()
+        .AsSingle();
+    UIViews::SetContext(_context);
+
+    const auto references = assets.Load<UIReferencesConfig>("config/UIReferencesConfig");
+    UILayouts::Configure(*_ui, Layouts::GetLayout(DataTags::Layouts::MainMenu, *references));
+    _menu = UILayouts::Get(DataTags::Layouts::MainMenu);
+    _systems.AddWorld(*_ui, "ui").Add(std::make_shared<UILayoutSystem>(Logs::UI()));
+    _systems.Add(std::make_shared<UIShowHomeScreenSystem>()).Add(container.Instantiate<LevelUpSystem>());
+    _systems.Inject().Prepare();
+}
+
+void Menus::Frames(int count) {
+    while (count-- > 0) {
+        _runtime.Step();
+        _systems.Run();
+    }
+}
+
+std::vector<std::string> Menus::Texts() {
+    std::vector<std::string> texts;
+    for (const VisibleElement& element : PerGame<CanvasSystem>().ListVisible()) {
+        texts.push_back(element.Text);
+    }
+    return texts;
+}
+
+std::optional<VisibleElement> Menus::Control(std::string_view name) {
+    for (const VisibleElement& element : PerGame<CanvasSystem>().ListVisible()) {
+        if (element.Name == name) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
+void Menus::Tap(std::string_view controlName) {
+    const std::optional<VisibleElement> control = Control(controlName);
+    ASSERT_TRUE(control) << controlName << " is not visible";
+    const Vec2 center = control->Bounds.Center();
+    Frames(PerGame<Input>().ScriptTap({center.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - center.y}) +
+           1);
+}
+
+} // namespace kestrel::ui

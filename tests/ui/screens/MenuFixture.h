@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ecs/EcsWorlds.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/ecs/Ecs.h"
+#include "gamedata/DataTags.h"
+#include "profile/ProfileService.h"
+#include "profile/level/PlayerLevelService.h"
+#include "run/flow/SharedData.h"
+#include "support/TestRuntime.h"
+#include "ui/library/UIView.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::ui {
+
+/// The shipped screens and texts over a profile in memory, with the home layout but without a run.
+/// The levels ask for 100, 200, 300 and 400 experience. No test may log an error.
+class Menus : public testing::Test {
+protected:
+    Menus();
+    ~Menus() override { EXPECT_THAT(_runtime.Errors(), testing::IsEmpty()); }
+
+    void Frames(int count = 1);
+    /// Every text that the player can see.
+    [[nodiscard]] static std::vector<std::string> Texts();
+    [[nodiscard]] static std::optional<VisibleElement> Control(std::string_view name);
+    void Tap(std::string_view controlName);
+
+    template <class T>
+    Ref<T> Open(std::string address, const UIViewHandle& view = Views::Popup) {
+        const Task<Ref<T>> load = UIViews::Get(view).Load<T>(UIScreenReference{std::move(address)});
+        Frames();
+        return load.Result();
+    }
+
+    [[nodiscard]] profile::PlayerProfile& Profile() const { return *_shared->Profile; }
+    [[nodiscard]] profile::IPlayerLevelService& Levels() const {
+        return _context.Container().Get<profile::IPlayerLevelService>();
+    }
+
+    TestRuntime _runtime;
+    Context _context;
+    std::shared_ptr<run::SharedData> _shared = std::make_shared<run::SharedData>();
+    std::shared_ptr<EcsWorld> _world = std::make_shared<EcsWorld>();
+    std::shared_ptr<EcsWorld> _ui = std::make_shared<EcsWorld>();
+    EcsSystems _systems{*_world, _shared};
+    UILayoutCommands _menu;
+};
+
+} // namespace kestrel::ui

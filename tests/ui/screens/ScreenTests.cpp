@@ -1,0 +1,142 @@
+#include "run/flow/GameIntent.h"
+#include "run/flow/RunEvents.h"
+#include "run/player/MovementComponents.h"
+#include "ui/screens/ConsentScreens.h"
+#include "ui/screens/MenuFixture.h"
+#include "ui/screens/ScreenDialogue.h"
+#include "ui/screens/WaitingScreens.h"
+
+#include "engine/base/Application.h"
+
+namespace kestrel::ui {
+namespace {
+
+using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
+using Type = ScreenDialogue::DialogueType;
+namespace Screens = DataTags::Screens;
+
+constexpr int Settled = 60;
+
+TEST_F(Menus, ATapStartsOneRunAndOnlyOnceTheRunIsReady) {
+    _world->Add<run::Player>(_world->NewEntity());
+    run::GameIntent& intent = _world->Add<run::GameIntent>(_world->NewEntity());
+    _systems.Init();
+    Frames(Settled);
+    EXPECT_TRUE(_menu.IsHidden(Screens::MainTop)) << "a new player sees the home screen alone";
+    EXPECT_FALSE(Control("btnSettingsMenu")) << "the game has no such screen";
+
+    Tap("tapToStartTouchable");
+    intent.State = {true, true, true};
+    Frames();
+    EXPECT_EQ(_shared->Events.All<run::StateChangeEvent>().Count(), 0);
+
+    Tap("tapToStartTouchable");
+    Tap("tapToStartTouchable");
+    EXPECT_EQ(_shared->Events.All<run::StateChangeEvent>().Count(), 1);
+}
+
+TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
+    Profile().ProgressionProfile().SetRuns(1);
+    Profile().ProgressionProfile().SetCurrentCharacterHighscore(1234567);
+    Levels().SetXp(100 + 200 + 300 + 50);
+    _systems.Init();
+    Frames(5);
+    ASSERT_TRUE(_menu.IsShowing(Screens::LevelUp));
+    EXPECT_EQ(Levels().LevelIndex(), 0);
+
+    Frames(240);
+    EXPECT_EQ(Levels().LevelIndex(), 3);
+    Tap("button");
+    Frames(5);
+    EXPECT_TRUE(_menu.IsHidden(Screens::LevelUp));
+    EXPECT_THAT(Texts(), IsSupersetOf({"4", "50 / 400", "1,234,567"}));
+    EXPECT_THAT(Texts(), Not(Contains("50/400"))) << "the top bar leaves the level to the home screen";
+}
+
+TEST_F(Menus, ADialogueOfALayoutClosesThroughIt) {
+    const auto context = std::make_shared<ScreenDialogue::Context>();
+    context->TitleLocalizedKey = "ui.screen_popup_offline.server_offline_title";
+    context->BodyLocalizedKey = "no.such.key";
+    _menu.Show(Screens::OfflinePopup, context);
+    Frames(Settled);
+    EXPECT_THAT(Texts(), IsSupersetOf({"You're offline", "Missing key: no.such.key", "Continue"}));
+    EXPECT_FALSE(Control("buttonCancel"));
+
+    Tap("buttonContinue");
+    EXPECT_TRUE(_menu.IsHidden(Screens::OfflinePopup));
+}
+
+TEST_F(Menus, ASecondPromptCancelsTheFirstAndTheAnswerUnloadsTheDialogue) {
+    const auto dialogue = Open<ScreenDialogue>("ui/screens/Dialogue");
+    const Task<bool> first = dialogue->PromptWithPreLocalizedText(Type::OkCancel, "Sure?", "Title", "Yes");
+    const Task<bool> second = dialogue->PromptWithPreLocalizedText(Type::OkCancel, "");
+    Frames(Settled);
+    EXPECT_TRUE(first.IsCanceled());
+    EXPECT_THAT(Texts(), IsSupersetOf({"Sure?", "Title", "Yes"}));
+
+    Tap("buttonCancel");
+    EXPECT_FALSE(second.Result());
+    EXPECT_FALSE(dialogue);
+}
+
+TEST_F(Menus, DataIsDeletedOnlyWithTheBoxTicked) {
+    const Task<bool> answer = Open<ScreenDeleteData>("ui/screens/DeleteData")->Prompt(Type::OkCancel, "");
+    Frames(Settled);
+    Tap("buttonContinue");
+    EXPECT_FALSE(answer.IsDone());
+    Tap("toggle");
+    Tap("buttonContinue");
+    EXPECT_TRUE(answer.Result());
+}
+
+TEST_F(Menus, TheWipeEndsThroughItsClipsAndANewOneCutsTheOldShort) {
+    const auto wipe = Open<ScreenTransition>("ui/screens/Transition", Views::Transition);
+    const Vec2 middle = Vec2(PerGame<Application>().ScreenSize) / 2.0f;
+    const Task<bool> cutShort = wipe->BeginWipeOut();
+    const Task<bool> in = wipe->BeginWipeIn();
+    EXPECT_FALSE(cutShort.Result());
+    Frames(Settled);
+    EXPECT_TRUE(in.Result());
+    EXPECT_TRUE(PerGame<CanvasSystem>().HitTest(middle)) << "it swallows touches";
+
+    const Task<bool> out = wipe->BeginWipeOut();
+    Frames(Settled);
+    EXPECT_TRUE(out.Result());
+    EXPECT_FALSE(PerGame<CanvasSystem>().HitTest(middle));
+}
+
+TEST_F(Menus, TheAgeCannotBeConfirmedUntilItIsSet) {
+    const auto screen = Open<ScreenConsentAge>("ui/screens/ConsentAge");
+    const Task<int> age = screen->PromptForAge();
+    Frames(Settled);
+    Tap("buttonConfirm");
+    EXPECT_THAT(Texts(), Contains("--"));
+    EXPECT_FALSE(age.IsDone());
+
+    screen->UpdateAge(70);
+    EXPECT_THAT(Texts(), Contains("65+"));
+    Tap("buttonConfirm");
+    EXPECT_EQ(age.Result(), 65);
+}
+
+TEST_F(Menus, TheNoticesLinksOpenTheEnvironmentsPages) {
+    std::set<std::string> opened;
+    PerGame<Application>().OpenUrl = [&](const std::string& url) { opened.insert(url); };
+    const net::MetaEnvironment environment;
+    const auto screen = Open<ScreenConsentData>("ui/screens/ConsentData");
+    screen->PromptForConfirm(environment).Forget();
+    Frames(Settled);
+
+    const auto text = screen->Object().GetComponentInChildren<UILabelLink>();
+    const Box2 bounds = UIRect::Of(text->Object()).ScreenBounds();
+    for (int step = 0; step < 400; ++step) {
+        text->OnPointerClick({.Position = bounds.At(Vec2(step % 20, step / 20) / 20.0f)});
+    }
+    EXPECT_THAT(opened, testing::UnorderedElementsAre(environment.TermsOfServiceURL.ToString(),
+                                                      environment.PrivacyPolicyURL.ToString()));
+}
+
+} // namespace
+} // namespace kestrel::ui

@@ -1,0 +1,151 @@
+#include "core/container/SceneObjectContext.h"
+#include "economy/rewards/CurrencyPresenter.h"
+#include "ui/screens/MenuFixture.h"
+#include "ui/screens/ScreenMainTop.h"
+#include "ui/widgets/ButtonWidgets.h"
+#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/RewardWidgets.h"
+
+namespace kestrel::ui {
+namespace {
+
+using testing::Contains;
+using testing::IsSupersetOf;
+
+constexpr DataTag Coin = DataTags::Currencies::Coin;
+
+class Widgets : public Menus {
+protected:
+    Widgets() {
+        _menu.Show(DataTags::Screens::MainTop);
+        Frames(30);
+    }
+
+    template <class T>
+    Ref<T> Make(std::string_view address) {
+        const auto widget =
+            DIHelpers::InstantiateWithContext(_context, LoadTemplate(address), UIViews::Get(Views::Popup).Root());
+        return widget->GetComponent<T>();
+    }
+
+    template <class T>
+    Ref<T> MakeFrom(std::string json) {
+        PerGame<Assets>().Files.Add("Widget.template.json", std::move(json));
+        return Make<T>("Widget");
+    }
+
+    RewardContext RewardOf(DataTag currency, int amount) {
+        RewardContext context;
+        context.LayoutData = {.RewardDataTag = currency, .Amount = amount};
+        context.ClaimResult = {{currency, amount}, currency};
+        context.CurrencyBar = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMainTop>>().Screen->CurrencyBarWidget();
+        context.Anchor = context.CurrencyBar->GetAnchor(currency);
+        context.OnClosedRewardAction = [this] { ++_closings; };
+        return context;
+    }
+
+    int _closings = 0;
+};
+
+TEST(Interpolators, RoundUpAndEndExactly) {
+    EXPECT_EQ(BlendInteger(0, 3, 0.5f), 2);
+    EXPECT_EQ(BlendInteger(5, 9, -1), 5);
+    EXPECT_EQ(BlendInteger(0, 16'777'217, 1), 16'777'217);
+}
+
+TEST_F(Widgets, TheTopBarCountsUpWhatTheControllerAdds) {
+    auto& controller = _context.Container().Get<economy::IPlayerProgressionDataController>();
+    Levels().SetXp(80);
+    controller.AddCurrencyWithInterpolationFromPosition(Coin, 500, {});
+    controller.AddXPWithInterpolationFromPosition(40, {}, profile::XpSource::Game);
+    Frames(5);
+    EXPECT_THAT(Texts(), IsSupersetOf({"0", "80/100"}));
+    Frames(120);
+    EXPECT_THAT(Texts(), IsSupersetOf({"500", "120/100"}));
+
+    controller.SpendCurrency(Coin, 120);
+    EXPECT_THAT(Texts(), Contains("380"));
+}
+
+TEST_F(Widgets, ARewardReachesTheBarOnlyAfterItsTap) {
+    const RewardContext context = RewardOf(Coin, 250);
+    Profile().CurrencyProfile().SetCoins(1250);
+    economy::CurrencyPresenter::AddUnclaimedCurrency(context.ClaimResult);
+    const auto widget = Make<RewardWidget>("ui/widgets/Reward");
+    widget->ApplyContext(context);
+    Frames(60);
+    EXPECT_THAT(Texts(), IsSupersetOf({"1000", "250"}));
+
+    Tap("claimButton");
+    EXPECT_EQ(_closings, 0);
+    Frames(90);
+    EXPECT_THAT(Texts(), Contains("1250"));
+    EXPECT_EQ(_closings, 1);
+    EXPECT_FALSE(widget->Object().ActiveSelf());
+}
+
+TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
+    RewardContext tokens = RewardOf(DataTags::Currencies::RiderToken, 4);
+    tokens.LayoutData.CurrentTokenAmount = 11;
+    tokens.LayoutData.UpgradeTokenCost = 10;
+    Make<RewardWidget>("ui/widgets/TokenReward")->ApplyContext(tokens);
+    Frames(90);
+    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11 / 10"}));
+    Tap("claimButton");
+    EXPECT_EQ(_closings, 1);
+
+    Profile().ProgressionProfile().SetGlobalRunBonus(7);
+    Make<RewardWidget>("ui/widgets/GlobalBonusReward")->ApplyContext(RewardOf(DataTags::Currencies::GlobalRunBonus, 2));
+    Frames(60);
+    EXPECT_THAT(Texts(), IsSupersetOf({"5", "7", "+2"}));
+    Tap("claimButton");
+    Frames(30);
+    EXPECT_EQ(_closings, 2);
+}
+
+TEST_F(Widgets, SnappingAnEmptyListLeavesItWhereItIs) {
+    const auto snap = MakeFrom<ScrollSnap>(R"({
+        "components": {"SceneBinder": {}, "UIRect": {"size": 300}, "ScrollView": {"content": "#Rows"}, "ScrollSnap": {"scrollRect": "#"}},
+        "children": [{"name": "Rows", "components": {"UIRect": {"size": [300, 400], "position": [0, 7]}}}]})");
+    UIRect& rows = UIRect::Of(snap->Object().Child(0));
+    snap->Snap(0);
+    EXPECT_EQ(rows.AnchoredPosition().y, 7);
+
+    for (int row = 0; row < 4; ++row) {
+        SceneObject::Create("Row", rows.Object());
+    }
+    snap->Snap(0);
+    EXPECT_EQ(rows.AnchoredPosition().y, 100 * 3 - (300 - 100));
+}
+
+TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
+    const auto countdown = MakeFrom<CountDownWidget>(
+        R"({"components": {"SceneBinder": {}, "Animator": {}, "CountDownWidget": {"animator": "#"}}})");
+    _shared->Time.DeltaUnscaled = 1;
+    int calls = 0;
+    countdown->Resume([&] {
+        if (++calls == 2) {
+            countdown->Cancel();
+        }
+    });
+    Frames(2);
+    EXPECT_EQ(calls, 0);
+    Frames(5);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Widgets, AnAsyncButtonIsOutOfUseUntilItsListenersEnd) {
+    const auto async =
+        MakeFrom<UIAsyncButton>(R"({"components": {"SceneBinder": {}, "Button": {}, "UIAsyncButton": {}}})");
+    const auto button = async->Object().GetComponent<Button>();
+    const TaskCompletionSource<> work;
+    async->onClick.AddListener([&](CancellationToken) { return work.GetTask(); });
+    button->Click();
+    EXPECT_FALSE(button->Interactable);
+    work.TrySetResult();
+    EXPECT_TRUE(button->Interactable);
+}
+
+} // namespace
+} // namespace kestrel::ui
