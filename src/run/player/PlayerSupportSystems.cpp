@@ -67,32 +67,35 @@ void PlayerMovementPositionChangedSystem::Run(EcsSystems&) {
 void PlayerJumpToGroundSystem::Run(EcsSystems&) {
     for (const Entity player : _players) {
         const Position& position = _players.Get<Position>(player);
-        if (const auto ground = FindGroundAhead(position)) {
-            constexpr float PastTheEdge = 1;
-            const float seconds = (ground->Min().z - position.Z + PastTheEdge) / _players.Get<Speed>(player).Actual;
-            if (seconds > 0) {
-                _movement.ForceTransitionJump(
-                    player, JumpUtils::EvalulateInitialJumpVelocity(position.Y, ground->Max().y,
-                                                                    _movementConfig->Gravity, seconds));
-            }
+        if (const auto landing = FindLanding(position)) {
+            const float seconds = (landing->z - position.Z) / _players.Get<Speed>(player).Actual;
+            const float gravity = _movementConfig->Gravity;
+            _movement.ForceTransitionJump(
+                player, JumpUtils::EvalulateInitialJumpVelocity(position.Y, landing->y, gravity, seconds));
         }
         World().Del<PlayerJumpToGroundComponent>(player);
     }
 }
 
-std::optional<Bounds> PlayerJumpToGroundSystem::FindGroundAhead(const Position& position) const {
+std::optional<Vec3> PlayerJumpToGroundSystem::FindLanding(const Position& position) const {
     constexpr Vec3 SearchExtents{5, 10, 60};
+    constexpr float PastTheEdge = 1;
     constexpr int MostColliders = 50;
+    const Vec3 searchCenter{0, position.Y, position.Z + SearchExtents.z};
+    const float laneX = Lanes::Center(Lanes::NearestWithinBounds(Lanes::FromPosition(position.X)));
+
     std::array<Collider*, MostColliders> buffer;
-    std::optional<Bounds> nearest;
+    std::optional<Vec3> nearest;
     for (const Collider* collider :
-         PerGame<Physics>().OverlapBox({0, position.Y, position.Z + SearchExtents.z}, SearchExtents, buffer,
-                                       ~LayerMask::Of(GroundLayers::Water))) {
+         PerGame<Physics>().OverlapBox(searchCenter, SearchExtents, buffer, ~LayerMask::Of(GroundLayers::Water))) {
         const Bounds bounds = collider->WorldBounds();
+        const Vec3 landing{laneX, bounds.Max().y, bounds.Min().z + PastTheEdge};
+        // The jump goes straight ahead, so a pier alongside or in another lane saves nobody.
+        const bool inReach = landing.z > position.Z && bounds.Min().x <= laneX && laneX <= bounds.Max().x;
         const bool longEnough = bounds.Max().z - position.Z >= _reviveConfig->MinimumSaveReviveDistance;
-        if (longEnough && !dynamic_cast<const CharacterController*>(collider) &&
-            (!nearest || bounds.Min().z < nearest->Min().z)) {
-            nearest = bounds;
+        if (inReach && longEnough && !dynamic_cast<const CharacterController*>(collider) &&
+            (!nearest || landing.z < nearest->z)) {
+            nearest = landing;
         }
     }
     return nearest;

@@ -53,7 +53,7 @@ private:
     double _distance = 0; ///< Unrounded, as a frame's advance is less than a metre.
 };
 
-/// Throws a rider who has no business being in the water onto the nearest solid ground ahead.
+/// Throws a rider who has no business being in the water onto the nearest solid ground ahead in his lane.
 class PlayerJumpToGroundSystem final : public IEcsRunSystem {
 public:
     PlayerJumpToGroundSystem(std::shared_ptr<PlayerMovementConfig> movementConfig,
@@ -63,7 +63,7 @@ public:
     void Run(EcsSystems&) override;
 
 private:
-    [[nodiscard]] std::optional<Bounds> FindGroundAhead(const Position& position) const;
+    [[nodiscard]] std::optional<Vec3> FindLanding(const Position& position) const;
 
     EcsFilter<Player, Position, PlayerJumpToGroundComponent, Speed> _players{this};
     MovementHelper _movement{this};
