@@ -106,4 +106,9 @@ public:
     void Run(EcsSystems& systems) override;
 };
 
+struct SharedSystems {
+    /// Gives a group that runs outside the game's own what it needs from the engine.
+    static void AddEngineData(EcsSystems& systems) { systems.Add(std::make_shared<TimeSyncSystem>()); }
+};
+
 } // namespace kestrel::run
