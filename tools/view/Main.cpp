@@ -5,6 +5,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "run/looks/GlobalShaderValues.h"
 #include "startup/ContentTypes.h"
 
 #include <CLI/CLI.hpp>
@@ -144,6 +145,7 @@ int main(int argc, char** argv) try {
     line.add_option("addresses", options.Addresses, "ADDRESS, FOLDER/ (all its models) or MODEL- (all its variants)")
         ->required();
     line.add_option("--package", options.Package, "The cooked package");
+    line.add_option("--look", options.Look, "The look to draw in, such as looks/Harbor");
     line.add_option("--yaw", options.Yaws, "Angles to look from: 0 looks along +z, 180 at a figure's face")
         ->delimiter(',');
     line.add_option("--pitch", options.Pitch, "Degrees to look down");
@@ -161,6 +163,11 @@ int main(int argc, char** argv) try {
     PerGame<Assets>().Files.Mount(std::filesystem::path(options.Package) / "content");
     const auto display = Display::OpenOffscreen();
     Camera& camera = *SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera.FarClip = 320;
+    if (!options.Look.empty()) {
+        const auto look = PerGame<Assets>().Load<run::GlobalShaderConfig>(options.Look);
+        look->Values.UpdateShaderProperties(*SceneObject::Create("Sun")->AddComponent<DirectionalLight>());
+    }
     (options.Eye.empty() ? DrawSheet : DrawScene)(options, *display, camera).SavePng(options.Output);
     return 0;
 } catch (const std::exception& error) {
