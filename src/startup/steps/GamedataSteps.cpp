@@ -1,0 +1,132 @@
+#include "startup/steps/GamedataSteps.h"
+
+#include "analytics/AnalyticsWrapper.h"
+#include "core/build/BuildDetails.h"
+#include "core/logging/Logs.h"
+#include "core/settings/Settings.h"
+#include "economy/boxes/MysteryBoxes.h"
+#include "economy/riders/RiderService.h"
+#include "engine/base/Application.h"
+#include "gamedata/Collection.h"
+#include "gamedata/GamedataService.h"
+#include "net/connection/MetaEnvironment.h"
+#include "net/connection/NetworkService.h"
+#include "net/pylon/DefaultPylonBuilder.h"
+#include "net/pylon/PylonHelpers.h"
+
+namespace kestrel::startup {
+namespace {
+
+template <class Document>
+void BindDocument(DiContainer& container, const std::shared_ptr<Collection>& collection,
+                  Document Collection::* member) {
+    container.RegisterFromInstance<Document>(std::shared_ptr<Document>(collection, &(*collection.*member)));
+}
+
+void BindDocuments(DiContainer& container, const std::shared_ptr<Collection>& collection) {
+    const auto bind = [&](auto... members) { (BindDocument(container, collection, members), ...); };
+    bind(&Collection::Perks, &Collection::Countries, &Collection::Ladders, &Collection::LevelProgression,
+         &Collection::Shop, &Collection::Riders, &Collection::MysteryBoxCollection, &Collection::PlayerLadder,
+         &Collection::BoardCollection, &Collection::SeasonPassGameData);
+}
+
+/// A set that parses but has nobody to run as would fail every start from then on.
+void RequirePlayable(const GamedataObjects& objects) {
+    if (Collection::FromGamedataObjects(objects)->Riders.Riders.empty()) {
+        throw ContentException("The game data has no riders");
+    }
+}
+
+} // namespace
+
+Task<> PylonBootstrapper::Execute(BootstrapContext) {
+    const auto settings = Settings::Fetch<net::DefaultPylonSettings>();
+    if (PerGame<Application>().Platform == Platform::Android) {
+        settings->UseEncryption = true;
+    }
+    auto service = net::DefaultPylonBuilder::FromSettings(
+        *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
+        net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, RequirePlayable});
+    _container.RegisterFromInstance<net::IPylonService>(
+        std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service)));
+    co_return;
+}
+
+Task<> PylonUpdateBootstrapper::Execute(BootstrapContext context) {
+    if (!_container.Get<net::NetworkService>().IsOnline()) {
+        _signalManifest.TrySetResult(false);
+        _signalGamedata.TrySetResult(false);
+        context.Log().Warning("No internet connection available, skipping pylon update");
+        co_return;
+    }
+    const CancellationSource deadline = CancellationSource::Linked({context.Token()});
+    deadline.CancelAfter(_deadline);
+    net::PylonUpdateHelper::UpdateClientManifestAndGamedata(context.Log(), _container.Resolve<net::IPylonService>(),
+                                                            _signalManifest, _signalGamedata, deadline.Token())
+        .Forget();
+}
+
+Task<> MetaEnvironmentBootstrapper::Execute(BootstrapContext context) {
+    using net::PylonExtensions;
+    co_await _signal;
+    const net::ClientManifest manifest = co_await _container.Get<net::IPylonService>().LoadManifest(context.Token());
+    const Log& log = context.Log();
+    log.Info("Loaded manifest...");
+    log.Info(" - Game: " + manifest.Game);
+    log.Info(" - Version: " + manifest.Version);
+    log.Info(" - Platform: " + manifest.Platform);
+    log.InfoFormat(" - Lifecycle: {0}", manifest.Lifecycle);
+
+    const net::MetaSettings settings = net::MetaSettings::Fetch();
+    const Uri fallback(settings.EndpointFallbackURL);
+    log.Info("Loaded meta settings:");
+    log.InfoFormat(" - Endpoint: {0}", settings.Endpoint);
+    log.InfoFormat(" - EndpointURL: {0}", fallback);
+
+    const net::MetaEnvironment usual = net::MetaEnvironment::Default();
+    const net::MetaEnvironment environment{
+        settings.Endpoint,
+        PylonExtensions::GetServiceURI(manifest, net::AsServiceKey(settings.Endpoint), fallback),
+        PylonExtensions::GetMetadataURI(manifest, "terms_url", usual.TermsOfServiceURL),
+        PylonExtensions::GetMetadataURI(manifest, "privacy_url", usual.PrivacyPolicyURL),
+        PylonExtensions::GetMetadataURI(manifest, "support_url", usual.SupportURL),
+        manifest.GetBundlesContentTag(_container.Get<BuildDetails>().Identifier.value_or("")),
+    };
+    log.Info("Picked meta environment from manifest:");
+    log.InfoFormat(" - Endpoint: {0}", environment.MetaEndpoint);
+    log.InfoFormat(" - EndpointURL: {0}", environment.MetaEndpointURL);
+    _container.RegisterFromInstance<net::MetaEnvironment>(environment);
+}
+
+Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
+    co_await _signal;
+    net::IPylonService& pylon = _container.Get<net::IPylonService>();
+    if (!net::GamedataIdentifier::IsNullOrEmpty(pylon.GamedataForced()) &&
+        !_container.Get<net::NetworkService>().IsOnline()) {
+        co_await pylon.ClearOverride(context.Token());
+    }
+    net::LoadedGamedata loaded = co_await pylon.LoadGamedataWithMetaInformation(context.Token());
+    const Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
+    const std::shared_ptr<Collection> collection =
+        co_await RunOnWorker([objects = std::move(loaded.Objects)]() mutable {
+            return Collection::FromGamedataObjects(std::move(objects));
+        });
+
+    const Log& log = context.Log();
+    log.Info("Loaded gamedata...");
+    log.InfoFormat(" - Origin: {0}", details.Origin);
+    log.Info(" - Version: " + details.Version);
+    log.Info(" - Key: " + details.Key);
+    log.InfoFormat(" - Experiment: {0}", details.Experiment);
+
+    const auto service = _container.Resolve<GamedataService>();
+    _container.RegisterFromInstance<IGamedataService>(service);
+    service->Configure(details, collection);
+    BindDocuments(_container, collection);
+    _container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
+    _container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::RiderService>(
+        _container.Get<profile::PlayerProfile>(), collection->Riders.Riders, _container.Resolve<economy::IRiderNames>(),
+        _container.Get<IMetaEventBus>(), _enableDebugging));
+}
+
+} // namespace kestrel::startup

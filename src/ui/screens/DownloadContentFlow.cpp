@@ -1,0 +1,74 @@
+#include "ui/screens/DownloadContentFlow.h"
+
+#include "ui/library/Layouts.h"
+#include "ui/library/UIView.h"
+#include "ui/localization/Localization.h"
+#include "ui/screens/ScreenDialogue.h"
+#include "ui/screens/WaitingScreens.h"
+
+namespace kestrel::ui {
+namespace {
+
+Task<> ThenEmptyPopupView(Task<> flow) {
+    co_await flow.Done();
+    UIViews::Get(Views::Popup).UnloadAll();
+    flow.Result();
+}
+
+} // namespace
+
+Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags) const {
+    try {
+        co_await ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags)));
+    } catch (const CancelDownloadContentException&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.Error("Error while downloading content");
+        _logger.Exception(error);
+        throw;
+    }
+}
+
+Task<> DownloadContentFlow::ShowOffline() const {
+    return ThenEmptyPopupView(PromptOffline());
+}
+
+Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags) const {
+    if (_contentService.IsContentAvailable(contentTags)) {
+        co_return;
+    }
+    std::string title = Localization::GetString("ui.screen_popup_download.title_download_confirm");
+    if (const std::int64_t size = _contentService.EstimateDownloadSize(contentTags); size > 0) {
+        title = Format(title, Format(" ({0} MB)", net::DownloadContentHelper::ConvertBytesToMegaBytes(size)));
+    }
+    UIView& view = UIViews::Get(Views::Popup);
+    const Ref<ScreenDialogue> dialogue = co_await view.Load<ScreenDialogue>(_screenDialog);
+    dialogue->SetActive(true);
+    const bool accepted = co_await dialogue->PromptWithPreLocalizedText(
+        canUserCancel ? ScreenDialogue::DialogueType::OkCancel : ScreenDialogue::DialogueType::Ok,
+        Localization::GetString("ui.screen_popup_download.body_download_environment"), title,
+        Localization::GetString("ui.screen_popup_download.button_label"));
+    if (!accepted) {
+        throw CancelDownloadContentException("Content download was canceled");
+    }
+
+    const Ref<ScreenLoadingBar> bar = co_await view.Load<ScreenLoadingBar>(_screenProgress);
+    bar->SetActive(true);
+    const net::DownloadHandle download = _contentService.DownloadContent(contentTags);
+    while (!download.Completion.IsDone()) {
+        if (bar) {
+            bar->SetLoadingBarProgress(download.Progress());
+        }
+        co_await NextFrame();
+    }
+    download.Completion.Result();
+}
+
+Task<> DownloadContentFlow::PromptOffline() const {
+    const Ref<ScreenDialogue> dialogue = co_await UIViews::Get(Views::Popup).Load<ScreenDialogue>(_screenDialog);
+    dialogue->SetActive(true);
+    co_await dialogue->Prompt(ScreenDialogue::DialogueType::Ok, "ui.screen_popup_offline.server_offline_message",
+                              "ui.screen_popup_offline.server_offline_title");
+}
+
+} // namespace kestrel::ui

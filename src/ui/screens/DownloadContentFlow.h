@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "net/content/RemoteContentService.h"
+
+namespace kestrel::ui {
+
+/// The player declined the download.
+KESTREL_EXCEPTION(CancelDownloadContentException, Exception);
+
+/// Asks the player before missing content is downloaded, and shows how far it has come. It empties the popup view
+/// however it ends, and must outlive its tasks.
+class DownloadContentFlow {
+public:
+    DownloadContentFlow(net::IRemoteContentService& service, AssetRef screenDialog, AssetRef screenProgress, Log logger)
+        : _contentService(service),
+          _screenDialog(std::move(screenDialog)),
+          _screenProgress(std::move(screenProgress)),
+          _logger(std::move(logger)) {}
+
+    /// Shows nothing when the content is there already.
+    Task<> DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags) const;
+    /// Tells the player that the server is out of reach.
+    Task<> ShowOffline() const;
+
+private:
+    Task<> AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags) const;
+    Task<> PromptOffline() const;
+
+    net::IRemoteContentService& _contentService;
+    AssetRef _screenDialog;
+    AssetRef _screenProgress;
+    Log _logger;
+};
+
+} // namespace kestrel::ui
