@@ -8,6 +8,7 @@
 #include "run/camera/CameraTypes.h"
 #include "run/character/CharacterTypes.h"
 #include "run/effects/EffectTypes.h"
+#include "run/hud/HudTypes.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/pickups/PickupTypes.h"
 #include "run/player/PlayerTypes.h"
@@ -30,6 +31,7 @@ void RegisterContentTypes() {
     run::RegisterCameraTypes(types);
     run::RegisterCharacterTypes(types);
     run::RegisterEffectTypes(types);
+    run::RegisterHudTypes(types);
     run::RegisterLookTypes(types);
     run::RegisterRunTimelineTypes(types);
     run::RegisterPickupTypes(types);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/logging/Log.h"
+#include "run/hud/ScreenRun.h"
+#include "run/perks/PerkEvents.h"
+
+#include <deque>
+
+namespace kestrel::core {
+class IContext;
+}
+
+namespace kestrel::run {
+
+/// Gives the run's feedback entities and events their widgets on the run screen, all from one pool.
+class FeedbackSpawner {
+public:
+    explicit FeedbackSpawner(std::string poolCategory);
+
+    void PrewarmPools(ScreenRun& screen);
+    void Update(EcsWorld& world, SharedData& shared);
+    void TearDown();
+
+private:
+    static constexpr float ScoreVisualDelay = 0.04f;
+    static constexpr float PerkVisualDelay = 0.6f;
+
+    /// One at a time: the next waits until the entity of the one in flight is gone.
+    void CreateScoreWidgets(EcsWorld& world, float now);
+    void CreatePowerupWidgets(EcsWorld& world);
+    void ShowNextPerkVisual(float now);
+    void CreateBoardPerkVisual(EcsWorld& world);
+    void CreateKeyVisual(EcsWorld& world);
+    /// `offset` above the rider; the widget goes back to the pool with the entity.
+    SceneObject& SpawnFor(EcsWorld& world, Entity entity, const Ref<SceneObject>& widgetTemplate, float offset);
+    SceneObject& Spawn(const Ref<SceneObject>& widgetTemplate, SceneObject& parent, float offset);
+
+    std::shared_ptr<Pool> _pool;
+    Ref<ScreenRun> _screen;
+    Ref<IContext> _cachedContext;
+    std::deque<ShowPerkTriggerOnUIEvent> _perkTriggeredEvents;
+    float _lastScoreVisualTimestamp = 0; ///< Both in real seconds since start-up.
+    float _lastPerkVisualTimestamp = 0;
+};
+
+} // namespace kestrel::run

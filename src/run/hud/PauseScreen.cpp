@@ -1,0 +1,88 @@
+#include "run/hud/PauseScreen.h"
+
+#include "gamedata/DataTags.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ProfileService.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/RunEvents.h"
+#include "run/flow/SharedData.h"
+#include "run/hud/RiderLadderHelper.h"
+#include "run/player/MovementComponents.h"
+#include "ui/library/UISystem.h"
+#include "ui/library/UIView.h"
+
+namespace kestrel::run {
+
+void ScreenPause::InjectMembers(Injector& injector) {
+    injector.Fill(*this, _sharedData, _ladders, _gameModeService);
+}
+
+void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume) {
+    _finishGame->Clicked.Add([this, onFinish] {
+        onFinish();
+        _sharedData->Events.Push(EndRunEvent());
+    });
+    _resumeGame->Clicked.Add([this, onResume] {
+        _countDownWidget->Resume(onResume);
+        _resumeAnimator->SetTrigger("Play");
+        _sharedData->Events.Push(GameUnpausedEvent());
+    });
+}
+
+void ScreenPause::OnEnable() {
+    _resumeAnimator->SetTrigger("Reset");
+    _sharedData->Time.Paused = true;
+    ui::UILayouts::Get(DataTags::Layouts::InRun).Hide(DataTags::Screens::Revive);
+    _countDownWidget->Cancel();
+    const RunData& run = _sharedData->Run;
+    if (_gameModeService->Intent().Mode != GameMode::TrialRun &&
+        _sharedData->Profile->ProgressionProfile().Runs() > 0) {
+        _highScoreWidget->SetScore(run.Score, run.Multiplier,
+                                   RiderLadderHelper::GetNextHighScoreStep(*_sharedData, *_ladders));
+    } else {
+        _highScoreWidget->Hide();
+    }
+}
+
+Task<> ScreenPauseSystem::Load(EcsSystems&) {
+    _screen = co_await ui::UIViews::Get(_view).Load<ScreenPause>(_reference);
+    _screen->Init([this] { EndGame(); }, [this] { Resume(); });
+    World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen[DataTags::Screens::PauseScreen] = _screen;
+}
+
+void ScreenPauseSystem::Run(EcsSystems&) {
+    if (_screen && _screen->Active()) {
+        _profileService.WriteIfDirty();
+    }
+}
+
+void ScreenPauseSystem::Refocus(bool) {
+    _shared->Profile->ProgressionProfile().UpdateFromRun(_shared->Run, false);
+    _profileService.WriteIfDirty();
+    if (_screen && !_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+        // Shown afresh, so that a countdown under way does not resume a game that nobody is looking at.
+        _screen->SetActive(false);
+        _screen->SetActive(true);
+        _shared->Events.Push(GamePausedEvent());
+    }
+}
+
+void ScreenPauseSystem::Destroy(EcsSystems&) {
+    for (const Entity entity : World().Filter<ui::UIComponent>()) {
+        World().Get<ui::UIComponent>(entity).DatatagToScreen.erase(DataTags::Screens::PauseScreen);
+    }
+    ui::UIViews::Unload(std::exchange(_screen, {}));
+}
+
+void ScreenPauseSystem::Resume() {
+    _screen->SetActive(false);
+    _shared->Time.Paused = false;
+}
+
+void ScreenPauseSystem::EndGame() {
+    Resume();
+    _shared->Time.Scale = 1;
+    _movement.QuitRun(World().FirstEntityWithComponent<Player>(), {}, false, DeathReason::Terminated);
+}
+
+} // namespace kestrel::run

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ecs/SystemPhases.h"
+#include "engine/ecs/Ecs.h"
+#include "run/hud/HudWidgets.h"
+#include "run/player/MovementHelper.h"
+#include "ui/library/UIScreen.h"
+#include "ui/library/UIViewHandle.h"
+#include "ui/widgets/CountDownWidget.h"
+
+namespace kestrel::gamedata {
+struct LadderCollection;
+}
+
+namespace kestrel::profile {
+class IProfileService;
+}
+
+namespace kestrel::run {
+
+class IGameModeService;
+
+/// Stops the game's time by being shown.
+class ScreenPause final : public ui::UIScreen, public IInjectable {
+public:
+    /// `onResume` is called when the countdown has run out.
+    void Init(std::function<void()> onFinish, std::function<void()> onResume);
+    void OnEnable() override;
+    void InjectMembers(Injector& injector) override;
+
+    KESTREL_FIELDS_AFTER(UIScreen, _finishGame, _resumeGame, _resumeAnimator, _countDownWidget, _highScoreWidget)
+
+private:
+    Ref<Button> _finishGame;
+    Ref<Button> _resumeGame;
+    Ref<Animator> _resumeAnimator;
+    Ref<ui::CountDownWidget> _countDownWidget;
+    Ref<HighScoreWidget> _highScoreWidget;
+    SharedData* _sharedData = nullptr;
+    LadderCollection* _ladders = nullptr;
+    IGameModeService* _gameModeService = nullptr;
+};
+
+/// Keeps the pause screen loaded for a run, shows it when the focus changes, and saves while it is up.
+class ScreenPauseSystem final : public IEcsLoadSystem,
+                                public IEcsRunSystem,
+                                public IEcsRefocusSystem,
+                                public IEcsDestroySystem {
+public:
+    ScreenPauseSystem(ui::UIViewHandle view, ui::UIScreenReference reference, profile::IProfileService& profileService)
+        : _view(std::move(view)), _reference(std::move(reference)), _profileService(profileService) {}
+
+    Task<> Load(EcsSystems& systems) override;
+    void Run(EcsSystems& systems) override;
+    void Refocus(bool isPause) override;
+    void Destroy(EcsSystems& systems) override;
+
+private:
+    void Resume();
+    void EndGame();
+
+    ui::UIViewHandle _view;
+    ui::UIScreenReference _reference;
+    profile::IProfileService& _profileService;
+    EcsShared<SharedData> _shared{this};
+    MovementHelper _movement{this};
+    Ref<ScreenPause> _screen;
+};
+
+} // namespace kestrel::run

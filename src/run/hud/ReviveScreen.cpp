@@ -1,0 +1,195 @@
+#include "run/hud/ReviveScreen.h"
+
+#include "ads/service/IAdService.h"
+#include "core/ecs/EcsWorlds.h"
+#include "core/ecs/SystemPhases.h"
+#include "gamedata/DataTags.h"
+#include "net/connection/INetworkService.h"
+#include "profile/ProfileService.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/RunEvents.h"
+#include "run/hud/RiderLadderHelper.h"
+#include "run/timeline/TimelineEvents.h"
+#include "ui/library/UISystem.h"
+#include "ui/screens/ScreenDialogue.h"
+#include "ui/screens/ScreenMainTop.h"
+
+namespace kestrel::run {
+namespace {
+
+ui::UILayoutCommands InRunLayout() {
+    return ui::UILayouts::Get(DataTags::Layouts::InRun);
+}
+
+ui::UILayoutCommands MenuLayout() {
+    return ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+}
+
+template <class Screen>
+Ref<Screen> ShownScreen(EcsWorld& uiWorld) {
+    using Instance = ui::UIScreenInstance<Screen>;
+    return uiWorld.GetOrFallback<Instance>(uiWorld.FirstEntityWithComponent<Instance, ui::UIScreenActive>()).Screen;
+}
+
+} // namespace
+
+void ScreenRevive::InjectMembers(Injector& injector) {
+    net::INetworkService* networkService = nullptr;
+    IGameModeService* gameModeService = nullptr;
+    injector.Fill(*this, _sharedData, _worlds, _reviveConfig, _adService, _ladders, networkService, gameModeService);
+    _reviveHelper.emplace(*networkService, *_adService, _reviveConfig, *_sharedData, *gameModeService);
+}
+
+void ScreenRevive::ApplyContext(const ui::UIActivationContext& context) {
+    const auto* revive = dynamic_cast<const ReviveActivationContext*>(&context);
+    if (!revive) {
+        return;
+    }
+    _context = *revive;
+    _listeners.clear();
+    _listeners.push_back(_tapToContinue->Touched.Subscribe([this] {
+        ActivateButtons(false);
+        _context.OnCancel();
+    }));
+    _listeners.push_back(_reviveWithAdsButton->Clicked.Subscribe([this] { RequestAd(); }));
+    _listeners.push_back(_reviveWithKeysButton->Clicked.Subscribe([this] { PayWithKeys(); }));
+    _sharedData->TimelineEvents.Push(AddTimelineAnimatorEvent{_animatorTag, _animator});
+}
+
+void ScreenRevive::OnEnable() {
+    using State = ui::UIButtonState::State;
+    _root->SetActive(true);
+    _buttonState->ChageState(AvailableKeys() < _reviveConfig->Price ? State::ActiveError : State::Active);
+    _keysCost->SetText(ToText(_reviveConfig->Price));
+    ShowOffer();
+    _highScoreWidget->SetScore(_sharedData->Run.Score, _sharedData->Run.Multiplier,
+                               RiderLadderHelper::GetNextHighScoreStep(*_sharedData, *_ladders));
+    _hasSetCurrencyBar = false;
+}
+
+void ScreenRevive::Update() {
+    if (_hasSetCurrencyBar) {
+        return;
+    }
+    if (const auto top = ShownScreen<ui::ScreenMainTop>(_worlds->ByName(EcsConstants::UIWorldName))) {
+        const auto& currencies = _sharedData->Profile->CurrencyProfile();
+        top->CurrencyBarWidget()->UpdateCurrency(DataTags::Currencies::Key, AvailableKeys());
+        top->CurrencyBarWidget()->UpdateCurrency(DataTags::Currencies::Coin,
+                                                 currencies.Coins() + currencies.IncompleteRunCoins());
+        _hasSetCurrencyBar = true;
+    }
+}
+
+void ScreenRevive::Resume(std::function<void()> onResume) {
+    _countDownWidget->Resume(std::move(onResume));
+    _root->SetActive(false);
+}
+
+int ScreenRevive::AvailableKeys() const {
+    const auto& currencies = _sharedData->Profile->CurrencyProfile();
+    return currencies.Keys() + currencies.IncompleteRunKeys();
+}
+
+void ScreenRevive::PayWithKeys() {
+    if (AvailableKeys() < _reviveConfig->Price) {
+        _animator->SetTrigger("NotEnoughKeys");
+        return;
+    }
+    ActivateButtons(false);
+    // The balance may go below zero until the keys of this run are credited.
+    auto& currencies = _sharedData->Profile->CurrencyProfile();
+    currencies.SetKeys(currencies.Keys() - _reviveConfig->Price);
+    _context.OnReviveWithKeys();
+}
+
+void ScreenRevive::RequestAd() {
+    ActivateButtons(false);
+    _adService->RequestRewardedVideoAd({
+        .RequestedFromScreen = "screen_revive",
+        .Placement = _adService->Placements().ReviveAdPlacement,
+        .OnSuccess = _context.OnReviveWithAd,
+        .OnFailure =
+            [screen = Ref<ScreenRevive>(this)] {
+                if (screen) {
+                    screen->OnError();
+                }
+            },
+        .OnCancel = _context.OnCancel,
+        .LoadingLayout = DataTags::Layouts::InRun,
+        .LoadingScreen = DataTags::Screens::Spinner,
+    });
+}
+
+void ScreenRevive::OnError() {
+    const auto dialogue = std::make_shared<ui::ScreenDialogue::Context>();
+    dialogue->DialogueType = ui::ScreenDialogue::DialogueType::Ok;
+    dialogue->TitleLocalizedKey = _reviveWithAdFailedTitle;
+    dialogue->BodyLocalizedKey = _reviveWithAdFailedBody;
+    InRunLayout().Show(DataTags::Screens::Popup, dialogue);
+    ShowOffer();
+}
+
+void ScreenRevive::ShowOffer() {
+    _reviveWithAdsButton->Object().SetActive(_reviveHelper->CanReviveWithAd());
+    _reviveWithKeysButton->Object().SetActive(_reviveHelper->CanReviveWithKeys());
+    ActivateButtons(true);
+}
+
+void ScreenRevive::ActivateButtons(bool active) {
+    _reviveWithAdsButton->Interactable = active;
+    _reviveWithKeysButton->Interactable = active;
+    _tapToContinue->SetEnabled(active);
+}
+
+void ScreenReviveSystem::Run(EcsSystems&) {
+    const auto death = _shared->Events.Last<DeathEvent>();
+    if (!death || !death->IsRevivable()) {
+        return;
+    }
+    // The run's keys are stored before they can be spent.
+    _shared->Profile->ProgressionProfile().UpdateFromRun(_shared->Run, false);
+    _profileService.WriteIfDirty();
+
+    const auto context = std::make_shared<ScreenRevive::ReviveActivationContext>();
+    context->OnCancel = [this] { OnGameOverListener(); };
+    context->OnReviveWithKeys = [this] { OnReviveWithKeysListener(); };
+    context->OnReviveWithAd = [this] { OnReviveWithAdListener(); };
+    InRunLayout().Show(DataTags::Screens::Revive, context);
+    MenuLayout().Show(DataTags::Screens::MainTop);
+}
+
+void ScreenReviveSystem::SetTimelines(DataTag tag) {
+    _shared->TimelineEvents.Push(DestroyTimelineEvent{DataTags::Timelines::RevivePrompt});
+    _shared->TimelineEvents.Push(DestroyTimelineEvent{DataTags::Timelines::ReviveWaterPrompt});
+    _shared->TimelineEvents.Push(TimelineEvent{.Tag = tag});
+}
+
+void ScreenReviveSystem::OnReviveWithKeysListener() {
+    ++_shared->Run.RevivedWithKeysTimes;
+    SetTimelines(DataTags::Timelines::ReviveToRun);
+    MenuLayout().Hide(DataTags::Screens::MainTop);
+    _shared->Events.Push(ReviveEvent{true, _config->Price, true});
+}
+
+void ScreenReviveSystem::OnReviveWithAdListener() {
+    ++_shared->Run.RevivedWithAdsTimes;
+    SetTimelines(DataTags::Timelines::ReviveToRunForAds);
+    MenuLayout().Hide(DataTags::Screens::MainTop);
+    if (const auto screen = ShownScreen<ScreenRevive>(*_uiWorld)) {
+        screen->Resume([this] { Resume(); });
+    }
+    _shared->Events.Push(ReviveEvent{true, _config->Price, false});
+}
+
+void ScreenReviveSystem::Resume() {
+    _shared->Time.Paused = false;
+    InRunLayout().Hide(DataTags::Screens::Revive);
+}
+
+void ScreenReviveSystem::OnGameOverListener() {
+    World().FirstComponentOrThrow<EventComponent<ui::UIScreenEvent>>().Push({DataTags::Screens::RunOver, true, true});
+    _shared->TimelineEvents.Push(TimelineEvent{.Tag = DataTags::Timelines::ReviveToEndRun});
+    _shared->Events.Push(ReviveEvent{false, _config->Price, false});
+}
+
+} // namespace kestrel::run

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/ecs/Ecs.h"
+#include "run/hud/HudWidgets.h"
+#include "run/revive/ReviveHelper.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/localization/Localize.h"
+#include "ui/widgets/ButtonWidgets.h"
+#include "ui/widgets/CountDownWidget.h"
+
+namespace kestrel::core {
+class EcsWorlds;
+}
+
+namespace kestrel::gamedata {
+struct LadderCollection;
+}
+
+namespace kestrel::profile {
+class IProfileService;
+}
+
+namespace kestrel::run {
+
+/// Offers to go on for keys or for an advert. The keys of this very run can be spent too.
+class ScreenRevive final : public ui::UIScreenOf<ScreenRevive>, public ui::IWithActivationContext, public IInjectable {
+public:
+    struct ReviveActivationContext : ui::UIActivationContext {
+        std::function<void()> OnCancel;
+        std::function<void()> OnReviveWithKeys;
+        std::function<void()> OnReviveWithAd;
+    };
+
+    void ApplyContext(const ui::UIActivationContext& context) override;
+    /// Takes the offer away and counts down.
+    void Resume(std::function<void()> onResume);
+
+    void OnEnable() override;
+    void Update() override;
+    void InjectMembers(Injector& injector) override;
+
+    KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _keysCost, _reviveWithKeysButton, _reviveWithAdsButton,
+                         _buttonState, _tapToContinue, _reviveWithAdFailedTitle, _reviveWithAdFailedBody, _root,
+                         _countDownWidget, _highScoreWidget)
+
+private:
+    [[nodiscard]] int AvailableKeys() const;
+    void PayWithKeys();
+    void RequestAd();
+    void OnError();
+    void ShowOffer();
+    void ActivateButtons(bool active);
+
+    Ref<Animator> _animator;
+    DataTag _animatorTag;
+    Ref<Label> _keysCost;
+    Ref<Button> _reviveWithKeysButton;
+    Ref<Button> _reviveWithAdsButton;
+    Ref<ui::UIButtonState> _buttonState;
+    Ref<TouchArea> _tapToContinue;
+    ui::LocalizationKey _reviveWithAdFailedTitle;
+    ui::LocalizationKey _reviveWithAdFailedBody;
+    Ref<SceneObject> _root;
+    Ref<ui::CountDownWidget> _countDownWidget;
+    Ref<HighScoreWidget> _highScoreWidget;
+
+    SharedData* _sharedData = nullptr;
+    EcsWorlds* _worlds = nullptr;
+    std::shared_ptr<ReviveConfig> _reviveConfig;
+    ads::IAdService* _adService = nullptr;
+    LadderCollection* _ladders = nullptr;
+    std::optional<ReviveHelper> _reviveHelper;
+    ReviveActivationContext _context;
+    std::vector<Subscription> _listeners;
+    bool _hasSetCurrencyBar = false;
+};
+
+/// Shows the offer on a death that can be undone, and starts the timeline of the player's answer.
+class ScreenReviveSystem final : public IEcsRunSystem {
+public:
+    ScreenReviveSystem(std::shared_ptr<ReviveConfig> config, profile::IProfileService& profileService)
+        : _config(std::move(config)), _profileService(profileService) {}
+
+    void Run(EcsSystems& systems) override;
+
+private:
+    void OnReviveWithKeysListener();
+    void OnReviveWithAdListener();
+    void OnGameOverListener();
+    void Resume();
+    void SetTimelines(DataTag tag);
+
+    std::shared_ptr<ReviveConfig> _config;
+    profile::IProfileService& _profileService;
+    EcsShared<SharedData> _shared{this};
+    EcsWorldRef _uiWorld{this, "ui"};
+};
+
+} // namespace kestrel::run
