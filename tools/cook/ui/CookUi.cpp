@@ -1,5 +1,6 @@
 #include "cook/ui/CookUi.h"
 
+#include "cook/ui/Portrait.h"
 #include "engine/base/Files.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/canvas/graphics/Sprite.h"
@@ -185,6 +186,24 @@ void CookIcons(Cook& cook, Atlases& atlases, const std::string& name, std::set<s
     }
 }
 
+struct PortraitsSource : PortraitFraming {
+    std::string Models; ///< A folder.
+    std::vector<std::string> Names;
+    KESTREL_FIELDS_AFTER(PortraitFraming, Models, Names)
+};
+
+/// Reads the models from the package, so they must have been cooked.
+void CookPortraits(Cook& cook, Atlases& atlases, const std::string& name) {
+    const auto source = ReadSource<PortraitsSource>(cook, name);
+    const std::string folder = name.substr(0, name.rfind('/') + 1);
+    for (const std::string& model : source.Names) {
+        const std::string glb = ReadFile(cook.Package() / AssetPath(source.Models + "/" + model, ".glb"));
+        cook.WriteCached(AssetPath(folder + model, ".png"), cook.Sources.Bytes(name) + glb,
+                         [&] { return DrawPortrait(ReadGlb(glb), source).EncodePng(); });
+        WriteSprite(cook, atlases, folder + model, Vec2(static_cast<float>(source.Size)));
+    }
+}
+
 void CookFont(Cook& cook, const std::string& name, std::map<std::string, SystemFont>& files) {
     const auto source = ReadSource<FontSource>(cook, name);
     const std::string path = "fonts/" + std::filesystem::path(source.Source.File).filename().string();
@@ -213,6 +232,9 @@ void CookUi(Cook& cook) {
     }
     for (const std::string& name : cook.Claim("", ".icons.json")) {
         cook.Try(name, [&] { CookIcons(cook, atlases, name, packages); });
+    }
+    for (const std::string& name : cook.Claim("", ".portraits.json")) {
+        cook.Try(name, [&] { CookPortraits(cook, atlases, name); });
     }
     for (const auto& [address, atlas] : atlases) {
         cook.Write(AssetPath(address, ".json"), atlas.Text());

@@ -1,0 +1,69 @@
+#include "core/logging/Logs.h"
+#include "economy/boards/BoardsConfig.h"
+#include "economy/perks/PerkReferenceConfig.h"
+#include "engine/base/TypeName.h"
+#include "run/character/CharacterConfigs.h"
+#include "run/track/themes/Districts.h"
+#include "ui/screens/MenuFixture.h"
+#include "ui/sprites/UISpritesProvider.h"
+
+namespace kestrel::ui {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+template <class T>
+std::shared_ptr<T> Config() {
+    return PerGame<Assets>().Load<T>("config/" + TypeName<T>());
+}
+
+class Sprites : public Menus {
+protected:
+    Sprites() {
+        _atlases->Shared->Load(_config->AtlasesShared).Forget();
+        _atlases->Shared->Load(_config->AtlasesRun).Forget();
+        _atlases->Menu->Load(_config->AtlasesHome).Forget();
+        Frames();
+    }
+
+    std::shared_ptr<UISpritesConfig> _config = Config<UISpritesConfig>();
+    std::shared_ptr<SpriteAtlasScopesProvider> _atlases = std::make_shared<SpriteAtlasScopesProvider>(Logs::UI());
+    std::shared_ptr<Sprite> _white = Sprite::White();
+    UISpritesProvider _sprites{_config,
+                               _atlases,
+                               _white,
+                               {*Config<run::CharactersDataConfig>(), *Config<economy::BoardsConfig>(),
+                                *Config<economy::PerkReferenceConfig>(), *Config<run::DistrictSetConfig>()}};
+};
+
+TEST_F(Sprites, EveryRiderBoardAndDistrictHasItsPictureAtHome) {
+    std::vector<SpriteReference> references;
+    for (const DataTag rider : DataTags::Character::Tags) {
+        references.push_back(_sprites.GetRiderSpriteReferences(rider).IconMini);
+    }
+    for (const auto& board : Config<economy::BoardsConfig>()->Boards) {
+        references.push_back(_sprites.GetBoardSpriteReferences(board.DataTag).SelectionIcon);
+    }
+    for (const auto& district : Config<run::DistrictSetConfig>()->Districts) {
+        references.push_back(_sprites.GetDistrictSpriteReferences(district->DistrictTag));
+    }
+    for (const SpriteReference& reference : references) {
+        EXPECT_NE(_sprites.GetSprite(reference), _white) << reference.Address;
+    }
+}
+
+TEST_F(Sprites, ARunKeepsThePerksButLosesTheHomeAtlases) {
+    _atlases->Menu->Drop();
+    for (const economy::OverviewAssetInfo& perk : Config<economy::PerkReferenceConfig>()->PerkOverviews) {
+        EXPECT_NE(_sprites.GetSprite(_sprites.GetPerkSpriteReferences(perk.DataTag)), _white) << perk.Sprite.Address;
+    }
+    EXPECT_EQ(_sprites.GetSprite({}), _white);
+    EXPECT_EQ(_sprites.GetSprite({"characters/portraits/Ilko"}), _white);
+    EXPECT_EQ(_sprites.GetSprite({"ui/sprites/Nothing"}), _white);
+    EXPECT_THAT(_runtime.Lines(),
+                ElementsAre(HasSubstr("is not loaded in any scopes"), HasSubstr("did not contain it")));
+}
+
+} // namespace
+} // namespace kestrel::ui
