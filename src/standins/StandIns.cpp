@@ -1,8 +1,11 @@
 #include "standins/StandIns.h"
 
+#include "ads/consent/Tracking.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Guid.h"
 #include "engine/base/Runtime.h"
+#include "engine/device/Preferences.h"
 #include "engine/http/HttpClient.h"
 #include "standins/sdks/StandInSdks.h"
 #include "standins/server/StandInServices.h"
@@ -15,6 +18,15 @@ struct BuiltinServices {
     StandInServices Services{PerGame<Application>().DataFolder / "services", PerGame<Application>().PackageFolder,
                              [this] { return GameClock.UtcNow(); }};
 };
+
+/// Made up when it is first asked for, which takes the player's consent, and then kept.
+std::string StandInAdvertisingId() {
+    constexpr auto Key = "standin_advertising_id";
+    if (!PerGame<Preferences>().HasKey(Key)) {
+        PerGame<Preferences>().SetString(Key, NewGuidText());
+    }
+    return PerGame<Preferences>().GetString(Key);
+}
 
 } // namespace
 
@@ -29,6 +41,7 @@ void InstallStandInSdks() {
     PerGame<analytics::VendorSdks>() = {std::make_shared<StandInCrashReportSdk>(), std::make_shared<StandInSocialSdk>(),
                                         std::make_shared<StandInAttributionSdk>()};
     PerGame<account::GameServices>().Sdk = std::make_shared<StandInGameServicesSdk>();
+    PerGame<ads::AdvertisingIdHelper>().ReadIdentifier = &StandInAdvertisingId;
 }
 
 } // namespace kestrel::standins

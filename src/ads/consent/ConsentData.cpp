@@ -28,7 +28,7 @@ Task<std::optional<ConsentData>> LocalStorageResolver::Resolve(CancellationToken
 }
 
 void LocalStorageResolver::Store(const ConsentData& data) {
-    _storage->Write(_storageID, Convert::ToStream(data.ToString()));
+    _storage->WriteTransactional(_storageID, Convert::ToStream(data.ToString()));
 }
 
 } // namespace kestrel::ads

@@ -44,6 +44,9 @@ Task<bool> ConsentManager::HasSetGDPRConsent() {
 }
 
 Task<std::optional<ConsentData>> ConsentManager::GetData(CancellationToken token) {
+    if (_unsaved) {
+        co_return _data;
+    }
     for (const std::shared_ptr<IResolver>& resolver : _resolvers) {
         std::optional<ConsentData> data;
         try {
@@ -102,10 +105,17 @@ void ConsentManager::Store(const ConsentData& data) const {
     local->Store(data);
 }
 
-void ConsentManager::SaveData() const {
+void ConsentManager::Forget() {
+    _data = {};
+    _unsaved = false;
+}
+
+void ConsentManager::SaveData() {
     try {
         Store(_data);
+        _unsaved = false;
     } catch (const std::exception& error) {
+        _unsaved = true;
         _logger.InfoFormat("LocalStorageResolver failed with error: {0}", error);
     }
 }

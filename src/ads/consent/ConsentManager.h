@@ -33,6 +33,8 @@ public:
     /// None when no resolver has a record; the one in memory then stays.
     Task<std::optional<ConsentData>> GetData(CancellationToken token = {});
 
+    /// Empties the record in memory, for when its file has been deleted.
+    void Forget();
     void SetAge(int value);
     /// A yes throws NotAllowedException for a player who may not consent.
     void SetGdprConsent(bool value);
@@ -51,13 +53,14 @@ public:
 private:
     void Adopt(const ConsentData& data);
     void Store(const ConsentData& data) const;
-    void SaveData() const;
+    void SaveData();
     void ThrowIfNotAllowed() const;
     void SetupATT();
 
     Log _logger;
     std::vector<std::shared_ptr<IResolver>> _resolvers;
     ConsentData _data;
+    bool _unsaved = false; ///< The last save failed, so the file is older than the record.
     Stopwatch _ATTUserInputTimer;
 };
 

@@ -31,6 +31,7 @@ Task<> ConsentService::SetConsent(bool value) {
 
 void ConsentService::Reset() {
     FileStorage(PerGame<Application>().DataFolder.string(), _log).Delete(std::string(LocalStorageResolver::StorageKey));
+    ConsentManager::Shared().Forget();
     _age.reset();
     _gdpr.reset();
 }

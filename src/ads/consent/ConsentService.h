@@ -21,7 +21,7 @@ public:
     Task<> SetAge(int value);
     /// A yes fails with NotAllowedException for a player whose age is unknown or below 16.
     Task<> SetConsent(bool value);
-    /// Deletes the stored record, so that the player is asked again at the next start.
+    /// Deletes the stored record, and the one in memory.
     void Reset();
 
     Task<ATTrackingManagerAuthorizationStatus> RequestATTrackingAuthorization(CancellationToken token);

@@ -26,8 +26,9 @@ void ATTrackingAuthorizationPlugin::OnRequestComplete(ATTrackingManagerAuthoriza
 }
 
 void AdvertisingIdHelper::RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback) const {
-    PostToMainThread(
-        [device = *this, callback = std::move(callback)] { callback(device.Identifier, device.TrackingEnabled, {}); });
+    PostToMainThread([read = ReadIdentifier, callback = std::move(callback)] {
+        callback(read ? read() : std::string(ZeroIdentifier), read != nullptr, {});
+    });
 }
 
 } // namespace kestrel::ads

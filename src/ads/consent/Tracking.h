@@ -38,13 +38,12 @@ private:
 using AdvertisingIdCallback =
     std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
 
-/// The advertising identifier, `PerGame<AdvertisingIdHelper>()`. A desktop has none, and reports that as a device does
-/// whose owner has switched tracking off.
+/// The advertising identifier, `PerGame<AdvertisingIdHelper>()`.
 struct AdvertisingIdHelper {
     static constexpr std::string_view ZeroIdentifier = "00000000-0000-0000-0000-000000000000";
 
-    std::string Identifier{ZeroIdentifier};
-    bool TrackingEnabled = false;
+    /// The platform's source. Without one, the answer is that of a device whose owner has switched tracking off.
+    std::function<std::string()> ReadIdentifier;
 
     /// Calls back once, on a later turn.
     void RequestAdvertisingIdentifierAsync(AdvertisingIdCallback callback) const;

@@ -1,6 +1,7 @@
 #include "ads/consent/ConsentManager.h"
 #include "ads/consent/ConsentService.h"
 #include "core/logging/Logs.h"
+#include "core/storage/FileStorage.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "support/TestRuntime.h"
@@ -51,6 +52,22 @@ TEST_F(Consent, AChildCanRefuseButNotAgree) {
     _service.Reset();
     EXPECT_EQ(_service.Age(), -1);
     EXPECT_FALSE(std::filesystem::exists(File()));
+    _service.SetConsent(false).Result();
+    EXPECT_EQ(ReadFile(File()), R"({"age":null,"registrationDate":null,"gdprConsent":false})");
+}
+
+TEST_F(Consent, AWithdrawalHoldsEvenWhenItCannotBeSaved) {
+    struct FullDisk final : FileStorage {
+        using FileStorage::FileStorage;
+        using FileStorage::WriteTransactional;
+        void WriteTransactional(const std::string&, const ByteStream&) override { throw IOException("disk full"); }
+    };
+    std::ofstream(File()) << R"({"age": 30, "registrationDate": "2026-01-01T00:00:00Z", "gdprConsent": true})";
+    ConsentManager manager(
+        std::make_shared<LocalStorageResolver>(File().filename(), std::make_shared<FullDisk>(File().parent_path())));
+    EXPECT_EQ(manager.GdprConsent().Result(), true);
+    manager.SetGdprConsent(false);
+    EXPECT_EQ(manager.GdprConsent().Result(), false);
 }
 
 TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
@@ -67,7 +84,7 @@ TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
 }
 
 TEST_F(Consent, TheAdvertisingIdentifierIsWithheldFromChildrenAndThoseWhoRefused) {
-    PerGame<AdvertisingIdHelper>() = {"device", true};
+    PerGame<AdvertisingIdHelper>().ReadIdentifier = [] { return "device"; };
     ConsentManager& manager = ConsentManager::Shared();
     const auto identifier = [&] {
         std::string given;
