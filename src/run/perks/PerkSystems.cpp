@@ -5,8 +5,10 @@
 #include "run/character/CharacterComponents.h"
 #include "run/flow/RunEvents.h"
 #include "run/flow/SharedData.h"
+#include "run/hud/HudWidgets.h"
 #include "run/perks/PerkActions.h"
 #include "run/perks/PerkComponents.h"
+#include "run/perks/PerkEvents.h"
 #include "run/pickups/MagnetComponents.h"
 #include "run/pickups/PickupEvents.h"
 #include "run/pickups/PickupSystems.h"
@@ -176,6 +178,17 @@ void GainBoardEnergyPerkSystem::Run(EcsSystems& systems) {
 void GainBoardEnergyPerkSystem::Destroy(EcsSystems&) {
     for (const Entity player : World().Filter<GainBoardEnergyPerkComponent>()) {
         World().Del<GainBoardEnergyPerkComponent>(player);
+    }
+}
+
+void PowerUpDurationWidgetSystem::Run(EcsSystems&) {
+    if (World().Filter<PowerUpDurationDoublerComponent>().Empty()) {
+        return;
+    }
+    for (const Entity bar : World().Filter<PowerUpDurationWidgetActivatedComponent>()) {
+        if (const auto widget = World().Pop<PowerUpDurationWidgetActivatedComponent>(bar)->PowerUpDurationWidget) {
+            widget->TogglePerkUpgradeIcon(true);
+        }
     }
 }
 
