@@ -1,0 +1,132 @@
+#include "TrackFixture.h"
+#include "run/track/generator/GeneratorHelper.h"
+#include "run/track/leveldata/ChunkRoots.h"
+
+namespace kestrel::run {
+namespace {
+
+using Generating = TrackFixture;
+
+TEST_F(Generating, TrackFollowsTheRiderAndLeavesNothingBehind) {
+    _scheduler->Length = 90;
+    Lay(R"({"extends": "PutCrate"}, {"extends": "PutCoin"})");
+    EXPECT_EQ(PlacesOf("Crate"), "0 0 0; 0 0 90; 0 0 180; ");
+    EXPECT_EQ(_shared.Run.CurrentDistrict, DataTags::Districts::Park);
+
+    MoveRiderTo(139.9f);
+    EXPECT_EQ(PlacesOf("Crate"), "0 0 0; 0 0 90; 0 0 180; 0 0 270; ");
+    MoveRiderTo(140);
+    EXPECT_EQ(PlacesOf("Crate"), "0 0 90; 0 0 180; 0 0 270; ");
+    MoveRiderTo(180);
+    EXPECT_EQ(GeneratorHelper(_world).TryGetActiveChunk()->Chunk.Begin, 180);
+
+    const auto census = [&] {
+        return std::tuple(_world.EntityCount(), PerGame<Scene>().ObjectCount(), PerGame<Assets>().OpenHandles());
+    };
+    const auto runTo = [&](int from, int to) {
+        for (int z = from; z <= to; z += 45) {
+            MoveRiderTo(static_cast<float>(z));
+            ASSERT_TRUE(GeneratorHelper(_world).TryGetSpawnerForActiveChunk()->TryGetPooledEntity(
+                DataTags::Themed::PickupMagnet));
+        }
+    };
+    runTo(225, 900);
+    const auto early = census();
+    runTo(945, 4500);
+    EXPECT_EQ(census(), early);
+    EXPECT_THAT(_game.Errors(), testing::IsEmpty());
+}
+
+TEST_F(Generating, ANewIntentReplacesTheWholeTrack) {
+    Lay(R"({"extends": "PutCrate"}, {"extends": "PutCoin"})");
+    const auto census = std::pair(_world.EntityCount(), PerGame<Scene>().ObjectCount());
+    const Ref<SceneObject> old = Active("Crate").at(0);
+    SetIntent();
+    ASSERT_TRUE(_game.StepUntil([&] { return IsLevelReady(); }));
+    EXPECT_FALSE(old);
+    EXPECT_EQ(std::pair(_world.EntityCount(), PerGame<Scene>().ObjectCount()), census);
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), 2);
+}
+
+TEST_F(Generating, AChunkOfNoLengthEndsSchedulingForTheFrame) {
+    _scheduler->Length = 0;
+    SetIntent();
+    _game.Step(2);
+    EXPECT_THAT(_game.Errors(), testing::ElementsAre(testing::HasSubstr("has the length 0"), testing::_));
+    EXPECT_TRUE(_world.Filter<Chunk>().Empty());
+}
+
+TEST_F(Generating, AChunkThatCannotBeUsedIsLoggedAndDropped) {
+    AddTemplate("NoLevelData", "{}");
+    for (const std::string address : {"Missing", "NoLevelData"}) {
+        _scheduler->Address = address;
+        SetIntent();
+        _game.Step(10);
+        EXPECT_TRUE(_world.Filter<Chunk>().Empty());
+        EXPECT_THAT(_game.Errors().back(), testing::HasSubstr(address));
+        EXPECT_FALSE(IsLevelReady());
+    }
+}
+
+struct SlowSpawn : BaseLevelData, IDeferredSpawn {
+    void Spawn(const SpawnContext& ctx, SpawnState state) override { Defer(*this, ctx, state); }
+    void SpawnDeferred(const SpawnContext&, SpawnState state) override {
+        Clock::Current().Advance(TimeSpan::FromMilliseconds(state.RepeaterIndex == 0 ? 10 : 1));
+        ++PerGame<std::map<std::int64_t, int>>()[PerGame<FrameTime>().Frame];
+    }
+};
+
+TEST_F(Generating, SpawningKeepsToItsBudgetButAlwaysProgresses) {
+    PerGame<TypeRegistry>().Add<SlowSpawn>();
+    Lay(R"({"components": {"RepeaterData": {"repetitions": 8}}, "children": [{"components": {"SlowSpawn": {}}}]})");
+    const auto perFrame = PerGame<std::map<std::int64_t, int>>() | std::views::values;
+    EXPECT_THAT(std::vector(perFrame.begin(), perFrame.end()), testing::ElementsAre(1, 3, 3, 1));
+}
+
+TEST_F(Generating, ANodeTreeUsesEachPartOnceBeforeAnyAgain) {
+    _scheduler->Length = 90;
+    AddTemplate(
+        "Part",
+        R"({"components": {"BaseLevelData": {}, "ChunkSpawnNode": {"levelData": "#"}}, "position": [3, 0, 1]})");
+    AddTemplate("Chunk",
+                R"({"components": {"LevelChunkData": {}, "ChunkMirrorNode": {"probability": 0, "children": ["#Pick"]}},
+        "children": [{"name": "Pick", "position": [0, 0, 10],
+            "components": {"ChunkSelectorNode": {"noRepeat": true, "children": [{"object": "#A"}, {"object": "#B"}, {"object": "#C"}]}},
+            "children": [{"name": "A", "extends": "Part"}, {"name": "B", "extends": "Part"}, {"name": "C", "extends": "Part"}]}]})");
+    SetIntent();
+    ASSERT_TRUE(_game.StepUntil([&] { return IsLevelReady(); }));
+    for (const std::string name : {"A", "B", "C"}) {
+        const auto parts = Active("Chunk / Pick / " + name);
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(glm::mod(parts[0]->Position(), 90.0f), Vec3(3, 0, 11));
+        EXPECT_EQ(parts[0]->LocalScale(), Vec3(-1, 1, 1));
+    }
+}
+
+TEST_F(Generating, MarkersAreBakedIntoSegments) {
+    AddTemplate("Mark", R"({"params": {"z": 0, "units": 1}, "position": [0, 0, "$z"],
+                            "components": {"ChunkEnvironmentMarker": {"length": "$units"}}})");
+    const std::pair<std::vector<std::pair<float, int>>, std::string_view> cases[] = {
+        {{}, "Default 0-4 "},
+        {{{59.9f, 1}}, "Default 0-1 NoEnvironment 1-2 Default 2-4 "},
+        {{{30, 2}, {0, 2}}, "NoEnvironment 0-3 Default 3-4 "},
+        {{{90, 3}}, "Default 0-3 NoEnvironment 3-6 "},
+    };
+    for (const auto& [markers, expected] : cases) {
+        std::string children = R"({"name": "End", "position": [0, 0, 120]})";
+        for (const auto& [z, units] : markers) {
+            children += fmt::format(R"(, {{"extends": "Mark", "with": {{"z": {}, "units": {}}}}})", z, units);
+        }
+        AddTemplate(std::string(expected),
+                    R"({"components": {"LevelChunkData": {"endAnchor": "#End"}}, "children": [)" + children + "]}");
+        std::string baked;
+        for (const auto& segment :
+             ChunkEnvironmentSegment::MakeFromLevelChunk(*LoadTemplate(expected)->GetComponent<LevelChunkData>())) {
+            baked += fmt::format("{} {}-{} ", segment.Flags, segment.Begin, segment.End);
+        }
+        EXPECT_EQ(baked, expected);
+    }
+}
+
+} // namespace
+} // namespace kestrel::run
