@@ -2,6 +2,7 @@
 
 #include "ads/service/IAdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
+#include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
 #include "run/audio/AudioEmitters.h"
@@ -14,6 +15,7 @@
 #include "run/player/PlayerTypes.h"
 #include "run/timeline/TimelineTypes.h"
 #include "run/track/TrackTypes.h"
+#include "startup/GameReferences.h"
 #include "ui/library/UIUtilities.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
@@ -23,6 +25,8 @@ namespace kestrel::startup {
 void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
+    economy::RegisterEconomyTypes(types);
+    types.Add<GameReferencesConfig, run::QualityConfig>();
     types.Add<analytics::SingularSDKConfiguration>();
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);

@@ -1,5 +1,6 @@
 #include "cook/CookSteps.h"
 
+#include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
 #include "cook/model/CookModels.h"
 #include "cook/sound/CookSounds.h"
@@ -69,6 +70,7 @@ void CheckPackage(Cook& cook) {
     PerGame<Assets>().Files.Mount(cook.Package() / "content");
     PerGame<Assets>().Checking = true;
     CheckAssets(cook);
+    CheckRewards(cook);
     CheckTrack(cook);
 }
 

@@ -192,4 +192,16 @@ void UIViews::Unload(const Ref<UIScreen>& screen) {
     }
 }
 
+std::vector<Ref<UIScreen>> UIViews::ShownScreens() {
+    std::vector<Ref<UIScreen>> shown;
+    for (const auto& view : PerGame<ViewRegistry>().Views) {
+        for (const Ref<SceneObject>& child : view->Root().Children()) {
+            if (const Ref<UIScreen> screen = child->ActiveSelf() ? child->GetComponent<UIScreen>() : nullptr) {
+                shown.push_back(screen);
+            }
+        }
+    }
+    return shown;
+}
+
 } // namespace kestrel::ui

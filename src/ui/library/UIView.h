@@ -71,6 +71,8 @@ public:
     [[nodiscard]] static UIView& Get(const UIViewHandle& handle);
     /// From whichever view holds it.
     static void Unload(const Ref<UIScreen>& screen);
+    /// The active screens of all views, from back to front.
+    [[nodiscard]] static std::vector<Ref<UIScreen>> ShownScreens();
 };
 
 } // namespace kestrel::ui

@@ -1,0 +1,39 @@
+#include "engine/base/FrameLoop.h"
+#include "engine/host/WindowLoop.h"
+#include "startup/Game.h"
+
+#include <CLI/CLI.hpp>
+
+using namespace kestrel;
+using startup::EntryPointState;
+
+int main(int argc, char** argv) try {
+    WindowLoop::CatchQuitSignals();
+    startup::GameOptions options;
+    CLI::App command("Kestrel: run, jump and roll through a railway city.\n"
+                     "Steer with the arrow keys, WASD or by dragging; Space or a click is a tap.",
+                     "kestrel");
+    options.Declare(command);
+    if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
+        return *exitCode;
+    }
+
+    startup::Game game(options);
+    WindowLoop window;
+    // Each step of the start-up takes a frame, so those frames do not wait for the screen, unless the start-up is
+    // itself waiting: for a server, or for the player's consent.
+    constexpr int HurriedFrames = 300;
+    const auto starting = [&] {
+        return game.Entry().State() != EntryPointState::Initialized && PerGame<FrameTime>().Frame < HurriedFrames;
+    };
+    while (window.RunFrame(starting())) {
+        if (game.Entry().State() == EntryPointState::Error) {
+            throw Exception("the game could not start: " + game.Entry().Failure());
+        }
+    }
+    game.NotifyQuit();
+    return 0;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "kestrel: {}\n", error.what());
+    return 1;
+}

@@ -1,0 +1,104 @@
+#include "startup/Bootstrapping.h"
+
+#include "core/logging/Logs.h"
+#include "startup/GameReferences.h"
+#include "startup/Services.h"
+#include "startup/steps/AccountSteps.h"
+#include "startup/steps/AnalyticsSteps.h"
+#include "startup/steps/ConsentBootstrappers.h"
+#include "startup/steps/ContentSteps.h"
+#include "startup/steps/GamedataSteps.h"
+#include "startup/steps/LocalizationBootstrapper.h"
+#include "startup/steps/PlatformBootstrappers.h"
+#include "startup/steps/PlatformServiceSteps.h"
+#include "startup/steps/PlayerBootstrappers.h"
+
+namespace kestrel::startup {
+namespace {
+
+constexpr int TargetFramerate = 60;
+constexpr TimeSpan ConnectionDeadline = TimeSpan::FromSeconds(3);
+constexpr TimeSpan UpdateDeadline = TimeSpan::FromSeconds(10);
+constexpr TimeSpan TokenDeadline = TimeSpan::FromSeconds(5);
+
+// The trees are laid out by hand, so that they read as outlines.
+// clang-format off
+BootstrapNode Player(DiContainer& container, const ui::UIReferencesConfig& screens) {
+    return Sequentially("player", {
+        Item<CloudsaveServiceBootstrapper>("cloudsave", container),
+        Item<MailboxServiceBootstrapper>("mailbox", container),
+        Item<ProfileServiceBootstrapper>("profile", container),
+        Item<PlayerSettingsServiceBootstrapper>("settings", container),
+        Sequentially("consent", {
+            ItemWithInteraction<ConsentAgeBootstrapper>("age", screens.ConsentAgeScreen, container),
+            ItemWithInteraction<ConsentDataBootstrapper>("data", screens.ConsentDataScreen, container),
+            ItemWithInteraction<ConsentPersonalizedAdsBootstrapper>("ads", screens.ConsentAdsScreen, container),
+        }),
+        Item<SocialAuthBootstrapper>("social-auth", container),
+    });
+}
+
+} // namespace
+
+BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const std::shared_ptr<Services>& services,
+                                                 const GameReferences& references, bool enableDebugging) {
+    // The update goes on in the background; the steps that need its results wait for these.
+    const TaskCompletionSource<bool> manifestReady;
+    const TaskCompletionSource<bool> gamedataReady;
+    const ui::UIReferencesConfig& screens = *references.UIReferences;
+
+    return Sequentially("ROOT", {
+        Sequentially("startup", {
+            Item<BuildBootstrapper>("build", container),
+            Item<FirebaseBootstrapper>("firebase"),
+        }),
+        Concurrently("initialize", {
+            Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline),
+            Item<FramerateBootstrapper>("framerate", TargetFramerate),
+            Item<LocalizationBootstrapper>("localization", services->Locale),
+            Item<PylonBootstrapper>("pylon", container),
+            Item<DebugBootstrapper>("debug", container, services, enableDebugging),
+            Item<FacebookBootstrapper>("facebook"),
+        }),
+        Concurrently("update", {
+            Item<PylonUpdateBootstrapper>("pylon", container, manifestReady, gamedataReady, UpdateDeadline),
+        }),
+        Concurrently("services", {
+            Sequentially("meta", {
+                Item<MetaEnvironmentBootstrapper>("environment", manifestReady.GetTask(), container),
+                Item<AuthServiceBootstrapper>("auth", container),
+                Item<BundlesContentBootstrapper>("addressables-content", container),
+            }),
+            Sequentially("gamedata", {
+                Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, enableDebugging),
+            }),
+            Sequentially("timer", {Item<TimerServiceBootstrapper>("timer-service", container)}),
+        }),
+        Concurrently("content-update", {Item<RemoteContentUpdateBootstrapper>("remote-content-update", container)}),
+        Sequentially("features", {
+            Item<FeatureServiceBootstrapper>("providers", container),
+            Item<SeasonPassBootstrapper>("season-pass", container),
+        }),
+        Concurrently("shop-and-player", {Player(container, screens)}),
+        Concurrently("force-content-load", {
+            Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.PopupScreen,
+                                                         screens.LoadingScreen),
+        }),
+        //+ Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
+        Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),
+        Item<UserAttributionBootstrapper>("user-attribution", Logs::UserAttribution(), TokenDeadline, container),
+        Item<AnalyticsMandatoryEventsBootstrapper>("analytics-mandatory-events", Logs::Bootstrap(), container),
+    });
+}
+
+BootstrapNode Bootstrapping::MakeLightweightSequence(DiContainer& container) {
+    return Sequentially("ROOT", {
+        Item<BuildBootstrapper>("build", container),
+        Item<FramerateBootstrapper>("framerate", TargetFramerate),
+        Item<PylonBootstrapper>("pylon", container),
+        Item<MetaGamedataBootstrapper>("gamedata", TaskFromResult(false), container, false),
+    });
+}
+// clang-format on
+
+} // namespace kestrel::startup

@@ -1,0 +1,91 @@
+#include "startup/Entrypoint.h"
+
+#include "core/logging/Logs.h"
+#include "net/content/CDN.h"
+#include "net/content/ContentBundles.h"
+#include "run/flow/GameSystems.h"
+#include "startup/Bootstrapping.h"
+#include "startup/DefaultContext.h"
+#include "startup/GameReferences.h"
+#include "startup/Services.h"
+#include "startup/bootstrap/Bootstrapper.h"
+#include "startup/systems/GameSystemsBuilder.h"
+#include "ui/library/UIView.h"
+
+namespace kestrel::startup {
+
+Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate) {
+    return SceneObject::Create("EntryPoint")->AddComponent<Entrypoint>([&](Entrypoint& entry) {
+        entry._gameReferences = std::move(gameReferences);
+        entry._bootstrapScreenTemplate = std::move(screenTemplate);
+    });
+}
+
+DiContainer& Entrypoint::Container() const {
+    if (!_context) {
+        throw InvalidOperationException("The game has not started");
+    }
+    return _context->Container();
+}
+
+run::GameSystems* Entrypoint::Systems() const {
+    return _runner ? _runner->Systems.get() : nullptr;
+}
+
+Task<> Entrypoint::Run() {
+    _state = EntryPointState::Initializing;
+    _rootContext = std::make_shared<DefaultContext>();
+    _context = std::make_shared<Context>(_rootContext->Container());
+    const CancellationSource cancellation;
+    Ref<ui::UIScreen> screen;
+    try {
+        ui::UIViews::SetContext(*_context);
+        screen = ui::UIViews::Get(ui::Views::Default).Load(_bootstrapScreenTemplate);
+        screen->SetActive(true);
+        // The watcher keeps the screen's memory, as steps that outlive a failure still report to it.
+        const Ref<IBootstrapWatcher> watcher = screen->Object().GetComponent<IBootstrapWatcher>();
+        co_await StartGame(
+            watcher ? std::shared_ptr<IBootstrapWatcher>(watcher.Owner()->shared_from_this(), watcher.Get()) : nullptr,
+            cancellation.Token());
+        _state = EntryPointState::Initialized;
+    } catch (const std::exception& error) {
+        Logs::Bootstrap().Exception(error);
+        cancellation.Cancel();
+        _failure = error.what();
+        _state = EntryPointState::Error;
+    }
+    if (screen) {
+        ui::UIViews::Unload(screen);
+    }
+}
+
+Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
+    constexpr bool EnableDebugging = false;
+    const auto services = std::make_shared<Services>();
+    const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
+                                    std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
+
+    net::ContentBundles& bundles = PerGame<net::ContentBundles>();
+    bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+    bundles.Initialize();
+    const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
+    _rootContext->InstallBindings(references);
+    co_await bootstrapper.Execute(
+        Bootstrapping::MakeDefaultSequence(Container(), services, references, EnableDebugging), token);
+
+    GameSystemsBuilder builder;
+    builder.EnableDebugging = EnableDebugging;
+    const std::shared_ptr<run::GameSystems> systems = builder.Build(Container(), services, references);
+    co_await systems->Initialize(run::GameState::None);
+    _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+
+    // The systems refer to the container's services, so they go first when the game ends.
+    Runtime::Current().AtShutdown(ShutdownStage::Game, [runner = _runner] {
+        if (runner) {
+            runner->Systems.reset();
+            DestroyImmediate(runner->Object());
+        }
+    });
+}
+
+} // namespace kestrel::startup

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "engine/tasks/Task.h"
+
+namespace kestrel::core {
+class Context;
+class DiContainer;
+class IBootstrapWatcher;
+} // namespace kestrel::core
+namespace kestrel::run {
+class GameSystems;
+class GameSystemsRunner;
+} // namespace kestrel::run
+namespace kestrel::ui {
+class UIScreen;
+}
+
+namespace kestrel::startup {
+
+class DefaultContext;
+
+enum class EntryPointState { None = 0, Initializing = 1, Initialized = 2, Error = 10 };
+BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
+
+/// Takes the game from nothing to running systems, behind the bootstrap screen. A failure is logged and ends in
+/// `Error`; nothing is tried again.
+class Entrypoint final : public Component {
+public:
+    static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate);
+
+    [[nodiscard]] EntryPointState State() const { return _state; }
+    /// Why the state is `Error`.
+    [[nodiscard]] const std::string& Failure() const { return _failure; }
+    /// The container of the running game; throws before the start.
+    [[nodiscard]] DiContainer& Container() const;
+    /// Null until the state is `Initialized`.
+    [[nodiscard]] run::GameSystems* Systems() const;
+
+    void Start() override { Run().Forget(); }
+    void OnDestroy() override { _state = EntryPointState::None; }
+
+private:
+    Task<> Run();
+    Task<> StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token);
+
+    Ref<ui::UIScreen> _bootstrapScreenTemplate;
+    AssetRef _gameReferences;
+    EntryPointState _state = EntryPointState::None;
+    std::string _failure;
+    std::shared_ptr<DefaultContext> _rootContext;
+    std::shared_ptr<Context> _context;
+    Ref<run::GameSystemsRunner> _runner;
+};
+
+} // namespace kestrel::startup

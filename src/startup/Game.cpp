@@ -1,0 +1,50 @@
+#include "startup/Game.h"
+
+#include "analytics/AnalyticsManager.h"
+#include "analytics/crash/FirebaseApplication.h"
+#include "engine/base/Clock.h"
+#include "engine/base/ClockSeed.h"
+#include "engine/base/Random.h"
+#include "engine/http/HttpClient.h"
+#include "standins/StandIns.h"
+#include "startup/ContentTypes.h"
+#include "ui/library/UIScreen.h"
+
+#include <random>
+
+namespace kestrel::startup {
+
+Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare) : _host(options) {
+    PerGame<Application>().Deterministic = options.Driven;
+    if (options.Driven) {
+        Clock::Current().FollowFrames(options.Clock.value_or(DateTime::UtcNow()));
+    }
+    PerGame<Random>() = Random(options.Seed ? static_cast<unsigned>(*options.Seed) : std::random_device()());
+    PerGame<ClockSeed>().Fixed = options.Seed;
+
+    RegisterContentTypes();
+    standins::InstallStandInSdks();
+    ConnectServices(options.Services);
+    if (prepare) {
+        prepare(*this);
+    }
+    // These two run before any container exists, so that the start-up itself is reported.
+    analytics::FirebaseApplication::Init();
+    analytics::AnalyticsManager::Init();
+    _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
+                                        LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>());
+}
+
+void Game::ConnectServices(const std::string& services) {
+    if (services == "builtin") {
+        _builtinServices = &standins::StartBuiltinServices();
+    } else if (services != "none") {
+        const std::optional<Uri> server = Uri::TryParse(services);
+        if (!server) {
+            throw ArgumentException("--services takes builtin, none or the address of a server");
+        }
+        PerGame<HttpClient>().RedirectServices(*server);
+    }
+}
+
+} // namespace kestrel::startup

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/DateTime.h"
+#include "engine/host/Host.h"
+#include "startup/Entrypoint.h"
+
+namespace kestrel::standins {
+struct StandInServices;
+}
+
+namespace kestrel::startup {
+
+struct GameOptions : HostOptions {
+    /// Frames come at a fixed step from a driver, not from real time. The clocks then follow the frames.
+    bool Driven = false;
+    /// For the general random source and whatever the game seeds from the clock.
+    std::optional<int> Seed;
+    /// The wall clock's start, when driven.
+    std::optional<DateTime> Clock;
+};
+
+/// The whole game, ready for its first frame. Whoever makes it runs the frames.
+class Game {
+public:
+    /// Throws an Exception whose message is one line for the player. `prepare` runs once the package is mounted and
+    /// the built-in services are up, before anything is loaded.
+    explicit Game(const GameOptions& options, const std::function<void(Game&)>& prepare = {});
+    /// Quits as closing the window does.
+    ~Game() { _host.NotifyQuit(); }
+
+    [[nodiscard]] Entrypoint& Entry() const { return *_entry; }
+    /// Null unless the services are built in.
+    [[nodiscard]] standins::StandInServices* BuiltinServices() const { return _builtinServices; }
+    void NotifyQuit() { _host.NotifyQuit(); }
+
+private:
+    void ConnectServices(const std::string& services);
+
+    Host _host;
+    standins::StandInServices* _builtinServices = nullptr;
+    Ref<Entrypoint> _entry;
+};
+
+} // namespace kestrel::startup

@@ -1,0 +1,70 @@
+#include "startup/steps/PlayerBootstrappers.h"
+
+#include "account/auth/AuthService.h"
+#include "analytics/events/GameEvents.h"
+#include "core/features/FeatureService.h"
+#include "core/logging/Logs.h"
+#include "core/storage/FileStorage.h"
+#include "economy/riders/RiderService.h"
+#include "economy/season/SeasonPassService.h"
+#include "engine/base/Application.h"
+#include "profile/level/PlayerLevelService.h"
+#include "profile/settings/PlayerSettingsService.h"
+#include "profile/storage/ProfileStorages.h"
+#include "run/analytics/ProfileAnalyticsService.h"
+
+namespace kestrel::startup {
+
+using namespace profile;
+
+Task<> FeatureServiceBootstrapper::Execute(BootstrapContext) {
+    _container.RegisterFromInstance<FeatureService>(_container.Instantiate<FeatureService>());
+    return CompletedTask();
+}
+
+Task<> SeasonPassBootstrapper::Execute(BootstrapContext) {
+    if (FeatureFlags::IsEnabled(Feature::SeasonPass)) {
+        _container.Register<economy::ISeasonPassDataProvider>().To<economy::SeasonPassDataProvider>().AsSingle();
+        _container.Register<economy::ISeasonPassService>().To<economy::SeasonPassService>().AsSingle();
+    }
+    return CompletedTask();
+}
+
+Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
+    const auto service = std::make_shared<ProfileService>(Logs::Profile(), MakeDeviceProfileStorage(),
+                                                          _container.Resolve<PlayerProfile>(),
+                                                          _container.Resolve<economy::IRiderService>());
+    _container.RegisterFromInstance<ProfileService>(service);
+    _container.RegisterFromInstance<IProfileService>(service);
+    _container.RegisterFromInstance<IPlayerLevelService>(_container.Instantiate<PlayerLevelService>());
+    const auto profileAnalytics = _container.Instantiate<run::ProfileAnalyticsService>();
+    profileAnalytics->Initialize();
+    _container.RegisterFromInstance<run::ProfileAnalyticsService>(profileAnalytics);
+
+    if (co_await service->LoadOrInitialize(context.Token()) == ProfileInitialization::Created) {
+        analytics::AppStepParameters step;
+        step.SetType("first_launch");
+        analytics::AnalyticsPostEventHelper::PostAppStepEvent(step);
+    }
+    // The servers forget a user once the deletion is through, and the login has just found that out.
+    DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
+    if (deletion == DataProcessingJobState::Queued &&
+        !_container.Get<account::AuthService>().GetUser().User.IsValid()) {
+        deletion = DataProcessingJobState::Done;
+        co_await service->WriteAsync(context.Token());
+    }
+    service->PlayerProfile().ProgressionProfile().AddIncompleteRun();
+    co_await service->WriteAsync(context.Token());
+}
+
+Task<> PlayerSettingsServiceBootstrapper::Execute(BootstrapContext context) {
+    const auto files = std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Logs::Storage());
+    const auto settings = _container.Resolve<PlayerSettings>();
+    const auto service = std::make_shared<PlayerSettingsService>(std::make_shared<PersistentGameSettingsStorage>(files),
+                                                                 settings, Logs::Default());
+    _container.RegisterFromInstance<PlayerSettings>(settings);
+    _container.RegisterFromInstance<PlayerSettingsService>(service);
+    return service->LoadOrInitializeAsync(context.Token());
+}
+
+} // namespace kestrel::startup

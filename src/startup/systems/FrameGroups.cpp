@@ -1,0 +1,66 @@
+// The groups that run in every frame, whatever the state.
+#include "startup/systems/Composition.h"
+
+#include "net/assets/BundleConfigSystem.h"
+#include "profile/settings/PlayerSettings.h"
+#include "run/analytics/AnalyticsSystems.h"
+#include "run/audio/AudioSystem.h"
+#include "run/camera/CameraSystems.h"
+#include "run/effects/ArtSystems.h"
+#include "run/effects/FxSystems.h"
+#include "run/flow/FlowSystems.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/PerformanceMetricsSystems.h"
+#include "run/looks/GlobalShaderSystems.h"
+#include "run/pickups/PowerUpSystems.h"
+#include "run/player/PlayerInputSystems.h"
+#include "run/timeline/TimelineSystems.h"
+#include "run/track/generator/GeneratorCommandsSystem.h"
+#include "run/track/generator/GeneratorSystems.h"
+#include "run/track/themes/ThemeSkylines.h"
+#include "run/triggers/TriggerSystems.h"
+#include "ui/library/UILayoutSystems.h"
+#include "ui/library/UISystem.h"
+
+namespace kestrel::startup {
+
+using namespace run;
+
+void Composition::AddEarly(EcsSystemsBuilder& group) const {
+    if (Options.EnableInput) {
+        group.Add<GestureInputSystem>(References.PlayerInputConfig);
+    }
+    group.Add<ui::UILayoutSystem>(Logs::UI());
+    group.Add<GameSystem>();
+    group.Add<ui::UISystem>();
+    group.Add<TimeSyncSystem>();
+    group.Add<PushEventTriggerSystem>();
+    group.Add<TriggerDestroySystem>();
+    group.Add<TimeScaleSystem>();
+    group.Add<GlobalShaderPreloadSystem>(References.GlobalShaderConfig);
+
+    EcsSystemsBuilderSimple generator(group.Worlds.Default(), group.Shared);
+    generator.Add<GeneratorIntentSystem>();
+    generator.Add<GeneratorSchedulingSystem>();
+    generator.Add<GeneratorLoaderSystem>(Logs::Scheduling());
+    generator.Add<GeneratorLifetimeSystem>();
+    generator.Add<GeneratorCommandsSystem>(Logs::Scheduling());
+    group.Add<EcsSystemGroup>(generator.Build());
+}
+
+void Composition::AddLate(EcsSystemsBuilder& group) const {
+    group.Add<TimelineSystem>(References.TimelineConfig);
+    group.Add<VfxPlayerSystem>(References.FxConfig);
+    group.Add<FxEventListenerSystem>(Logs::Default(), References.FxConfig);
+    group.Add<AnimatorSpeedSystem>();
+    group.Add(Container.Instantiate<AudioSystem>());
+    group.Add<FireStateRetireSystem>();
+    group.Add<CameraManagerSystem>(References.CameraReferenceConfig);
+    group.Add<ThemeSkylineSystem>();
+    group.Add<PerformanceMetricsSystem>();
+    group.Add<FacebookPauseSystem>();
+    group.Add<net::BundleConfigSystem>(Logs::Addressables());
+    group.Add<GlobalShaderSystem>();
+}
+
+} // namespace kestrel::startup

@@ -1,0 +1,98 @@
+#include "play/support/Play.h"
+
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
+
+namespace kestrel {
+
+void SaveFolder::WriteConsent() const {
+    WriteFile(Path() / "Vorn.Consent.ConsentDataKey",
+              R"({"age":20,"registrationDate":"2024-01-01T00:00:00Z","gdprConsent":true})");
+}
+
+void SaveFolder::WriteVeteran(const std::function<void(profile::Profile&)>& change) const {
+    profile::Profile veteran = profile::Profile::Empty();
+    veteran.Runs = 1;
+    veteran.TutorialStep = 3;
+    veteran.RiderProfiles->push_back(profile::RiderProfile{profile::ProfileDefaults::Rider, 1, true, true});
+    if (change) {
+        change(veteran);
+    }
+    WriteFile(Path() / "profile", veteran.ToText());
+    WriteConsent();
+}
+
+profile::Profile SaveFolder::ReadProfile() const {
+    return profile::Profile::FromText(ReadFile(Path() / "profile"));
+}
+
+drive::DriverOptions Play::Options(const SaveFolder& saves, int seed) {
+    drive::DriverOptions options;
+    options.DataFolder = saves.Path();
+    options.Services = "none";
+    options.Seed = seed;
+    options.Clock = DateTime(2026, 12, 1, 12, 0, 0, DateTimeKind::Utc);
+    return options;
+}
+
+Play::Play(const drive::DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
+    : Driver(options, prepare),
+      _logHook(PerGame<EngineLog>().AddHook(
+          [this, offline = options.Services == "none"](LogType type, std::string_view, std::string_view text) {
+              if (type >= LogType::Error && !(offline && text.starts_with("User from Auth service is invalid"))) {
+                  const std::lock_guard lock(_mutex);
+                  _errors.emplace_back(text);
+              }
+          })) {}
+
+Play::~Play() {
+    PerGame<EngineLog>().RemoveHook(_logHook);
+}
+
+std::vector<std::string> Play::Errors() const {
+    const std::lock_guard lock(_mutex);
+    return _errors;
+}
+
+void Play::Reach(std::string_view stateOrScreen, int maxFrames) {
+    if (!Until(stateOrScreen, maxFrames)) {
+        throw Exception(fmt::format("{} was not reached: {}", stateOrScreen, ToJson(Status()).Text()));
+    }
+}
+
+std::optional<VisibleElement> Play::Find(std::string_view name) const {
+    const std::vector<VisibleElement> elements = Elements();
+    const auto front = std::ranges::find(elements.rbegin(), elements.rend(), name, &VisibleElement::Name);
+    return front == elements.rend() ? std::nullopt : std::optional(*front);
+}
+
+void Play::Press(std::string_view control, int maxFrames) {
+    // A control that is still sliding in would be missed.
+    std::optional<Vec2> place;
+    const auto settled = [&] {
+        const std::optional<VisibleElement> element = Find(control);
+        const auto now = element && element->Enabled ? std::optional((element->Bounds.Min + element->Bounds.Max) / 2.0f)
+                                                     : std::nullopt;
+        const auto before = std::exchange(place, now);
+        return before && now && glm::distance(*before, *now) < 1;
+    };
+    if (!Until(settled, maxFrames)) {
+        throw Exception(fmt::format("There is no {} to press: {}", control, ToJson(Status()).Text()));
+    }
+    Tap(*place);
+}
+
+void Play::ReachHome() {
+    Reach("ScreenMain");
+    if (!Until([this] { return !Shows("ScreenTransition"); }, 600)) {
+        throw Exception("The wipe never cleared");
+    }
+}
+
+void Play::StartRun() {
+    ReachHome();
+    Key("Space");
+    Reach("Run");
+}
+
+} // namespace kestrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "drive/Driver.h"
+#include "profile/record/Profile.h"
+#include "run/flow/GameSystems.h"
+#include "support/TestFolders.h"
+
+namespace kestrel {
+
+/// A player's data folder, which outlives the games that are played on it.
+class SaveFolder : public TempFolder {
+public:
+    /// A player who has answered the consent questions and finished the tutorial.
+    void WriteVeteran(const std::function<void(profile::Profile&)>& change = {}) const;
+    void WriteConsent() const;
+    [[nodiscard]] profile::Profile ReadProfile() const;
+};
+
+/// The whole game for one test: offline, with a fixed seed and clock, unless the options are changed.
+/// The steps throw when the game does not follow.
+class Play : public drive::Driver {
+public:
+    [[nodiscard]] static drive::DriverOptions Options(const SaveFolder& saves, int seed = 1);
+
+    /// `prepare` may lay fixtures over the content: `PerGame<Assets>().Files.Add(...)`.
+    explicit Play(const drive::DriverOptions& options, const std::function<void(startup::Game&)>& prepare = {});
+    explicit Play(const SaveFolder& saves, const std::function<void(startup::Game&)>& prepare = {})
+        : Play(Options(saves), prepare) {}
+    ~Play();
+
+    void Reach(std::string_view stateOrScreen, int maxFrames = 1200);
+    /// Waits for the visible, enabled control of that name, and taps it.
+    void Press(std::string_view control, int maxFrames = 600);
+    /// Until home takes the tap to play.
+    void ReachHome();
+    /// From wherever home is coming up, into the state `Run`.
+    void StartRun();
+
+    [[nodiscard]] std::optional<VisibleElement> Find(std::string_view name) const;
+    [[nodiscard]] EcsWorld& World() const { return Systems().Worlds.Default(); }
+    [[nodiscard]] run::SharedData& Shared() const { return *Systems().Shared; }
+    /// The error and exception lines since the first frame, less the one that every offline start logs.
+    [[nodiscard]] std::vector<std::string> Errors() const;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _errors;
+    std::uint64_t _logHook;
+};
+
+} // namespace kestrel

@@ -1,0 +1,164 @@
+#include "core/storage/FileStorage.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "profile/level/PlayerLevelService.h"
+#include "profile/settings/PlayerSettingsService.h"
+#include "profile/storage/ProfileStorages.h"
+#include "profile/timers/TimerService.h"
+#include "support/TestRuntime.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace kestrel::profile {
+namespace {
+
+struct NoRiders : IInitialRiders {
+    void UnlockInitialRiders() override {}
+};
+
+struct FlakyStorage : FileStorage {
+    using FileStorage::FileStorage;
+    using FileStorage::WriteTransactional;
+    std::atomic<bool> Full = false;
+    std::atomic<int> Attempts = 0;
+
+    void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        ++Attempts;
+        Full ? throw IOException("No space left on device") : FileStorage::WriteTransactional(key, data);
+    }
+};
+
+struct ProfileServiceTest : testing::Test {
+    TestRuntime Game;
+    std::filesystem::path Folder = PerGame<Application>().DataFolder;
+    std::shared_ptr<PlayerProfile> Player = PlayerProfile::Empty();
+
+    std::shared_ptr<ProfileService> Service(std::shared_ptr<IProfileStorage> storage = MakeDeviceProfileStorage()) {
+        return std::make_shared<ProfileService>(Log::Null, std::move(storage), Player, std::make_shared<NoRiders>());
+    }
+    template <class T>
+    T Finish(Task<T> task) {
+        Game.StepUntil([&] { return task.IsDone(); });
+        return task.Result();
+    }
+    int StoredRuns() const { return Profile::FromText(ReadFile(Folder / "profile")).Runs; }
+};
+
+} // namespace
+
+TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
+    for (const std::string damaged :
+         {R"({"runs":3,"wal)", "", "null", R"({"runs":"3"})", R"({"consent":null})",
+          R"({"dailyMissionLastReset":"yesterday"})", R"({"consent":{"dataProcessingState":"Maybe"}})"}) {
+        WriteFile(Folder / "profile", damaged);
+        const auto service = Service();
+        EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Created) << damaged;
+        EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), damaged);
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
+        service->Reset();
+        EXPECT_FALSE(exists(Folder / "profile.corrupt"));
+    }
+}
+
+TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {
+    const auto disk = std::make_shared<FlakyStorage>(Folder);
+    const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
+    service->Write();
+    disk->Full = true;
+    Player->ProgressionProfile().SetRuns(4);
+    Finish(service->WriteAsync({}));
+    disk->Attempts = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        service->WriteIfDirty();
+        Game.Step();
+    }
+    EXPECT_EQ(disk->Attempts, 2);
+    EXPECT_EQ(StoredRuns(), 0);
+
+    disk->Full = false;
+    Game.Step(60);
+    service->WriteIfDirty();
+    EXPECT_EQ(StoredRuns(), 4);
+    EXPECT_FALSE(Player->IsDirty());
+}
+
+TEST_F(ProfileServiceTest, ASlowWriteNeitherOverwritesNorHidesLaterChanges) {
+    const auto service = Service();
+    std::promise<void> release;
+    RunOnWorker([busy = release.get_future().share()] { busy.wait(); }).Forget();
+    Player->ProgressionProfile().SetRuns(1);
+    const Task<> slow = service->WriteAsync({});
+    Player->ProgressionProfile().SetRuns(2);
+    service->Write();
+    Player->ProgressionProfile().SetRuns(3);
+    release.set_value();
+    Finish(slow);
+    EXPECT_EQ(StoredRuns(), 2);
+    EXPECT_TRUE(Player->IsDirty());
+}
+
+TEST_F(ProfileServiceTest, APhoneMovesAPlainProfileIntoTheEncryptedStore) {
+    Player->ProgressionProfile().SetRuns(9);
+    Service()->Write();
+    PerGame<Application>().Platform = Platform::Android;
+    for (int start = 0; start < 2; ++start) {
+        Player->Replace({});
+        EXPECT_EQ(Finish(Service()->LoadOrInitialize({})), ProfileInitialization::Loaded);
+        EXPECT_EQ(Player->ProgressionProfile().Runs(), 9);
+    }
+    EXPECT_FALSE(exists(Folder / "profile"));
+    EXPECT_THAT(ReadFile(Folder / "enc/profile"), testing::Not(testing::HasSubstr("runs")));
+}
+
+TEST_F(ProfileServiceTest, DamagedSettingsAreReplacedAndMissingKeysReadAsOff) {
+    const std::string defaults = R"({"music":true,"sfx":true,"qualityRecommendation":"NotChecked"})";
+    const auto load = [&](const std::string& text) {
+        WriteFile(Folder / "playerSettings", text);
+        const auto service = std::make_shared<PlayerSettingsService>(
+            std::make_shared<PersistentGameSettingsStorage>(std::make_shared<FileStorage>(Folder)), nullptr, Log::Null);
+        Finish(service->LoadOrInitializeAsync({}));
+        return service->PlayerSettings().AsGameSettings();
+    };
+    for (const char* damaged : {"{", "null", R"({"music":1})", R"({"qualityRecommendation":"Ultra"})"}) {
+        load(damaged);
+        EXPECT_EQ(ReadFile(Folder / "playerSettings"), defaults) << damaged;
+    }
+    EXPECT_FALSE(load(R"({"sfx":true})").IsMusicEnabled);
+}
+
+TEST_F(ProfileServiceTest, LevelsAreTakenOneAtATime) {
+    MetaEventBus bus;
+    const auto service = Service();
+    PlayerLevelService levels(*service, {{{100}, {200}}}, bus);
+    levels.AddXp(350, XpSource::Game);
+    EXPECT_EQ(levels.LevelIndex(), 0);
+    EXPECT_EQ(levels.CalculateNextLevel(0, 350), (IPlayerLevelService::NextLevel{2, 300}));
+    EXPECT_EQ(levels.CalculateNextLevel(0, 100), (IPlayerLevelService::NextLevel{1, 100}));
+    for (const int left : {250, 50}) {
+        ASSERT_TRUE(levels.HasPendingLevelUp());
+        levels.UpdateLevel();
+        EXPECT_EQ(levels.XP(), left);
+    }
+    EXPECT_FALSE(levels.HasPendingLevelUp());
+}
+
+TEST_F(ProfileServiceTest, ATimerRegisteredOfflineStartsWhenServerTimeArrives) {
+    struct Network : net::NetworkService {
+        std::optional<DateTime> Now;
+        bool HasServerTime() const override { return Now.has_value(); }
+        DateTime ServerTime() const override { return *Now; }
+    } network;
+    TimerService timers(network, *Player);
+    timers.RegisterNewTimer(1, TimeSpan::FromMinutes(26 * 60 + 5));
+    EXPECT_EQ(timers.TryGetTimerFor(1)->RemainingTime(), TimeSpan::MaxValue());
+    network.Now = DateTime(2026, 1, 1);
+    EXPECT_EQ(timers.TryGetTimerFor(1)->ToString(), "2h 5m");
+    network.Now = DateTime(2026, 1, 2, 2, 4, 15);
+    EXPECT_EQ(timers.GetAllTimers().at(0).ToString(), "45s");
+    network.Now = DateTime(2026, 1, 2, 2, 5, 1);
+    EXPECT_FALSE(timers.TryGetTimerFor(1));
+}
+
+} // namespace kestrel::profile

@@ -1,0 +1,146 @@
+#include "core/json/KestrelJson.h"
+#include "gamedata/DataTags.h"
+#include "profile/PlayerProfile.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::profile {
+namespace {
+
+namespace Tag = DataTags::Currencies;
+
+struct FakeRun {
+    float Time = 30;
+    int Score = 900, Coins = 40, Keys = 2, XP = 70, TutorialStep = 3, BouncedTimes = 6, StompedTimes = 1,
+        BoardActivatedTimes = 2;
+};
+
+} // namespace
+
+TEST(ProfileDocument, ANewPlayerIsWrittenExactly) {
+    const std::string expected =
+        R"({"runs":0,"trialRuns":0,"character":0,"district":0,"districtRecentUnlock":0,"scheduler":0,"tutorialStep":0,)"
+        R"("stompedTimes":0,"bouncedTimes":0,"boardActivatedTimes":0,"riderLaddersClaimed":[],)"
+        R"("playerLadderClaimed":null,"trialLadderClaimed":null,"unlocksSeen":[],"riderProfiles":[],)"
+        R"("boardProfiles":[{"id":)" +
+        std::to_string(DataTags::Boards::Default.Id()) +
+        R"(,"level":1,"isUnlocked":true,"wasSeen":false}],"districtProfiles":[{"id":)" +
+        std::to_string(DataTags::Districts::Brooklyn.Id()) +
+        R"(,"isUnlocked":true,"wasSeen":true}],"secretStarProfiles":[],"timers":{},"incrementalPurchases":{},)"
+        R"("consent":{"dataProcessingState":"None"},"wallet":[{"dataTag":)" +
+        std::to_string(Tag::Key.Id()) +
+        R"(,"count":5}],"analytics":{"homeScreenShownOnce":false,"anyRewardClaimed":false,"riderDetailsSeen":false,)"
+        R"("anyRiderUpgraded":false},"hasPurchasedStarterPack":false,"level":0,"xp":0,"globalScoreRunMultiplier":0,)"
+        R"("additionalMissionSlotsAmount":0,"dailyMissions":{},"dailyMissionHistory":null,)"
+        R"("dailyMissionLastReset":"0001-01-01T00:00:00","dailyMissionLastResetSeen":"0001-01-01T00:00:00",)"
+        R"("dailyMissionResetTimeStamp":0,"mainlineMissions":{},"currentMainlineMissionSetIndex":0,)"
+        R"("isCurrentMainlineMissionSetClaimed":false,"selectedBoard":0,"hasRefreshedDailyMissionsWithAd":false,)"
+        R"("trials":null,"introductionTrialStartDate":"0001-01-01T00:00:00","dailyAdRewards":null,)"
+        R"("dailyAdRewardsRefreshAmount":0,"hasSeenDailyAdRewards":false,"seasonPassId":null,"seasonPassPoints":0,)"
+        R"("seasonPassPurchased":false,"seasonPassClaimedRewards":[],)"
+        R"("incompleteRun":{"time":0,"score":0,"coins":0,"keys":0,"xp":0,"level":0}})";
+    EXPECT_EQ(Profile::Empty().ToText(), expected);
+}
+
+TEST(ProfileDocument, AFullOneRoundTrips) {
+    const std::string full =
+        R"({"runs":1,"trialRuns":2,"character":-3,"district":4,"districtRecentUnlock":5,"scheduler":6,"tutorialStep":7,)"
+        R"("stompedTimes":8,"bouncedTimes":9,"boardActivatedTimes":10,)"
+        R"("riderLaddersClaimed":[{"id":1,"ladderClaimedRewards":["a"]},null,{"id":2,"ladderClaimedRewards":null}],)"
+        R"("playerLadderClaimed":["é"],"trialLadderClaimed":null,"unlocksSeen":[11],)"
+        R"("riderProfiles":[{"id":1,"level":2,"isUnlocked":true,"wasSeen":false,"highScore":2147483647}],)"
+        R"("boardProfiles":[null],"districtProfiles":null,"secretStarProfiles":[{"id":3,"isUnlocked":false,"wasSeen":true}],)"
+        R"("timers":{"-7":{"identifier":-7,"serverTimerAsTicks":3155378975999999999,"cooldownAsTicks":6000000001}},)"
+        R"("incrementalPurchases":{"9":2,"1":3},"consent":{"dataProcessingState":"Done"},)"
+        R"("wallet":[{"dataTag":1,"count":-2}],"analytics":{"homeScreenShownOnce":true,"anyRewardClaimed":false,)"
+        R"("riderDetailsSeen":true,"anyRiderUpgraded":false},"hasPurchasedStarterPack":true,"level":12,"xp":13,)"
+        R"("globalScoreRunMultiplier":14,"additionalMissionSlotsAmount":15,)"
+        R"("dailyMissions":{"16":{"id":16,"progress":1,"isComplete":true,"isClaimed":false}},"dailyMissionHistory":[17],)"
+        R"("dailyMissionLastReset":"2021-03-04T05:06:07.2500000Z","dailyMissionLastResetSeen":"2021-03-04T05:06:07",)"
+        R"("dailyMissionResetTimeStamp":9007199254740993,"mainlineMissions":null,)"
+        R"("currentMainlineMissionSetIndex":4294967295,"isCurrentMainlineMissionSetClaimed":true,"selectedBoard":18,)"
+        R"("hasRefreshedDailyMissionsWithAd":true,"trials":{"t":{"Id":"t","TypeTag":1,"Progress":2,"Tickets":[3],)"
+        R"("TicketsUsed":null,"WatchedAds":[true,false],"RewardsClaimed":[],"WasSeen":true}},)"
+        R"("introductionTrialStartDate":"9999-12-31T23:59:59.9999999",)"
+        R"("dailyAdRewards":[{"RewardType":1,"RewardValue":2,"Claimed":true}],"dailyAdRewardsRefreshAmount":19,)"
+        R"("hasSeenDailyAdRewards":true,"seasonPassId":"s","seasonPassPoints":20,"seasonPassPurchased":true,)"
+        R"("seasonPassClaimedRewards":["r"],"incompleteRun":{"time":0.1,"score":1,"coins":2,"keys":3,"xp":4,"level":5}})";
+    EXPECT_EQ(PlayerProfile(Profile::FromText(full)).AsProfile().ToText(), full);
+}
+
+TEST(PlayerProfile, WorksOnARecordWithAbsentListsAndNullEntries) {
+    PlayerProfile profile(Profile::FromText(R"({"riderProfiles":[null],"boardProfiles":[null],"districtProfiles":[null],
+                                                "secretStarProfiles":[null],"riderLaddersClaimed":[null]})"));
+    EXPECT_EQ(profile.ConsentProfile().Consent().DataProcessingState, DataProcessingJobState::Queued);
+    EXPECT_EQ(profile.RidersProfile().GetRiderLevel(7), 1);
+    EXPECT_FALSE(profile.ProgressionProfile().HasAcquiredStar(7));
+    EXPECT_FALSE(profile.ProgressionProfile().IsRiderLadderRewardClaimed(7, "a"));
+    EXPECT_FALSE(profile.PlayerBoardsProfile().AnyBoardUnlockedButWasNotSeen());
+    EXPECT_THAT(profile.DistrictProfile().GetUnlockedDistrictIds(), testing::IsEmpty());
+    EXPECT_FALSE(profile.IsDirty());
+
+    profile.TimersProfile().RegisterTimer({7, 1, 2});
+    EXPECT_TRUE(Profile::FromText(profile.AsProfile().ToText()).Timers->contains(7));
+}
+
+TEST(PlayerProfile, ARunIsCreditedExactlyOnceHoweverItEnds) {
+    const struct {
+        std::string_view ending;
+        void (*end)(PlayerProgressionProfile&);
+        int runs, highscore, xp;
+    } cases[] = {
+        {"finished", [](PlayerProgressionProfile& part) { part.UpdateFromRun(FakeRun(), true); }, 1, 900, 0},
+        {"trial", [](PlayerProgressionProfile& part) { part.UpdateFromTrialRun(FakeRun()); }, 0, 0, 0},
+        {"killed", [](PlayerProgressionProfile&) {}, 1, 900, 70},
+    };
+    for (const auto& [ending, end, runs, highscore, xp] : cases) {
+        PlayerProfile before;
+        before.ProgressionProfile().UpdateFromRun(FakeRun(), false);
+        EXPECT_EQ(before.CurrencyProfile().IncompleteRunKeys(), 2);
+        end(before.ProgressionProfile());
+
+        PlayerProfile after(Profile::FromText(before.AsProfile().ToText()));
+        after.ProgressionProfile().AddIncompleteRun();
+        after.ProgressionProfile().AddIncompleteRun();
+        EXPECT_EQ(after.CurrencyProfile().Coins(), 40) << ending;
+        EXPECT_EQ(after.CurrencyProfile().Keys(), 7) << ending;
+        EXPECT_EQ(after.ProgressionProfile().Runs(), runs) << ending;
+        EXPECT_EQ(after.ProgressionProfile().CurrentCharacterHighscore(), highscore) << ending;
+        EXPECT_EQ(after.ProgressionProfile().XP(), xp) << ending;
+    }
+}
+
+TEST(PlayerProfile, TheWalletHasTwoWritersAndRefusesOtherTags) {
+    PlayerProfile profile;
+    int notices = 0;
+    profile.CurrencyProfile().OnCurrencyUpdatedEvent.Add([&] { ++notices; });
+    EXPECT_THROW(profile.ShopProfile().AddCurrency(7, 1), ArgumentException);
+    EXPECT_EQ(profile.CurrencyProfile().Coins(), 0);
+    EXPECT_FALSE(profile.IsDirty());
+    profile.ShopProfile().SpendCurrency(Tag::Key, 7);
+    profile.CurrencyProfile().SetCoins(100);
+    EXPECT_EQ(profile.CurrencyProfile().Keys(), -2);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(PlayerProfile, PricesClimbWhileTheItemsTimerRuns) {
+    PlayerProfile profile;
+    const int prices[] = {10, 20, 30};
+    profile.TimersProfile().RegisterTimer({5});
+    for (const int expected : {10, 20, 30, 30}) {
+        EXPECT_EQ(profile.ShopProfile().GetPriceForIncrementalPurchase(5, prices), expected);
+        profile.ShopProfile().AddIncrementalPurchase(5);
+    }
+    profile.TimersProfile().RemoveTimer(5);
+    EXPECT_EQ(profile.ShopProfile().GetPriceForIncrementalPurchase(5, prices), 10);
+}
+
+TEST(PlayerProfile, ADistrictIsTheRecentUnlockOnlyOnItsFirstVisit) {
+    PlayerProfile profile;
+    profile.DistrictProfile().SetDistrict(DataTags::Districts::Harbor);
+    EXPECT_TRUE(profile.DistrictProfile().IsDistrictRecentUnlock());
+    profile.DistrictProfile().SetDistrict(DataTags::Districts::Harbor);
+    EXPECT_FALSE(profile.DistrictProfile().IsDistrictRecentUnlock());
+}
+
+} // namespace kestrel::profile

@@ -1,0 +1,98 @@
+#include "engine/base/Clock.h"
+#include "startup/bootstrap/Bootstrapper.h"
+#include "support/TestRuntime.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::startup {
+namespace {
+
+/// Takes some frames, and then fails if it is to.
+struct Step : IBootstrapExecutable {
+    Step(int frames, bool fails = false, CancellationToken* token = nullptr)
+        : Frames(frames), Fails(fails), Token(token) {}
+    int Frames;
+    bool Fails;
+    CancellationToken* Token;
+
+    Task<> Execute(BootstrapContext context) override {
+        if (Token) {
+            *Token = context.Token();
+        }
+        while (Frames-- > 0) {
+            co_await NextFrame();
+        }
+        if (Fails) {
+            throw IOException("broken");
+        }
+    }
+};
+
+struct Observer : IBootstrapWatcher, IBootstrapReporter {
+    std::vector<float> Progress;
+    std::vector<std::string> Failures;
+    BootstrapReport Report;
+
+    void OnBootstrapProgress(const BootstrapProgress& progress) override { Progress.push_back(progress.TotalProgress); }
+    void OnBootstrapFailure(const BootstrapFailure& failure) override {
+        Failures.push_back(failure.StageID + "/" + failure.ItemID);
+    }
+    void OnBootstrapReport(const BootstrapReport& report) override { Report = report; }
+};
+
+struct BootstrapperTest : testing::Test {
+    TestRuntime Game;
+    std::shared_ptr<Observer> Seen = std::make_shared<Observer>();
+
+    Task<> Run(BootstrapNode tree) {
+        Clock::Current().FollowFrames(DateTime(2026, 1, 1));
+        const Task<> run = Bootstrapper(Log::Null, Seen, Seen, false).Execute(std::move(tree), {});
+        EXPECT_TRUE(Game.StepUntil([&] { return run.IsDone(); }));
+        return run;
+    }
+};
+
+} // namespace
+
+TEST_F(BootstrapperTest, StagesOverlapAndThePlayersTimeIsLeftOut) {
+    Run(Sequentially("ROOT", {Concurrently("both", {Item<Step>("a", 30), Item<Step>("b", 60)}),
+                              Concurrently("empty", {}), ItemWithInteraction<Step>("ask", 120), Item<Step>("c", 6)}))
+        .Result();
+    Game.Step();
+    EXPECT_THAT(Seen->Progress, testing::ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_NEAR(Seen->Report.Stages[0].Elapsed.TotalSeconds(), 1, 0.05);
+    EXPECT_NEAR(Seen->Report.Stages[0].ElapsedItems.TotalSeconds(), 1.5, 0.05);
+    EXPECT_NEAR(Seen->Report.Elapsed.TotalSeconds(), 3.1, 0.1);
+    EXPECT_NEAR(Seen->Report.ElapsedWithoutUserInput.TotalSeconds(), 1.1, 0.1);
+}
+
+TEST_F(BootstrapperTest, AFailureCancelsItsSiblingsWithoutWaitingAndSkipsTheRest) {
+    CancellationToken slowToken;
+    const Task<> run = Run(Sequentially(
+        "ROOT", {Item<Step>("first", 0),
+                 Concurrently("stage", {Item<Step>("slow", 100, false, &slowToken), Item<Step>("bad", 2, true)}),
+                 Item<Step>("never", 0)}));
+    EXPECT_THROW(run.Result(), IOException);
+    EXPECT_TRUE(slowToken.IsCancellationRequested());
+    const std::vector<BootstrapReport>& stages = Seen->Report.Stages;
+    EXPECT_EQ(stages[0].State, BootstrapState::Completed);
+    EXPECT_EQ(stages[1].State, BootstrapState::Failed);
+    EXPECT_EQ(stages[1].Stages[0].State, BootstrapState::Pending);
+    EXPECT_EQ(stages[2].State, BootstrapState::Pending);
+
+    // The slow step outlives the run, and still reports.
+    Game.Step(110);
+    EXPECT_THAT(Seen->Failures, testing::ElementsAre("stage/bad"));
+    EXPECT_EQ(Seen->Progress.back(), 0.5f);
+}
+
+TEST(BootstrapContext, ValuesAreSharedAndTyped) {
+    const BootstrapContext root(Log::Null, {});
+    root.WithCancellationToken({}).Set("n", 1);
+    EXPECT_EQ(root.Get<int>("n"), 1);
+    EXPECT_FALSE(root.Has<long>("n"));
+    EXPECT_THROW((void)root.Get<long>("n"), KeyNotFoundException);
+    EXPECT_THROW((void)root.Get<int>("other"), KeyNotFoundException);
+}
+
+} // namespace kestrel::startup

@@ -1,0 +1,69 @@
+#include "cook/gamedata/CheckRewards.h"
+
+#include "economy/rewards/RewardConfigs.h"
+#include "engine/assets/Assets.h"
+#include "gamedata/Collection.h"
+#include "gamedata/DataTags.h"
+
+namespace kestrel::cook {
+namespace {
+
+/// Collects the tags of all fixed rewards, wherever in a document they stand.
+struct RewardFinder {
+    std::set<DataTag>& Found;
+
+    template <class T>
+    void operator()(std::string_view, T& value) const {
+        if constexpr (std::is_same_v<T, Reward>) {
+            Found.insert(value.RewardType);
+        } else if constexpr (DescribedRecord<T>) {
+            value.Describe(*this);
+        } else if constexpr (requires { value.front().Describe(*this); }) {
+            for (auto& item : value) {
+                (*this)({}, item);
+            }
+        }
+    }
+};
+
+std::set<DataTag> GrantableRewards(Collection& collection) {
+    namespace Tag = DataTags::Currencies;
+    std::set<DataTag> tags{Tag::Coin, Tag::Key};
+    collection.ForEachDocument(RewardFinder{tags});
+    // Boxes and gifts may draw any rider or board.
+    for (const Rider& rider : collection.Riders.Riders) {
+        tags.insert(
+            {DataTag::Composite(Tag::RiderToken, rider.DataTag), DataTag::Composite(Tag::RiderUnlock, rider.DataTag)});
+    }
+    for (const BoardData& board : collection.BoardCollection.Boards) {
+        tags.insert(
+            {DataTag::Composite(Tag::BoardToken, board.DataTag), DataTag::Composite(Tag::BoardUnlock, board.DataTag)});
+    }
+    tags.insert(DataTag::Composite(Tag::BoardToken, collection.BoardCollection.DefaultBoard.DataTag));
+    // These have services and bars of their own.
+    for (const DataTag shownElsewhere : {Tag::XP, Tag::SeasonPoint, DataTag::None}) {
+        tags.erase(shownElsewhere);
+    }
+    return tags;
+}
+
+} // namespace
+
+void CheckRewards(Cook& cook) {
+    const std::string file = "config/RiderLadderRewardConfig.json";
+    cook.Try(file, [&] {
+        Collection collection;
+        collection.ForEachDocument([&](std::string_view key, auto& document) {
+            ReadJson(cook.Sources.Document(fmt::format("gamedata/{}.json", key)), document, ContentDialect);
+        });
+        const auto pictures = PerGame<Assets>().Load<economy::RiderLadderRewardConfig>(ContentFiles::AddressOf(file));
+        for (const DataTag tag : GrantableRewards(collection)) {
+            if (std::ranges::count(pictures->RewardConfigs(), tag,
+                                   &economy::RiderLadderRewardConfig::Reward::DataTag) == 0) {
+                cook.Fault(file, "the game data can grant " + DataTags::NameOf(tag) + ", which has no entry");
+            }
+        }
+    });
+}
+
+} // namespace kestrel::cook

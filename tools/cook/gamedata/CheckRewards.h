@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cook/frame/Cook.h"
+
+namespace kestrel::cook {
+
+/// Every reward that the game data can grant must have its picture. Needs the package mounted.
+void CheckRewards(Cook& cook);
+
+} // namespace kestrel::cook

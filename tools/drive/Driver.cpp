@@ -1,0 +1,111 @@
+#include "drive/Driver.h"
+
+#include "engine/base/EngineLog.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/http/HttpClient.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "run/flow/GameSystems.h"
+
+namespace kestrel::drive {
+namespace {
+
+Vec2 FromBottom(Vec2 place) {
+    return {place.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - place.y};
+}
+
+} // namespace
+
+Driver::Driver(const DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
+    : _game(options, prepare) {
+    if (options.Render) {
+        _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [&display = OpenDisplay()] { display.Draw(); });
+    }
+}
+
+Driver::~Driver() {
+    _game.NotifyQuit();
+}
+
+Display& Driver::OpenDisplay() {
+    if (!_display) {
+        _display = Display::OpenOffscreen();
+    }
+    return *_display;
+}
+
+void Driver::Step(int frames) {
+    while (frames-- > 0) {
+        // Time-outs run on the game's clock, which must not outrun a real server.
+        if (PerGame<HttpClient>().RequestsInFlight() > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(FrameSeconds));
+        }
+        BeforeFrame.Raise();
+        PerGame<FrameLoop>().RunFrame(FrameSeconds);
+    }
+}
+
+bool Driver::Until(const std::function<bool()>& done, int maxFrames) {
+    for (; !done(); Step()) {
+        if (maxFrames-- <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Driver::Until(std::string_view name, int maxFrames) {
+    const std::optional<run::GameState> state = ParseEnum<run::GameState>(name);
+    return Until([&] { return state ? State() == *state : Shows(name); }, maxFrames);
+}
+
+void Driver::Swipe(SwipeDirection direction) {
+    Step(PerGame<Input>().ScriptSwipe(direction));
+}
+void Driver::Tap(Vec2 place) {
+    Step(PerGame<Input>().ScriptTap(FromBottom(place)));
+}
+void Driver::Drag(Vec2 from, Vec2 to) {
+    Step(PerGame<Input>().ScriptDrag(FromBottom(from), FromBottom(to)));
+}
+void Driver::Key(std::string_view name) {
+    Step(PerGame<Input>().ScriptKey(name));
+}
+void Driver::Focus(bool focused) {
+    PerGame<Application>().SetFocused(focused);
+}
+void Driver::Shot(const std::filesystem::path& file) {
+    OpenDisplay().Capture().SavePng(file);
+}
+
+run::GameSystems& Driver::Systems() const {
+    if (run::GameSystems* systems = _game.Entry().Systems()) {
+        return *systems;
+    }
+    throw InvalidOperationException("The game's systems are not running");
+}
+
+run::GameState Driver::State() const {
+    const run::GameSystems* systems = _game.Entry().Systems();
+    return systems ? systems->States.Current() : run::GameState::None;
+}
+
+bool Driver::Shows(std::string_view screen) const {
+    return std::ranges::count(ShownScreens(), screen) > 0;
+}
+
+DriverStatus Driver::Status() const {
+    return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(),
+            PerGame<EngineLog>().ErrorCount()};
+}
+
+std::optional<RiderStatus> Driver::Rider() const {
+    const run::GameSystems* systems = _game.Entry().Systems();
+    return systems ? RiderStatus::Of(*systems) : std::nullopt;
+}
+
+std::vector<VisibleElement> Driver::Elements() const {
+    return PerGame<CanvasSystem>().ListVisible();
+}
+
+} // namespace kestrel::drive

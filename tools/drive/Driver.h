@@ -1,0 +1,63 @@
+#pragma once
+
+#include "drive/DriverStatus.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/input/Touch.h"
+#include "startup/Game.h"
+
+namespace kestrel::engine {
+class Display;
+}
+
+namespace kestrel::drive {
+
+struct DriverOptions : startup::GameOptions {
+    DriverOptions() { Driven = true; }
+
+    /// Draws every frame off screen. Without it no graphics are started before the first shot.
+    bool Render = false;
+};
+
+/// The whole real game without a window, as fast as it can go, steered only through its input.
+/// Places are in pixels from the top left. Gestures run the few frames that they take.
+class Driver {
+public:
+    explicit Driver(const DriverOptions& options, const std::function<void(startup::Game&)>& prepare = {});
+    ~Driver();
+
+    double FrameSeconds = 1.0 / 60;
+    /// For a player that watches the game and feeds it input.
+    Signal<> BeforeFrame;
+
+    void Step(int frames = 1);
+    /// Runs until `done` holds, for at most `maxFrames`; gives whether it does.
+    bool Until(const std::function<bool()>& done, int maxFrames);
+    /// Until the game state or a shown screen has this name.
+    bool Until(std::string_view name, int maxFrames);
+    void Swipe(SwipeDirection direction);
+    void Tap(Vec2 place);
+    void Drag(Vec2 from, Vec2 to);
+    /// By its SDL name; throws ArgumentException for another.
+    void Key(std::string_view name);
+    void Focus(bool focused);
+    void Shot(const std::filesystem::path& file);
+
+    [[nodiscard]] DriverStatus Status() const;
+    [[nodiscard]] std::optional<RiderStatus> Rider() const;
+    [[nodiscard]] run::GameState State() const;
+    [[nodiscard]] bool Shows(std::string_view screen) const;
+    [[nodiscard]] std::vector<VisibleElement> Elements() const;
+    [[nodiscard]] bool Renders() const { return static_cast<bool>(_draw); }
+    [[nodiscard]] startup::Game& Game() { return _game; }
+    /// Throws until the start-up has ended.
+    [[nodiscard]] run::GameSystems& Systems() const;
+
+private:
+    Display& OpenDisplay();
+
+    startup::Game _game;
+    std::unique_ptr<Display> _display;
+    Subscription _draw;
+};
+
+} // namespace kestrel::drive

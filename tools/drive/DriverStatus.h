@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/json/JsonCodec.h"
+#include "run/flow/GameState.h"
+#include "startup/Entrypoint.h"
+
+namespace kestrel::drive {
+
+struct RiderStatus {
+    float X = 0, Y = 0, Z = 0;
+    float Speed = 0;
+    int Score = 0;
+    int Coins = 0;
+    bool Dying = false;
+    bool Riding = false;
+    std::vector<std::string> Powerups;
+    std::string District;
+    std::string Chunk;
+
+    /// Nothing while there is no rider.
+    [[nodiscard]] static std::optional<RiderStatus> Of(const run::GameSystems& systems);
+
+    void Describe(auto& field) {
+        field("x", X);
+        field("y", Y);
+        field("z", Z);
+        field("speed", Speed);
+        field("score", Score);
+        field("coins", Coins);
+        field("dying", Dying);
+        field("riding", Riding);
+        field("powerups", Powerups);
+        field("district", District);
+        field("chunk", Chunk);
+    }
+};
+
+/// What every answer of the driver holds.
+struct DriverStatus {
+    std::int64_t Frame = 0;
+    startup::EntryPointState Entry{};
+    run::GameState State{};
+    std::vector<std::string> Screens;
+    int Errors = 0;
+
+    void Describe(auto& field) {
+        field("frame", Frame);
+        field("entry", Entry);
+        field("state", State);
+        field("screens", Screens);
+        field("errors", Errors);
+    }
+};
+
+/// The class names of the screens that are shown, from back to front.
+[[nodiscard]] std::vector<std::string> ShownScreens();
+
+} // namespace kestrel::drive

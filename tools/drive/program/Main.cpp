@@ -1,0 +1,42 @@
+#include "drive/Commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+using namespace kestrel;
+
+int main(int argc, char** argv) try {
+    drive::DriverOptions options;
+    CLI::App command("Plays Kestrel without a window: one command per line in, one line of JSON per command out.\n"
+                     "Commands: step N, until NAME N, swipe left|right|up|down, tap X Y, drag X1 Y1 X2 Y2, key NAME,\n"
+                     "focus on|off, autopilot on|off, ui, shot FILE, quit",
+                     "kestrel-drive");
+    options.Declare(command);
+    command.add_option("--seed", options.Seed, "Seeds all that is random")->type_name("N");
+    const auto readClock = [&](const std::string& text) {
+        const std::optional<DateTime> time = DateTime::TryParseIso(text);
+        if (!time) {
+            throw CLI::ValidationError("--clock", "expected a time like 2026-06-01T12:00:00Z");
+        }
+        options.Clock =
+            time->Kind() == DateTimeKind::Local ? time->ToUniversalTime() : time->WithKind(DateTimeKind::Utc);
+    };
+    command
+        .add_option_function<std::string>("--clock", readClock, "The wall clock's start; it then follows the frames")
+        ->type_name("ISO-TIME");
+    command.add_flag("--render", options.Render, "Draws every frame off screen");
+    if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
+        return *exitCode;
+    }
+
+    drive::Driver driver(options);
+    drive::Commands commands(driver);
+    for (std::string line; !commands.HasQuit() && std::getline(std::cin, line);) {
+        std::cout << commands.Execute(line).Text() << std::endl;
+    }
+    return 0;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "kestrel-drive: {}\n", error.what());
+    return 1;
+}
