@@ -7,6 +7,7 @@
 #include "engine/base/Runtime.h"
 #include "engine/device/Preferences.h"
 #include "engine/http/HttpClient.h"
+#include "standins/ads/StandInMediation.h"
 #include "standins/sdks/StandInSdks.h"
 #include "standins/server/StandInServices.h"
 
@@ -42,6 +43,7 @@ void InstallStandInSdks() {
                                         std::make_shared<StandInAttributionSdk>()};
     PerGame<account::GameServices>().Sdk = std::make_shared<StandInGameServicesSdk>();
     PerGame<ads::AdvertisingIdHelper>().ReadIdentifier = &StandInAdvertisingId;
+    StandInMediation::Install();
 }
 
 } // namespace kestrel::standins

@@ -1,6 +1,6 @@
 #include "startup/ContentTypes.h"
 
-#include "ads/service/IAdService.h"
+#include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
@@ -40,7 +40,7 @@ void RegisterContentTypes() {
     run::RegisterRunTimelineTypes(types);
     run::RegisterPickupTypes(types);
     run::RegisterPlayerTypes(types);
-    types.Add<ads::AdPlacementConfig>();
+    ads::RegisterAdTypes(types);
     run::RegisterTrackTypes(types);
 }
 

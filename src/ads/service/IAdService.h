@@ -41,7 +41,7 @@ public:
     [[nodiscard]] virtual const AdPlacementConfig& Placements() const = 0;
     /// Does not say that a video is ready.
     [[nodiscard]] virtual bool CanRequestAd(const std::string& placement) const = 0;
-    /// Ask CanRequestAd first: a refused request calls no callback.
+    /// Ends in exactly one of the context's callbacks; a refused request calls `OnFailure` at once.
     virtual void RequestRewardedVideoAd(RewardedVideoContext context) = 0;
 };
 
@@ -52,7 +52,11 @@ public:
 
     [[nodiscard]] const AdPlacementConfig& Placements() const override { return *_adPlacementConfig; }
     [[nodiscard]] bool CanRequestAd(const std::string&) const override { return false; }
-    void RequestRewardedVideoAd(RewardedVideoContext) override {}
+    void RequestRewardedVideoAd(RewardedVideoContext context) override {
+        if (context.OnFailure) {
+            context.OnFailure();
+        }
+    }
 
 private:
     std::shared_ptr<AdPlacementConfig> _adPlacementConfig;

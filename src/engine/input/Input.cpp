@@ -4,6 +4,7 @@
 #include "engine/base/Exception.h"
 #include "engine/base/FrameLoop.h"
 
+#include <SDL_clipboard.h>
 #include <SDL_events.h>
 
 #include <algorithm>
@@ -157,6 +158,10 @@ int Input::ScriptKey(std::string_view name) {
 
 void Input::Feed(int fingerId, TouchPhase phase, Vec2 position) {
     _fed.push_back({.FingerId = fingerId, .Position = position, .Phase = phase});
+}
+
+void Input::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
 }
 
 void Input::CancelTouches() {

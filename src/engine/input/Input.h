@@ -49,6 +49,9 @@ public:
     /// One raw sample for the next frame.
     void Feed(int fingerId, TouchPhase phase, Vec2 position);
 
+    /// Does nothing without a window.
+    static void SetClipboardText(const std::string& text);
+
     /// Cancels the fingers that are down, as a phone does when the game loses focus.
     void CancelTouches();
 

@@ -188,17 +188,14 @@ void Painter::Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float s
                                 Quantized(size * density, 4),
                                 Quantized(spread * density, 8),
                                 Quantized(shift, GlyphPositionsPerPixel)};
-    const Picture* picture = _cache.Find(key);
-    if (!picture) {
-        picture = &_cache.Get(key, [&](Vec2& origin) {
-            const GlyphBitmap bitmap = face.Rasterize(glyph, size * density, spread * density, shift);
-            origin = Vec2(bitmap.Left - 1, bitmap.Top + 1);
-            return DrawGlyph(bitmap);
-        });
-    }
-    const Vec2 topLeft = pen + picture->Origin / density;
-    const Vec2 extent = picture->Size / density;
-    Quad(*picture, {{topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y}}, color);
+    const Picture& picture = _cache.Get(key, [&](Vec2& origin) {
+        const GlyphBitmap bitmap = face.Rasterize(glyph, size * density, spread * density, shift);
+        origin = Vec2(bitmap.Left - 1, bitmap.Top + 1);
+        return DrawGlyph(bitmap);
+    });
+    const Vec2 topLeft = pen + picture.Origin / density;
+    const Vec2 extent = picture.Size / density;
+    Quad(picture, {{topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y}}, color);
 }
 
 } // namespace kestrel::engine

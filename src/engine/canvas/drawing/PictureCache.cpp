@@ -12,21 +12,6 @@ constexpr int ShelfStep = 8;
 
 } // namespace
 
-const Picture* PictureCache::Find(const Key& key) const {
-    const auto found = _pictures.find(key);
-    return found == _pictures.end() ? nullptr : &found->second;
-}
-
-const Picture& PictureCache::Get(const Key& key, const Maker& make) {
-    if (const Picture* found = Find(key)) {
-        return *found;
-    }
-    Vec2 origin(0);
-    Picture picture = Pack(make(origin));
-    picture.Origin = origin;
-    return _pictures[key] = picture;
-}
-
 void PictureCache::BeginFrame() {
     // A single frame that needs several pages must not make every frame start afresh.
     if (std::exchange(_startedAfresh, false)) {

@@ -4,7 +4,6 @@
 #include "engine/render/Bitmap.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,15 +25,20 @@ class PictureCache {
 public:
     /// The kind of picture, followed by whatever decides its pixels.
     using Key = std::array<std::uint32_t, 10>;
-    /// Draws the picture, and may set its origin.
-    using Maker = std::function<Bitmap(Vec2& origin)>;
 
     static constexpr int LargestSide = 1024;
 
     /// A picture with a side above `LargestSide`, or none at all, comes back with a size of zero.
-    /// The result holds until the next `BeginFrame`.
-    const Picture& Get(const Key& key, const Maker& make);
-    [[nodiscard]] const Picture* Find(const Key& key) const;
+    /// The result holds until the next `BeginFrame`. `make` draws a missing picture, and may set its origin.
+    const Picture& Get(const Key& key, const std::invocable<Vec2&> auto& make) {
+        auto found = _pictures.find(key);
+        if (found == _pictures.end()) {
+            Vec2 origin(0);
+            found = _pictures.emplace(key, Pack(make(origin))).first;
+            found->second.Origin = origin;
+        }
+        return found->second;
+    }
 
     /// Starts afresh when pictures that are no longer shown have piled up.
     void BeginFrame();

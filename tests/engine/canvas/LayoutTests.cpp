@@ -1,0 +1,77 @@
+#include "CanvasFixture.h"
+#include "engine/canvas/graphics/Label.h"
+#include "engine/render/DrawList2D.h"
+#include "support/allocations/AllocationCounter.h"
+
+namespace kestrel {
+namespace {
+
+using CanvasLayout = CanvasFixture;
+
+TEST_F(CanvasLayout, AnchorsFollowAScreenThatGrowsBeyondTheReference) {
+    Show(R"({"name": "Corner", "components": {"UIRect": {"anchor": "TopRight", "position": [-20, -40], "size": 100}}},
+            {"name": "Sheet", "components": {"UIRect": {"anchor": "Fill", "inset": [10, 20, 30, 40]}}})");
+    EXPECT_EQ(Pixels("Corner"), (Box2{{440, 930}, {490, 980}}));
+    EXPECT_EQ(Pixels("Sheet"), (Box2{{5, 20}, {485, 990}}));
+    PerGame<Application>().ScreenSize = {2000, 2000};
+    EXPECT_EQ(Pixels("Corner"), (Box2{{1880, 1860}, {1980, 1960}}));
+}
+
+TEST_F(CanvasLayout, MovingTheObjectMovesTheAnchoredPositionAndTheReverse) {
+    Show(R"({"name": "Icon", "components": {"UIRect": {"anchor": "Top", "size": 100}}})");
+    root->Find("Icon")->SetPosition({30, 0, 0});
+    game.Step();
+    EXPECT_EQ(Get("Icon").AnchoredPosition(), Vec2(30, -1000));
+    Get("Icon").SetAnchoredPosition({0, -100});
+    EXPECT_EQ(root->Find("Icon")->Position(), Vec3(0, 900, 0));
+}
+
+TEST_F(CanvasLayout, NestedGroupsSizeThemselvesToWrappedTextAndSkipHiddenRows) {
+    Show(R"({"name": "List", "components": {
+                "UIRect": {"anchor": "Top", "size": [400, 0], "fitHeight": true},
+                "VerticalLayout": {"padding": [20, 10, 20, 10], "spacing": 4, "stretch": true}},
+             "children": [
+               {"name": "Text", "components": {"UIRect": {"fitHeight": true}, "Label": {"text": "one", "size": 50, "wrap": true}}},
+               {"name": "Row", "components": {"UIRect": {"size": [0, 100]}, "HorizontalLayout": {"stretch": true}}, "children": [
+                 {"components": {"UIRect": {"size": [60, 0]}}},
+                 {"name": "Third", "components": {"UIRect": {"flex": 1}}},
+                 {"components": {"UIRect": {"flex": 2}}}]}]})");
+    EXPECT_NEAR(Get("List").Size().y, 10 + 60 + 4 + 100 + 10, 0.01);
+    EXPECT_EQ(Get("Third").Size(), Vec2(100, 100));
+    EXPECT_EQ(Pixels("Third").Min.x, 190);
+
+    Get<Label>("Text").SetText("wrapping wrapping wrapping");
+    root->Find("Row")->SetActive(false);
+    Get("List").RebuildLayout();
+    EXPECT_NEAR(Get("List").Size().y, 10 + 3 * 60 + 10, 0.01);
+}
+
+TEST_F(CanvasLayout, AGridTakesAsManyColumnsAsFit) {
+    Show(R"({"name": "Grid", "components": {
+                "UIRect": {"anchor": "TopLeft", "size": [220, 0], "fitHeight": true},
+                "GridLayout": {"cellSize": 100, "spacing": 20, "align": "TopLeft"}},
+             "children": [{"components": {"UIRect": {}}}, {"components": {"UIRect": {}}}, {"name": "Last", "components": {"UIRect": {}}}]})");
+    EXPECT_EQ(Get("Grid").Size().y, 220);
+    EXPECT_EQ(Pixels("Last"), (Box2{{0, 890}, {50, 940}}));
+}
+
+TEST_F(CanvasLayout, AScreenIsOneDrawCutToItsMasksAndAllocatesNothingWhileUnchanged) {
+    Show(R"({"components": {"UIRect": {"size": 200}, "Mask": {}}, "children": [
+              {"components": {"UIRect": {"size": 600}, "Panel": {"outline": 8}, "Image": {"sprite": "ui/sprites/Coin"}}},
+              {"components": {"Label": {"text": "A long line <sprite name=\"key\">", "outline": 0.1}}}]},
+            {"components": {"CanvasGroup": {"alpha": 0}, "Image": {}}})");
+    DrawList2D list;
+    PerGame<CanvasSystem>().Draw(list);
+    EXPECT_EQ(list.Batches().size(), 1u);
+    for (const Vertex2D& vertex : list.Vertices()) {
+        ASSERT_TRUE((Box2{{200, 450}, {300, 550}}).Grown(0.01f).Contains(vertex.Position));
+    }
+    list.Clear();
+    const AllocationCounter allocations;
+    game.Step();
+    PerGame<CanvasSystem>().Draw(list);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
+} // namespace
+} // namespace kestrel
