@@ -1,3 +1,4 @@
+#include "engine/animation/Animation.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
@@ -18,6 +19,7 @@ struct Options {
     std::string Output;
     std::vector<std::string> Addresses;
     std::string Package;
+    std::vector<std::string> Clips;
     std::string Look;
     std::vector<float> Yaws{-30};
     std::vector<float> Eye;
@@ -100,18 +102,53 @@ Bitmap DrawScene(const Options& options, Display& display, Camera& camera) {
     return picture;
 }
 
-/// One cell for each address and angle.
-Bitmap DrawSheet(const Options& options, Display& display, Camera& camera) {
-    const std::vector<std::string> addresses = Expanded(options.Addresses);
-    const int cells = static_cast<int>(addresses.size() * options.Yaws.size());
-    const int columns = std::clamp(CeilToInt(std::sqrt(cells * 1.5)), 1, std::max(cells, 1));
-    Bitmap sheet(columns * options.Cell, (cells + columns - 1) / columns * options.Cell);
+void SetUpStudio(const Options& options, Camera& camera) {
     PerGame<Application>().ScreenSize = glm::ivec2(options.Cell);
     PerGame<ShaderGlobals>().SetFloat("_BendIntensity", 0);
     PerGame<ShaderGlobals>().SetFloat("_FogIntensity", 0);
     camera.FieldOfView = 30;
     camera.Clear = CameraClear::Color;
     camera.Background = {0.7f, 0.78f, 0.86f};
+}
+
+void Paste(const Bitmap& picture, Bitmap& sheet, int column, int row, int side) {
+    for (int line = 0; line < side; ++line) {
+        std::copy_n(picture.At(0, line), side * 4, sheet.At(column * side, row * side + line));
+    }
+}
+
+/// The first address, a jointed figure, with one row of moments for each clip.
+Bitmap DrawStrips(const Options& options, Display& display, Camera& camera) {
+    constexpr int Moments = 9;
+    Bitmap sheet(Moments * options.Cell, static_cast<int>(options.Clips.size()) * options.Cell);
+    SetUpStudio(options, camera);
+    const auto mesh = PerGame<Assets>().Load<Mesh>(options.Addresses[0]);
+    const Bounds bounds = mesh->LocalBounds();
+    camera.Object().SetRotation(Euler({options.Pitch, options.Yaws[0], 0}));
+    camera.Object().SetPosition(bounds.Center -
+                                camera.Object().Forward() * glm::length(bounds.Size) * 2.4f / options.Zoom);
+    for (int row = 0; row < std::ssize(options.Clips); ++row) {
+        const Ref<SceneObject> figure = SceneObject::Create("Figure");
+        figure->AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& renderer) { renderer.Mesh = mesh; });
+        const auto clip = PerGame<Assets>().Load<AnimationClip>(options.Clips[row]);
+        Animation& animation = *figure->AddComponent<Animation>([&](Animation& player) { player.Clip = clip; });
+        for (int moment = 0; moment < Moments; ++moment) {
+            animation.State()->SetNormalizedTime(static_cast<float>(moment) / (clip->Loop ? Moments : Moments - 1));
+            animation.Sample();
+            Paste(display.Capture(), sheet, moment, row, options.Cell);
+        }
+        DestroyImmediate(figure);
+    }
+    return sheet;
+}
+
+/// One cell for each address and angle.
+Bitmap DrawSheet(const Options& options, Display& display, Camera& camera) {
+    const std::vector<std::string> addresses = Expanded(options.Addresses);
+    const int cells = static_cast<int>(addresses.size() * options.Yaws.size());
+    const int columns = std::clamp(CeilToInt(std::sqrt(cells * 1.5)), 1, std::max(cells, 1));
+    Bitmap sheet(columns * options.Cell, (cells + columns - 1) / columns * options.Cell);
+    SetUpStudio(options, camera);
     int cell = 0;
     for (const std::string& address : addresses) {
         const Ref<SceneObject> object = Place(address);
@@ -123,11 +160,7 @@ Bitmap DrawSheet(const Options& options, Display& display, Camera& camera) {
         for (const float yaw : options.Yaws) {
             camera.Object().SetRotation(Euler({options.Pitch, yaw, 0}));
             camera.Object().SetPosition(bounds.Center - camera.Object().Forward() * distance);
-            const Bitmap picture = display.Capture();
-            for (int row = 0; row < options.Cell; ++row) {
-                std::copy_n(picture.At(0, row), options.Cell * 4,
-                            sheet.At(cell % columns * options.Cell, cell / columns * options.Cell + row));
-            }
+            Paste(display.Capture(), sheet, cell % columns, cell / columns, options.Cell);
             ++cell;
         }
         Report(address);
@@ -152,6 +185,7 @@ int main(int argc, char** argv) try {
     line.add_option("--zoom", options.Zoom, "Above 1 goes closer");
     line.add_option("--cell", options.Cell, "The side of each picture on the sheet")->check(CLI::Range(16, 4096));
     line.add_option("--frames", options.Frames, "Frames to run first, for particles and animation");
+    line.add_option("--clips", options.Clips, "Clips to show on the first model, a strip for each")->delimiter(',');
     line.add_option("--eye", options.Eye, "X,Y,Z,YAW: one scene from there; an address may end in @X,Y,Z")
         ->delimiter(',')
         ->expected(4);
@@ -168,7 +202,8 @@ int main(int argc, char** argv) try {
         const auto look = PerGame<Assets>().Load<run::GlobalShaderConfig>(options.Look);
         look->Values.UpdateShaderProperties(*SceneObject::Create("Sun")->AddComponent<DirectionalLight>());
     }
-    (options.Eye.empty() ? DrawSheet : DrawScene)(options, *display, camera).SavePng(options.Output);
+    const auto draw = !options.Clips.empty() ? DrawStrips : options.Eye.empty() ? DrawSheet : DrawScene;
+    draw(options, *display, camera).SavePng(options.Output);
     return 0;
 } catch (const std::exception& error) {
     fmt::print(stderr, "kestrel-view: {}\n", error.what());

@@ -82,8 +82,16 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
         return;
     }
     queue.AddPosedMesh(*Mesh, {pose.data(), joints.size()}, SharedMaterial(), Tint);
-    if (CastsShadow) {
+    if (!CastsShadow) {
+        return;
+    }
+    if (ShadowAnchors.empty()) {
         queue.AddShadow({center.x, Object().Position().y, center.z}, ShadowRadius(rest) * scale, SharedMaterial());
+    }
+    for (const Ref<SceneObject>& anchor : ShadowAnchors) {
+        if (anchor) {
+            queue.AddShadow(anchor->Position(), AnchorShadowRadius * scale, SharedMaterial());
+        }
     }
 }
 

@@ -23,7 +23,10 @@ public:
     /// on waking. A joint without a bone keeps its rest pose in its parent.
     std::vector<Ref<SceneObject>> Bones;
     bool CastsShadow = true; ///< A round shadow on the ground below.
-    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow)
+    /// When there are any, a shadow of `AnchorShadowRadius` lies below each of them instead of below this object.
+    std::vector<Ref<SceneObject>> ShadowAnchors;
+    float AnchorShadowRadius = 0.5f;
+    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow, ShadowAnchors, AnchorShadowRadius)
 
     /// Takes as bones the objects below `rig` that are named like the joints, and makes those that are missing in
     /// their rest pose.

@@ -36,6 +36,9 @@ void MakeRenderer(const MeshEntry& entry, Materials materials, RigComponent& rig
         if (renderer.Bones.empty()) {
             renderer.BindBones(animated);
         }
+        for (const std::string& bone : entry.SkinnedMesh->ShadowBones) {
+            renderer.ShadowAnchors.push_back(rig.Object().Find(bone));
+        }
     });
     object->AddComponent<SkinnedModelMeshRendererCleanup>();
     if (entry.AnimatorIsParent) {

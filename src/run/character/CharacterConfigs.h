@@ -18,7 +18,8 @@ public:
     /// The rig's objects for the mesh's joints, in their order. Empty: they are named like the joints, and those that
     /// the rig lacks are made.
     std::vector<std::string> Bones;
-    KESTREL_FIELDS(Mesh, Bones)
+    std::vector<std::string> ShadowBones; ///< Each has a shadow below it.
+    KESTREL_FIELDS(Mesh, Bones, ShadowBones)
 
     void SetRenderer(const SkinnedMeshRenderer& renderer);
 };
