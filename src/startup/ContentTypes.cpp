@@ -5,6 +5,7 @@
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
+#include "run/analytics/AnalyticsComponents.h"
 #include "run/audio/AudioEmitters.h"
 #include "run/camera/CameraTypes.h"
 #include "run/character/CharacterTypes.h"
@@ -27,7 +28,7 @@ void RegisterContentTypes() {
     RegisterEngineTypes(types);
     economy::RegisterEconomyTypes(types);
     types.Add<GameReferencesConfig, run::QualityConfig>();
-    types.Add<analytics::SingularSDKConfiguration>();
+    types.Add<analytics::SingularSDKConfiguration, run::FTUEAnalyticsComponentProvider>();
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);
     ui::RegisterUILibraryTypes(types);

@@ -101,7 +101,9 @@ void TaskScheduler::Poll(std::function<bool()> step) {
 std::function<void()> TaskScheduler::Park(std::coroutine_handle<> coroutine, std::uint64_t serial) {
     const std::lock_guard lock(_inbox->Mutex);
     _inbox->Parked.emplace(serial, coroutine);
-    return [inbox = _inbox, mainThread = _mainThread, serial] {
+    // A coroutine that was started elsewhere has no thread on which it may resume inline.
+    const auto mainThread = Runtime::Current().IsMainThread() ? std::this_thread::get_id() : std::thread::id();
+    return [inbox = _inbox, mainThread, serial] {
         if (std::this_thread::get_id() == mainThread) {
             inbox->Resume(serial);
         } else {
@@ -112,7 +114,7 @@ std::function<void()> TaskScheduler::Park(std::coroutine_handle<> coroutine, std
 
 void TaskScheduler::QueueWork(std::function<void()> work, std::function<void()> done) {
     std::unique_lock lock(_workMutex);
-    if (_workerStops && IsMainThread()) {
+    if (_workerStops && Runtime::Current().IsMainThread()) {
         // A save begun while the game ends must still reach the disk.
         lock.unlock();
         LogFailure(work);

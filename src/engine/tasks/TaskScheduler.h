@@ -18,13 +18,11 @@ namespace kestrel::engine {
 /// Holds one game's waiting coroutines and gives them a turn at the start of every frame: first the results of the
 /// worker, then posted actions, then the timed and conditional waits, each in the order in which they were made.
 /// In a deterministic game each turn first waits for the worker, so that its results land on the same frame in every
-/// run. Reached as PerGame<TaskScheduler>(), first from the main thread. Game code uses the functions of Task.h.
+/// run. Reached as PerGame<TaskScheduler>(). Game code uses the functions of Task.h.
 class TaskScheduler {
 public:
     TaskScheduler();
     ~TaskScheduler();
-
-    [[nodiscard]] bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
     void RunTurn();
 
@@ -65,7 +63,6 @@ private:
     std::vector<Job> TakeFinishedJobs();
     void StopWorker();
 
-    const std::thread::id _mainThread = std::this_thread::get_id();
     const std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
     std::vector<std::function<bool()>> _polls;
 

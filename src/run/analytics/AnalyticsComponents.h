@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scene/MonoProvider.h"
 #include "engine/base/Fields.h"
 #include "engine/base/Namespaces.h"
 #include "gamedata/DataTag.h"
@@ -16,6 +17,14 @@ struct FTUEAnalyticsComponent {
     int Steps = 0;
 
     KESTREL_FIELDS(Type, SubType, StepNo, Steps)
+};
+
+/// Takes the whole value of a provider above it, if there is one.
+struct FTUEAnalyticsComponentProvider final : MonoProvider<FTUEAnalyticsComponent> {
+    void Convert(Entity entity, EcsWorld& world) override {
+        const auto parent = ParentProvider<FTUEAnalyticsComponentProvider>();
+        world.Replace(entity, parent ? parent->Value : Value);
+    }
 };
 
 struct ProcessedComponent {};

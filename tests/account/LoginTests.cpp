@@ -1,0 +1,145 @@
+#include "AccountFixture.h"
+#include "account/auth/AuthJson.h"
+#include "account/social/SocialAuthService.h"
+#include "engine/base/Files.h"
+#include "standins/StandIns.h"
+
+namespace kestrel::account {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+using Login = AccountFixture;
+
+TEST_F(Login, AFirstLaunchRegistersAndTheNextRefreshesTheSameUser) {
+    EXPECT_EQ(Launch(false), UserState::Unavailable);
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser());
+    const auto registration = services.TakeRequests().at(0);
+    EXPECT_EQ(registration.Method + " " + registration.Path + registration.Body, "POST /v1.0/auth/register");
+    const auto stored = AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile()));
+
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_FALSE(auth->IsNewUser());
+    EXPECT_EQ(auth->GetUser().User, stored.User);
+    const auto refresh = services.TakeRequests().at(0);
+    EXPECT_EQ(refresh.Body, R"({"refreshToken":")" + stored.RefreshToken.Token + R"(","fbAccessToken":null})");
+    EXPECT_THAT(refresh.Headers.Find("Content-Type"), Optional(StartsWith("application/json")));
+    EXPECT_FALSE(refresh.Headers.Find("Authorization"));
+
+    EXPECT_EQ(fs::status(IdentityFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    for (const char* folder : {"auth", "auth/prod"}) {
+        EXPECT_EQ(fs::status(services.DataFolder() / folder).permissions(), fs::perms::owner_all);
+    }
+}
+
+TEST_F(Login, NoFaultOfTheServerCostsThePlayerTheirAccount) {
+    Launch();
+    const std::string file = ReadFile(IdentityFile());
+    const auto stored = AuthJson::Deserialize<AuthStoredIdentity>(file);
+    const TestServices::Fault faults[] = {
+        TestServices::Status(500),
+        TestServices::Status(503),
+        TestServices::Status(408),
+        TestServices::Status(429),
+        TestServices::Status(404),
+        TestServices::Stall(),
+        TestServices::CutOff(),
+        TestServices::Body("<html>"),
+        TestServices::Body("null"),
+        TestServices::Body(R"({"user":{"id":"u"},"idToken":"t"})"),
+        TestServices::Body(R"({"user":{"id":"u","links":[null]},"idToken":"t","refreshToken":"r"})"),
+    };
+    for (int index = 0; const auto& fault : faults) {
+        SCOPED_TRACE(index++);
+        services.Spoil("refresh", fault);
+        EXPECT_EQ(Launch(), UserState::Unverified);
+        EXPECT_EQ(ReadFile(IdentityFile()), file);
+        EXPECT_THAT(services.Game().Errors(), IsEmpty());
+        EXPECT_THAT(services.Game().Lines(), Each(Not(HasSubstr(stored.RefreshToken.Token))));
+    }
+}
+
+TEST_F(Login, ARefusedTokenOrAnUnreadableFileRegistersAnew) {
+    for (const int status : {400, 403}) {
+        Launch();
+        const AuthUser before = auth->GetUser().User;
+        services.Spoil("refresh", TestServices::Status(status));
+        EXPECT_EQ(Launch(), UserState::Verified);
+        EXPECT_NE(auth->GetUser().User, before);
+        services.Mend();
+    }
+    WriteFile(IdentityFile(), "");
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser());
+}
+
+TEST_F(Login, ATokenIsHandedOutUntilTenSecondsAfterItsExpiry) {
+    Launch();
+    const std::string first = client->Token().Token;
+    services.AdvanceTime(TimeSpan::FromSeconds(3605));
+    EXPECT_EQ(services.Await(auth->GetTokenString({})), first);
+    services.AdvanceTime(TimeSpan::FromSeconds(6));
+    EXPECT_THAT(services.Await(auth->GetTokenString({})), AllOf(Ne(first), Not(IsEmpty())));
+
+    services.AdvanceTime(TimeSpan::FromHours(2));
+    services.Spoil("refresh", TestServices::Status(400));
+    EXPECT_EQ(services.Await(auth->GetTokenString({})), "");
+    EXPECT_FALSE(fs::exists(IdentityFile()));
+}
+
+TEST_F(Login, EachStatusOfAProviderRequestHasItsError) {
+    Launch();
+    const auto connect = [&](int status) {
+        services.Spoil("connect", TestServices::Status(status));
+        services.Await(client->ConnectProvider(AuthProviderCredentials::ForPlay("spoiled"), {}));
+    };
+    EXPECT_THAT([&] { connect(400); }, ThrowsMessage<ProviderCredentialsException>(
+                                           "Invalid credentials for provider Provider(play): Bad Request"));
+    EXPECT_THROW(connect(401), InvalidIdentityTokenException);
+    EXPECT_THROW(connect(409), ProviderConflictException);
+    EXPECT_THROW(connect(412), ProviderAlreadyLinkedException);
+    services.Mend();
+    EXPECT_THROW(services.Await(client->DisconnectProvider(AuthProvider::Play(), {})), ProviderNotLinkedException);
+    EXPECT_EQ(client->State(), AuthState::Verified);
+
+    services.Await(client->Unload({}));
+    EXPECT_THROW(services.Await(client->LoginWithProvider(AuthProviderCredentials::ForPlay("nobody.1"), {})),
+                 InvalidUserException);
+    EXPECT_THROW(services.Await(client->LoginWithProvider(AuthProviderCredentials::ForPlay("nobody.1"), {})),
+                 ProviderCredentialsException);
+}
+
+TEST_F(Login, APlatformAccountThatBelongsToAnotherUserBringsThatUserBack) {
+    const auto socialUser = [&] {
+        standins::InstallStandInSdks();
+        return SocialAuthFactory::CreateProvider(true, client)->Users().at(0);
+    };
+    Launch();
+    services.Await(socialUser()->StartLoginFlow({}));
+    const AuthUser linked = client->User();
+    ASSERT_TRUE(linked.GetProviderLink(AuthProvider::Play()));
+
+    fs::remove(IdentityFile());
+    Launch();
+    services.TakePaths();
+    services.Await(socialUser()->StartLoginFlow({}));
+    EXPECT_THAT(services.TakePaths(), ElementsAre("/v1.0/auth/play/connect", "/v1.0/auth/play/login"));
+
+    Launch();
+    EXPECT_EQ(client->User(), linked);
+    const auto user = socialUser();
+    EXPECT_EQ(services.Await(user->TryLoadCachedDataAsync({}))->UserName, "Local Rider");
+    services.Await(user->DisconnectAsync({}));
+    EXPECT_FALSE(services.Await(user->TryLoadCachedDataAsync({})));
+    EXPECT_THAT(client->User().Links, IsEmpty());
+    EXPECT_THAT(SocialAuthFactory::CreateProvider(false, client)->Users(), IsEmpty());
+}
+
+TEST(AuthRecords, NoTextFormShowsAWholeToken) {
+    EXPECT_EQ(AuthRefreshToken{"0123456789abcdefghij"}.ToString(), R"(Refresh(".."))");
+    EXPECT_EQ(AuthRefreshToken{"0123456789-abcdefghij"}.ToString(), R"(Refresh("0123456789..abcdefghij"))");
+}
+
+} // namespace
+} // namespace kestrel::account

@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include "analytics/storage/PersistentAnalyticsEventLog.h"
+#include "core/storage/FileStorage.h"
+#include "engine/base/Files.h"
+#include "support/TestRuntime.h"
+
+namespace kestrel::analytics {
+namespace {
+
+using namespace testing;
+
+struct FailingStorage : FileStorage {
+    using FileStorage::FileStorage;
+    using FileStorage::WriteTransactional;
+
+    void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        if (!FailsFor.empty() && key.find(FailsFor) != std::string::npos) {
+            throw IOException("disk full");
+        }
+        FileStorage::WriteTransactional(key, data);
+    }
+
+    std::string FailsFor;
+};
+
+/// Chunks of 1 KB, and room for three.
+class EventLog : public Test {
+protected:
+    void Restart() { log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 3, storage, {}); }
+    void Put(const std::string& name, const std::string& bytes) { WriteFile(folder.Path() / name, bytes); }
+    static std::string ChunkFile(int index) { return "q_Vorn_Analytics_Chunk_" + std::to_string(index) + ".log"; }
+    /// Fills a chunk by itself.
+    static std::string Large(char letter) { return std::string(1024, letter); }
+
+    /// The events of each chunk, without the wrapping.
+    std::vector<std::string> Drain() {
+        std::vector<std::string> chunks;
+        while (const auto chunk = log->GetDecoratedChunkForSending()) {
+            chunks.push_back(chunk->Data.substr(11, chunk->Data.size() - 13));
+            log->ConsumeChunk();
+        }
+        return chunks;
+    }
+
+    const std::string End = "¬";
+    TempFolder folder;
+    std::shared_ptr<FailingStorage> storage = std::make_shared<FailingStorage>(folder.Path());
+    std::shared_ptr<PersistentAnalyticsEventLog> log =
+        PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 3, storage, {});
+};
+
+TEST_F(EventLog, EventsSurviveARestartInOrderWithTheirTextIntact) {
+    log->Append(Large('a'));
+    log->Append(R"("5 € ¬ ©")");
+    EXPECT_THROW(log->Append(Large('x') + "x"), ArgumentException);
+    Restart();
+    log->Append("2");
+    EXPECT_THAT(folder.FileNames(), ElementsAre("Vorn_Analytics_Buffer.log", ChunkFile(0)));
+    EXPECT_THAT(Drain(), ElementsAre(Large('a'), R"("5 € ¬ ©",2)"));
+    EXPECT_FALSE(log->HasData());
+    EXPECT_THAT(folder.FileNames(), IsEmpty());
+}
+
+TEST_F(EventLog, WhatAKillLeavesBehindIsNeitherLostNorSentTwice) {
+    Put(ChunkFile(0), "torn before its marker");
+    Put(ChunkFile(1), "1" + End);
+    Put(ChunkFile(2), "1" + End);
+    Put(ChunkFile(3), "2,3" + End + "torn tail");
+    Put("Vorn_Analytics_Buffer.log", "2,3" + End);
+    Restart();
+    EXPECT_THAT(folder.FileNames(), ElementsAre(ChunkFile(0), ChunkFile(1)));
+
+    EXPECT_EQ(log->GetDecoratedChunkForSending()->Data, R"({"events":[1]})");
+    log->ConsumeChunk();
+    Restart();
+    EXPECT_THAT(Drain(), ElementsAre("2,3"));
+}
+
+TEST_F(EventLog, AFullLogDropsItsOldestChunkAndALateAcceptanceTakesNoOther) {
+    for (const char letter : {'a', 'b', 'c'}) {
+        log->Append(Large(letter));
+    }
+    ASSERT_TRUE(log->GetDecoratedChunkForSending());
+    log->Append("1");
+    log->ConsumeChunk();
+    Restart();
+    EXPECT_THAT(Drain(), ElementsAre(Large('b'), Large('c'), "1"));
+}
+
+TEST_F(EventLog, FailedWritesLoseAndRepeatNothing) {
+    int failures = 0;
+    log->OnChunkStorageFailed = [&](auto) { ++failures; };
+    log->Append("1");
+    storage->FailsFor = "Buffer";
+    log->Append("2");
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(ReadFile(folder.Path() / "Vorn_Analytics_Buffer.log"), "1" + End);
+
+    storage->FailsFor = "Chunk";
+    EXPECT_THROW(log->Append(Large('a')), IOException);
+    storage->FailsFor.clear();
+    log->Append("3");
+    EXPECT_THAT(Drain(), ElementsAre("1,2," + Large('a') + ",3"));
+}
+
+} // namespace
+} // namespace kestrel::analytics

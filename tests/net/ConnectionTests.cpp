@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/base/FrameLoop.h"
+#include "net/connection/MetaEnvironment.h"
+#include "net/connection/NetworkConnectionListener.h"
+#include "net/http/HttpExtensions.h"
+#include "net/http/HttpRequester.h"
+#include "support/services/TestServices.h"
+
+namespace kestrel::net {
+namespace {
+
+using namespace testing;
+
+HttpRequest Ping() {
+    return {"GET", Uri("https://ping.kestrel.invalid/ping")};
+}
+
+TEST(HttpRequester, AnyStatusIsAResponseAndEveryTransportFailureHasItsType) {
+    TestServices services;
+    services.StartGame();
+    HttpRequester requester;
+
+    services.Spoil("ping", TestServices::Status(500));
+    const HttpResponse response = services.Await(requester.Request(Ping(), {}));
+    EXPECT_EQ(response.StatusName(), "InternalServerError");
+    EXPECT_EQ(response.Date(), TestServices::StartTime);
+
+    services.Spoil("ping", TestServices::Stall());
+    EXPECT_THROW(services.Await(requester.Request(Ping(), {})), TimeoutException);
+    services.Spoil("ping", TestServices::CutOff());
+    EXPECT_THAT([&] { services.Await(requester.Request(Ping(), {})); },
+                ThrowsMessage<NetworkException>("Failed: GET https://ping.kestrel.invalid/ping"));
+    EXPECT_THAT([&] { services.Await(requester.Request({"GET", Uri("http://127.0.0.1:1/")}, {})); },
+                ThrowsMessage<OfflineException>(HasSubstr("status: ConnectFailure")));
+    PerGame<HttpClient>().DisconnectServices();
+    EXPECT_THROW(requester.Request(Ping(), {}).Result(), OfflineException);
+    EXPECT_EQ(PerGame<HttpClient>().RequestsInFlight(), 0);
+}
+
+TEST(HttpRequester, ARequestWaitsForASlotAndItsTimeStartsOnlyThen) {
+    TestServices services;
+    services.StartGame();
+    services.Spoil("ping", TestServices::Stall());
+    HttpRequester requester({}, {.Concurrency = 1});
+    const CancellationSource impatient;
+    const auto first = requester.Request(Ping(), {});
+    const auto cancelled = requester.Request(Ping(), impatient.Token());
+    const auto last = requester.Request(Ping(), {});
+
+    impatient.Cancel();
+    EXPECT_THROW(cancelled.Result(), TimeoutException);
+    EXPECT_THROW(services.Await(first), TimeoutException);
+    EXPECT_THROW(services.Await(last), TimeoutException);
+    EXPECT_NEAR(PerGame<FrameTime>().UnscaledTotal, 10, 0.1);
+}
+
+TEST(HttpRequester, QuittingDuringAStalledRequestTakesUnderASecond) {
+    std::optional<TestServices> services(std::in_place);
+    services->StartGame();
+    services->Spoil("ping", TestServices::Stall());
+    std::make_shared<HttpRequester>()->Request(Ping(), {}).Forget();
+    services->StepUntil([&] { return !services->TakeRequests().empty(); });
+
+    const auto start = std::chrono::steady_clock::now();
+    services.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(HttpRequester, ATokenCannotSmuggleAHeader) {
+    HttpRequest request = Ping();
+    EXPECT_THROW(Bearer(request, "token\r\nX-Admin: yes"), ArgumentException);
+}
+
+class Listener : public Test {
+protected:
+    Listener() {
+        services.StartGame();
+        listener = &PerGame<NetworkConnectionListener>();
+        listener->InternetAvailabilityChanged.Add([this](bool online) { changes.push_back(online); });
+        listener->Initialize(std::make_shared<HttpRequester>(), {}, {});
+    }
+
+    std::vector<bool> changes;
+    TestServices services;
+    NetworkConnectionListener* listener = nullptr;
+};
+
+TEST_F(Listener, PingsEverMoreRarelyAndCarriesTheServersTimeForward) {
+    EXPECT_TRUE(services.Await(listener->ScheduleInternetConnectionCheck({})));
+    Clock::Current().FollowFrames(DateTime(2000, 1, 1));
+    services.StepFor(2);
+    EXPECT_NEAR((listener->ServerTime() - TestServices::StartTime).TotalSeconds(), 2, 0.1);
+
+    // Due about 3, 9 and 18 seconds after the first, and then not before 30.
+    services.StepFor(25);
+    EXPECT_THAT(services.TakeRequests(), SizeIs(4));
+    EXPECT_THAT(changes, ElementsAre(true));
+}
+
+TEST_F(Listener, OnlyAGameThatWasOnlinePingsTwiceBeforeGivingUp) {
+    ASSERT_TRUE(services.Await(listener->ScheduleInternetConnectionCheck({})));
+    services.Spoil("ping", TestServices::Status(500));
+    for (const std::size_t pings : {2, 1}) {
+        services.TakeRequests();
+        EXPECT_FALSE(services.Await(listener->ScheduleInternetConnectionCheck({})));
+        EXPECT_THAT(services.TakeRequests(), SizeIs(pings));
+    }
+    EXPECT_GE(listener->LastInternetCheckTimeMS(), 0);
+
+    services.Spoil("ping", TestServices::Stall());
+    EXPECT_FALSE(services.Await(listener->ScheduleInternetConnectionCheck({})));
+    EXPECT_EQ(listener->LastInternetCheckTimeMS(), -1);
+    EXPECT_THAT(changes, ElementsAre(true, false));
+}
+
+TEST_F(Listener, SendsNothingWhilePausedOrWithoutAConnection) {
+    services.Await(listener->ScheduleInternetConnectionCheck({}));
+    services.TakeRequests();
+    PerGame<Application>().PauseChanged.Raise(true);
+    const Task<bool> check = listener->ScheduleInternetConnectionCheck({});
+    services.StepFor(10);
+    EXPECT_FALSE(check.IsDone());
+
+    listener->OnReceivedNetworkStatus(NetworkStatus::NoConnection);
+    PerGame<Application>().PauseChanged.Raise(false);
+    EXPECT_FALSE(services.Await(check));
+    EXPECT_THAT(services.TakeRequests(), IsEmpty());
+}
+
+TEST(MetaSettings, AFileThatLeavesOutTheEndpointMeansProductionAndThePlayersFolderHasNoSay) {
+    TestServices services;
+    services.StartGame();
+    WriteFile(services.DataFolder() / "settings/meta.environment.json", R"({"Endpoint": "Stage"})");
+    WriteFile(services.Package() / "settings/meta.environment.json", R"({"EndpointFallbackURL": "https://a/"})");
+    EXPECT_EQ(MetaSettings::Fetch().Endpoint, MetaEndpoint::Prod);
+    EXPECT_EQ(MetaSettings::Fetch().EndpointFallbackURL, "https://a/");
+
+    WriteFile(services.Package() / "settings/generated/meta.environment.json", R"({"Endpoint": "Dev"})");
+    EXPECT_EQ(MetaSettings::Fetch().Endpoint, MetaEndpoint::Dev);
+}
+
+} // namespace
+} // namespace kestrel::net

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "core/logging/Logs.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
+#include "net/content/BundlesManager.h"
+#include "net/content/CDN.h"
+#include "net/content/Catalogs.h"
+#include "net/content/RemoteContentService.h"
+#include "support/services/TestServices.h"
+
+namespace kestrel::net {
+namespace {
+
+using namespace testing;
+
+class Content : public Test {
+protected:
+    Content() {
+        services.Change([this](auto& server) {
+            bundle =
+                server.Content.OfferBundle("harbor", "Harbor", {{"harbor/Sign.txt", "new"}, {"../../Evil.txt", ""}});
+        });
+    }
+
+    /// As start-up does it, going on when the update fails.
+    void Start(bool online = true) {
+        services.StartGame(online);
+        PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
+        PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
+        PerGame<ContentBundles>().Initialize();
+        const Task<> update = Catalogs::Update("local", "1.0.0", {}, Logs::Addressables());
+        services.StepUntil([&] { return update.IsDone(); });
+        updateFailed = update.Error() != nullptr;
+        services.Await(content.UpdateDownloadSizeForAllContent());
+    }
+
+    static std::string Sign() { return PerGame<Assets>().Files.Bytes("harbor/Sign.txt"); }
+
+    const DataTag City = 1;
+    const DataTag Harbor = 2;
+    TestServices services;
+    BundleLocation bundle;
+    RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
+    bool updateFailed = false;
+};
+
+TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
+    const auto before = services.FilesOutsideDataFolder();
+    Start();
+    EXPECT_TRUE(content.IsContentAvailable({City}));
+    EXPECT_FALSE(content.IsContentAvailable({City, Harbor}));
+    EXPECT_EQ(content.EstimateDownloadSize({City, Harbor}), bundle.Size);
+
+    const DownloadHandle download = content.DownloadContent({Harbor});
+    services.Await(download.Completion);
+    EXPECT_EQ(download.Progress(), 1);
+    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_EQ(services.FilesOutsideDataFolder(), before);
+    EXPECT_EQ(ReadFile(services.DataFolder() / "AddressablesContentVersions.json"), R"({"local":"1.0.0"})");
+
+    Start(false);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_TRUE(BundlesManager({}).IsCached("harbor"));
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
+TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
+    for (const auto& fault : {TestServices::Status(404), TestServices::Stall(), TestServices::CutOff(),
+                              TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}}))}) {
+        services.Spoil(".bundle", fault);
+        Start();
+        const DownloadHandle download = content.DownloadContent({Harbor});
+        EXPECT_EQ(download.Progress(), 0);
+        EXPECT_THROW(services.Await(download.Completion), Exception);
+        EXPECT_FALSE(content.IsContentAvailable({Harbor}));
+
+        Start(false);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_EQ(Sign(), "packaged");
+    }
+}
+
+TEST_F(Content, ABadCatalogueLeavesTheLastGoodOneAndADamagedBundleIsFetchedAgain) {
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    for (const auto& fault : {TestServices::Status(500), TestServices::Stall(), TestServices::Body("{}"),
+                              TestServices::Body(R"({"id":"main","bundles":[{"hash":"../x","size":1}]})")}) {
+        services.Spoil("catalog", fault);
+        Start();
+        EXPECT_TRUE(updateFailed);
+        EXPECT_EQ(Sign(), "new");
+    }
+
+    services.Mend();
+    WriteFile(services.DataFolder() / "cache/bundles" / bundle.Hash, "damaged");
+    Start();
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_TRUE(services.Await(std::make_shared<BundlesManager>(Log())->TryDownloadBundleAsync("harbor")));
+    EXPECT_EQ(Sign(), "new");
+}
+
+TEST(CDN, RewritesOnlyItsOwnAddresses) {
+    TestRuntime game;
+    const std::string base = "https://content.kestrel.invalid/v1.0";
+    const std::pair<ResourceLocation, std::string> cases[] = {
+        {{"vorn://proj/abc/2.1.0/c.hash", ResourceType::Text}, base + "/proj/abc/catalog/2.1.0/c.hash"},
+        {{"vorn://proj/abc/2.1.0/groups/m.bundle"}, base + "/proj/abc/bundle/2.1.0/groups/m.bundle"},
+        {{"vorn://proj/abc/2.1.0"}, "vorn://proj/abc/2.1.0"},
+        {{"https://proj/a/b/c"}, "https://proj/a/b/c"},
+    };
+    for (const auto& [location, expected] : cases) {
+        EXPECT_EQ(CDN::InternalIdTransformFunc(location), expected);
+    }
+    CDN::SetForceCatalogTag("9");
+    EXPECT_EQ(CDN::InternalIdTransformFunc(cases[0].first), base + "/proj/abc/catalog/9/c.hash");
+}
+
+TEST(DownloadContentHelper, HalfAMegabyteGoesToTheEvenNeighbour) {
+    for (const auto& [kilobytes, megabytes] : {std::pair{300, 0}, {1536, 2}, {2560, 2}}) {
+        EXPECT_EQ(DownloadContentHelper::ConvertBytesToMegaBytes(kilobytes * 1024), megabytes);
+    }
+}
+
+} // namespace
+} // namespace kestrel::net

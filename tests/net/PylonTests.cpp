@@ -1,0 +1,276 @@
+#include <gmock/gmock.h>
+
+#include "core/logging/Logs.h"
+#include "engine/base/Files.h"
+#include "engine/crypto/Digest.h"
+#include "net/http/HttpRequester.h"
+#include "net/pylon/DefaultPylonBuilder.h"
+#include "net/pylon/PylonHelpers.h"
+#include "net/pylon/PylonJson.h"
+#include "support/services/TestServices.h"
+
+namespace kestrel::net {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+/// One device that starts again and again.
+class Device {
+public:
+    void Start(bool online = true) {
+        pylon.reset();
+        services.StartGame(online);
+        DefaultPylonSettings settings;
+        settings.Game = "kestrel";
+        settings.Secret = TestServices::Secret;
+        adjust(settings);
+        const PylonHooks hooks{[this](const std::string& file, const std::string&) { pulled.push_back(file); },
+                               [](const GamedataObjects& objects) { (void)Json::Parse(objects["riders"]->Bytes); }};
+        pylon = std::make_shared<DefaultPylonServiceWrapper>(
+            DefaultPylonBuilder::FromSettings(settings, Logs::Pylon(), std::make_shared<HttpRequester>(Logs::HTTP()),
+                                              std::nullopt, GamedataSources::All, GamedataStorage::Persistent, hooks));
+    }
+
+    Task<bool> BeginUpdate() const {
+        const TaskCompletionSource<bool> gamedataReady;
+        PylonUpdateHelper::UpdateClientManifestAndGamedata(Logs::Bootstrap(), pylon, {}, gamedataReady, {}).Forget();
+        return gamedataReady.GetTask();
+    }
+
+    bool Update() { return services.Await(BeginUpdate()); }
+
+    /// What start-up does after the update.
+    LoadedGamedata Load() {
+        services.Await(pylon->LoadManifest({}));
+        return services.Await(pylon->LoadGamedataWithMetaInformation({}));
+    }
+
+    std::string Riders() { return Json::Parse(Load().Objects["riders"]->Bytes).AsString(); }
+
+    std::string Offer(const std::string& riders) {
+        std::string key;
+        services.Change(
+            [&](auto& server) { key = server.Content.OfferGamedata(riders, {{"riders", Json(riders).Text()}}); });
+        return key;
+    }
+
+    void Pin(const std::string& riders) {
+        Offer(riders);
+        Start();
+        ASSERT_TRUE(Update());
+    }
+
+    [[nodiscard]] std::vector<fs::path> Stored(const std::string& folder) const {
+        return {fs::directory_iterator(services.DataFolder() / "pylon" / folder), {}};
+    }
+
+    TestServices services;
+    std::function<void(DefaultPylonSettings&)> adjust = [](auto&) {};
+    std::vector<std::string> pulled;
+    std::shared_ptr<IPylonService> pylon;
+};
+
+TEST(Pylon, AnUpdateFetchesOnlyWhatChangedAndIsStillPlayedOffline) {
+    for (const bool encrypted : {false, true}) {
+        Device device;
+        device.adjust = [=](DefaultPylonSettings& settings) { settings.UseEncryption = encrypted; };
+        device.Start();
+        EXPECT_TRUE(device.Update());
+        EXPECT_EQ(device.Load().Origin, GamedataOrigin::Static);
+        EXPECT_THAT(device.services.TakePaths(), SizeIs(1));
+
+        device.Pin("first");
+        device.Pin("second");
+        EXPECT_EQ(device.Riders(), "second");
+        EXPECT_THAT(device.pulled, ElementsAre("riders.json", "riders.json"));
+        EXPECT_THAT(device.services.TakePaths(), Not(Contains(EndsWith("boards.json"))));
+        EXPECT_THAT(device.Stored("gamedata/manifest"), SizeIs(1));
+        EXPECT_THAT(device.Stored(encrypted ? "enc/gamedata/objects" : "gamedata/objects"), SizeIs(2));
+
+        device.Start(false);
+        EXPECT_EQ(device.Load().Origin, GamedataOrigin::Pinned);
+        EXPECT_EQ(device.Riders(), "second");
+        EXPECT_THAT(device.services.Game().Errors(), IsEmpty());
+    }
+}
+
+TEST(Pylon, WhateverTheServerDoesTheLastGoodSetStaysAndTheSecretIsNeverLogged) {
+    const std::string secret = TestServices::Secret;
+    const std::pair<std::string, TestServices::Fault> faults[] = {
+        {"403", TestServices::Status(403)},
+        {"500", TestServices::Status(500)},
+        {"503", TestServices::Status(503)},
+        {"stall", TestServices::Stall()},
+        {"cut off", TestServices::CutOff()},
+        {"null", TestServices::Body("null")},
+        {"garbage", TestServices::Body(R"({"secret": ")" + secret)},
+        {"invalid", TestServices::Body(R"({"secret": ")" + secret + R"(", "game": ")" + secret + R"("})")},
+    };
+    for (const auto& [name, fault] : faults) {
+        Device device;
+        device.Pin("good");
+        const std::string key = device.Offer("new");
+        for (const std::string& path : {secret, key + "/manifest.json", key + "/riders.json"}) {
+            SCOPED_TRACE(name + " at " + path);
+            device.services.Spoil(path, fault);
+            device.Start();
+            EXPECT_FALSE(device.Update());
+            EXPECT_EQ(device.Riders(), "good");
+            EXPECT_THAT(device.services.Game().Lines(), Each(Not(HasSubstr(secret))));
+            device.Start(false);
+            EXPECT_EQ(device.Riders(), "good");
+        }
+        device.services.Mend();
+        device.Start();
+        EXPECT_TRUE(device.Update());
+        EXPECT_EQ(device.Riders(), "new");
+    }
+}
+
+TEST(Pylon, ASetWithRightDigestsButUnusableDataIsNeverPinned) {
+    Device device;
+    device.Pin("good");
+    device.services.Change([](auto& server) { server.Content.OfferGamedata("bad", {{"riders", "{not json"}}); });
+    device.Start();
+    EXPECT_FALSE(device.Update());
+    EXPECT_EQ(device.Riders(), "good");
+}
+
+TEST(Pylon, NamesFromTheServerNeverLeadOutOfTheStore) {
+    Device device;
+    const std::string riders = R"("escaped")";
+    GamedataManifest manifest{.Game = "kestrel", .Version = "2"};
+    manifest.Objects["riders"] = {"x/../riders.json", Digest::Sha1Hex(riders)};
+    manifest.Objects["/../../../../../evil"] = {"../../../../package/catalog.json", Digest::Sha1Hex(riders)};
+    device.services.Change(
+        [&](auto& server) { server.Content.OfferRawGamedata(ToJson(manifest).Text(), {{"riders.json", riders}}); });
+    device.services.Spoil("catalog.json", TestServices::Body(riders));
+    const auto before = device.services.FilesOutsideDataFolder();
+
+    device.Start();
+    EXPECT_TRUE(device.Update());
+    EXPECT_THAT(device.Stored("gamedata/objects"), SizeIs(2));
+    EXPECT_EQ(device.services.FilesOutsideDataFolder(), before);
+}
+
+TEST(Pylon, AnUpdateKilledInAnyFrameLeavesTheOldSetOrTheNewOne) {
+    std::set<std::string> outcomes;
+    for (int frames = 0, finished = 0; !finished; ++frames) {
+        Device device;
+        device.Pin("old");
+        device.Offer("new");
+        device.Start();
+        const Task<bool> update = device.BeginUpdate();
+        // Frames spent waiting for the socket are all alike, so they do not count.
+        for (int frame = 0; frame < frames; ++frame) {
+            device.services.Step();
+            device.services.StepUntil([] { return PerGame<HttpClient>().RequestsInFlight() == 0; });
+        }
+        finished = update.IsDone();
+
+        device.Start(false);
+        outcomes.insert(device.Riders());
+        EXPECT_THAT(device.services.Game().Errors(), IsEmpty()) << frames;
+    }
+    EXPECT_THAT(outcomes, ElementsAre("new", "old"));
+}
+
+TEST(Pylon, DamagedStoredFilesFallBackOnThePackageAndTheNextUpdateRepairsThem) {
+    for (const std::string folder : {"gamedata/manifest", "gamedata/objects", "configuration"}) {
+        for (const bool removed : {false, true}) {
+            SCOPED_TRACE(folder);
+            Device device;
+            device.Pin("pinned");
+            for (const fs::path& file : device.Stored(folder)) {
+                removed ? (void)fs::remove(file) : WriteFile(file, "{damaged");
+            }
+            WriteFile(device.Stored("client/manifest").at(0), removed ? "{}" : "{damaged");
+
+            device.Start(false);
+            EXPECT_EQ(device.Riders(), "packaged riders");
+            device.Start();
+            EXPECT_TRUE(device.Update());
+            EXPECT_EQ(device.Riders(), "pinned");
+        }
+    }
+}
+
+TEST(Pylon, ACancelledLoadKeepsThePinAndANewVersionIgnoresIt) {
+    Device device;
+    device.Pin("pinned");
+    const CancellationSource cancellation;
+    const auto load = device.pylon->LoadGamedataWithMetaInformation(cancellation.Token());
+    cancellation.Cancel();
+    EXPECT_ANY_THROW(device.services.Await(load));
+    EXPECT_EQ(device.Riders(), "pinned");
+
+    device.adjust = [](DefaultPylonSettings& settings) { settings.Version = "2.0.0"; };
+    device.Start(false);
+    EXPECT_EQ(device.Riders(), "packaged riders");
+}
+
+TEST(Pylon, AForcedSetWinsOverAnOverrideAndAnOverrideOverThePin) {
+    Device device;
+    const std::string overriding = device.Offer("overriding");
+    device.Pin("pinned");
+    device.services.Await(device.pylon->SetOverride(GamedataReference{overriding}, {}));
+    EXPECT_EQ(device.Riders(), "overriding");
+
+    // The digest is taken out of whatever surrounds it in the answer.
+    device.services.Spoil("latest", TestServices::Body("key: " + device.Offer("forced") + "\n"));
+    device.adjust = [](DefaultPylonSettings& settings) { settings.ForcedGamedataReference = "latest"; };
+    device.Start();
+    device.services.TakePaths();
+    EXPECT_EQ(device.Riders(), "forced");
+    EXPECT_THAT(device.services.TakePaths(), Contains(EndsWith("latest")).Times(1));
+
+    device.services.Await(device.pylon->ClearOverride({}));
+    EXPECT_EQ(device.Riders(), "packaged riders");
+}
+
+TEST(Pylon, AVariantThatTheServerLacksFallsBackOnThePlainManifest) {
+    Device device;
+    device.Offer("new");
+    device.Start();
+    EXPECT_THAT([&] { device.services.Await(device.pylon->ApplyGamedataUpdate({})); },
+                ThrowsMessage<PylonException>("No staged gamedata update"));
+    device.services.Await(device.pylon->SetExperiment({"speed", "fast"}, {}));
+    device.Start();
+    EXPECT_TRUE(device.Update());
+    EXPECT_THAT(device.services.TakePaths().at(0), EndsWith("/fast/manifest.json"));
+    EXPECT_EQ(device.Load().Experiment.ToString(), "speed/default");
+}
+
+TEST(Pylon, PruneDeletesNothingWhenTheStoreMerelyFailsToAnswer) {
+    struct UnreadableStore : StoredGamedataReadWriter {
+        using StoredGamedataReadWriter::StoredGamedataReadWriter;
+        Task<SourcedBytes> ReadManifest(GamedataIdentifier, CancellationToken) override {
+            return TaskFromException<SourcedBytes>(IOException("busy"));
+        }
+    };
+    Device device;
+    const GamedataIdentifier set{"kestrel", device.Offer("pinned")};
+    device.Pin("pinned");
+    const FileStorageFactory folders({}, device.services.DataFolder() / "pylon/gamedata");
+    const auto packaged = std::make_shared<PackagedGamedataReader>(Log(), AssetReader::MakeScoped("pylon/gamedata"));
+    DefaultGamedataManager manager(
+        {}, std::make_shared<ReferenceGamedataResolver>(Log(), nullptr, ""),
+        std::make_shared<UnreadableStore>(folders.Create({"manifest"}), folders.Create({"objects"})), packaged,
+        packaged, {});
+    EXPECT_THROW(device.services.Await(manager.Prune(set, {})), IOException);
+    EXPECT_EQ(device.Riders(), "pinned");
+}
+
+TEST(Pylon, ReadersThatStartTogetherLookForThePackagedManifestOnce) {
+    TestServices services;
+    services.StartGame();
+    const auto reader = std::make_shared<PackagedGamedataReader>(Logs::Pylon(), AssetReader::MakeScoped("nowhere"));
+    EXPECT_THROW(
+        services.Await(WhenAll(reader->ReadManifestKey({}), reader->ReadObject({}, {}), reader->ReadManifest({}, {}))),
+        NotfoundException);
+    EXPECT_THAT(services.Game().Errors(), ElementsAre(HasSubstr("No gamedata manifest available")));
+}
+
+} // namespace
+} // namespace kestrel::net
