@@ -4,6 +4,7 @@
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
 #include "startup/steps/AccountSteps.h"
+#include "startup/steps/AdServiceBootstrapper.h"
 #include "startup/steps/AnalyticsSteps.h"
 #include "startup/steps/ConsentBootstrappers.h"
 #include "startup/steps/ContentSteps.h"
@@ -84,7 +85,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.PopupScreen,
                                                          screens.LoadingScreen),
         }),
-        //+ Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
+        Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
         Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),
         Item<UserAttributionBootstrapper>("user-attribution", Logs::UserAttribution(), TokenDeadline, container),
         Item<AnalyticsMandatoryEventsBootstrapper>("analytics-mandatory-events", Logs::Bootstrap(), container),

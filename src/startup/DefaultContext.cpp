@@ -6,6 +6,7 @@
 #include "account/mail/MailboxService.h"
 #include "account/social/SocialAuthService.h"
 #include "ads/consent/ConsentService.h"
+#include "ads/service/AdService.h"
 #include "analytics/attribution/IUserAttributionService.h"
 #include "core/build/BuildDetails.h"
 #include "core/logging/Logs.h"
@@ -112,7 +113,7 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
         make_shared<analytics::NullUserAttributionService>());
 
     container.RegisterFromInstance<ads::ConsentService>(make_shared<ads::ConsentService>(Logs::Default()));
-    //+ IAdAudioController -> AdAudioController; IAdService -> AdService
+    container.Register<ads::IAdAudioController>().To<ads::AdAudioController>().AsSingle();
     container.RegisterFromInstance<ads::IAdService>(make_shared<ads::NullAdService>(references.AdPlacementConfig));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/http/HttpClient.h"
 #include "standins/StandIns.h"
 #include "startup/ContentTypes.h"
+#include "startup/ControlSounds.h"
 #include "ui/library/UIScreen.h"
 
 #include <random>
@@ -23,6 +24,7 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
     PerGame<ClockSeed>().Fixed = options.Seed;
 
     RegisterContentTypes();
+    PlayControlSounds();
     standins::InstallStandInSdks();
     ConnectServices(options.Services);
     if (prepare) {

@@ -1,5 +1,6 @@
 #include "startup/systems/GameSystemsBuilder.h"
 
+#include "ads/service/DailyAdRewardService.h"
 #include "core/features/FeatureFlags.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
@@ -9,6 +10,8 @@
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/base/ClockSeed.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/GamedataService.h"
+#include "net/connection/NetworkService.h"
 #include "net/content/RemoteContentService.h"
 #include "run/analytics/AnalyticsComponents.h"
 #include "run/audio/AudioDataAssetExtensions.h"
@@ -81,7 +84,14 @@ void BindEconomy(const Composition& game) {
     container.RegisterFromInstance<IBoardRewardProvider>(container.Instantiate<BoardRewardProvider>({randomizer}));
     container.RegisterFromInstance<IMysteryBoxRewardProvider>(
         container.Instantiate<MysteryBoxRewardProvider>({randomizer}));
-    //+ daily ad rewards, when Feature::DailyAdRewards is on
+    if (FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
+        container.RegisterFromInstance<ads::IDailyAdRewardsStorage>(
+            make_shared<ads::DailyAdRewardStorage>(game.Get<profile::IProfileService>()));
+        container.RegisterFromInstance<ads::IDailyAdRewardService>(make_shared<ads::DailyAdRewardService>(
+            game.Get<GamedataService>().Collection()->DailyAdRewardData, randomizer, game.Get<IRiderRewardProvider>(),
+            game.Get<IBoardRewardProvider>(), game.Get<ads::IDailyAdRewardsStorage>(), game.Get<IRewardService>(),
+            game.Get<profile::ITimerService>(), game.Get<net::NetworkService>()));
+    }
 }
 
 } // namespace

@@ -4,6 +4,14 @@
 #include "engine/base/Files.h"
 
 namespace kestrel {
+namespace {
+
+bool IsAboutHavingNoUser(std::string_view line) {
+    return line.starts_with("User from Auth service is invalid") || line.starts_with("UserId cannot be empty") ||
+           line.starts_with("Invalid user data given");
+}
+
+} // namespace
 
 void SaveFolder::WriteConsent() const {
     WriteFile(Path() / "Vorn.Consent.ConsentDataKey",
@@ -39,7 +47,7 @@ Play::Play(const drive::DriverOptions& options, const std::function<void(startup
     : Driver(options, prepare),
       _logHook(PerGame<EngineLog>().AddHook(
           [this, offline = options.Services == "none"](LogType type, std::string_view, std::string_view text) {
-              if (type >= LogType::Error && !(offline && text.starts_with("User from Auth service is invalid"))) {
+              if (type >= LogType::Error && !(offline && IsAboutHavingNoUser(text))) {
                   const std::lock_guard lock(_mutex);
                   _errors.emplace_back(text);
               }

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] std::optional<VisibleElement> Find(std::string_view name) const;
     [[nodiscard]] EcsWorld& World() const { return Systems().Worlds.Default(); }
     [[nodiscard]] run::SharedData& Shared() const { return *Systems().Shared; }
-    /// The error and exception lines since the first frame, less the one that every offline start logs.
+    /// The error and exception lines since the first frame, less those that every offline start logs.
     [[nodiscard]] std::vector<std::string> Errors() const;
 
 private:
