@@ -195,7 +195,7 @@ void RenderQueue::AddSprites(std::span<const Vertex> vertices, std::span<const s
 
 void RenderQueue::AddShadow(Vec3 feet, float radius, const Material* material) {
     constexpr std::uint32_t Sides = 12;
-    constexpr float Lift = 0.06f;
+    constexpr float Lift = 0.07f;
     constexpr float FadedAtHeight = 12;
     if (!_shadows) {
         return;

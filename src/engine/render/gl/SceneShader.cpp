@@ -48,8 +48,9 @@ vec2 bendOffset(float distance) {
 vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) {
     float character = surface[2].x;
     float facing = dot(normal, toEye);
-    vec3 lighting = mix(mix(shade.rgb, characterShade.rgb, character), light.rgb,
-                        saturate(dot(normal, toLight.xyz) * 0.8 + 0.3));
+    // Characters are round, and keep more of their shading.
+    float sunlit = saturate(dot(normal, toLight.xyz) * mix(0.8, 0.62, character) + 0.3);
+    vec3 lighting = mix(mix(shade.rgb, characterShade.rgb, character), light.rgb, sunlit);
     lighting += bounce.rgb * (bounce.a * saturate(0.4 - normal.y * 0.6));
     lighting += character * toLight.w * 0.25 * facing;
     float grime = saturate((height - grading.x) * grading.y + 1.0) * dirt.a * (1.0 - abs(normal.y)) * (1.0 - character);
@@ -66,7 +67,7 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     lit = mix(lit, vec3(1.0, 0.85, 0.48), finish == Window ? saturate(grading.w * 2.2) : 0.0);
 
     float rim = saturate(1.0 - facing);
-    return lit + character * rim * rim * (0.1 + overrideColor.rgb * overrideColor.a * 0.7);
+    return lit + character * rim * rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7);
 }
 
 void main() {

@@ -1,0 +1,39 @@
+#include "bench/Measurements.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+using namespace kestrel::bench;
+
+int main(int argc, char** argv) try {
+    std::string what;
+    std::string data;
+    int quality = 1;
+    std::int64_t launched = 0;
+    CLI::App line("Measures Kestrel. scripts/bench runs every measurement.");
+    line.add_option("what", what, "The measurement")
+        ->required()
+        ->check(CLI::IsMember({"logic", "drawing", "window", "runs"}));
+    line.add_option("data", data, "An empty folder for the player's files")->required()->check(CLI::ExistingDirectory);
+    line.add_option("--quality", quality, "The quality level to draw at")->check(CLI::Range(0, 1));
+    line.add_option("--launched", launched, "When the process was started, in nanoseconds since 1970");
+    CLI11_PARSE(line, argc, argv);
+
+    if (!std::filesystem::is_empty(data)) {
+        throw std::runtime_error(data + " is not empty");
+    }
+    using Wall = std::chrono::system_clock;
+    if (what == "logic") {
+        MeasureLogic(data);
+    } else if (what == "drawing") {
+        MeasureDrawing(data, quality);
+    } else if (what == "window") {
+        MeasureWindow(data, launched > 0 ? Wall::time_point(std::chrono::nanoseconds(launched)) : Wall::now());
+    } else {
+        MeasureManyRuns(data);
+    }
+    return 0;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "kestrel-bench: {}\n", error.what());
+    return 1;
+}

@@ -1,0 +1,239 @@
+#include "bench/Measurements.h"
+
+#include "core/features/DebugSettings.h"
+#include "drive/Driver.h"
+#include "drive/autopilot/Autopilot.h"
+#include "engine/base/Files.h"
+#include "engine/base/FrameLoop.h"
+#include "engine/host/WindowLoop.h"
+#include "engine/input/Input.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "gamedata/DataTags.h"
+#include "profile/record/Profile.h"
+#include "run/flow/GameSystems.h"
+
+#include <fstream>
+
+namespace kestrel::bench {
+namespace {
+
+using drive::Driver;
+using RealTime = std::chrono::steady_clock;
+
+constexpr int FramesPerMinute = 3600;
+
+void Print(std::string_view figure, std::string_view value, std::string_view goal) {
+    fmt::print("{:<44} {:<52} {}\n", figure, value, goal);
+    std::fflush(stdout);
+}
+
+template <class TimePoint>
+double MillisecondsSince(TimePoint start) {
+    return std::chrono::duration<double, std::milli>(TimePoint::clock::now() - start).count();
+}
+
+/// "VmRSS" now, or "VmHWM" at its peak.
+double Mebibytes(std::string_view counter) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(counter)) {
+            return std::stod(line.substr(counter.size() + 1)) / 1024;
+        }
+    }
+    throw IOException("The system does not report its memory");
+}
+
+class FrameTimes {
+public:
+    void Add(double milliseconds) { _all.push_back(milliseconds); }
+    [[nodiscard]] double Mean() const {
+        return std::reduce(_all.begin(), _all.end()) / static_cast<double>(_all.size());
+    }
+    [[nodiscard]] double Percentile(std::size_t percent) {
+        std::ranges::sort(_all);
+        return _all[(_all.size() - 1) * percent / 100];
+    }
+
+private:
+    std::vector<double> _all;
+};
+
+/// For a player who is past the consent questions and the tutorial, and has every district.
+drive::DriverOptions Veteran(const std::filesystem::path& data) {
+    using namespace DataTags::Districts;
+    profile::Profile veteran = profile::Profile::Empty();
+    veteran.Runs = 1;
+    veteran.TutorialStep = 3;
+    veteran.Level = 12;
+    veteran.RiderProfiles->push_back(profile::RiderProfile{profile::ProfileDefaults::Rider, 1, true, true});
+    for (const DataTag district : {Commercial, Harbor, Park}) {
+        veteran.DistrictProfiles->push_back(profile::DistrictProfile{district, true});
+    }
+    WriteFile(data / "profile", veteran.ToText());
+    WriteFile(data / "Vorn.Consent.ConsentDataKey",
+              R"({"age":20,"registrationDate":"2024-01-01T00:00:00Z","gdprConsent":true})");
+
+    drive::DriverOptions options;
+    options.DataFolder = data;
+    options.Services = "none";
+    options.Seed = 7;
+    options.Clock = DateTime(2026, 12, 1, 12, 0, 0, DateTimeKind::Utc);
+    return options;
+}
+
+bool TakesTapToPlay() {
+    const std::vector<std::string> screens = drive::ShownScreens();
+    return std::ranges::count(screens, "ScreenMain") > 0 && std::ranges::count(screens, "ScreenTransition") == 0;
+}
+
+/// Presses on through whatever screens come until a run has begun.
+void StartRun(Driver& driver) {
+    for (int tries = 0; !driver.Until("Run", 30); ++tries) {
+        if (tries > 200) {
+            throw Exception("No run begins: " + ToJson(driver.Status()).Text());
+        }
+        const std::vector<VisibleElement> elements = driver.Elements();
+        const auto onwards =
+            std::ranges::find_if(elements.rbegin(), elements.rend(), [](const VisibleElement& element) {
+                return element.Enabled && element.Name.find("ontinue") != std::string::npos;
+            });
+        if (onwards == elements.rend()) {
+            driver.Key("Space");
+        } else {
+            driver.Tap((onwards->Bounds.Min + onwards->Bounds.Max) / 2.0f);
+        }
+    }
+}
+
+/// One long run by the autopilot. The rider cannot die, so that a rare mistake does not end the measurement.
+class LongRun {
+public:
+    explicit LongRun(Driver& driver) : _driver(driver) {
+        StartRun(driver);
+        driver.Systems().Shared->Debug->Invincibility = true;
+    }
+
+    /// The milliseconds that the next frame takes, without the autopilot's thinking.
+    double Frame() {
+        _pilot.Play(_driver.Systems().Worlds.Default());
+        const RealTime::time_point start = RealTime::now();
+        _driver.Step();
+        return MillisecondsSince(start);
+    }
+
+private:
+    Driver& _driver;
+    drive::Autopilot _pilot;
+};
+
+} // namespace
+
+void MeasureLogic(const std::filesystem::path& data) {
+    Driver driver(Veteran(data));
+    LongRun run(driver);
+    std::array<FrameTimes, 30> minutes;
+    double sum = 0;
+    for (FrameTimes& minute : minutes) {
+        for (int frame = 0; frame < FramesPerMinute; ++frame) {
+            minute.Add(run.Frame());
+        }
+        sum += minute.Mean();
+    }
+    Print("a run without drawing", fmt::format("{:.0f} times real time", 1000.0 / 60 / (sum / minutes.size())),
+          "at least 100");
+    Print("minute 30 against minute 1",
+          fmt::format("{:.2f} ({:.3f} against {:.3f} ms a frame, {:.0f} km out)",
+                      minutes.back().Mean() / minutes.front().Mean(), minutes.back().Mean(), minutes.front().Mean(),
+                      driver.Rider()->Z / 1000),
+          "at most 1.2");
+    Print("peak memory without a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 70");
+}
+
+void MeasureDrawing(const std::filesystem::path& data, int qualityLevel) {
+    struct District {
+        FrameTimes Times;
+        FrameStatistics Most;
+        int Frames = 0;
+    };
+    drive::DriverOptions options = Veteran(data);
+    options.Render = true;
+    Driver driver(options);
+    PerGame<QualitySettings>().SetLevel(qualityLevel);
+    LongRun run(driver);
+    std::map<std::string, District> districts;
+    const auto seenEnough = [](const auto& entry) { return entry.second.Frames >= FramesPerMinute / 2; };
+    for (int frame = 0; frame < 8 * FramesPerMinute && std::ranges::count_if(districts, seenEnough) < 4; ++frame) {
+        const double milliseconds = run.Frame();
+        const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+        District& district = districts[driver.Rider()->District];
+        district.Times.Add(milliseconds);
+        district.Most = {std::max(district.Most.Triangles, drawn.Triangles),
+                         std::max(district.Most.Draws, drawn.Draws)};
+        ++district.Frames;
+    }
+    const std::string& level = PerGame<QualitySettings>().Names()[static_cast<std::size_t>(qualityLevel)];
+    for (auto& [name, district] : districts) {
+        Print(fmt::format("{}, drawn at {}", name, level),
+              fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / district.Times.Mean(),
+                          district.Times.Percentile(99)),
+              "at least 100; 16.7");
+        Print("  most in view", fmt::format("{} triangles, {} draws", district.Most.Triangles, district.Most.Draws),
+              "at most 30000; 150");
+    }
+}
+
+void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched) {
+    startup::GameOptions options;
+    options.DataFolder = Veteran(data).DataFolder;
+    startup::Game game(options);
+    WindowLoop window;
+    window.RunFrame(true);
+    Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.4");
+    while (!TakesTapToPlay()) {
+        if (!window.RunFrame(game.Entry().State() != startup::EntryPointState::Initialized) ||
+            PerGame<FrameTime>().UnscaledTotal > 30) {
+            throw Exception("Home never came up");
+        }
+    }
+    Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 1.5");
+
+    run::GameSystems& systems = *game.Entry().Systems();
+    systems.Shared->Debug->Invincibility = true;
+    PerGame<Input>().ScriptKey("Space");
+    drive::Autopilot pilot;
+    FrameTimes times;
+    for (int frame = 0; frame < FramesPerMinute; ++frame) {
+        const RealTime::time_point start = RealTime::now();
+        if (systems.States.Current() == run::GameState::Run) {
+            pilot.Play(systems.Worlds.Default());
+        }
+        window.RunFrame(false);
+        times.Add(MillisecondsSince(start));
+    }
+    Print("a minute's run in a window",
+          fmt::format("{:.1f} frames a second, 99 % under {:.1f} ms", 1000 / times.Mean(), times.Percentile(99)),
+          "60, evenly");
+    Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 170");
+}
+
+void MeasureManyRuns(const std::filesystem::path& data) {
+    Driver driver(Veteran(data));
+    double afterFive = 0;
+    for (int run = 1; run <= 50; ++run) {
+        StartRun(driver);
+        drive::Autopilot pilot;
+        for (int frame = 0; frame < FramesPerMinute / 3 && driver.State() == run::GameState::Run; ++frame) {
+            pilot.Play(driver.Systems().Worlds.Default());
+            driver.Step();
+        }
+        if (!driver.Until("RunOver", 3 * FramesPerMinute)) {
+            throw Exception("A rider left alone did not crash: " + ToJson(driver.Status()).Text());
+        }
+        afterFive = run == 5 ? Mebibytes("VmRSS") : afterFive;
+    }
+    Print("memory after 50 runs, against after 5", fmt::format("{:+.1f} MiB", Mebibytes("VmRSS") - afterFive),
+          "within 5");
+}
+
+} // namespace kestrel::bench

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+/// Each measurement plays the real game on fixed seeds and prints its figures beside their goals. Each wants a process
+/// of its own, as some read the process's peak memory. `data` is an empty folder for the player's files.
+namespace kestrel::bench {
+
+/// The cost of the game without drawing, early and late in a run of half an hour.
+void MeasureLogic(const std::filesystem::path& data);
+/// Frame times, triangles and draws in each district, drawn off screen as fast as possible.
+void MeasureDrawing(const std::filesystem::path& data, int qualityLevel);
+/// The start, the pace and the memory of the game in a window. `launched` is when the process was started.
+void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched);
+/// Memory after 5 and after 50 runs.
+void MeasureManyRuns(const std::filesystem::path& data);
+
+} // namespace kestrel::bench
