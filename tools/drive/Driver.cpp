@@ -91,11 +91,11 @@ run::GameState Driver::State() const {
 }
 
 bool Driver::Shows(std::string_view screen) const {
-    return std::ranges::count(ShownScreens(), screen) > 0;
+    return std::ranges::count(ShownScreens(_game.Entry()), screen) > 0;
 }
 
 DriverStatus Driver::Status() const {
-    return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(),
+    return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(_game.Entry()),
             PerGame<EngineLog>().ErrorCount()};
 }
 

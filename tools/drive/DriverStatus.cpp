@@ -1,5 +1,6 @@
 #include "drive/DriverStatus.h"
 
+#include "core/container/DiContainer.h"
 #include "engine/base/TypeName.h"
 #include "gamedata/DataTags.h"
 #include "run/boards/BoardComponents.h"
@@ -9,6 +10,7 @@
 #include "run/player/MovementComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
 #include "ui/library/UIScreen.h"
+#include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
 
 namespace kestrel::drive {
@@ -16,22 +18,24 @@ namespace kestrel::drive {
 std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     EcsWorld& world = systems.Worlds.Default();
     const Entity player = world.FirstEntityWithComponent<run::Player>();
-    const auto* position = world.Find<run::Position>(player);
-    if (!position) {
+    if (player == NoEntity) {
         return std::nullopt;
     }
+    // Until the run begins he stands at the origin.
+    const Vec3 position = world.Has<run::Position>(player) ? world.Get<run::Position>(player) : Vec3();
     const auto* speed = world.Find<run::Speed>(player);
+    const auto* magnet = world.Find<run::PlayerMagnetComponent>(player);
     const auto* ride = world.Find<run::BoardRideComponent>(player);
     const auto* charge = world.Find<run::BoardChargeComponent>(player);
-    RiderStatus status{position->X,
-                       position->Y,
-                       position->Z,
+    RiderStatus status{position.x,
+                       position.y,
+                       position.z,
                        speed ? speed->Actual : 0,
                        systems.Shared->Run.Score,
                        systems.Shared->Run.Coins,
                        world.Has<run::Dying>(player),
                        ride && ride->IsRiding()};
-    for (const auto& [active, name] : {std::pair(world.Has<run::PlayerMagnetComponent>(player), "Magnet"),
+    for (const auto& [active, name] : {std::pair(magnet && magnet->DurationLeft > 0, "Magnet"),
                                        {world.Has<run::PlayerCoinDoublerComponent>(player), "CoinDoubler"},
                                        {world.Has<run::PlayerBouncyShield>(player), "BouncyShield"},
                                        {charge && charge->HasBattery, "Battery"}}) {
@@ -48,10 +52,15 @@ std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     return status;
 }
 
-std::vector<std::string> ShownScreens() {
+std::vector<std::string> ShownScreens(const startup::Entrypoint& entry) {
+    // The wipe stays active once it has been loaded, also while nothing of it can be seen.
+    const bool wiping = entry.State() != startup::EntryPointState::Initialized ||
+                        entry.Container().Get<ui::UITransition>().State() != ui::UITransition::TransitionState::Hidden;
     std::vector<std::string> names;
     for (const Ref<ui::UIScreen>& screen : ui::UIViews::ShownScreens()) {
-        names.push_back(TypeName(*screen->Type().Class));
+        if (wiping || !screen.As<ui::UITransition::ITransitionScreen>()) {
+            names.push_back(TypeName(*screen->Type().Class));
+        }
     }
     return names;
 }

@@ -53,6 +53,6 @@ struct DriverStatus {
 };
 
 /// The class names of the screens that are shown, from back to front.
-[[nodiscard]] std::vector<std::string> ShownScreens();
+[[nodiscard]] std::vector<std::string> ShownScreens(const startup::Entrypoint& entry);
 
 } // namespace kestrel::drive
