@@ -91,6 +91,8 @@ Json::Object Commands::Perform(const std::string& command, std::string_view rest
         _driver.Key(rest);
     } else if (command == "focus") {
         _driver.Focus(Words(rest, 1, "focus on|off").Choice({"off", "on"}) == 1);
+    } else if (command == "autopilot") {
+        _driver.SetAutopilot(Words(rest, 1, "autopilot on|off").Choice({"off", "on"}) == 1);
     } else if (command == "ui" && rest.empty()) {
         return {{"elements", ElementsJson(_driver.Elements())}};
     } else if (command == "shot" && !rest.empty()) {

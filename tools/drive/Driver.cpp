@@ -1,5 +1,6 @@
 #include "drive/Driver.h"
 
+#include "drive/autopilot/Autopilot.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/http/HttpClient.h"
@@ -74,6 +75,20 @@ void Driver::Key(std::string_view name) {
 void Driver::Focus(bool focused) {
     PerGame<Application>().SetFocused(focused);
 }
+
+void Driver::SetAutopilot(bool on) {
+    _autopilot.Reset();
+    if (on) {
+        _autopilot = BeforeFrame.Subscribe([this, autopilot = Autopilot()]() mutable {
+            if (State() == run::GameState::Run) {
+                autopilot.Play(Systems().Worlds.Default());
+            } else {
+                autopilot = {};
+            }
+        });
+    }
+}
+
 void Driver::Shot(const std::filesystem::path& file) {
     OpenDisplay().Capture().SavePng(file);
 }

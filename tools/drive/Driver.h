@@ -40,6 +40,8 @@ public:
     /// By its SDL name; throws ArgumentException for another.
     void Key(std::string_view name);
     void Focus(bool focused);
+    /// While it is on, it plays every run.
+    void SetAutopilot(bool on);
     void Shot(const std::filesystem::path& file);
 
     [[nodiscard]] DriverStatus Status() const;
@@ -58,6 +60,7 @@ private:
     startup::Game _game;
     std::unique_ptr<Display> _display;
     Subscription _draw;
+    Subscription _autopilot;
 };
 
 } // namespace kestrel::drive
