@@ -48,6 +48,8 @@ public:
 
     [[nodiscard]] bool Active() const { return Object().ActiveSelf(); }
     void SetActive(bool active) { Object().SetActive(active); }
+    /// Whether there is anything of it to see.
+    [[nodiscard]] virtual bool IsShown() const { return Active(); }
     /// The world is silent while such a screen is active.
     [[nodiscard]] bool IsFullScreen() const { return _isFullScreen; }
     /// The layout that this screen stands in.

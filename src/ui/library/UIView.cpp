@@ -196,7 +196,7 @@ std::vector<Ref<UIScreen>> UIViews::ShownScreens() {
     std::vector<Ref<UIScreen>> shown;
     for (const auto& view : PerGame<ViewRegistry>().Views) {
         for (const Ref<SceneObject>& child : view->Root().Children()) {
-            if (const Ref<UIScreen> screen = child->ActiveSelf() ? child->GetComponent<UIScreen>() : nullptr) {
+            if (const Ref<UIScreen> screen = child->GetComponent<UIScreen>(); screen && screen->IsShown()) {
                 shown.push_back(screen);
             }
         }

@@ -10,6 +10,10 @@ Task<bool> ScreenTransition::Begin(std::string_view trigger) {
     return _tcs.emplace().GetTask();
 }
 
+bool ScreenTransition::IsShown() const {
+    return Active() && (_tcs || _animator->CurrentState().Name != "Clear");
+}
+
 void ScreenTransition::Finish(bool reachedEnd) {
     if (const auto wipe = std::exchange(_tcs, std::nullopt)) {
         wipe->TrySetResult(reachedEnd);

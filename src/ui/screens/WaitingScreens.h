@@ -16,6 +16,7 @@ public:
     Task<bool> BeginWipeOut() override { return Begin("WipeOut"); }
     void OnWipedIn() { Finish(true); }
     void OnWipedOut() { Finish(true); }
+    bool IsShown() const override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator)
     KESTREL_METHODS(&ScreenTransition::OnWipedIn, &ScreenTransition::OnWipedOut)

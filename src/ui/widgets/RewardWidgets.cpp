@@ -1,5 +1,6 @@
 #include "ui/widgets/RewardWidgets.h"
 
+#include "core/util/SceneHelpers.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"
@@ -38,7 +39,8 @@ void RewardWidget::Present(const RewardContext& rewardContext, const std::string
 }
 
 void RewardWidget::OnClaim(const economy::ClaimResult& claimResult) {
-    _particleAnchor->SetWorldPosition(_currentRewardContext.Anchor->WorldPosition());
+    _particleAnchor->SetAnchoredPosition(
+        UIRectExtensions::SwitchToRect(*_currentRewardContext.Anchor, *_particleAnchor));
     TellTapped();
     economy::CurrencyPresenter::RemoveUnclaimedCurrency(claimResult);
     HideReward();

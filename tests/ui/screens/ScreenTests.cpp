@@ -102,8 +102,10 @@ TEST_F(Menus, TheWipeEndsThroughItsClipsAndANewOneCutsTheOldShort) {
     EXPECT_TRUE(PerGame<CanvasSystem>().HitTest(middle)) << "it swallows touches";
 
     const Task<bool> out = wipe->BeginWipeOut();
+    EXPECT_TRUE(wipe->IsShown());
     Frames(Settled);
     EXPECT_TRUE(out.Result());
+    EXPECT_FALSE(wipe->IsShown());
     EXPECT_FALSE(PerGame<CanvasSystem>().HitTest(middle));
 }
 
