@@ -82,8 +82,8 @@ drive::DriverOptions Veteran(const std::filesystem::path& data) {
     return options;
 }
 
-bool TakesTapToPlay() {
-    const std::vector<std::string> screens = drive::ShownScreens();
+bool TakesTapToPlay(const startup::Game& game) {
+    const std::vector<std::string> screens = drive::ShownScreens(game.Entry());
     return std::ranges::count(screens, "ScreenMain") > 0 && std::ranges::count(screens, "ScreenTransition") == 0;
 }
 
@@ -190,7 +190,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     WindowLoop window;
     window.RunFrame(true);
     Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.4");
-    while (!TakesTapToPlay()) {
+    while (!TakesTapToPlay(game)) {
         if (!window.RunFrame(game.Entry().State() != startup::EntryPointState::Initialized) ||
             PerGame<FrameTime>().UnscaledTotal > 30) {
             throw Exception("Home never came up");
@@ -227,8 +227,12 @@ void MeasureManyRuns(const std::filesystem::path& data) {
             pilot.Play(driver.Systems().Worlds.Default());
             driver.Step();
         }
-        if (!driver.Until("RunOver", 3 * FramesPerMinute)) {
+        if (!driver.Until([&] { return driver.Shows("ScreenRevive") || driver.Shows("ScreenRunOver"); },
+                          3 * FramesPerMinute)) {
             throw Exception("A rider left alone did not crash: " + ToJson(driver.Status()).Text());
+        }
+        for (int tries = 0; tries < 20 && !driver.Until("RunOver", 60); ++tries) {
+            driver.Tap({270, 100}); // Declines the revive.
         }
         afterFive = run == 5 ? Mebibytes("VmRSS") : afterFive;
     }
