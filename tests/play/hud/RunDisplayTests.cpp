@@ -1,0 +1,105 @@
+#include "HudPlay.h"
+#include "core/pools/Pool.h"
+#include "run/boards/BoardComponents.h"
+#include "run/hud/HudWidgets.h"
+#include "run/perks/PerkEvents.h"
+#include "run/pickups/MagnetComponents.h"
+#include "run/pickups/PickupEvents.h"
+#include "run/player/MovementComponents.h"
+#include "run/score/ScoreComponents.h"
+#include "ui/library/UIRoot.h"
+
+namespace kestrel::run {
+namespace {
+
+using testing::IsEmpty;
+
+class RunDisplay : public testing::Test {
+protected:
+    static const SaveFolder& Veteran(const SaveFolder& saves) {
+        saves.WriteVeteran();
+        return saves;
+    }
+    template <class T>
+    T& First() {
+        return play.World().FirstComponentOrThrow<T>();
+    }
+    template <class T>
+    int Count() {
+        return play.World().Filter<T>().Count();
+    }
+
+    SaveFolder saves;
+    HudPlay play{Play::Options(Veteran(saves))};
+};
+
+TEST_F(RunDisplay, ShowsTheRunsNumbersAndLetsThePerksAct) {
+    play.Step(50);
+    First<RunStatsComponent>().Score = 1234567;
+    First<RunStatsComponent>().AdditiveMultiplier = 1.5f;
+    play.Shared().Events.Push(CoinPickedUp{1200});
+    play.Step(2);
+    EXPECT_THAT(play.Text("scoreText"), testing::MatchesRegex("1,2[0-9][0-9],[0-9]+"));
+    EXPECT_EQ(play.Text("coinText"), std::to_string(play.Shared().Run.Coins));
+    EXPECT_EQ(play.Text("multiplierText"), "x1.5");
+    EXPECT_TRUE(play.Until([&] { return Count<PerksShown>() == 1; }, 120));
+}
+
+TEST_F(RunDisplay, EveryWidgetLandsCreditsItsValueAndGoesBackToThePool) {
+    Events& events = play.Shared().Events;
+    events.Push(CoinSackPickedUp());
+    events.Push(MagnetPickedUp());
+    events.Push(BatteryPickedUp());
+    events.Push(SecretStarPickedUp{.Multiplier = 1, .Tag = DataTags::SecretStars::Tags[0]});
+    events.Push(KeyPickedUp{1});
+    events.Push(AddExtraBoardEvent{true});
+    play.Step(10);
+    EXPECT_EQ(Count<PoolComponent>(), 5) << "one score widget at a time, two power-ups, the key and the board";
+    EXPECT_TRUE(play.ShowsText("+25"));
+    EXPECT_LT(play.Shared().Run.Score, 25);
+
+    ASSERT_TRUE(play.Until([&] { return Count<TriggerFeedbackComponent>() + Count<PoolComponent>() == 0; }, 240));
+    play.Step(2);
+    EXPECT_GE(play.Shared().Run.Score, 25 + 30 + 50);
+    EXPECT_EQ(play.Text("multiplierText"), "x2");
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST_F(RunDisplay, PerksPopUpOneAfterAnother) {
+    const auto shown = [] { return ui::UIRoot::Canvas().GetComponentsInChildren<PerkTriggerUI>().size(); };
+    for (int perk = 0; perk < 3; ++perk) {
+        play.Shared().Events.Push(ShowPerkTriggerOnUIEvent());
+    }
+    play.Step(30);
+    EXPECT_EQ(shown(), 1u);
+    play.Step(12);
+    EXPECT_EQ(shown(), 2u);
+    play.Step(90);
+    EXPECT_EQ(shown(), 0u);
+}
+
+TEST_F(RunDisplay, APowerUpsBarLastsAsLongAsItDoes) {
+    const auto bars = [] { return ui::UIRoot::Canvas().GetComponentsInChildren<PowerupDurationWidget>().size(); };
+    auto& magnet = play.World().GetOrAdd<PlayerMagnetComponent>(play.World().FirstEntityWithComponent<Player>());
+    magnet.Duration = magnet.DurationLeft = 1;
+    play.Step(30);
+    EXPECT_EQ(bars(), 1u);
+    play.Step(40);
+    EXPECT_EQ(bars(), 0u);
+}
+
+TEST_F(RunDisplay, LeavesNothingBehindForTheNextRun) {
+    const int bars = Count<PowerUpDurationWidgetComponent>();
+    play.Shared().Events.Push(MagnetPickedUp());
+    play.Press("pause");
+    play.Press("finishGame");
+    play.Press("continueButton");
+    play.StartRun();
+    EXPECT_EQ(Count<PowerUpDurationWidgetComponent>(), bars);
+    EXPECT_EQ(Count<PoolComponent>(), 0);
+    EXPECT_EQ(play.Text("scoreText"), "0");
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel::run
