@@ -94,8 +94,9 @@ void AnalyticsManager::Init() {
                                                               package->AutoFlushDelayInSeconds);
     Application& application = PerGame<Application>();
     state.OnQuit = application.Quitting.Subscribe([&state] { state.Service->Shutdown(); });
-    state.Sessions = std::make_unique<SessionHandler>(application, *state.User, *package, SetCoreProperty,
-                                                      [](AnalyticsEvent event) { PostEvent(std::move(event), false); });
+    state.Sessions = std::make_unique<SessionHandler>(
+        application, *state.User, *package, SetCoreProperty,
+        [](AnalyticsEvent event, bool canBeAsync) { PostEvent(std::move(event), canBeAsync); });
     state.Sessions->Start();
     state.Service->SetupBackend(std::move(backend), package->UseAutoFlushFeature);
 }

@@ -64,14 +64,15 @@ Task<std::optional<SocialUserData>> AuthBridgeUser::TryLoadCachedDataAsync(Cance
     if (name.empty()) {
         co_return std::nullopt;
     }
-    co_return _userData = SocialUserData(name);
+    Rename(name);
+    co_return _userData;
 }
 
 Task<SocialLogin> AuthBridgeUser::StartLoginFlow(CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     const SocialLogin login = co_await _bridge->LoginAsync(ct);
     co_await _storage->Write(StorageKey(), Convert::ToStream(login.DisplayName), ct);
-    _userData = SocialUserData(login.DisplayName);
+    Rename(login.DisplayName);
     co_return login;
 }
 
@@ -79,6 +80,15 @@ Task<> AuthBridgeUser::DisconnectAsync(CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     co_await WhenAll(_bridge->Disconnect(ct), _storage->Delete(StorageKey(), ct));
     _userData.reset();
+}
+
+void AuthBridgeUser::Rename(std::string name) {
+    SocialUserData renamed(std::move(name));
+    if (_userData) {
+        renamed.CachedProfilePicture = _userData->CachedProfilePicture;
+        renamed.CachedFriends = _userData->CachedFriends;
+    }
+    _userData = std::move(renamed);
 }
 
 Task<> ISocialAuthService::LoadAllCachedDataAsync(CancellationToken ct) const {

@@ -6,13 +6,23 @@
 #include "account/social/PlatformSignIn.h"
 #include "core/storage/IStorage.h"
 
+namespace kestrel::engine {
+class Texture;
+}
+
 namespace kestrel::account {
+
+/// Null when there is none.
+using ProfilePicture = std::shared_ptr<Texture>;
+using FriendList = std::optional<std::vector<IGameServicesSdk::Player>>;
 
 struct SocialUserData {
     /// Throws ArgumentException for an empty name.
     explicit SocialUserData(std::string userName);
 
     std::string UserName;
+    ProfilePicture CachedProfilePicture;
+    FriendList CachedFriends;
 };
 
 struct SocialLogin {
@@ -28,6 +38,12 @@ public:
     [[nodiscard]] virtual AuthProvider Source() const = 0;
     virtual Task<SocialLogin> LoginAsync(CancellationToken ct) = 0;
     virtual Task<> Disconnect(CancellationToken ct) = 0;
+
+    // No platform of this game offers these two.
+    virtual Task<FriendList> TryLoadFriendsAsync(CancellationToken) { return TaskFromResult(FriendList()); }
+    virtual Task<ProfilePicture> TryLoadProfileImageAsync(CancellationToken) {
+        return TaskFromResult(ProfilePicture());
+    }
 };
 
 /// When the platform's account already belongs to another backend user, the device becomes that user.
@@ -56,6 +72,8 @@ public:
     [[nodiscard]] virtual std::optional<SocialUserData> UserData() const = 0;
     virtual Task<std::optional<SocialUserData>> TryLoadCachedDataAsync(CancellationToken ct) = 0;
     virtual Task<SocialLogin> StartLoginFlow(CancellationToken ct) = 0;
+    virtual Task<ProfilePicture> TryLoadProfileImageAsync(CancellationToken ct) = 0;
+    virtual Task<FriendList> TryLoadFriendsAsync(CancellationToken ct) = 0;
     virtual Task<> DisconnectAsync(CancellationToken ct) = 0;
 };
 
@@ -69,9 +87,18 @@ public:
     [[nodiscard]] std::optional<SocialUserData> UserData() const override { return _userData; }
     Task<std::optional<SocialUserData>> TryLoadCachedDataAsync(CancellationToken ct) override;
     Task<SocialLogin> StartLoginFlow(CancellationToken ct) override;
+    Task<ProfilePicture> TryLoadProfileImageAsync(CancellationToken ct) override {
+        return _bridge->TryLoadProfileImageAsync(std::move(ct));
+    }
+    Task<FriendList> TryLoadFriendsAsync(CancellationToken ct) override {
+        return _bridge->TryLoadFriendsAsync(std::move(ct));
+    }
     Task<> DisconnectAsync(CancellationToken ct) override;
 
 private:
+    /// The picture and the friends stay.
+    void Rename(std::string name);
+
     std::shared_ptr<IAuthBridge> _bridge;
     std::shared_ptr<IStorage> _storage;
     std::optional<SocialUserData> _userData;

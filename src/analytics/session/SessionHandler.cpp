@@ -31,7 +31,7 @@ void SessionHandler::OnNewSession() {
     _sessionTimeWatch.Restart();
     _coreSetter("session_id", PerGame<AnalyticsClock>().UnixMilliseconds());
     _coreSetter("session_no", number);
-    _postFunc(AnalyticsEvent::WithDeviceData("session_start"));
+    _postFunc(AnalyticsEvent::WithDeviceData("session_start"), false);
 
     std::exchange(_engagementTracker, {}).Cancel();
     UserEngagementAlgorithm(_engagementTracker.Token()).Forget();
@@ -49,7 +49,8 @@ void SessionHandler::OnAppResumedEvent(bool appResumed) {
         return;
     }
     if (!wasInBackground) {
-        PostUserEngagementEvent();
+        // Stored at once: a game in the background may be killed at any moment.
+        PostUserEngagementEvent(false);
     }
     _backgroundTimeWatch.Start();
     _sessionTimeWatch.Stop();
@@ -59,14 +60,15 @@ Task<> SessionHandler::UserEngagementAlgorithm(CancellationToken token) {
     co_await Delay(TimeSpan::FromSeconds(1), token);
     const auto tick = [this] {
         if (!_appInBackground) {
-            PostUserEngagementEvent();
+            // This one can fall in the middle of a run, where waiting for the disk would show.
+            PostUserEngagementEvent(true);
         }
     };
     co_await AutoCaller(_packageSettings.EngagementTrackingIntervalInSeconds, tick, true, token);
 }
 
-void SessionHandler::PostUserEngagementEvent() const {
-    _postFunc(AnalyticsEvent::WithDeviceData("user_engagement"));
+void SessionHandler::PostUserEngagementEvent(bool canBeAsync) const {
+    _postFunc(AnalyticsEvent::WithDeviceData("user_engagement"), canBeAsync);
 }
 
 } // namespace kestrel::analytics

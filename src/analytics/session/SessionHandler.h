@@ -13,7 +13,7 @@ namespace kestrel::analytics {
 /// comes back after a long time in the background; losing the focus counts as being in the background.
 class SessionHandler {
 public:
-    using EventPoster = std::function<void(AnalyticsEvent)>;
+    using EventPoster = std::function<void(AnalyticsEvent, bool canBeAsync)>;
     using CorePropertySetter = std::function<void(std::string_view key, Json value)>;
 
     SessionHandler(Application& listener, IDataStorage& sessionDataStorage, AnalyticsPackageSettings packageSettings,
@@ -31,7 +31,7 @@ private:
     void OnNewSession();
     void OnAppResumedEvent(bool appResumed);
     Task<> UserEngagementAlgorithm(CancellationToken token);
-    void PostUserEngagementEvent() const;
+    void PostUserEngagementEvent(bool canBeAsync) const;
 
     Application& _listener;
     IDataStorage& _sessionDataStorage;

@@ -68,7 +68,7 @@ Task<> DownloadContentFlow::PromptOffline() const {
     const Ref<ScreenDialogue> dialogue = co_await UIViews::Get(Views::Popup).Load<ScreenDialogue>(_screenDialog);
     dialogue->SetActive(true);
     co_await dialogue->Prompt(ScreenDialogue::DialogueType::Ok, "ui.screen_popup_offline.server_offline_message",
-                              "ui.screen_popup_offline.server_offline_title");
+                              "ui.screen_popup_offline.server_offline_title", "ui.common.continue");
 }
 
 } // namespace kestrel::ui

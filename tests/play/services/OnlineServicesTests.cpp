@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+
+#include "core/container/DiContainer.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/base/Strings.h"
+#include "gamedata/Collection.h"
+#include "play/support/Play.h"
+#include "run/track/themes/Districts.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Entrypoint.h"
+
+namespace kestrel {
+namespace {
+
+using namespace testing;
+using standins::StandInServices;
+using Prepare = std::function<void(startup::Game&)>;
+
+drive::DriverOptions Online(const SaveFolder& saves) {
+    drive::DriverOptions options = Play::Options(saves);
+    options.Services = "builtin";
+    return options;
+}
+
+/// No request has been made yet when a game is prepared.
+Prepare WithServer(std::function<void(StandInServices&)> change) {
+    return [change](startup::Game& game) { change(*game.BuiltinServices()); };
+}
+
+/// The packaged game data with another drain rate for the default board.
+void OfferDrainRate(StandInServices& server, int rate) {
+    Json boards = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/boards.json"));
+    boards["defaultBoard"]["energyDrainPerSecond"] = rate;
+    server.Content.OfferGamedata("update", {{"boards", boards.Text()}});
+}
+
+float DrainRate(Play& game) {
+    return game.Game().Entry().Container().Get<BoardCollection>().DefaultBoard.EnergyDrainPerSecond;
+}
+
+std::vector<Json> ReceivedEvents(const SaveFolder& saves) {
+    std::vector<Json> events;
+    for (const std::string& line : Strings::Split(ReadFile(saves.Path() / "services/analytics.log"), '\n')) {
+        if (!line.empty()) {
+            events.push_back(Json::Parse(line));
+        }
+    }
+    return events;
+}
+
+std::string Keys(const Json& object) {
+    std::string keys;
+    for (const auto& member : object.AsObject()) {
+        keys += (keys.empty() ? "" : " ") + member.first;
+    }
+    return keys;
+}
+
+TEST(OnlineServices, AnOfferedUpdateIsPlayedAndOutlastsBadServersAndNoServer) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    {
+        Play game(Online(saves), WithServer([](StandInServices& server) { OfferDrainRate(server, 3); }));
+        game.StartRun();
+        EXPECT_EQ(DrainRate(game), 3);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    const Prepare badServers[] = {
+        WithServer([](StandInServices& server) { server.Content.OfferGamedata("bad", {{"riders", "{}"}}); }),
+        WithServer([](StandInServices& server) {
+            server.Server.Intercept([](const auto&, auto& response) { response = {200, "<html>"}; });
+        }),
+        WithServer([](StandInServices& server) {
+            server.Server.Intercept(
+                [](const auto& request, auto& response) { response.CutOff = request.Path != "/ping"; });
+        }),
+    };
+    for (const Prepare& badServer : badServers) {
+        Play game(Online(saves), badServer);
+        game.ReachHome();
+        EXPECT_EQ(DrainRate(game), 3);
+    }
+    Play offline(saves);
+    offline.StartRun();
+    EXPECT_EQ(DrainRate(offline), 3);
+    EXPECT_THAT(offline.Errors(), IsEmpty());
+}
+
+TEST(OnlineServices, AnUnlockedDistrictInABundleIsDownloadedBeforeHomeAndKept) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const Prepare offerBundle = WithServer([](StandInServices& server) {
+        const auto district = PerGame<Assets>().Load<run::DistrictConfig>("track/districts/Brooklyn");
+        server.Content.OfferBundle("city", district->BundleLabel, {{"track/Greeting.txt", "downloaded"}});
+    });
+    {
+        Play game(Online(saves), offerBundle);
+        game.Reach("ScreenDialogue");
+        EXPECT_FALSE(game.Find("buttonCancel"));
+        game.Press("buttonContinue");
+        game.StartRun();
+        EXPECT_FALSE(game.Shows("ScreenDialogue") || game.Shows("ScreenLoadingBar"));
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    Play offline(saves);
+    offline.StartRun();
+    EXPECT_EQ(PerGame<Assets>().Load<TextAsset>("track/Greeting")->Text, "downloaded");
+}
+
+TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
+    for (const bool compressed : {false, true}) {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        WriteFile(saves.Path() / "settings/vorn.analytics.package.json",
+                  fmt::format(R"({{"UseAutoFlushFeature": true, "UseCompressionForFlush": {}}})", compressed));
+        {
+            Play game(Online(saves));
+            game.StartRun();
+            game.Reach("ScreenRevive", 6000);
+            game.Press("tapToContinue");
+            game.Reach("RunOver");
+        }
+        {
+            Play game(Online(saves));
+            game.ReachHome();
+            game.Step(300);
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+
+        std::map<std::string, std::vector<Json>> byName;
+        for (const Json& event : ReceivedEvents(saves)) {
+            byName[event["event_name"].AsString()].push_back(event);
+        }
+        const std::tuple<std::string, std::size_t, std::string> expected[] = {
+            {"session_start", 2, ""},
+            {"bootstrap_end", 2, "id total_time_ms"},
+            {"ecn_inventory", 2, "itm_balance"},
+            {"app_step", 1, "type sub_type step_no steps total_ms"},
+            {"game_start", 1, "location active_features game_no run_no character character_lvl board board_lvl"},
+            {"revive_req", 1, "game_no run_no item_name price ad_available location itm_offered rev_timeout"},
+            {"revive_resp", 1, "game_no run_no revived item_name price rev_choice location itm_offered ad_available"},
+            {"run_finish", 1,
+             "itm_collected hoverboard_hits hoverboard_time chunk_id position character character_lvl "
+             "score run_no game_no run_speed itm_used stumbles end_reason active_features location run_time"},
+        };
+        for (const auto& [name, count, keys] : expected) {
+            ASSERT_EQ(byName[name].size(), count) << name;
+            EXPECT_EQ(Keys(byName[name].back()["custom"]), keys);
+        }
+        EXPECT_THAT(byName["device_info"], SizeIs(1));
+        EXPECT_THAT(byName["game_finish"], SizeIs(1));
+        EXPECT_EQ(byName["run_finish"][0]["custom"]["game_no"].AsInt64(), 2);
+        EXPECT_EQ(byName["bootstrap_end"][0]["core"]["backend_id"].AsString(),
+                  byName["bootstrap_end"][1]["core"]["backend_id"].AsString());
+    }
+}
+
+} // namespace
+} // namespace kestrel
