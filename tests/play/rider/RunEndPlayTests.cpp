@@ -1,0 +1,140 @@
+#include "play/rider/FixtureRun.h"
+#include "profile/PlayerProfile.h"
+#include "run/flow/SharedData.h"
+
+namespace kestrel::run {
+namespace {
+
+using testing::IsEmpty;
+
+/// Five coins, a key, and a wall at 60 m and at 160 m.
+const FixtureTrack Walls{{
+    {"Coins", R"("z": 15, "count": 5)"},
+    {"Pickup", R"("tag": "PickupKey", "z": 35)"},
+    TrackPiece::Train(60, 0, 2),
+    TrackPiece::Train(160),
+}};
+
+struct RunEnd : testing::Test {
+    RunEnd() {
+        saves.WriteVeteran([](profile::Profile& penniless) { penniless.Wallet->clear(); });
+    }
+
+    /// Finished runs, coins and keys.
+    static std::tuple<int, int, int> Totals(profile::PlayerProfile& player) {
+        return {player.ProgressionProfile().Runs(), player.CurrencyProfile().Coins(), player.CurrencyProfile().Keys()};
+    }
+    static std::tuple<int, int, int> TotalsAtNextStart(const SaveFolder& folder) {
+        Play game(folder);
+        game.ReachHome();
+        return Totals(*game.Shared().Profile);
+    }
+
+    SaveFolder saves;
+};
+
+TEST_F(RunEnd, ADeclinedReviveCreditsTheRunExactlyOnce) {
+    {
+        FixtureRun game(saves, Walls);
+        game.Reach("ScreenRevive");
+        game.Press("tapToContinue");
+        game.Reach("RunOver");
+        game.Focus(false);
+        game.Focus(true);
+        game.Press("continueButton");
+        game.Reach("Home");
+        EXPECT_EQ(Totals(*game.Shared().Profile), std::tuple(2, 5, 1));
+        EXPECT_EQ(game.Shared().Profile->ProgressionProfile().CurrentCharacterHighscore(), game.Shared().Run.Score);
+        EXPECT_NEAR(game.Shared().Run.DistanceRan, 60, 1);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    EXPECT_EQ(TotalsAtNextStart(saves), std::tuple(2, 5, 1));
+}
+
+TEST_F(RunEnd, AKeyOfThisRunBuysOneRevive) {
+    FixtureRun game(saves, Walls);
+    game.Press("reviveWithKeysButton");
+    ASSERT_TRUE(game.Until([&] { return game.Feet().z > 100; }, 600));
+    EXPECT_FALSE(game.Shows("ScreenRevive"));
+    EXPECT_EQ(game.Shared().Run.DeathCount, 1);
+
+    game.Press("reviveWithKeysButton");
+    game.Step(120);
+    EXPECT_TRUE(game.State<Dying>()) << "no key is left";
+    game.Press("tapToContinue");
+    game.Reach("RunOver");
+    EXPECT_EQ(Totals(*game.Shared().Profile), std::tuple(2, 5, 0));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(RunEnd, AnAdvertBuysOneReviveAndTheRunWaitsForItsCountdown) {
+    drive::DriverOptions options = Play::Options(saves);
+    options.Services = "builtin";
+    FixtureRun game(options, Walls);
+    game.Press("reviveWithAdsButton");
+    game.Step(400);
+    game.Tap({270, 480});
+    ASSERT_TRUE(game.Until([&] { return game.Shared().Run.RevivedWithAdsTimes == 1; }, 1200));
+    game.Step(150);
+    EXPECT_FALSE(game.State<Dying>());
+    EXPECT_LT(game.Feet().z, 62);
+
+    ASSERT_TRUE(game.RunTo(100));
+    EXPECT_FALSE(game.Shows("ScreenRevive"));
+    game.Reach("ScreenRevive");
+    game.Step(90);
+    EXPECT_TRUE(game.Find("reviveWithKeysButton"));
+    EXPECT_FALSE(game.Find("reviveWithAdsButton"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(RunEnd, AReviveFromTheWaterEndsOnSolidGroundEvenBesideAPier) {
+    FixtureRun game(saves, {{{"Pickup", R"("tag": "PickupKey", "z": 35)"},
+                             {"Row", R"("tag": "Level_Base_Lane", "lane": 1, "z": 60, "count": 3, "step": 30)"}},
+                            true});
+    game.Press("reviveWithKeysButton");
+    EXPECT_TRUE(game.Until([&] { return game.Feet().z > 170; }, 900));
+    EXPECT_EQ(game.Shared().Run.DeathCount, 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_F(RunEnd, LosingFocusPausesUntilTheCountdownHasRun) {
+    FixtureRun game(saves, Walls);
+    game.RunTo(10);
+    game.Focus(false);
+    game.Step(3);
+    const Vec3 paused = game.Feet();
+    game.Focus(true);
+    game.Key("Left");
+    game.Press("resumeGame");
+    game.Step(150);
+    EXPECT_EQ(game.Feet(), paused);
+
+    game.Step(60);
+    EXPECT_FALSE(game.Shows("ScreenPause"));
+    EXPECT_GT(game.Feet().z, paused.z);
+    EXPECT_EQ(game.Feet().x, 0);
+}
+
+TEST_F(RunEnd, ARunIsCreditedOnceWhetherItIsKilledOrGivenUpAtThePauseScreen) {
+    const SaveFolder killed;
+    {
+        FixtureRun game(saves, Walls);
+        game.RunTo(45);
+        game.Press("pause");
+        game.Reach("ScreenPause");
+        game.Step(5);
+        std::filesystem::copy(saves.Path(), killed.Path());
+
+        game.Press("finishGame");
+        game.Reach("RunOver");
+        EXPECT_FALSE(game.Shows("ScreenRevive"));
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    EXPECT_EQ(TotalsAtNextStart(saves), std::tuple(2, 5, 1));
+    EXPECT_EQ(TotalsAtNextStart(killed), std::tuple(2, 5, 1));
+    EXPECT_EQ(TotalsAtNextStart(killed), std::tuple(2, 5, 1));
+}
+
+} // namespace
+} // namespace kestrel::run
