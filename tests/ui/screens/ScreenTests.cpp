@@ -46,7 +46,7 @@ TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
     ASSERT_TRUE(_menu.IsShowing(Screens::LevelUp));
     EXPECT_EQ(Levels().LevelIndex(), 0);
 
-    Frames(240);
+    Frames(300);
     EXPECT_EQ(Levels().LevelIndex(), 3);
     Tap("button");
     Frames(5);

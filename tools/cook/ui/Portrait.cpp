@@ -26,7 +26,7 @@ Vec3 Lit(const MeshVertex& vertex, const Quat& turn) {
         return paint;
     }
     const float light = Clamp01(glm::dot(turn * vertex.Normal, Normalized({0.35f, 0.5f, 0.8f})));
-    return glm::min(paint * Lerp(Vec3(0.66f, 0.66f, 0.8f), Vec3(1.08f), light), 255.0f);
+    return glm::min(paint * Lerp(Vec3(0.8f, 0.76f, 0.84f), Vec3(1.14f, 1.1f, 1.02f), light), 255.0f);
 }
 
 float TwiceArea(Vec2 a, Vec2 b, Vec2 c) {
