@@ -46,6 +46,9 @@ struct Display::Surface {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (!hasWindow) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        } else if (!std::getenv("WAYLAND_DISPLAY")) {
+            // Asked in vain, Wayland's library writes a complaint of its own.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Fail("No display");

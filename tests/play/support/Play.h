@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drive/Driver.h"
-#include "profile/record/Profile.h"
+#include "profile/PlayerProfile.h"
 #include "run/flow/GameSystems.h"
 #include "support/TestFolders.h"
 

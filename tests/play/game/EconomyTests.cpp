@@ -1,0 +1,167 @@
+#include "economy/boards/BoardService.h"
+#include "economy/boxes/MysteryBoxes.h"
+#include "economy/currencies/IPlayerProgressionDataController.h"
+#include "economy/rewards/CurrencyPresenter.h"
+#include "economy/rewards/RewardService.h"
+#include "economy/riders/RiderService.h"
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
+#include "gamedata/Currencies.h"
+#include "gamedata/DataTags.h"
+#include "play/support/Play.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::economy {
+namespace {
+
+namespace Tag = DataTags::Currencies;
+
+/// The economy as the running game has it, over the real game data.
+struct Economy : testing::Test {
+    SaveFolder Saves;
+    std::optional<Play> Game;
+
+    void SetUp() override {
+        Saves.WriteConsent();
+        drive::DriverOptions options = Play::Options(Saves);
+        options.Services = "builtin";
+        Game.emplace(options).ReachHome();
+    }
+    void TearDown() override { EXPECT_THAT(Game->Errors(), testing::IsEmpty()); }
+
+    template <class Service>
+    Service& Get() {
+        return Game->Game().Entry().Container().Get<Service>();
+    }
+    profile::PlayerProfile& Player() { return Get<profile::PlayerProfile>(); }
+    int Held(DataTag currency) { return Player().ShopProfile().GetOrAddCurrency(currency).Count; }
+};
+
+} // namespace
+
+TEST_F(Economy, ClaimsGrantByTheirCurrencyAndASecondUnlockBecomesTokens) {
+    IRewardService& rewards = Get<IRewardService>();
+    const DataTag rider =
+        Get<IRiderService>().GetAllUnlockedRidersForMysteryBox(DataTags::ShopProducts::MysteryBox_Super).at(0);
+    const Reward unlock{DataTag::Composite(Tag::RiderUnlock, rider), 1};
+    const DataTag tokens = Currencies::GetTokenCurrencyOrDefault(rider);
+    EXPECT_EQ(rewards.Claim(unlock), (ClaimResult{unlock, Tag::RiderUnlock}));
+    EXPECT_TRUE(CheckAnyRidersWasntSeen(Get<IRiderService>().GetAllRiders(), Player()));
+    const ClaimResult converted = rewards.Claim(unlock);
+    EXPECT_EQ(converted, (ClaimResult{{tokens, 250}, Tag::RiderToken}));
+    EXPECT_EQ(rewards.TryGetRewardLayoutData(converted).value().CurrentTokenAmount, 250);
+
+    const Reward several[] = {{Tag::Coin, 50},
+                              {Tag::XP, 100},
+                              {Tag::GlobalRunBonus, 1},
+                              {DataTag::Composite(Tag::DistrictUnlock, DataTags::Districts::Park), 1}};
+    EXPECT_EQ(rewards.ClaimAllInstantly(several).size(), 3u);
+    EXPECT_EQ(Player().ProgressionProfile().XP(), 0);
+    EXPECT_EQ(Player().ProgressionProfile().GlobalRunBonus(), 2);
+    EXPECT_TRUE(Player().DistrictProfile().IsDistrictUnlocked(DataTags::Districts::Park));
+
+    ClaimResult coins, keys;
+    EXPECT_TRUE(rewards.TryClaimPlayerLadderReward("step", {Tag::Coin, 500}, coins));
+    EXPECT_FALSE(rewards.TryClaimPlayerLadderReward("step", {Tag::Key, 3}, keys));
+    EXPECT_EQ(Held(Tag::Key), 8);
+    CurrencyPresenter::AddUnclaimedCurrency(coins);
+    CurrencyPresenter::AddUnclaimedCurrency(coins);
+    EXPECT_EQ(CurrencyPresenter::ReadCurrency(Tag::Coin, Player()), 50);
+    CurrencyPresenter::RemoveUnclaimedCurrency(coins);
+    EXPECT_EQ(CurrencyPresenter::ReadCurrency(Tag::Coin, Player()), 550);
+}
+
+TEST_F(Economy, AnUpgradeTakesItsExactPriceAndARefusedOneTakesNothing) {
+    IUpgradeService& upgrades = Get<IUpgradeService>();
+    for (const DataTag element : {profile::ProfileDefaults::Rider, profile::ProfileDefaults::Board}) {
+        const DataTag tokens = Currencies::GetTokenCurrencyOrDefault(element);
+        const auto tryWith = [&](int coins, int held) {
+            Player().CurrencyProfile().SetCoins(coins);
+            Player().CurrencyProfile().SetOrAddCurrency(tokens, held, false);
+            const bool done = element == profile::ProfileDefaults::Rider ? upgrades.TryUpgradeRider(element, {})
+                                                                         : upgrades.TryUpgradeBoard(element, {});
+            EXPECT_EQ(Held(Tag::Coin), done ? 0 : coins);
+            EXPECT_EQ(Held(tokens), done ? 0 : held);
+            return done;
+        };
+        const auto layout = [&] { return upgrades.TryGetUpgradeLayoutData(element).value(); };
+        for (int level = 1; layout().State != UpgradeState::Maximized; ++level) {
+            const UpgradeStepLayoutData step = layout();
+            const int xp = Player().ProgressionProfile().XP();
+            ASSERT_EQ(step.CurrentLevel, level);
+            EXPECT_FALSE(tryWith(step.UpgradeCoinCost - 1, step.UpgradeTokensCost));
+            EXPECT_FALSE(tryWith(step.UpgradeCoinCost, step.UpgradeTokensCost - 1));
+            ASSERT_TRUE(tryWith(step.UpgradeCoinCost, step.UpgradeTokensCost));
+            EXPECT_EQ(Player().ProgressionProfile().XP(), xp + step.XpBonusAmount);
+        }
+        EXPECT_FALSE(tryWith(1'000'000, 1'000'000));
+    }
+    EXPECT_GT(Get<IBoardService>().GetSelectedBoardMultiplier(), 1);
+}
+
+TEST_F(Economy, EveryBoxPaysWhatCanBeShownUntilThereIsNothingLeftToUnlock) {
+    std::set<DataTag> unlocks;
+    bool fellBackOnCoins = false;
+    for (const MysteryBox& box : Get<MysteryBoxCollection>().MysteryBoxes) {
+        for (int opening = 0; opening < 1500; ++opening) {
+            for (const Reward& reward : Get<IMysteryBoxRewardProvider>().GetRewardsFromMysteryBox(box)) {
+                const ClaimResult result = Get<IRewardService>().Claim(reward);
+                ASSERT_GT(reward.Value, 0);
+                ASSERT_EQ(result.ClaimedReward.RewardType, reward.RewardType) << "drew something already unlocked";
+                ASSERT_TRUE(reward.RewardType != Tag::Coin || reward.Value % 50 == 0);
+                if (result.ClaimType == Tag::RiderUnlock || result.ClaimType == Tag::BoardUnlock) {
+                    unlocks.insert(reward.RewardType);
+                    EXPECT_TRUE(Get<IRewardService>().TryGetRewardLayoutData(result));
+                }
+                fellBackOnCoins |= reward.RewardType == Tag::Coin &&
+                                   reward.Value == RewardFromWeightedRewardStrategy::FallbackAmountOfCoins;
+            }
+        }
+    }
+    std::size_t boxed = 0;
+    for (const UnlockType type : {UnlockType::MysteryBox, UnlockType::AdsBox}) {
+        boxed += Get<IRiderService>().GetAllRidersOfUnlockType(type).size() +
+                 Get<IBoardService>().GetAllBoardsOfUnlockType(type).size();
+    }
+    EXPECT_EQ(unlocks.size(), boxed);
+    EXPECT_TRUE(fellBackOnCoins);
+}
+
+TEST_F(Economy, FeaturesOpenAtTheLevelThatThePlayerSees) {
+    const DataTag shop = DataTags::UnlockEntries::Shop;
+    const int level = std::stoi(UnlocksCollectionHelper::GetUnlockText(shop, Get<UnlocksCollectionConfig>()));
+    Player().ProgressionProfile().SetLevel(level - 2);
+    EXPECT_FALSE(Get<IUnlockService>().IsUnlocked(shop));
+    Player().ProgressionProfile().SetLevel(level - 1);
+    EXPECT_TRUE(Get<IUnlockService>().IsUnlocked(shop));
+    EXPECT_FALSE(Get<IUnlockService>().IsUnlocked(7));
+}
+
+TEST_F(Economy, SeasonPointsOpenTiersAndAreSavedAtOnce) {
+    ISeasonPassService& seasons = Get<ISeasonPassService>();
+    seasons.RefreshSeason();
+    const int firstTier = seasons.TryGetModel().value().NextTierRequiredPoints;
+    Get<IPlayerProgressionDataController>().AddSeasonPointsWithInterpolationFromPosition(firstTier + 1, {});
+    SeasonPassModel model = seasons.TryGetModel().value();
+    EXPECT_EQ(model.CurrentTierIndex, 1);
+    EXPECT_EQ(model.TierRelativePoints, 1);
+    EXPECT_EQ(model.Tiers.at(2).FreeReward.State, SeasonRewardState::Locked);
+
+    model.Tiers[0].SetRewardAsClaimed(SeasonTierRewardType::Free);
+    model.Tiers[0].SetRewardAsClaimed(SeasonTierRewardType::Premium);
+    model.AccumulatedPoints = 10'000'000;
+    seasons.Update(model);
+    seasons.RefreshSeason();
+    EXPECT_TRUE(seasons.TryGetModel()->IsMaximized());
+    EXPECT_EQ(seasons.TryGetModel()->GetFocusTierIndex(), 1);
+    EXPECT_THAT(*Saves.ReadProfile().SeasonPass.ClaimedRewards,
+                testing::ElementsAre(model.Tiers[0].PremiumReward.Id, model.Tiers[0].FreeReward.Id));
+
+    Get<ISeasonPassDataProvider>().ResetSeason("a season that is over");
+    seasons.RefreshSeason();
+    EXPECT_EQ(seasons.TryGetModel().value().AccumulatedPoints, 0);
+}
+
+} // namespace kestrel::economy

@@ -1,0 +1,70 @@
+#include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
+#include "play/support/Play.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+
+using startup::EntryPointState;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& player) { player.XP = 59; });
+    int coins = 0;
+    int best = 0;
+    {
+        Play play(saves);
+        for (int run = 0; run < 2; ++run) {
+            play.StartRun();
+            play.Reach("ScreenRevive", 3600);
+            play.Press("tapToContinue");
+            play.Reach("RunOver");
+            coins += play.Shared().Run.Coins;
+            best = std::max(best, play.Shared().Run.Score);
+            play.Press("continueButton");
+            if (run == 0) {
+                play.Reach("ScreenLevelUp");
+                play.Step(300);
+                play.Press("button");
+            }
+            play.Reach("Home");
+        }
+        EXPECT_THAT(play.Errors(), IsEmpty());
+    }
+    Play again(saves);
+    again.ReachHome();
+    profile::PlayerProfile& player = *again.Shared().Profile;
+    EXPECT_EQ(player.ProgressionProfile().Runs(), 3);
+    EXPECT_GE(player.ProgressionProfile().Level(), 1);
+    EXPECT_EQ(player.CurrencyProfile().Coins(), coins);
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(player.ProgressionProfile().CurrentCharacterHighscore(), best);
+}
+
+TEST(MainRoad, DamagedFilesNeverStopTheStart) {
+    for (const char* damaged : {R"({"runs":3,"wal)", "null", R"({"music":3,"runs":[]})"}) {
+        const SaveFolder saves;
+        saves.WriteConsent();
+        WriteFile(saves.Path() / "profile", damaged);
+        WriteFile(saves.Path() / "playerSettings", damaged);
+        Play(saves).StartRun();
+        EXPECT_EQ(ReadFile(saves.Path() / "profile.corrupt"), damaged);
+    }
+}
+
+TEST(MainRoad, BrokenConfigurationEndsTheStartWithItsName) {
+    const SaveFolder saves;
+    Play play(saves, [](startup::Game&) {
+        PerGame<Assets>().Files.Add("config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})");
+    });
+    play.Step(10);
+    EXPECT_EQ(play.Status().Entry, EntryPointState::Error);
+    EXPECT_THAT(play.Errors(), Contains(HasSubstr("config/StatsConfig.json: speling")));
+    EXPECT_THAT(play.Status().Screens, IsEmpty());
+}
+
+} // namespace kestrel

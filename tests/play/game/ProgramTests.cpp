@@ -1,0 +1,142 @@
+// The built programs, as a player or a script meets them.
+#include "engine/base/Files.h"
+#include "engine/base/Strings.h"
+#include "play/support/Play.h"
+#include "support/ChildProcess.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace kestrel {
+namespace {
+
+using testing::HasSubstr;
+
+const std::string GameProgram = BinFolder() / "kestrel";
+const std::string DriverProgram = BinFolder() / "kestrel-drive";
+
+/// Other processes run in real time, so there is nothing to do but ask again.
+bool Eventually(const std::function<bool()>& done, int seconds = 240) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return done();
+}
+
+class VirtualScreen {
+public:
+    VirtualScreen() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1200x24", "-nolisten", "tcp"}) {
+        Eventually([this] { return _server.Output().ends_with('\n') || !_server.IsRunning(); });
+    }
+    [[nodiscard]] std::vector<std::string> Environment() const {
+        return {fmt::format("DISPLAY=:{}", Strings::Trim(_server.Output())), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    }
+    /// Acts on the game's window with real pointer and key events.
+    bool Do(const std::string& action) const {
+        return ChildProcess(Strings::Split("xdotool search --onlyvisible --name Kestrel " + action, ' '), Environment())
+                   .Wait() == 0;
+    }
+    void Click(Vec2 place) const {
+        Do(fmt::format("mousemove --window %1 {} {} click 1", RoundToInt(place.x), RoundToInt(place.y)));
+    }
+
+private:
+    ChildProcess _server;
+};
+
+/// Where the buttons between two runs are, found by playing without a window.
+std::vector<Vec2> ButtonsBetweenRuns() {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& player) { player.XP = 59; });
+    Play play(saves);
+    play.StartRun();
+    std::vector<Vec2> places;
+    for (const char* button : {"tapToContinue", "continueButton", "button"}) {
+        play.Until([&] { return play.Find(button).has_value(); }, 3600);
+        play.Step(240);
+        const Box2 box = play.Find(button).value().Bounds;
+        play.Tap(places.emplace_back((box.Min + box.Max) / 2.0f));
+    }
+    return places;
+}
+
+} // namespace
+
+TEST(Programs, WhatStopsTheGameIsSaidInOneLine) {
+    const SaveFolder saves, busy;
+    WriteFile(saves.Path() / "file", "");
+    const Play otherGame(busy);
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--fly"}, "--fly"},
+        {{"--size", "wide"}, "expected WxH"},
+        {{"--services", "maybe"}, "--services"},
+        {{"--services", "http://example.org"}, "https"},
+        {{"--package", saves.Path()}, "there is no package"},
+        {{"--data-dir", saves.Path() / "file/inside"}, "cannot write to the data folder"},
+        {{"--data-dir", busy.Path()}, "another game is already using"},
+        {{}, "display"},
+    };
+    for (auto [command, message] : cases) {
+        command.insert(command.begin(), GameProgram);
+        ChildProcess game(command,
+                          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + saves.Path().string()});
+        EXPECT_THAT(game.Wait(), testing::AnyOf(1, 2)) << message;
+        EXPECT_THAT(game.ErrorOutput(), HasSubstr(message));
+        EXPECT_EQ(std::ranges::count(game.ErrorOutput(), '\n'), 1) << game.ErrorOutput();
+    }
+}
+
+TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    ChildProcess driver({DriverProgram, "--data-dir", saves.Path(), "--services", "none", "--seed", "3", "--clock",
+                         "2026-12-01T10:00:00Z"},
+                        {"DISPLAY"},
+                        "step -1\n\xff\ntap 1\nkey Nonsense\nuntil ScreenMain 600\nstep 90\nui\nkey Space\nuntil Run "
+                        "600\nuntil Home 2\nshot " +
+                            (saves.Path() / "a shot.png").string() + "\nquit\nstep 1\n");
+    ASSERT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
+    std::vector<Json> answers;
+    for (const std::string& line : Strings::Split(Strings::Trim(driver.Output()), '\n')) {
+        answers.push_back(Json::Parse(line));
+    }
+    ASSERT_EQ(answers.size(), 12u);
+    for (int bad = 0; bad < 4; ++bad) {
+        EXPECT_TRUE(answers[bad]["error"].IsString());
+    }
+    EXPECT_EQ(answers[4]["entry"], "Initialized");
+    EXPECT_THAT(answers[6]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
+    EXPECT_EQ(answers[8]["district"], "Brooklyn");
+    EXPECT_EQ(answers[9]["reached"], false);
+    EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
+}
+
+TEST(Programs, TwoRunsInARealWindowAreSavedAndASignalQuitsCleanly) {
+    const std::vector<Vec2> buttons = ButtonsBetweenRuns();
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& player) { player.XP = 59; });
+    const VirtualScreen screen;
+    ChildProcess game({GameProgram, "--data-dir", saves.Path()}, screen.Environment());
+    ASSERT_TRUE(Eventually([&] { return !game.IsRunning() || screen.Do("windowfocus"); }));
+
+    // The first run must be started by a key: until it has crashed there are no clicks.
+    ASSERT_TRUE(Eventually(
+        [&] { return !screen.Do("windowfocus key --window 0 space") || saves.ReadProfile().IncompleteRun.Time > 0; }));
+    std::size_t next = 0;
+    EXPECT_TRUE(Eventually([&] {
+        screen.Click(buttons[next++ % buttons.size()]);
+        return !game.IsRunning() || saves.ReadProfile().Runs >= 3;
+    }));
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << game.ErrorOutput();
+    EXPECT_THAT(game.ErrorOutput(), testing::Not(testing::ContainsRegex("(error|exception): ")));
+    EXPECT_GE(saves.ReadProfile().Runs, 3);
+    EXPECT_GE(saves.ReadProfile().Level, 1);
+}
+
+} // namespace kestrel
