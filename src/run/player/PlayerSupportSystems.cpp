@@ -66,15 +66,27 @@ void PlayerMovementPositionChangedSystem::Run(EcsSystems&) {
 
 void PlayerJumpToGroundSystem::Run(EcsSystems&) {
     for (const Entity player : _players) {
-        const Position& position = _players.Get<Position>(player);
-        if (const auto landing = FindLanding(position)) {
-            const float seconds = (landing->z - position.Z) / _players.Get<Speed>(player).Actual;
-            const float gravity = _movementConfig->Gravity;
-            _movement.ForceTransitionJump(
-                player, JumpUtils::EvalulateInitialJumpVelocity(position.Y, landing->y, gravity, seconds));
+        if (const auto landing = FindLanding(_players.Get<Position>(player))) {
+            JumpTo(player, *landing);
         }
         World().Del<PlayerJumpToGroundComponent>(player);
     }
+}
+
+void PlayerJumpToGroundSystem::JumpTo(Entity player, Vec3 landing) {
+    Position& position = _players.Get<Position>(player);
+    const float gravity = _movementConfig->Gravity;
+    const float seconds = (landing.z - position.Z) / _players.Get<Speed>(player).Actual;
+    // An arc that is still rising when it arrives comes from below, straight into the side of the ground.
+    if (landing.y > position.Y && seconds < JumpUtils::JumpApexTime(landing.y - position.Y, gravity)) {
+        const CharacterController& controller = *World().Get<Character>(player).Controller;
+        position.Y = landing.y + controller.SkinWidth;
+        controller.Object().SetPosition(position);
+        // Or the next step would put a revived rider back on the surface.
+        World().Del<PlayerWaterComponent>(player);
+    }
+    _movement.ForceTransitionJump(player,
+                                  JumpUtils::EvalulateInitialJumpVelocity(position.Y, landing.y, gravity, seconds));
 }
 
 std::optional<Vec3> PlayerJumpToGroundSystem::FindLanding(const Position& position) const {

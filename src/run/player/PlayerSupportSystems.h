@@ -64,6 +64,7 @@ public:
 
 private:
     [[nodiscard]] std::optional<Vec3> FindLanding(const Position& position) const;
+    void JumpTo(Entity player, Vec3 landing);
 
     EcsFilter<Player, Position, PlayerJumpToGroundComponent, Speed> _players{this};
     MovementHelper _movement{this};

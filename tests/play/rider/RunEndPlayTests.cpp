@@ -77,7 +77,7 @@ TEST_F(RunEnd, AnAdvertBuysOneReviveAndTheRunWaitsForItsCountdown) {
     ASSERT_TRUE(game.Until([&] { return game.Shared().Run.RevivedWithAdsTimes == 1; }, 1200));
     game.Step(150);
     EXPECT_FALSE(game.State<Dying>());
-    EXPECT_LT(game.Feet().z, 62);
+    EXPECT_TRUE(game.Shared().Time.Paused);
 
     ASSERT_TRUE(game.RunTo(100));
     EXPECT_FALSE(game.Shows("ScreenRevive"));
@@ -88,14 +88,22 @@ TEST_F(RunEnd, AnAdvertBuysOneReviveAndTheRunWaitsForItsCountdown) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST_F(RunEnd, AReviveFromTheWaterEndsOnSolidGroundEvenBesideAPier) {
-    FixtureRun game(saves, {{{"Pickup", R"("tag": "PickupKey", "z": 35)"},
-                             {"Row", R"("tag": "Level_Base_Lane", "lane": 1, "z": 60, "count": 3, "step": 30)"}},
-                            true});
-    game.Press("reviveWithKeysButton");
-    EXPECT_TRUE(game.Until([&] { return game.Feet().z > 170; }, 900));
-    EXPECT_EQ(game.Shared().Run.DeathCount, 1);
-    EXPECT_THAT(game.Errors(), IsEmpty());
+TEST_F(RunEnd, AReviveFromTheWaterEndsOnSolidGround) {
+    // The rider meets the water at about 66 m.
+    const std::pair<const char*, const char*> piers[] = {
+        {"beside a pier", R"("lane": 1, "z": 60)"},
+        {"against its head", R"("z": 65.5)"},
+        {"just short of it", R"("z": 68)"},
+    };
+    for (const auto& [name, place] : piers) {
+        saves.WriteVeteran();
+        FixtureRun game(
+            saves, {{{"Row", std::string(R"("tag": "Level_Base_Lane", "count": 3, "step": 30, )") + place}}, true});
+        game.Press("reviveWithKeysButton");
+        EXPECT_TRUE(game.Until([&] { return game.Feet().z > 170; }, 900)) << name;
+        EXPECT_EQ(game.Shared().Run.DeathCount, 1) << name;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << name;
+    }
 }
 
 TEST_F(RunEnd, LosingFocusPausesUntilTheCountdownHasRun) {
