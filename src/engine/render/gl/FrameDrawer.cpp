@@ -73,6 +73,14 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
         _scene->Draw(*camera, pipeline.Shadows, _statistics);
     }
     if (!direct) {
+        // Samples can only be merged into a buffer of their own format, which a window's need not be.
+        if (samples > 0 && framebuffer == 0) {
+            const GLuint merged = _resources.Target(_screen, size).Framebuffer;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, merged);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, merged);
+        }
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
         glBlitFramebuffer(0, 0, drawnSize.x, drawnSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                           drawnSize == size ? GL_NEAREST : GL_LINEAR);
