@@ -76,8 +76,7 @@ Ref<SceneObject> InstantiateInactiveSceneObject(const Ref<SceneObject>& original
 
 Ref<SceneObject> DIHelpers::InstantiateWithContext(const IContext& context, const Ref<SceneObject>& original,
                                                    const Ref<SceneObject>& parent) {
-    // A widget's place is given relative to its parent's rectangle, so it keeps its local pose.
-    return core::InstantiateWithContext<WidgetSceneObjectContext>(context.Container(), original, parent, false);
+    return core::InstantiateWithContext<WidgetSceneObjectContext>(context.Container(), original, parent, true);
 }
 
 Ref<SceneObject> DIHelpers::InstantiateWithContext(const SceneObject& contextSceneObject,

@@ -1,5 +1,7 @@
 #include "ui/screens/ScreenMain.h"
 
+#include "ads/service/DailyAdRewardService.h"
+#include "core/features/FeatureFlags.h"
 #include "engine/base/Format.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/Queries.h"
@@ -17,12 +19,19 @@ namespace Screens = DataTags::Screens;
 void ScreenMain::InjectMembers(Injector& injector) {
     injector.Fill(*this, _riderCollection, _ladderCollection, _playerLadderCollection, _levelService, _sharedData,
                   _characters, _gameModeService);
+    if (FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
+        injector.Fill(*this, _dailyAdRewardService);
+    }
 }
 
 void ScreenMain::Awake() {
     LeadTo(*_btnScoreLadder, Screens::ScoreLadder);
     LeadTo(*_btnPlayerScoreLadder, Screens::ScreenPlayerLadder);
     LeadTo(*_btnSettingsMenu, Screens::Settings);
+    LeadTo(*_btnDailyAdRewards, Screens::DailyAdRewards);
+    if (!_dailyAdRewardService) {
+        _btnDailyAdRewards->Object().SetActive(false);
+    }
 }
 
 void ScreenMain::LeadTo(Button& button, DataTag screen) {
@@ -49,6 +58,7 @@ void ScreenMain::UpdateScreen() {
                                               layout.IsHidden(Screens::LevelUp));
     _scoreLadderBreadCrumb->SetActive(CheckLadderReward());
     _playerLadderBreadCrumb->SetActive(CheckPlayerLadder());
+    _dailyAdRewardBreadCrumb->SetActive(_btnDailyAdRewards->Object().ActiveSelf() && CheckDailyAdReward());
     _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
                                               _levelService->GetXpRequirementForNextLevel());
     _highScoreRootRect->RebuildLayout();
@@ -95,6 +105,11 @@ bool ScreenMain::CheckPlayerLadder() const {
     return LadderStepExtensions::HasPendingUpgrade(
         _playerLadderCollection->PlayerLadderSteps,
         _sharedData->Profile->ProgressionProfile().GetPlayerLadderClaimedRewards(), _levelService->LevelIndex() + 1);
+}
+
+bool ScreenMain::CheckDailyAdReward() const {
+    const ads::DailyAdRewardRefreshData gifts = _dailyAdRewardService->GetRefreshData();
+    return gifts.ShouldResetTimer || !gifts.HasSeenRewards;
 }
 
 } // namespace kestrel::ui

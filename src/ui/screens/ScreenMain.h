@@ -8,6 +8,9 @@
 #include "ui/library/UIUtilities.h"
 #include "ui/widgets/CommonWidgets.h"
 
+namespace kestrel::ads {
+class IDailyAdRewardService;
+}
 namespace kestrel::gamedata {
 struct LadderCollection;
 struct PlayerLadder;
@@ -40,14 +43,16 @@ public:
     void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _playerLevelXPWidget, _highscore, _highScoreRootRect,
-                         _portrait, _btnScoreLadder, _btnPlayerScoreLadder, _btnSettingsMenu, _tapToStartTouchable,
-                         _scoreLadderBreadCrumb, _playerLadderBreadCrumb)
+                         _portrait, _btnScoreLadder, _btnPlayerScoreLadder, _btnSettingsMenu, _btnDailyAdRewards,
+                         _tapToStartTouchable, _scoreLadderBreadCrumb, _playerLadderBreadCrumb,
+                         _dailyAdRewardBreadCrumb)
 
 private:
     void LeadTo(Button& button, DataTag screen);
     Task<> UpdatePortrait();
     [[nodiscard]] bool CheckLadderReward() const;
     [[nodiscard]] bool CheckPlayerLadder() const;
+    [[nodiscard]] bool CheckDailyAdReward() const;
 
     Ref<Animator> _animator;
     DataTag _animatorTag;
@@ -58,9 +63,11 @@ private:
     Ref<Button> _btnScoreLadder;
     Ref<Button> _btnPlayerScoreLadder;
     Ref<Button> _btnSettingsMenu;
+    Ref<Button> _btnDailyAdRewards;
     Ref<UITouchable> _tapToStartTouchable;
     Ref<SceneObject> _scoreLadderBreadCrumb;
     Ref<SceneObject> _playerLadderBreadCrumb;
+    Ref<SceneObject> _dailyAdRewardBreadCrumb;
 
     const RiderCollection* _riderCollection = nullptr;
     const LadderCollection* _ladderCollection = nullptr;
@@ -69,6 +76,7 @@ private:
     run::SharedData* _sharedData = nullptr;
     const run::CharactersDataConfig* _characters = nullptr;
     run::IGameModeService* _gameModeService = nullptr;
+    ads::IDailyAdRewardService* _dailyAdRewardService = nullptr; ///< Null while that feature is off.
 
     AssetHandle _spriteHandle;
     DataTag _lastPortraitTag; ///< The rider whose portrait is shown or on its way.

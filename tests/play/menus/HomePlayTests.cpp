@@ -1,0 +1,52 @@
+#include "engine/assets/Assets.h"
+#include "play/support/Play.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    game.ReachHome();
+
+    EXPECT_TRUE(game.Find("highscore"));
+    for (const VisibleElement& element : game.Elements()) {
+        EXPECT_NE(element.Kind, "button") << element.Name;
+        EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;
+    }
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
+TEST(Home, AScreenThatFailsToLoadIsLoggedAndTheGameCanStillBePlayed) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves, [](startup::Game&) { PerGame<Assets>().Files.Add("ui/screens/MainTop.template.json", "{"); });
+    game.StartRun();
+    EXPECT_THAT(game.Errors(), Contains("failed load: ui/screens/MainTop -> View(main_top)"));
+}
+
+TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 500; });
+    Play game(saves);
+    game.Reach("ScreenLevelUp");
+    game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    for (int presses = 0; presses < 20 && game.Shows("ScreenLevelUp"); ++presses) {
+        game.Press("button");
+        game.Step(90);
+    }
+
+    EXPECT_FALSE(game.Shows("ScreenLevelUp"));
+    EXPECT_GE(saves.ReadProfile().Level, 2);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
