@@ -36,17 +36,15 @@ std::shared_ptr<Texture> Texture::FromBitmap(Bitmap bitmap) {
     return texture;
 }
 
-Bitmap Texture::Pixels() const {
-    return _png.empty() ? _bitmap : Bitmap::DecodePng(_png);
+std::shared_ptr<Texture> Texture::Blank(int width, int height) {
+    auto texture = std::make_shared<Texture>();
+    texture->_width = width;
+    texture->_height = height;
+    return texture;
 }
 
-Bitmap& Texture::EditRows(int firstRow, int rowCount) {
-    if (!_png.empty()) {
-        _bitmap = Bitmap::DecodePng(std::exchange(_png, {}));
-    }
-    _dirtyBegin = std::max(_dirtyBegin < _dirtyEnd ? std::min(_dirtyBegin, firstRow) : firstRow, 0);
-    _dirtyEnd = std::min(std::max(_dirtyEnd, firstRow + rowCount), _height);
-    return _bitmap;
+Bitmap Texture::Pixels() const {
+    return _png.empty() ? _bitmap : Bitmap::DecodePng(_png);
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : _depthBits(depthBits) {

@@ -12,15 +12,17 @@ class Texture : public Asset {
 public:
     /// Keeps the file's bytes and decodes them only when the pixels are needed. Throws when they are no PNG.
     [[nodiscard]] static std::shared_ptr<Texture> FromPng(std::string_view bytes);
-    /// For pictures made at run time, such as a glyph atlas.
     [[nodiscard]] static std::shared_ptr<Texture> FromBitmap(Bitmap bitmap);
+    /// For an atlas that is filled with `Write`. Its pixels live on the device alone, and are undefined until written.
+    [[nodiscard]] static std::shared_ptr<Texture> Blank(int width, int height);
 
     [[nodiscard]] int Width() const { return _width; }
     [[nodiscard]] int Height() const { return _height; }
 
+    /// Those that it was made from; none for a blank texture or a render texture.
     [[nodiscard]] Bitmap Pixels() const;
-    /// The pixels, to be changed in place (not resized). Only the given rows are sent to the device again.
-    [[nodiscard]] Bitmap& EditRows(int firstRow, int rowCount);
+    /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
+    void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 
     /// Whether coordinates beyond 0..1 tile the picture. Set before the first draw.
     bool Repeat = false;
@@ -35,10 +37,15 @@ protected:
 private:
     friend class GpuResources;
 
+    struct Patch {
+        int X;
+        int Y;
+        Bitmap Pixels;
+    };
+
     std::string _png;
     Bitmap _bitmap;
-    mutable int _dirtyBegin = 0;
-    mutable int _dirtyEnd = 0;
+    mutable std::vector<Patch> _patches;
 };
 
 /// A texture that a camera draws into. The device caps its real size at what the screen can show.

@@ -7,7 +7,7 @@
 namespace kestrel::engine {
 namespace {
 
-constexpr int PageSide = 2048;
+constexpr int PageSide = 1536;
 constexpr int ShelfStep = 8;
 
 } // namespace
@@ -34,7 +34,7 @@ PictureCache::Shelf& PictureCache::ShelfFor(int width, int height) {
     }
     int top = _shelves.empty() ? 0 : _shelves.back().Top + _shelves.back().Height;
     if (_pages.empty() || top + shelfHeight > PageSide) {
-        _pages.push_back(Texture::FromBitmap(Bitmap(PageSide, PageSide)));
+        _pages.push_back(Texture::Blank(PageSide, PageSide));
         _shelves.clear();
         top = 0;
     }
@@ -49,13 +49,14 @@ Picture PictureCache::Pack(const Bitmap& bitmap) {
     Shelf& shelf = ShelfFor(bitmap.Width + 2, bitmap.Height + 2);
     const int left = shelf.Used;
     shelf.Used += bitmap.Width + 2;
-    Bitmap& page = _pages.back()->EditRows(shelf.Top, bitmap.Height + 2);
-    for (int y = 0; y < bitmap.Height + 2; ++y) {
+    Bitmap padded(bitmap.Width + 2, bitmap.Height + 2);
+    for (int y = 0; y < padded.Height; ++y) {
         const int row = std::clamp(y - 1, 0, bitmap.Height - 1);
-        std::memcpy(page.At(left, shelf.Top + y), bitmap.At(0, row), 4);
-        std::memcpy(page.At(left + 1, shelf.Top + y), bitmap.At(0, row), static_cast<std::size_t>(bitmap.Width) * 4);
-        std::memcpy(page.At(left + 1 + bitmap.Width, shelf.Top + y), bitmap.At(bitmap.Width - 1, row), 4);
+        std::memcpy(padded.At(0, y), bitmap.At(0, row), 4);
+        std::memcpy(padded.At(1, y), bitmap.At(0, row), static_cast<std::size_t>(bitmap.Width) * 4);
+        std::memcpy(padded.At(1 + bitmap.Width, y), bitmap.At(bitmap.Width - 1, row), 4);
     }
+    _pages.back()->Write(left, shelf.Top, std::move(padded));
     const Vec2 corner(left + 1, shelf.Top + 1);
     const Vec2 size(bitmap.Width, bitmap.Height);
     return {_pages.back().get(), {corner / float{PageSide}, (corner + size) / float{PageSide}}, size};

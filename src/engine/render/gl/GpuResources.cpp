@@ -33,17 +33,15 @@ GLuint MakeTexture(glm::ivec2 size, bool repeat, bool mipmaps) {
 }
 
 /// Premultiplied, so that filtering leaves no dark fringe round what is transparent.
-void UploadRows(const Bitmap& bitmap, int begin, int end, bool mipmaps) {
-    std::vector<std::uint8_t> rows(bitmap.At(0, begin), bitmap.At(0, begin) + (end - begin) * bitmap.Width * 4);
-    for (std::size_t at = 0; at < rows.size(); at += 4) {
+void UploadPixels(int x, int y, Bitmap bitmap) {
+    for (std::size_t at = 0; at < bitmap.Pixels.size(); at += 4) {
+        std::uint8_t* pixel = &bitmap.Pixels[at];
         for (std::size_t channel = 0; channel < 3; ++channel) {
-            rows[at + channel] = static_cast<std::uint8_t>((rows[at + channel] * rows[at + 3] + 127) / 255);
+            pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * pixel[3] + 127) / 255);
         }
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, bitmap.Width, end - begin, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.Width, bitmap.Height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bitmap.Pixels.data());
 }
 
 GLuint AttachRenderbuffer(GLenum attachment, GLenum format, glm::ivec2 size, int samples) {
@@ -105,19 +103,27 @@ void GpuResources::DeleteUnused() {
 }
 
 const GpuObject* GpuResources::Of(const Texture& texture) {
+    std::vector<Texture::Patch> patches = std::exchange(texture._patches, {});
     if (!IsAlive(texture._gpu)) {
-        const Bitmap bitmap = texture.Pixels();
-        if (bitmap.Pixels.empty()) {
+        if (Bitmap bitmap = texture.Pixels(); !bitmap.Pixels.empty()) {
+            patches.insert(patches.begin(), {0, 0, std::move(bitmap)});
+        }
+        if (patches.empty()) {
             return nullptr;
         }
         texture._gpu.Object = Make();
-        texture._gpu.Object->Texture = MakeTexture({bitmap.Width, bitmap.Height}, texture.Repeat, texture.Mipmaps);
-        UploadRows(bitmap, 0, bitmap.Height, texture.Mipmaps);
-    } else if (texture._dirtyBegin < texture._dirtyEnd) {
-        glBindTexture(GL_TEXTURE_2D, texture._gpu.Object->Texture);
-        UploadRows(texture._bitmap, texture._dirtyBegin, texture._dirtyEnd, texture.Mipmaps);
+        texture._gpu.Object->Texture =
+            MakeTexture({texture.Width(), texture.Height()}, texture.Repeat, texture.Mipmaps);
     }
-    texture._dirtyBegin = texture._dirtyEnd = 0;
+    if (!patches.empty()) {
+        glBindTexture(GL_TEXTURE_2D, texture._gpu.Object->Texture);
+        for (Texture::Patch& patch : patches) {
+            UploadPixels(patch.X, patch.Y, std::move(patch.Pixels));
+        }
+        if (texture.Mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
     return texture._gpu.Object.get();
 }
 
