@@ -1,0 +1,135 @@
+#include "OpenTrack.h"
+#include "run/boards/BoardComponents.h"
+#include "run/pickups/MagnetComponents.h"
+#include "run/pickups/PowerUpComponents.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using namespace DataTags::Themed;
+using namespace run;
+using testing::IsEmpty;
+
+class PickupsAtFrameRate : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Play, PickupsAtFrameRate, testing::Values(20, 60, 144));
+
+TEST_P(PickupsAtFrameRate, EachIsCountedAndHeardOnce) {
+    OpenTrack game({.FramesPerSecond = GetParam()});
+    const RunData& run = game.Shared().Run;
+    const struct {
+        DataTag Pickup;
+        const int& Count;
+        const char* Sound;
+    } cases[] = {
+        {PickupCoin, run.Coins, "Coin"},
+        {PickupKey, run.Keys, "Key"},
+        {PickupBoardCharge, run.BoardTokens, "BoardCharge"},
+        {PickupSecretStar, run.SecretStars, "Star"},
+        {Stomp_StompPoint_Coins, run.Stompables, "Buried"},
+        {PickupCoinSack, run.CoinBags, "Sack"},
+        {PickupBattery, run.Batteries, "Battery"},
+        {PickupMagnet, run.Magnets, "Magnet"},
+        {PickupCoinDoubler, run.CoinDoublers, "Doubler"},
+        {PickupBouncyShield, run.BouncyShields, "Shield"},
+    };
+    for (const auto& [pickup, count, sound] : cases) {
+        game.Collect(pickup);
+        game.Seconds(1.5f);
+        EXPECT_EQ(count, 1) << sound;
+        EXPECT_EQ(game.SoundsStarted[sound], 1) << sound;
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST_P(PickupsAtFrameRate, PulledAndReleasedCoinsAreCountedOnce) {
+    OpenTrack game({.FramesPerSecond = GetParam()});
+    const auto coinsFrom = [&](const std::function<void()>& act) {
+        const int before = game.Shared().Run.Coins;
+        act();
+        game.Seconds(2);
+        return game.Shared().Run.Coins - before;
+    };
+    const auto coinsOnAllLanes = [&] {
+        for (int index = 0; index < 15; ++index) {
+            game.Place(PickupCoin, 5 + static_cast<float>(index), index % 3 - 1);
+        }
+    };
+    EXPECT_EQ(coinsFrom(coinsOnAllLanes), 5);
+    EXPECT_EQ(coinsFrom([&] { game.Collect(PickupCoinSack); }), 30);
+
+    game.Collect(PickupMagnet);
+    EXPECT_EQ(coinsFrom(coinsOnAllLanes), 15);
+    EXPECT_EQ(game.SoundsStarted["Coin"], 20);
+    game.SecondsUntil([&] { return game.Held<PlayerMagnetComponent>()->DurationLeft <= 0; });
+
+    const auto coinsUnderAJump = [&] {
+        game.Key("Up");
+        game.SecondsUntil([&] { return game.Rider()->Y > 2.8f; });
+        game.Place(PickupCoin, 2);
+        game.Place(PickupCoin, 3);
+    };
+    EXPECT_EQ(coinsFrom(coinsUnderAJump), 0);
+    game.Collect(PickupBouncyShield);
+    EXPECT_EQ(coinsFrom(coinsUnderAJump), 2);
+    EXPECT_EQ(game.SoundsStarted["Coin"], 22);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PickupPlay, ADoublerDoublesCoinsPlacedBeforeAndDuringItOnceAndNoLonger) {
+    OpenTrack game;
+    game.Place(PickupCoin, 30);
+    game.Collect(PickupCoinDoubler);
+    game.Collect(PickupCoinDoubler);
+    game.Collect(PickupCoin);
+    game.Seconds(2);
+    EXPECT_EQ(game.Shared().Run.Coins, 4);
+
+    game.SecondsUntil([&] { return game.Held<PlayerCoinDoublerComponent>()->DurationLeft < 0.2f; });
+    game.Place(PickupCoin, 15);
+    game.Seconds(1.5f);
+    EXPECT_EQ(game.Shared().Run.Coins, 5);
+}
+
+TEST(PickupPlay, PowerUpsLastTheirTimeWhichPerksLengthenAndThenDouble) {
+    using namespace DataTags::Character;
+    const struct {
+        DataTag Rider;
+        int Level;
+        DataTag Pickup;
+        float Seconds;
+    } cases[] = {
+        {Emlyn, 1, PickupMagnet, 10},   {Emlyn, 1, PickupCoinDoubler, 12},   {Emlyn, 1, PickupBouncyShield, 15},
+        {Ilko, 4, PickupMagnet, 12},    {Solvey, 7, PickupCoinDoubler, 16},  {Abrin, 4, PickupBouncyShield, 17},
+        {Renwick, 5, PickupMagnet, 24}, {Renwick, 5, PickupCoinDoubler, 24}, {Renwick, 5, PickupBouncyShield, 30},
+    };
+    for (const auto& [rider, level, pickup, seconds] : cases) {
+        OpenTrack game({.Rider = rider, .RiderLevel = level, .FramesPerSecond = 20});
+        game.Place(pickup);
+        game.SecondsUntil([&] { return !game.Rider()->Powerups.empty(); });
+        EXPECT_NEAR(game.SecondsUntil([&] { return game.Rider()->Powerups.empty(); }), seconds, 0.16f)
+            << DataTags::NameOf(rider) << " " << DataTags::NameOf(pickup);
+    }
+}
+
+TEST(PickupPlay, TheShieldTakesTheFirstCrashAndTheBoardTheSecond) {
+    OpenTrack game({.Rider = DataTags::Character::Emlyn, .Walls = true});
+    game.Collect(PickupBattery);
+    game.Collect(PickupBouncyShield);
+    game.Ride();
+
+    game.SecondsUntil([&] { return !game.Held<PlayerBouncyShield>(); }, 12);
+    EXPECT_TRUE(game.Rider()->Riding);
+    EXPECT_EQ(game.Shared().Run.HoverboardHits, 0);
+
+    game.SecondsUntil([&] { return !game.Rider()->Riding; }, 12);
+    EXPECT_EQ(game.Shared().Run.HoverboardHits, 1);
+    EXPECT_EQ(game.Shared().Run.DeathCount, 0);
+
+    game.SecondsUntil([&] { return game.Shared().Run.DeathCount == 1; }, 12);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel

@@ -1,0 +1,140 @@
+#include "OpenTrack.h"
+#include "core/container/DiContainer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
+#include "profile/settings/PlayerSettings.h"
+#include "run/perks/PerkEvents.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using namespace DataTags::Themed;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> Heard() {
+    std::vector<std::string> sounds;
+    for (const auto& playing : PerGame<AudioEngine>().Playing()) {
+        if (playing.Gain > 0) {
+            sounds.push_back(playing.Sound);
+        }
+    }
+    return sounds;
+}
+
+/// Leaves the rider on the board with every power-up running and coins in the air.
+void CollectEverything(OpenTrack& game) {
+    for (const DataTag pickup :
+         {PickupBattery, PickupMagnet, PickupCoinDoubler, PickupKey, PickupSecretStar, PickupBouncyShield}) {
+        game.Collect(pickup);
+    }
+    game.Ride();
+    for (int index = 0; index < 15; ++index) {
+        game.Place(PickupCoin, 5 + static_cast<float>(index), index % 3 - 1);
+    }
+    game.Collect(PickupCoinSack);
+}
+
+void QuitToHome(OpenTrack& game) {
+    game.Press("pause");
+    game.Press("finishGame");
+    game.Press("continueButton");
+    game.Reach("Home");
+    game.ReachHome();
+    game.Seconds(4);
+}
+
+TEST(SoundPlay, ABusyRunIsHeardThroughoutAndNeverClips) {
+    AudioClip recording;
+    OpenTrack game({.Walls = true}, [&] { PerGame<AudioEngine>().SetOutput(OpenSoundRecorder(recording)); });
+    const std::size_t start = recording.Samples.size();
+    CollectEverything(game);
+    game.SecondsUntil([&] { return game.Rider()->Dying; });
+    game.Seconds(1);
+
+    const TempFolder folder;
+    WriteFile(folder.Path() / "run.wav", recording.ToWav());
+    const auto samples = AudioClip::FromWav(ReadFile(folder.Path() / "run.wav")).Samples;
+    const auto second = static_cast<std::size_t>(recording.SampleRate * recording.Channels);
+    int peak = 0;
+    double quietest = 32768;
+    for (std::size_t from = start; from + second <= samples.size(); from += second) {
+        double energy = 0;
+        for (std::size_t index = from; index < from + second; ++index) {
+            peak = std::max(peak, std::abs(samples[index]));
+            energy += samples[index] * samples[index];
+        }
+        quietest = std::min(quietest, std::sqrt(energy / static_cast<double>(second)));
+    }
+    RecordProperty("peak", peak);
+    RecordProperty("quietest", static_cast<int>(quietest));
+    EXPECT_LT(peak, 30000);
+    EXPECT_GT(quietest, 300);
+}
+
+TEST(SoundPlay, PausingAndMutingLeaveOnlyTheMusic) {
+    OpenTrack game;
+    CollectEverything(game);
+    game.Press("pause");
+    game.Step(5);
+    EXPECT_THAT(Heard(), ElementsAre("MusicRun"));
+    game.Press("resumeGame");
+    game.Seconds(6);
+    EXPECT_THAT(Heard(), testing::Contains("BoardRiding"));
+
+    auto& settings = *game.Game().Entry().Container().Resolve<profile::PlayerSettings>();
+    settings.SetIsSfxEnabled(false);
+    CollectEverything(game);
+    EXPECT_THAT(Heard(), ElementsAre("MusicRun"));
+    QuitToHome(game);
+    settings.SetIsSfxEnabled(true);
+    game.Step(2);
+    EXPECT_THAT(Heard(), ElementsAre("MusicHome"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(SoundPlay, EveryDistrictBringsItsMusicAndTakesItAwayAgain) {
+    OpenTrack game({.FramesPerSecond = 20, .AllDistricts = true});
+    std::set<std::string> tracks;
+    for (int change = 0; change < 4; ++change) {
+        const std::string district = game.Rider()->District;
+        game.SecondsUntil([&] { return game.Rider()->District != district; }, 120);
+        game.Seconds(8);
+        std::vector<std::string> music = Heard();
+        std::erase(music, "Footstep");
+        ASSERT_EQ(music.size(), 1u) << testing::PrintToString(music);
+        tracks.insert(music[0]);
+    }
+    EXPECT_THAT(tracks, ElementsAre("MusicCommercial", "MusicHarbor", "MusicPark", "MusicRun"));
+    EXPECT_EQ(game.SoundsStarted["MusicTunnel"], 4);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(SoundPlay, FiftyRunsLeaveNothingBehind) {
+    OpenTrack game({.FramesPerSecond = 20});
+    // Pools fill and the home scenery varies, so the first runs set the bounds for the rest.
+    int entities = 0;
+    int objects = 0;
+    for (int run = 1; run <= 50; ++run) {
+        SCOPED_TRACE(run);
+        CollectEverything(game);
+        QuitToHome(game);
+        ASSERT_THAT(Heard(), ElementsAre("MusicHome"));
+        ASSERT_EQ(PerGame<AudioEngine>().InstanceCount(), 2) << "the music, and the tunnel's held in readiness";
+        if (run <= 10) {
+            entities = std::max(entities, game.World().EntityCount());
+            objects = std::max(objects, PerGame<Scene>().ObjectCount());
+        }
+        ASSERT_LE(game.World().EntityCount(), entities + 10);
+        ASSERT_LE(PerGame<Scene>().ObjectCount(), objects + 30);
+        game.StartRun();
+        game.SecondsUntil([&] { return game.Held<run::PerksInitialized>(); });
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
