@@ -14,6 +14,7 @@ namespace {
 
 using namespace run;
 
+constexpr int BeatsBetweenSearches = 3;
 constexpr float HalfStep = RiderModel::StepSeconds / 2;
 constexpr float BeatSeconds = RoutePlanner::StepsPerBeat * RiderModel::StepSeconds - HalfStep;
 constexpr float SwipeSeconds = 2 * RiderModel::StepSeconds - HalfStep;
@@ -77,7 +78,9 @@ bool IsLessonAhead(std::span<const Sighting> sightings, float x) {
 void Autopilot::Play(EcsWorld& world) {
     const Entity player = world.FirstEntityWithComponent<Player, Position, Speed, Character, PlayerLaneComponent>();
     if (player == NoEntity || FollowPrompt(world) || world.Has<Dying>(player) || world.Has<Rewinding>(player)) {
-        *this = {};
+        _route.clear();
+        _dueMove = Move::None;
+        _beatSeconds = Infinity;
         return;
     }
     _beatSeconds += PerGame<FrameTime>().Delta;
@@ -106,7 +109,7 @@ bool Autopilot::FollowPrompt(EcsWorld& world) {
 
 void Autopilot::PlanBeat(EcsWorld& world, Entity player) {
     const Position& feet = world.Get<Position>(player);
-    const std::vector<Sighting> sightings = _sight.Look(world, feet);
+    const std::vector<Sighting> sightings = _sight.Look(world, feet, SeeksPrizes);
     if (IsLessonAhead(sightings, feet.X)) {
         _route.clear();
         return;
@@ -119,7 +122,9 @@ void Autopilot::PlanBeat(EcsWorld& world, Entity player) {
         .Floats = world.Has<PlayerWaterComponent>(player) && world.Get<Character>(player).IsGrounded,
     };
     const RoutePlanner planner(model, sightings, Imagine(world, player), _rested);
-    if (!planner.IsSafe(_route)) {
+    // Prizes come into sight without making the route unsafe, so a seeker thinks again as its route wears on.
+    if (!planner.IsSafe(_route) || (SeeksPrizes && ++_beatsOnRoute >= BeatsBetweenSearches)) {
+        _beatsOnRoute = 0;
         _route = planner.Search();
     }
     _dueMove = _route.empty() ? Move::None : _route.front();

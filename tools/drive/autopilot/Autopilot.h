@@ -8,6 +8,9 @@ namespace kestrel::drive {
 /// It only reads the game, and reaches it through the touch input like any player.
 class Autopilot {
 public:
+    /// Also goes out of its way for coins and secret stars, which takes more thought.
+    bool SeeksPrizes = false;
+
     /// Call before each frame of a run, with the game's default world.
     void Play(EcsWorld& world);
 
@@ -19,6 +22,7 @@ private:
     TrackSight _sight;
     Route _route;
     Move _dueMove = Move::None;
+    int _beatsOnRoute = 0;
     bool _rested = true;
     float _beatSeconds = Infinity; ///< Game time since this beat began.
 };

@@ -121,7 +121,7 @@ bool RiderModel::MeetSolids(ImaginedRider& rider, float z, float lastY, std::spa
 }
 
 bool RiderModel::MeetTriggers(ImaginedRider& rider, float z, std::span<const Sighting> near) const {
-    const bool stomps = rider.Grounded && std::exchange(rider.Diving, false);
+    bool stomps = rider.Grounded && std::exchange(rider.Diving, false);
     float bounce = ShieldBounceHeight;
     // The game feels for triggers with a capsule that reaches a whole body's height up and down from the middle.
     const float height = HeightOf(rider);
@@ -131,7 +131,9 @@ bool RiderModel::MeetTriggers(ImaginedRider& rider, float z, std::span<const Sig
             box.Min.y > rider.Y + height * 1.5f + 0.38f) {
             continue;
         }
-        if (trigger.What == Kind::Vent && rider.ArcEndZ != trigger.EndZ) {
+        const bool throws = trigger.What == Kind::Vent || (trigger.What == Kind::HiddenVent && stomps);
+        if (throws && rider.ArcEndZ != trigger.EndZ) {
+            stomps = false;
             Launch(rider, 0);
             rider.ArcStartY = rider.Y;
             rider.ArcStartZ = z;
@@ -143,8 +145,9 @@ bool RiderModel::MeetTriggers(ImaginedRider& rider, float z, std::span<const Sig
             rider.LastBubbleZ = box.Min.z;
         } else if (trigger.What == Kind::Tarp) {
             bounce = Movement.BounceHeight;
-        } else if (trigger.What == Kind::HiddenVent && stomps) {
-            return false;
+        } else if (trigger.What == Kind::Prize && trigger.Min.z > rider.LastPrizeZ) {
+            rider.Winnings += trigger.Worth;
+            rider.LastPrizeZ = trigger.Min.z;
         }
     }
     if (stomps && bounce > 0) {

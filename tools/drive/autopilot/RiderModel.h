@@ -24,6 +24,8 @@ struct ImaginedRider {
     float ArcStartZ = 0;
     float ArcEndZ = 0; ///< 0 outside a vent's arc.
     float ArcHeight = 0;
+    float LastPrizeZ = 0; ///< Pickups up to here are taken or missed.
+    float Winnings = 0;
 };
 
 /// A simple likeness of the rider's movement among boxes. It is stricter than the game: a stumble counts as a crash.

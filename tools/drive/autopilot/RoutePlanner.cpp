@@ -51,6 +51,7 @@ bool RoutePlanner::Advance(Attempt& attempt, Move move, int beat, Timing timing)
     attempt.Cost += CostOf(move, beat);
     for (std::size_t which = 0; which < timing.size(); ++which) {
         ImaginedRider& rider = attempt.Riders[which];
+        rider.Winnings = 0;
         for (int step = 0; step < StepsPerBeat; ++step) {
             const float seconds = static_cast<float>(beat * StepsPerBeat + step + 1) * RiderModel::StepSeconds;
             if ((step == timing[which] && !_model.Apply(rider, move)) ||
@@ -58,6 +59,7 @@ bool RoutePlanner::Advance(Attempt& attempt, Move move, int beat, Timing timing)
                 return false;
             }
         }
+        attempt.Cost -= rider.Winnings / 2;
     }
     return true;
 }

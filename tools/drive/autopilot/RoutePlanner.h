@@ -20,8 +20,8 @@ public:
 
     /// Whether the route gets through all that is in sight.
     [[nodiscard]] bool IsSafe(const Route& route) const;
-    /// The route with the fewest moves. Where none allows for sloppy timing, one that needs exact timing; failing
-    /// that, the one that gets furthest.
+    /// The route with the fewest moves, less its prizes. Where none allows for sloppy timing, one that needs exact
+    /// timing; failing that, the one that gets furthest.
     [[nodiscard]] Route Search() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/base/Runtime.h"
 #include "engine/physics/Physics.h"
+#include "run/pickups/PickupComponents.h"
 #include "run/pickups/PowerUpComponents.h"
 #include "run/track/objects/LevelObjectComponents.h"
 #include "run/triggers/TriggerComponents.h"
@@ -13,6 +14,9 @@ namespace {
 
 using namespace run;
 using Kind = Sighting::Kind;
+
+constexpr float CoinWorth = 1;
+constexpr float StarWorth = 100;
 
 std::optional<Sighting> RecogniseTrigger(EcsWorld& world, const Collider& collider) {
     const Ref<TriggerEntity> trigger = collider.Object().GetComponent<TriggerEntity>();
@@ -28,6 +32,12 @@ std::optional<Sighting> RecogniseTrigger(EcsWorld& world, const Collider& collid
     }
     if (world.Has<TarpBounceComponent>(entity)) {
         return Sighting{.What = Kind::Tarp};
+    }
+    if (world.Has<SecretStarComponent>(entity)) {
+        return Sighting{.What = Kind::Prize, .Worth = StarWorth};
+    }
+    if (world.Has<CoinPickupComponent>(entity)) {
+        return Sighting{.What = Kind::Prize, .Worth = CoinWorth};
     }
     if (world.Has<CurveTimeScaleDataComponent>(entity)) {
         return Sighting{.What = Kind::Lesson};
@@ -47,7 +57,7 @@ std::optional<Sighting> Recognise(EcsWorld& world, const Collider& collider) {
 
 } // namespace
 
-std::vector<Sighting> TrackSight::Look(EcsWorld& world, Vec3 rider) {
+std::vector<Sighting> TrackSight::Look(EcsWorld& world, Vec3 rider, bool withPrizes) {
     constexpr float Behind = 2;
     constexpr float SteadyTolerance = 0.02f;
     std::array<Collider*, 512> found{};
@@ -56,9 +66,9 @@ std::vector<Sighting> TrackSight::Look(EcsWorld& world, Vec3 rider) {
     std::vector<Sighting> sightings;
     for (const Collider* collider :
          PerGame<Physics>().OverlapBox({0, 8, rider.z + Range / 2 - Behind}, {15, 20, Range / 2}, found,
-                                       ~LayerMask::Of(Layers::Character, Layers::Pickup), QueryTriggers::Collide)) {
+                                       ~LayerMask::Of(Layers::Character), QueryTriggers::Collide)) {
         std::optional<Sighting> sighting = Recognise(world, *collider);
-        if (!sighting) {
+        if (!sighting || (sighting->What == Kind::Prize && !withPrizes)) {
             continue;
         }
         const Bounds box = collider->WorldBounds();

@@ -18,6 +18,7 @@ struct Sighting {
         HiddenVent, ///< Does so after a stomp.
         Bubble,     ///< Bounces `Height` high.
         Tarp,
+        Prize,  ///< A pickup of this `Worth`, in moves.
         Lesson, ///< The tutorial will stop the game here and ask for a gesture.
     };
 
@@ -27,6 +28,7 @@ struct Sighting {
     Vec3 Drift; ///< How far it moves for each metre that the rider runs.
     float Height = 0;
     float EndZ = 0;
+    float Worth = 0;
 };
 
 /// Looks at the colliders ahead, about as far as a player can make them out.
@@ -35,7 +37,7 @@ public:
     static constexpr float Range = 110;
 
     /// Movement is judged from the earlier looks.
-    std::vector<Sighting> Look(EcsWorld& world, Vec3 rider);
+    std::vector<Sighting> Look(EcsWorld& world, Vec3 rider, bool withPrizes);
 
 private:
     struct Memory {

@@ -1,0 +1,273 @@
+#include "core/features/DebugSettings.h"
+#include "drive/autopilot/Autopilot.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "play/track/TrackRun.h"
+#include "profile/PlayerProfile.h"
+#include "run/player/MovementComponents.h"
+#include "run/player/PlayerMovementConfig.h"
+#include "run/track/generator/GeneratorComponents.h"
+#include "run/track/scheduling/SchedulerConfigs.h"
+
+#include <fmt/ranges.h>
+#include <random>
+
+namespace kestrel {
+namespace {
+
+using namespace run;
+using testing::IsEmpty;
+
+/// For a wider sweep than the default, which keeps the check short.
+int FromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::atoi(text) : fallback;
+}
+
+struct Course {
+    std::string District;
+    std::string Set;
+    float Speed;
+};
+
+std::vector<Course> EveryCourse() {
+    std::vector<Course> courses;
+    for (const float speed : {18, 36}) {
+        for (const std::string set : {"Easy", "Medium", "Hard", "Breathers", "Secrets", "TunnelsIn", "TunnelsOut"}) {
+            courses.push_back({"Brooklyn", set, speed});
+        }
+        for (const std::string district : {"Brooklyn", "Commercial", "Harbor", "Park"}) {
+            courses.push_back({district, district, speed});
+        }
+        courses.push_back({"Harbor", "HarborSecrets", speed});
+    }
+    return courses;
+}
+
+/// Has a veteran meet the course's chunks `rounds` times at its speed, and gives the number of chunks in all.
+/// Each round draws mirrors, lanes and blockers anew, and gives each chunk another one before it.
+std::size_t LayCourse(const Course& course, int rounds) {
+    Assets& assets = PerGame<Assets>();
+    assets.Load<PlayerMovementConfig>("config/PlayerMovementConfig")->SetSpeedOverrides(course.Speed, course.Speed);
+    const auto endless = assets.Load<InfiniteSchedulerConfig>("track/Endless");
+    const auto sequence = std::make_shared<SchedulerChunksetSequentialConfig>(*endless->StartChunkset);
+    auto chunks = assets.Load<SchedulerChunksetWeightedConfig>("track/sets/" + course.Set)->Chunks;
+    for (int round = 0; round < rounds; ++round) {
+        std::ranges::shuffle(chunks, std::minstd_rand(round + FromEnvironment("KESTREL_SEED", 1)));
+        std::ranges::transform(chunks, std::back_inserter(sequence->Chunks), &SchedulerChunkDescriptionWeighted::Desc);
+    }
+    endless->OnboardingSteps = {
+        {3, sequence, assets.Load<InfiniteRulesetConfig>("track/districts/" + course.District + "Rules")}};
+    return sequence->Chunks.size();
+}
+
+using Fairness = testing::TestWithParam<Course>;
+
+TEST_P(Fairness, TheAutopilotPassesEveryChunkWithoutAScratch) {
+    const Course& course = GetParam();
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    std::size_t count = 0;
+    TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1),
+                  [&] { count = LayCourse(course, FromEnvironment("KESTREL_ROUNDS", 3)); });
+    game.StartRun();
+    // A crash still counts; this only lets the run go on to name every chunk that has a fault.
+    game.Shared().Debug->Invincibility = true;
+    drive::Autopilot autopilot;
+    autopilot.SeeksPrizes = FromEnvironment("KESTREL_PRIZES", 0) != 0;
+    const Subscription playing = game.BeforeFrame.Subscribe([&] { autopilot.Play(game.World()); });
+    EXPECT_TRUE(game.RunFor(static_cast<float>(count) * 11, [&] { return game.Chunks.size() > count; }));
+    EXPECT_THAT(game.Mishaps, IsEmpty());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Track, Fairness, testing::ValuesIn(EveryCourse()),
+                         [](const auto& test) { return fmt::format("{}At{}", test.param.Set, test.param.Speed); });
+
+TEST(Track, FollowingTheCoinsLeadsSafelyToEverySecretStar) {
+    for (const Course& course : EveryCourse()) {
+        if (!course.Set.ends_with("Secrets")) {
+            continue;
+        }
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        std::size_t count = 0;
+        TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1), [&] { count = LayCourse(course, 1); });
+        game.StartRun();
+        drive::Autopilot seeker;
+        seeker.SeeksPrizes = true;
+        const Subscription playing = game.BeforeFrame.Subscribe([&] { seeker.Play(game.World()); });
+        for (std::size_t chunk = 1; chunk < count; ++chunk) {
+            const int starsBefore = game.Shared().Run.SecretStars;
+            ASSERT_TRUE(game.RunFor(20, [&] { return game.Chunks.size() > chunk + 1; })) << game.Mishaps.back();
+            EXPECT_EQ(game.Shared().Run.SecretStars, starsBefore + 1) << game.Chunks[chunk] << " at " << course.Speed;
+        }
+        EXPECT_THAT(game.Mishaps, IsEmpty());
+    }
+}
+
+TEST(Track, ARiderWhoDoesNothingSoonCrashes) {
+    for (int seed = 1; seed <= FromEnvironment("KESTREL_ROUNDS", 3); ++seed) {
+        const SaveFolder saves;
+        TrackRun::WriteTraveller(saves);
+        TrackRun game(saves, seed);
+        game.StartRun();
+        game.RunFor(30);
+        EXPECT_TRUE(game.IsDead()) << seed;
+    }
+}
+
+TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
+    const auto layout = [](int seed) {
+        const SaveFolder saves;
+        TrackRun::WriteTraveller(saves);
+        TrackRun game(saves, seed);
+        game.StartRun();
+        game.SetAutopilot(true);
+        game.RunFor(15);
+        std::array<Collider*, 512> found{};
+        std::string text = fmt::format("{}", fmt::join(game.Chunks, " "));
+        for (const Collider* solid : PerGame<Physics>().OverlapBox({0, 0, 400}, {10, 10, 200}, found)) {
+            text += ToJson(solid->WorldBounds()).Text();
+        }
+        return text;
+    };
+    const std::string first = layout(5);
+    EXPECT_EQ(layout(5), first);
+    EXPECT_NE(layout(6), first);
+}
+
+/// The most entities, scene objects and colliders that were there at one time.
+struct Census {
+    glm::ivec3 Most{0};
+
+    void Take(EcsWorld& world) {
+        int colliders = 0;
+        for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
+            colliders += static_cast<int>(root->GetComponentsInChildren<Collider>().size());
+        }
+        Most = glm::max(Most, {world.EntityCount(), PerGame<Scene>().ObjectCount(), colliders});
+    }
+};
+
+/// Empty when there is a floor under every lane, and scenery or a tunnel beside it, as far as the fog lets one see.
+std::string FindHole(EcsWorld& world, float riderZ) {
+    constexpr float ViewDistance = 170;
+    for (float z = riderZ - 20; z < riderZ + ViewDistance; z += 5) {
+        for (const float x : {-3, 0, 3}) {
+            if (!PerGame<Physics>().Raycast({x, 0.5f, z}, -axis::Up, 3, GroundLayers::Combined)) {
+                return fmt::format("no floor at {} {}", x, z);
+            }
+        }
+        bool dressed = z < 0;
+        for (const Entity entity : world.Filter<Chunk, ChunkSpawned, Without<ChunkPassed>>()) {
+            const Chunk& chunk = world.Get<Chunk>(entity);
+            const bool roofed = HasAnyFlag(chunk.Environment, ChunkEnvironmentFlags::Transition) ||
+                                chunk.ChunkRef.Address.ends_with("Museum");
+            dressed |= chunk.Begin <= z && z < chunk.End && (chunk.Kind == ChunkKind::Decorative || roofed);
+        }
+        if (!dressed) {
+            return fmt::format("no scenery at {}", z);
+        }
+    }
+    return {};
+}
+
+TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
+    const SaveFolder saves;
+    TrackRun::WriteTraveller(saves);
+    TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1));
+    game.StartRun();
+    game.SetAutopilot(true);
+    Census early, late;
+    for (int second = 0; second < FromEnvironment("KESTREL_MINUTES", 5) * 60; ++second) {
+        game.RunFor(1);
+        ASSERT_FALSE(game.IsDead()) << second << " s: " << game.Mishaps.back();
+        ASSERT_EQ(FindHole(game.World(), game.Rider()->Z), "");
+        (second < 300 ? early : late).Take(game.World());
+    }
+    fmt::print(
+        "{} chunks, mishaps: {}\nentities, objects, colliders: at most {} {} {} in five minutes, {} {} {} later\n",
+        game.Chunks.size(), fmt::join(game.Mishaps, "; "), early.Most.x, early.Most.y, early.Most.z, late.Most.x,
+        late.Most.y, late.Most.z);
+    EXPECT_EQ(game.Districts.size(), 4u);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Tutorial, ItsPromptsAloneLeadThroughItAndItIsNotShownAgain) {
+    const SaveFolder saves;
+    saves.WriteConsent();
+    {
+        TrackRun game(saves, 1);
+        game.StartRun();
+        game.SetAutopilot(true);
+        std::vector<std::string> prompts;
+        ASSERT_TRUE(game.RunFor(60, [&] {
+            const auto advice = game.Find("Advice");
+            if (advice && (prompts.empty() || prompts.back() != advice->Text)) {
+                prompts.push_back(advice->Text);
+            }
+            return game.Chunks.size() > 5;
+        }));
+        EXPECT_THAT(prompts, testing::ElementsAre("Swipe left", "Swipe right", "Swipe up to jump", "Swipe down to roll",
+                                                  "Swipe up to jump", "Swipe down to stomp", "Bolts charge your board",
+                                                  "Tap to ride your board", "You're ready. Run!"));
+        EXPECT_THAT(game.Mishaps, IsEmpty());
+        EXPECT_EQ(game.Shared().Run.StompedTimes, 1);
+        EXPECT_EQ(game.Shared().Run.BoardActivatedTimes, 1);
+        game.SetAutopilot(false);
+        game.Reach("ScreenRevive", 6000);
+        game.Press("tapToContinue");
+        game.Reach("RunOver");
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    TrackRun game(saves, 1);
+    game.ReachHome();
+    std::vector<std::string> ahead;
+    for (const Entity chunk : game.World().Filter<Chunk, ChunkLogical>()) {
+        ahead.push_back(game.World().Get<Chunk>(chunk).ChunkRef.Address);
+    }
+    EXPECT_THAT(ahead.at(1), testing::StartsWith("track/chunks/shared/"));
+}
+
+TEST(Tutorial, ACrashRewindsToTheLastCheckpoint) {
+    const SaveFolder saves;
+    saves.WriteConsent();
+    TrackRun game(saves, 1);
+    game.StartRun();
+    // The game waits for the swipe; the rider then goes straight back into the trains.
+    game.RunFor(15);
+    const float waitingAt = game.Rider()->Z;
+    game.Swipe(SwipeDirection::Left);
+    game.Step(16);
+    game.Swipe(SwipeDirection::Right);
+    ASSERT_TRUE(game.RunFor(5, [&] { return game.Rider()->Z < waitingAt - 20; }));
+    EXPECT_EQ(game.Mishaps.size(), 1u);
+    game.SetAutopilot(true);
+    EXPECT_TRUE(game.RunFor(40, [&] { return game.Shared().Run.TutorialStep == 1; }));
+}
+
+TEST(Track, EveryKindOfLevelDataIsUsedBySomeContent) {
+    ContentFiles content;
+    content.Mount(SourceFolder() / "content");
+    std::string all;
+    for (const std::string& name : content.Names()) {
+        all += name.ends_with(".template.json") ? content.Bytes(name) : "";
+    }
+    std::istringstream kinds(
+        "LevelChunkData EnvironmentChunkData RepeaterData TrainSelectorData MirrorData ProbabilityData RandomLaneData "
+        "EnvironmentChunkFlagsToggleData SelectorData DataTagCountedSelectorData CurveLevelData CurveFixedJumpData "
+        "CurvePickupData DistrictConfigChangeTrigger AnimatorListenerLevelData ColliderLevelData ColliderBehaviourData "
+        "DataPassLevelData RandomChildSpawnData ConditionedData ConditionBasedAffector ThemedSpawn "
+        "ThemedDataPassedSpawn "
+        "EntityThemedSpawnData PickupSpawnData EntityLevelData LevelAudioEmitter AnimationToggleData ToggleData "
+        "ToggleTagData MoverGroupData RelativePositionActionSpeedBasedAffector BounceSequenceLevelData BouncyTarpData "
+        "TrialCrewComponentData TrialEndComponentData BouncedCondition StompedCondition TutorialStepCondition");
+    for (std::string kind; kinds >> kind;) {
+        EXPECT_NE(all.find('"' + kind + '"'), std::string::npos) << kind;
+    }
+}
+
+} // namespace
+} // namespace kestrel

@@ -1,0 +1,55 @@
+#include "play/track/TrackRun.h"
+
+#include "engine/base/FrameLoop.h"
+#include "gamedata/DataTags.h"
+#include "run/player/MovementComponents.h"
+#include "run/track/generator/GeneratorHelper.h"
+
+namespace kestrel {
+
+using namespace run;
+
+TrackRun::TrackRun(const SaveFolder& saves, int seed, const std::function<void()>& tune)
+    : Play(Options(saves, seed), [&](startup::Game&) { tune ? tune() : void(); }),
+      _watch(PerGame<FrameLoop>().On(FramePhase::LateUpdate, [this] { Watch(); })) {}
+
+void TrackRun::WriteTraveller(const SaveFolder& saves) {
+    saves.WriteVeteran([](profile::Profile& record) {
+        using namespace DataTags::Districts;
+        record.DistrictProfiles.emplace();
+        for (const DataTag district : {Brooklyn, Commercial, Harbor, Park}) {
+            record.DistrictProfiles->push_back(profile::DistrictProfile{district, true, true});
+        }
+    });
+}
+
+bool TrackRun::RunFor(float seconds, const std::function<bool()>& done) {
+    return Until([&] { return IsDead() || (done && done()); }, RoundToInt(seconds / FrameSeconds)) && !IsDead();
+}
+
+bool TrackRun::IsDead() const {
+    return World().GetOrFallback<Dying>(World().FirstEntityWithComponent<Player>()).Died;
+}
+
+void TrackRun::Watch() {
+    const auto active = State() == GameState::Run ? GeneratorHelper(World()).TryGetActiveChunk() : std::nullopt;
+    if (!active) {
+        return;
+    }
+    const std::string& name = active->Chunk.ChunkRef.Address;
+    if (std::exchange(_chunkBegin, active->Chunk.Begin) != active->Chunk.Begin) {
+        Chunks.push_back(name.substr(std::string_view("track/chunks/").size()));
+        Districts.insert(active->Chunk.ThemeRefs.Tag);
+    }
+    const Entity player = World().FirstEntityWithComponent<Player>();
+    const Stumbling* stumble = World().Find<Stumbling>(player);
+    const bool trouble = World().Has<Dying>(player) || (stumble && stumble->Duration < 0.1f) ||
+                         Shared().Events.Count<DespawnEvent>() > 0;
+    if (!std::exchange(_inTrouble, trouble) && trouble) {
+        const Position& feet = World().GetOrFallback<Position>(player);
+        Mishaps.push_back(
+            fmt::format("{} at {:.1f} {:.1f} {:.1f}", Chunks.back(), feet.X, feet.Y, feet.Z - _chunkBegin));
+    }
+}
+
+} // namespace kestrel
