@@ -3,6 +3,8 @@
 #include "engine/base/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
+#include <typeindex>
+
 namespace kestrel::core {
 
 class IInstanceResetter {
@@ -11,6 +13,14 @@ public:
 
     /// Forgets the singleton's instance.
     virtual void Reset() = 0;
+};
+
+/// Lists singletons by type and by instance, for a tool that resets them all.
+struct SingletonManager {
+    std::vector<std::type_index> SceneBehaviourSingletons;
+    std::vector<std::type_index> RegularSingletons;
+    std::vector<IInstanceResetter*> SceneBehaviourInstances;
+    std::vector<IInstanceResetter*> RegularInstances;
 };
 
 /// The base of an object that exists once in a game and is made on first use.

@@ -1,11 +1,15 @@
 #include "core/container/SceneObjectContext.h"
 #include "economy/rewards/CurrencyPresenter.h"
+#include "economy/unlocks/UnlockService.h"
+#include "engine/assets/TypeRegistry.h"
 #include "ui/screens/MenuFixture.h"
+#include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenMainTop.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/RewardWidgets.h"
+#include "ui/widgets/UISlider.h"
 
 namespace kestrel::ui {
 namespace {
@@ -117,6 +121,47 @@ TEST_F(Widgets, SnappingAnEmptyListLeavesItWhereItIs) {
     }
     snap->Snap(0);
     EXPECT_EQ(rows.AnchoredPosition().y, 100 * 3 - (300 - 100));
+}
+
+struct Gauge : Component {
+    UISlider Bar;
+    KESTREL_FIELDS(Bar)
+};
+
+TEST_F(Widgets, ASliderWaitsForItsDelayAndIgnoresANewMaximumAlone) {
+    PerGame<TypeRegistry>().AddAs<Gauge>("Gauge");
+    const auto gauge = MakeFrom<Gauge>(
+        R"({"components": {"SceneBinder": {}, "Slider": {"value": 1}, "Gauge": {"bar": {"slider": "#", "delay": 2}}}})");
+    const struct {
+        float current, max, shown;
+    } updates[] = {{9, 10, 1}, {5, 10, 0.5f}, {5, 20, 0.5f}, {4, 16, 0.25f}};
+    for (const auto& [current, max, shown] : updates) {
+        gauge->Bar.Update(current, max, {});
+        EXPECT_FLOAT_EQ(gauge->Object().GetComponent<Slider>()->Value(), shown) << current << " of " << max;
+    }
+}
+
+TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
+    PerGame<Assets>().Files.Add("TwoRuns.json", R"({"type": "PlayerRunUnlockCondition", "run": 2})");
+    PerGame<Assets>().Files.Add("Toggler.template.json", R"({"children": [{"name": "Padlock"}], "components": {
+        "SceneBinder": {}, "UIConditionToggler": {"unlockID": "UnlockEntries.SeasonPass", "locked": "#Padlock"}}})");
+    const DataTag entry = DataTags::UnlockEntries::SeasonPass;
+    const auto twoRuns = PerGame<Assets>().Load<economy::UnlockCondition>("TwoRuns");
+    _context.Container().Get<economy::UnlocksCollectionConfig>().UnlockEntries = {{entry, {twoRuns}}};
+    _menu.Show(DataTags::Screens::Main);
+    _menu.Show(DataTags::Screens::Spinner);
+    Frames(2);
+    SceneObject& home = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMain>>().Screen->Object();
+    const auto toggler = DIHelpers::InstantiateWithContext(home, LoadTemplate("Toggler"), home);
+    Profile().ProgressionProfile().SetRuns(2);
+    _menu.Show(DataTags::Screens::Spinner);
+    Frames();
+    EXPECT_FALSE(Profile().ProgressionProfile().WasUnlockSeen(entry));
+
+    _menu.Hide(DataTags::Screens::Spinner);
+    Frames();
+    EXPECT_TRUE(Profile().ProgressionProfile().WasUnlockSeen(entry));
+    EXPECT_FALSE(toggler->Find("Padlock")->ActiveSelf());
 }
 
 TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
