@@ -1,4 +1,5 @@
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/RenderQueue.h"
 
 namespace kestrel::engine {
@@ -16,15 +17,15 @@ public:
         float Rotation;
     };
 
-    ParticlePainter(const ParticleSystem& system, float alpha) : _system(system) {
+    explicit ParticlePainter(const ParticleSystem& system) : _system(system) {
         const Mat4 toWorld = system.SpaceToWorld();
         const float scale = glm::length(Vec3(toWorld[0]));
         for (const ParticleSystem::Particle& particle : system._particles) {
             const float life = particle.Age / particle.Lifetime;
             const float growth = system.SizeOverLife.Keys.empty() ? 1 : system.SizeOverLife.Evaluate(life);
             Seen seen{toWorld * Vec4(particle.Position, 1), glm::mat3(toWorld) * particle.Velocity,
-                      particle.Paint * ColorAt(life) * system.Tint * Color::White.WithAlpha(alpha),
-                      particle.Size * growth * scale / 2, particle.Rotation};
+                      particle.Paint * ColorAt(life) * system.Tint, particle.Size * growth * scale / 2,
+                      particle.Rotation};
             if (system.Target) {
                 seen.Position = Lerp(seen.Position, system.Target->Position(), life * life * life);
             }
@@ -136,10 +137,10 @@ private:
 };
 
 void ParticleSystem::Submit(RenderQueue& queue) {
-    if (InCanvas || _particles.empty()) {
+    if (_particles.empty()) {
         return;
     }
-    ParticlePainter painter(*this, 1);
+    ParticlePainter painter(*this);
     if (!queue.Sees(painter.Extent(), SharedMaterial())) {
         return;
     }
@@ -153,39 +154,6 @@ void ParticleSystem::Submit(RenderQueue& queue) {
     }
     painter.Paint(queue.CameraPosition(), queue.CameraRotation());
     queue.AddSprites(painter.Vertices, painter.Indices, Additive, SharedMaterial());
-}
-
-void ParticleSystem::AddTo(DrawList2D& list, DrawState2D state, float alpha, const Mat4& worldToScreen) const {
-    if (_particles.empty()) {
-        return;
-    }
-    const Material* material = SharedMaterial();
-    state.Image = material ? material->Texture.get() : nullptr;
-    if (Additive) {
-        state.Mode = DrawMode2D::Additive;
-    }
-    const auto onScreen = [&](Vec3 point) { return Vec2(worldToScreen * Vec4(point, 1)); };
-    ParticlePainter painter(*this, alpha);
-    for (ParticlePainter::Seen& particle : painter.Particles) {
-        particle.Paint = particle.Paint * (material ? material->Color : Color::White);
-    }
-    std::vector<Vertex2D> vertices;
-    if (state.Image) {
-        for (const ParticlePainter::Seen& particle : painter.Particles) {
-            const auto [right, up] = painter.Axes(particle, Quat());
-            for (const Vec2 uv : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
-                vertices.push_back({onScreen(particle.Position + right * (uv.x * 2 - 1) - up * (uv.y * 2 - 1)), uv,
-                                    PackColor(particle.Paint)});
-            }
-        }
-        list.AddQuads(state, vertices);
-        return;
-    }
-    painter.Paint({}, Quat());
-    for (const RenderQueue::Vertex& vertex : painter.Vertices) {
-        vertices.push_back({onScreen(vertex.Position), {}, vertex.Rgba});
-    }
-    list.AddTriangles(state, vertices, painter.Indices);
 }
 
 } // namespace kestrel::engine

@@ -2,20 +2,19 @@
 
 #include "engine/base/Random.h"
 #include "engine/particles/MinMaxCurve.h"
-#include "engine/render/DrawList2D.h"
 #include "engine/render/Renderer.h"
 
 namespace kestrel::engine {
 
 /// Where particles start and which way they fly. Cones point along the object's y; circles lie in its xz plane and
-/// `Fan` is a circle in its xy plane (for the UI).
+/// `Fan` is a circle in its xy plane.
 enum class EmitterShape { Sphere, Hemisphere, Cone, Circle, Fan, Box };
 BOOST_DESCRIBE_ENUM(EmitterShape, Sphere, Hemisphere, Cone, Circle, Fan, Box)
 
 enum class ParticleSpace { Local, World, Custom };
 BOOST_DESCRIBE_ENUM(ParticleSpace, Local, World, Custom)
 
-/// The outline of a particle that has neither a texture nor a mesh. `Soft` fades towards its rim.
+/// The outline of a particle that has no mesh. `Soft` fades towards its rim.
 enum class ParticleOutline { Disc, Soft, Square, Star, Spark, Ring };
 BOOST_DESCRIBE_ENUM(ParticleOutline, Disc, Soft, Square, Star, Spark, Ring)
 
@@ -63,13 +62,11 @@ public:
     float Stretch = 0.05f; ///< The seconds of motion that a stretched particle spans.
     bool Additive = false;
     std::shared_ptr<engine::Mesh> Mesh; ///< Tumbling, lit models in place of outlines.
-    /// Left to a UI element to draw, through `AddTo`, rather than to the cameras.
-    bool InCanvas = false;
 
     KESTREL_FIELDS_AFTER(Renderer, Duration, Delay, Looping, PlayOnAwake, UnscaledTime, Burst, Rate, RateOverDistance,
                          MaxParticles, Shape, Radius, Angle, BoxSize, Space, CustomSpace, StartLifetime, StartSpeed,
                          StartSize, StartRotation, Spin, Velocity, Gravity, Drag, Target, Colors, ColorOverLife,
-                         SizeOverLife, Outline, Facing, Stretch, Additive, Mesh, InCanvas)
+                         SizeOverLife, Outline, Facing, Stretch, Additive, Mesh)
 
     /// Resumes a paused system; otherwise starts emitting from the beginning, unless it loops and is emitting.
     void Play();
@@ -85,9 +82,6 @@ public:
     [[nodiscard]] bool IsPlaying() const { return !_paused && (_emitting || !_particles.empty()); }
     [[nodiscard]] int ParticleCount() const { return static_cast<int>(_particles.size()); }
 
-    /// Adds the particles to the UI, whose world x and y `worldToScreen` turns into pixels. The material's texture
-    /// replaces the state's image.
-    void AddTo(DrawList2D& list, DrawState2D state, float alpha, const Mat4& worldToScreen = Mat4(1)) const;
     void Submit(RenderQueue& queue) override;
 
     void OnEnable() override;

@@ -1,5 +1,8 @@
 #include "engine/base/FrameLoop.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderWorld.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +16,15 @@ Ref<ParticleSystem> Emitter(std::string_view fields, const Ref<SceneObject>& par
     });
 }
 
-/// Of a system's only particle, as the UI would draw it.
-Vec2 CenterOf(const ParticleSystem& system) {
-    DrawList2D list;
-    system.AddTo(list, {}, 1);
-    return list.Vertices().at(list.Vertices().size() - 1).Position;
+/// Of the only particle there is, as a camera would draw it.
+Vec2 CenterOfParticle() {
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->Object().SetPosition({0, 0, -1000});
+    camera->FarClip = 2000;
+    camera->Clear = CameraClear::Color;
+    RenderQueue queue;
+    queue.Gather(PerGame<RenderWorld>(), *camera, false);
+    return queue.Vertices().at(queue.Vertices().size() - 1).Position;
 }
 
 TEST(ParticleSystem, EmitsTheSameNumberAtAnyFrameRateAndThenEnds) {
@@ -63,7 +70,7 @@ TEST(ParticleSystem, ParticlesMoveWithTheirSpace) {
         system->Object().SetPosition({5, 0, 0});
         system->CustomSpace->SetPosition({0, 7, 0});
         game.Step();
-        EXPECT_EQ(CenterOf(*system), expected) << space;
+        EXPECT_EQ(CenterOfParticle(), expected) << space;
     }
 }
 
@@ -74,7 +81,7 @@ TEST(ParticleSystem, UnscaledParticlesReachTheirTargetWhileTheGameStandsStill) {
     system->Target = SceneObject::Create("Bar");
     system->Target->SetPosition({100, 200, 0});
     game.Step(100, 0.01);
-    EXPECT_LT(glm::distance(CenterOf(*system), Vec2(100, 200)), 10);
+    EXPECT_LT(glm::distance(CenterOfParticle(), Vec2(100, 200)), 10);
 }
 
 } // namespace
