@@ -8,6 +8,7 @@
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/GameIntent.h"
 #include "run/player/MovementHelper.h"
+#include "run/quality/Quality.h"
 #include "run/score/ScoreComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
 
@@ -34,14 +35,14 @@ void CopyStats(const RunStatsComponent& stats, RunData& run) {
 }
 
 void PostGameFinish(const RunData& run, int finishedRuns) {
-    const QualitySettings& quality = PerGame<QualitySettings>();
+    const std::string quality = Quality::NameFromLevel(PerGame<QualitySettings>().Level(), "unknown");
     analytics::AnalyticsPostEventHelper::PostGameFinishEvent(analytics::GameFinishParameters()
                                                                  .SetRevives(run.ReviveTotal())
                                                                  .SetGameNo(finishedRuns)
                                                                  .SetScore(run.Score)
                                                                  .SetActiveFeatures(std::vector<std::string>())
                                                                  .SetLocation("")
-                                                                 .SetQualityLvl(quality.Names().at(quality.Level()))
+                                                                 .SetQualityLvl(quality)
                                                                  .SetAvgFps(RoundToInt(run.MeanFPS))
                                                                  .SetFps01percLow(run.Low1PercentFPS)
                                                                  .SetFps001percLow(run.Low01PercentFPS)

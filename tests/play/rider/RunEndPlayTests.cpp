@@ -46,9 +46,18 @@ TEST_F(RunEnd, ADeclinedReviveCreditsTheRunExactlyOnce) {
         EXPECT_EQ(Totals(*game.Shared().Profile), std::tuple(2, 5, 1));
         EXPECT_EQ(game.Shared().Profile->ProgressionProfile().CurrentCharacterHighscore(), game.Shared().Run.Score);
         EXPECT_NEAR(game.Shared().Run.DistanceRan, 60, 1);
+        EXPECT_EQ(game.Shared().Profile->ProgressionProfile().XP(), 3);
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
     EXPECT_EQ(TotalsAtNextStart(saves), std::tuple(2, 5, 1));
+}
+
+TEST_F(RunEnd, EvenTheShortestFirstRunEarnsALevel) {
+    saves.WriteVeteran([](profile::Profile& newcomer) { newcomer.Runs = 0; });
+    FixtureRun game(saves, Walls);
+    game.Press("tapToContinue");
+    game.Press("continueButton");
+    EXPECT_TRUE(game.Until("ScreenLevelUp", 600));
 }
 
 TEST_F(RunEnd, AKeyOfThisRunBuysOneRevive) {

@@ -183,6 +183,10 @@ TEST(FixedStep, AllocatesNothingOnceWarm) {
         rider.Trigger({-4, 0, z}, {4, 5, z + 1}, true);
     }
     rider.Block({1.7f, 0, 0}, {4.3f, 4.2f, 600});
+    rider.World.Add(rider.World.NewEntity(), Mover{.Speed = 1,
+                                                   .InitialWorldPositionZ = 300,
+                                                   .InitialLocalPosition = {5, 0, 300},
+                                                   .Root = rider.Block({5, 0, 0}, {6, 4, 15})->Object()});
     const auto lap = [&] {
         for (const Gesture gesture : {Gesture::Left, Gesture::Up, Gesture::Down, Gesture::Right, Gesture::Right}) {
             rider.Make(gesture);
