@@ -8,6 +8,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <unordered_map>
 
 namespace kestrel::engine {
@@ -128,6 +131,20 @@ private:
     std::vector<ALuint> _ending;
 };
 
+/// The system's sound libraries print a page of complaints on a machine without a sound card, which is no error here.
+ALCdevice* OpenDeviceQuietly() {
+    const int errors = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool hushed = errors >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (hushed) {
+        dup2(errors, STDERR_FILENO);
+    }
+    close(nowhere);
+    close(errors);
+    return device;
+}
+
 std::unique_ptr<IAudioOutput> Open(ALCdevice* device, const ALCint* attributes, AudioClip* recording) {
     if (device == nullptr) {
         return nullptr;
@@ -144,7 +161,7 @@ std::unique_ptr<IAudioOutput> Open(ALCdevice* device, const ALCint* attributes, 
 
 std::unique_ptr<IAudioOutput> OpenSoundDevice() {
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    return Open(alcOpenDevice(nullptr), attributes, nullptr);
+    return Open(OpenDeviceQuietly(), attributes, nullptr);
 }
 
 std::unique_ptr<IAudioOutput> OpenSoundRecorder(AudioClip& recording) {

@@ -1,9 +1,11 @@
 #include "engine/host/WindowLoop.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 
 #include <SDL.h>
@@ -26,6 +28,11 @@ void WindowLoop::CatchQuitSignals() {
 WindowLoop::WindowLoop() {
     Application& application = PerGame<Application>();
     _display = Display::OpenWindow(application.ProductName, application.ScreenSize);
+    PerGame<AudioEngine>().SetOutput(OpenSoundDevice());
+    PerGame<AudioEngine>().SetListener([] {
+        const Camera* camera = Camera::Main();
+        return camera ? std::optional(camera->Object().Position()) : std::nullopt;
+    });
     application.OpenUrl = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) {
             EngineLog::Warning("host", SDL_GetError());
