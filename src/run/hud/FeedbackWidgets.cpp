@@ -2,6 +2,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/timeline/Tracks.h"
 #include "gamedata/DataTags.h"
 #include "run/flow/SharedData.h"
 #include "run/score/ScoreComponents.h"
@@ -24,6 +25,19 @@ void DeletingFeedbackWidget::OnCompleted() {
 
 void TimelineWidget::InjectMembers(Injector& injector) {
     injector.Fill(*this, _sharedData);
+}
+
+void TimelineWidget::Check() const {
+    if (_director && _director->Timeline && Object().Answers("OnCompleted")) {
+        for (const AnimationTrack* track : _director->Timeline->TracksOf<AnimationTrack>()) {
+            for (const AnimationTrack::Entry& entry : track->Clips) {
+                if (std::ranges::count(entry.Clip->Events, "OnCompleted", &AnimationEvent::Call) > 0) {
+                    return;
+                }
+            }
+        }
+    }
+    throw ContentException("its director's timeline must call OnCompleted on a feedback widget beside it");
 }
 
 void TimelineWidget::Play(PackedEntity entity, std::vector<OverrideTag> overrideTags) {

@@ -41,6 +41,8 @@ class BoardPerkFeedbackWidget final : public DeletingFeedbackWidget {};
 class TimelineWidget : public Component, public IInjectable {
 public:
     void InjectMembers(Injector& injector) override;
+    /// Until its timeline has called "OnCompleted", a widget holds back its points and every widget behind it.
+    void Check() const override;
     KESTREL_FIELDS(_director, _tag, _interpolators)
 
 protected:

@@ -28,6 +28,16 @@ void ScreenRun::InjectMembers(Injector& injector) {
     injector.Fill(*this, _sharedData, _secretStarConfig);
 }
 
+void ScreenRun::Check() const {
+    // The feedback of a power-up that has no bar to fly to would never end.
+    using namespace DataTags::Themed;
+    for (const DataTag tag : {PickupMagnet, PickupCoinDoubler, PickupBouncyShield, PickupBattery}) {
+        if (std::ranges::count(_powerupWidgets, tag, &TaggedPowerupWidget::Tag) != 1) {
+            throw ContentException(fmt::format("powerupWidgets needs one entry for {}", DataTags::NameOf(tag)));
+        }
+    }
+}
+
 std::vector<std::pair<DataTag, Ref<Animator>>> ScreenRun::TimelineAnimators() const {
     std::vector<std::pair<DataTag, Ref<Animator>>> animators{{_rootAnimatorTag, _rootAnimator},
                                                              {_scoreAnimatorTag, _scoreAnimator},

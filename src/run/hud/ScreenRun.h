@@ -68,6 +68,7 @@ public:
 
     void Start() override { _rootAnimator->Advance(0); }
     void InjectMembers(Injector& injector) override;
+    void Check() const override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _pause, _secretStarUI, _perkOverviewsUI, _rootAnimator, _rootAnimatorTag,
                          _scoreAnimator, _scoreAnimatorTag, _perkOverviewAnimator, _perkoverviewAnimatorTag,

@@ -20,6 +20,11 @@ public:
     using EditorAd::EditorAd;
 
 private:
+    void PlacePanel(UIRect& panel) override {
+        EditorAd::PlacePanel(panel);
+        Instantiate(LoadTemplate("AdSystem/SimulatedVideo"), panel.Object())->SetSiblingIndex(0);
+    }
+
     void ShowAdSuccess() override {
         EditorAd::ShowAdSuccess();
         _centerLabel->SetText("Thanks for watching!\n\nTap anywhere\nto go on");

@@ -1,6 +1,8 @@
 #include "ads/service/AdService.h"
 
 #include "ads/library/AdManager.h"
+#include "ads/library/NativeBridge.h"
+#include "ads/mediation/IronSourceAdManagerProvider.h"
 #include "ads/simulated/EditorPlayables.h"
 #include "core/logging/Logs.h"
 #include "engine/assets/Assets.h"
@@ -28,6 +30,7 @@ struct AdGame {
         RegisterAdTypes(PerGame<TypeRegistry>());
         RegisterCanvasTypes(PerGame<TypeRegistry>());
         PerGame<Assets>().Files.Mount(PerGame<Application>().PackageFolder / "content");
+        PerGame<Assets>().Files.Add("AdSystem/SimulatedVideo.template.json", "{}");
         PerGame<Assets>().Files.Add("AdSystem/SimulatedAds.json",
                                     R"({"extends": "AdSystem/SimulatedAds", "rewardedAdRequestConfig": )" + simulation +
                                         "}");
@@ -188,6 +191,72 @@ TEST(AdManager, LoadsOneBannerAtATimeAndGivesUpOnOneThatStalls) {
     manager.ShowBanner();
     ASSERT_TRUE(ads.WaitForOverlay());
     EXPECT_NEAR(PerGame<CanvasSystem>().ListVisible()[0].Bounds.Min.y, 960 - 540 / 6.4, 0.1);
+}
+
+TEST(AdManager, ClientRulesCapAPlacementOrAWholeUnit) {
+    struct Always : ClientCappingConditional {
+        bool IsPlacementCapped() const override { return true; }
+    };
+    AdGame ads;
+    const auto rules = std::make_shared<ClientCappingConditionalList>();
+    rules->PlacementConditionals = {{"Shop", std::make_shared<Always>()}, {"Revive", nullptr}};
+    rules->InterstitialConditionals = {std::make_shared<Always>()};
+    PerGame<Assets>()
+        .Load<IronSourceAdConfiguration>(AdSystemConstants::AdConfigurationResourcesPath)
+        ->ClientCappingConditionalList = rules;
+    ads.Start();
+    EXPECT_FALSE(ads.Service.CanRequestAd("Shop"));
+    EXPECT_TRUE(ads.Service.CanRequestAd("Revive"));
+    EXPECT_TRUE(AdManager::Instance().IsInterstitialCapped("Revive"));
+}
+
+TEST(AdManager, AnInterstitialIsLoadedOnRequestPlayedOnceAndReportsItsImpression) {
+    struct Listener : IInterstitialListener {
+        void OnInterstitialClosed(InterstitialStatus status) override { Heard = status; }
+        void OnInterstitialWatchFailure() override {}
+        std::optional<InterstitialStatus> Heard;
+    };
+    AdGame ads;
+    ads.Start();
+    AdManager& manager = AdManager::Instance();
+    std::vector<std::string> events;
+    manager.Interstitial.Requested.Add([&] { events.emplace_back("requested"); });
+    manager.Interstitial.Loaded.Add([&](const AdInfo&) { events.emplace_back("loaded"); });
+    manager.OnAdWillPlay.Add([&](const AdInfo& info, const std::string&) { events.push_back(*info.AdUnit); });
+    manager.OnAdImpressionSuccess.Add([&](const ImpressionData& data) { events.push_back(*data.Placement); });
+
+    const auto listener = std::make_shared<Listener>();
+    manager.RequestInterstitial("Break", RequestType::Single, {},
+                                [&](const AdResponse&) { manager.CreateInterstitial("Break", listener); });
+    ASSERT_TRUE(ads.Game.StepUntil([&] { return manager.PlayLoadedInterstitial("Break") || manager.IsAdPlaying(); }));
+    ASSERT_TRUE(ads.WaitForOverlay());
+    PerGame<Input>().ScriptKey("Left Ctrl");
+    ads.Game.Step(3);
+    EXPECT_EQ(listener->Heard, InterstitialStatus::Success);
+    EXPECT_FALSE(manager.IsAdPlaying() || manager.HasInterstitialReady("Break"));
+    EXPECT_THAT(events, ElementsAre("requested", "loaded", "interstitial", "Break"));
+}
+
+TEST(NativeBridge, AnAnswerIsReadByNameAndAnUnreadableOneEndsItsRequestInSilence) {
+    struct Request : NativeServiceRequest<NativeServiceResponse> {
+        using NativeServiceRequest::NativeServiceRequest;
+        void Execute(const std::string&) override {}
+    };
+    AdGame ads;
+    const auto service = std::make_shared<NativeBridgeService<NativeBridgeHelper, Request, NativeServiceResponse>>();
+    std::vector<std::string> answers;
+    for (const char* json : {"{broken", R"({"Status": 1, "error": "none"})"}) {
+        const auto note = [&](const NativeServiceResponse& response) { answers.push_back(response.error); };
+        service->EnqueueRequest(std::make_shared<Request>(note, CancellationSource(), 0, 5));
+        for (int frame = 0; frame < Second; ++frame) {
+            service->Update();
+            ads.Game.Step();
+            if (frame == 10) {
+                service->NativeBridge().OnActionComplete(json);
+            }
+        }
+    }
+    EXPECT_THAT(answers, ElementsAre("none"));
 }
 
 class ScriptedService final : public BaseRewardedAdService {

@@ -101,5 +101,17 @@ TEST_F(RunDisplay, LeavesNothingBehindForTheNextRun) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
+TEST(TutorialPrompts, APromptStaysUntilItsLessonIsDone) {
+    SaveFolder saves;
+    saves.WriteConsent();
+    HudPlay play(Play::Options(saves));
+    ASSERT_TRUE(play.Until([&] { return play.ShowsText("Swipe left"); }, 900));
+    play.Step(30);
+    EXPECT_TRUE(play.ShowsText("Swipe left"));
+    play.Swipe(SwipeDirection::Left);
+    EXPECT_TRUE(play.Until([&] { return !play.ShowsText("Swipe left"); }, 240));
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace kestrel::run

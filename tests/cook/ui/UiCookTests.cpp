@@ -1,0 +1,61 @@
+#include "cook/ui/CookUi.h"
+#include "engine/base/Files.h"
+#include "engine/render/Bitmap.h"
+#include "support/TestFolders.h"
+
+namespace kestrel::cook {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class UiCook : public testing::Test {
+protected:
+    static std::string Icons(std::string_view glyph) {
+        return fmt::format(R"({{"source": {{"package": "fonts-materialdesignicons-webfont",
+            "file": "fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf"}},
+            "names": "fonts-materialdesignicons-webfont/css/materialdesignicons.css", "icons": {{"Halt": "{}"}}}})",
+                           glyph);
+    }
+    std::string Cooked(const std::string& path) const { return ReadFile(cook.Package() / path); }
+
+    TempFolder sources, output;
+    Cook cook{sources.Path(), output.Path() / "package"};
+};
+
+TEST_F(UiCook, MakesSpritesOfDrawingsAndGlyphsAndShipsFontsWithTheirLicences) {
+    cook.Sources.Add("ui/Half.svg", R"(<svg stroke-width="3" width="20" height="10" data-border="1 2 3 4">
+                                       <rect width="10" height="10" fill="#FF0000"/></svg>)");
+    cook.Sources.Add("ui/icons/All.icons.json", Icons("stop"));
+    cook.Sources.Add(
+        "ui/Bold.font.json",
+        R"({"source": {"package": "fonts-quicksand", "file": "fonts/truetype/quicksand/Quicksand-Bold.ttf"}})");
+    CookUi(cook);
+    ASSERT_THAT(cook.Faults(), ElementsAre());
+
+    const Bitmap half = Bitmap::DecodePng(Cooked("content/ui/Half.png"));
+    EXPECT_EQ(half.Width, 2 * half.Height);
+    EXPECT_THAT(std::span(half.At(half.Width / 4, half.Height / 2), 4), ElementsAre(255, 0, 0, 255));
+    EXPECT_EQ(half.At(half.Width * 3 / 4, half.Height / 2)[3], 0);
+    EXPECT_THAT(Cooked("content/ui/Half.json"), HasSubstr(R"("size":[20,10],"border":[1,2,3,4])"));
+    const Bitmap icon = Bitmap::DecodePng(Cooked("content/ui/icons/Halt.png"));
+    EXPECT_EQ(icon.At(icon.Width / 2, icon.Height / 2)[3], 255);
+    EXPECT_EQ(icon.At(0, 0)[3], 0);
+    EXPECT_FALSE(Cooked("fonts/Quicksand-Bold.ttf").empty());
+    EXPECT_FALSE(Cooked("licences/fonts-quicksand.txt").empty());
+    EXPECT_FALSE(Cooked("licences/fonts-materialdesignicons-webfont.txt").empty());
+}
+
+TEST_F(UiCook, AFaultNamesItsFile) {
+    cook.Sources.Add("a.svg", "<svg/>");
+    cook.Sources.Add("b.svg", "no drawing");
+    cook.Sources.Add("c.icons.json", Icons("no-such-glyph"));
+    cook.Sources.Add("d.font.json", R"({"wieght": 1})");
+    CookUi(cook);
+    EXPECT_THAT(cook.Faults(),
+                ElementsAre(HasSubstr("a.svg: the svg element needs a width"), HasSubstr("b.svg"),
+                            HasSubstr("c.icons.json: icons: the font has no glyph"), HasSubstr("d.font.json: wieght")));
+}
+
+} // namespace
+} // namespace kestrel::cook
