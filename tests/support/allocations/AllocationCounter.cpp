@@ -7,6 +7,8 @@ namespace {
 thread_local std::size_t allocations = 0;
 } // namespace
 
+// ThreadSanitizer does not let these be replaced, so under it nothing is counted.
+#if !__has_feature(thread_sanitizer)
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
     return std::malloc(size > 0 ? size : 1);
@@ -26,6 +28,7 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#endif
 
 namespace kestrel {
 
