@@ -48,10 +48,21 @@ void InitEventsAutomaticParameters(AnalyticsState& state) {
         .SetDeviceGMTOffset(static_cast<int>(LocalUtcOffset(DateTime::UtcNow()).TotalSeconds()));
 }
 
+/// The log writes so often that a kill regularly catches it with a file written aside.
+void DeleteInterruptedWrites(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (entry.path().extension() == ".tmp") {
+            std::filesystem::remove(entry, ignored);
+        }
+    }
+}
+
 std::shared_ptr<PersistentAnalyticsEventLog> CreateEventLogger(const AnalyticsPackageSettings& settings,
                                                                const Log& logger) {
     const std::string folder = Paths::Join({settings.PersistantPath, settings.UseEncryptionForStorage ? "enc" : "raw"});
     const std::string root = PerGame<Application>().DataFolder.string();
+    DeleteInterruptedWrites(Paths::Join({root, folder}));
     const auto storage = settings.UseEncryptionForStorage ? EncryptedFileStorageFactory(logger, root).Create({folder})
                                                           : FileStorageFactory(logger, root).Create({folder});
     return PersistentAnalyticsEventLog::CreateAnalyticsEventLog(folder, settings.ChunkSizeThresholdKB,

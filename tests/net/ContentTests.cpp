@@ -72,7 +72,6 @@ TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
         services.Spoil(".bundle", fault);
         Start();
         const DownloadHandle download = content.DownloadContent({Harbor});
-        EXPECT_EQ(download.Progress(), 0);
         EXPECT_THROW(services.Await(download.Completion), Exception);
         EXPECT_FALSE(content.IsContentAvailable({Harbor}));
 
@@ -80,6 +79,14 @@ TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
         EXPECT_TRUE(content.IsContentAvailable({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
     }
+}
+
+TEST_F(Content, ProgressFollowsTheBytesReceived) {
+    services.Spoil(".bundle", TestServices::CutOff());
+    Start();
+    const DownloadHandle download = content.DownloadContent({Harbor});
+    EXPECT_THROW(services.Await(download.Completion), HttpTransportException);
+    EXPECT_NEAR(download.Progress(), 0.5, 0.02);
 }
 
 TEST_F(Content, ABadCatalogueLeavesTheLastGoodOneAndADamagedBundleIsFetchedAgain) {

@@ -49,7 +49,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     }
 
     const InFlight counted(_inFlight);
-    const TaskCompletionSource<HttpResponse> outcome;
+    const TaskCompletionSource<HttpOutcome> outcome;
     const std::uint64_t id = _transfers->Start(std::move(request), outcome);
     const auto registration = token.Register([transfers = std::weak_ptr(_transfers), id, outcome] {
         if (const auto running = transfers.lock()) {
@@ -57,7 +57,11 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
         }
         outcome.TrySetCanceled();
     });
-    co_return co_await outcome.GetTask();
+    HttpOutcome ended = co_await outcome.GetTask();
+    if (ended.Failure) {
+        throw HttpTransportException(*ended.Failure, ended.FailureText);
+    }
+    co_return std::move(ended.Response);
 }
 
 } // namespace kestrel::engine

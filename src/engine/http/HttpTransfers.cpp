@@ -45,7 +45,7 @@ std::string Trimmed(std::string_view text) {
 
 class HttpTransfers::Transfer {
 public:
-    Transfer(HttpRequest request, TaskCompletionSource<HttpResponse> outcome)
+    Transfer(HttpRequest request, TaskCompletionSource<HttpOutcome> outcome)
         : _request(std::move(request)), _outcome(std::move(outcome)) {}
     Transfer(const Transfer&) = delete;
 
@@ -81,7 +81,7 @@ public:
     void End(CURLcode code) {
         if (code != CURLE_OK) {
             // The fixed text of the code: the detailed one may quote the address.
-            _outcome.TrySetException(HttpTransportException(FailureOf(code), curl_easy_strerror(code)));
+            _outcome.TrySetResult(HttpOutcome{{}, FailureOf(code), curl_easy_strerror(code)});
             return;
         }
         long status = 0;
@@ -90,7 +90,7 @@ public:
         if (_response.ReasonPhrase.empty()) {
             _response.ReasonPhrase = StandardReasonPhrase(_response.Status);
         }
-        _outcome.TrySetResult(std::move(_response));
+        _outcome.TrySetResult(HttpOutcome{std::move(_response)});
     }
 
 private:
@@ -159,7 +159,7 @@ private:
     }
 
     HttpRequest _request;
-    TaskCompletionSource<HttpResponse> _outcome;
+    TaskCompletionSource<HttpOutcome> _outcome;
     HttpResponse _response;
     CURLM* _multi = nullptr;
     CURL* _easy = nullptr;
@@ -179,7 +179,7 @@ HttpTransfers::~HttpTransfers() {
     curl_multi_cleanup(_multi);
 }
 
-std::uint64_t HttpTransfers::Start(HttpRequest request, TaskCompletionSource<HttpResponse> outcome) {
+std::uint64_t HttpTransfers::Start(HttpRequest request, TaskCompletionSource<HttpOutcome> outcome) {
     const std::lock_guard lock(_mutex);
     _starting.emplace(++_lastId, std::make_unique<Transfer>(std::move(request), std::move(outcome)));
     curl_multi_wakeup(_multi);

@@ -9,6 +9,13 @@
 
 namespace kestrel::engine {
 
+/// A failure travels as a plain value, so that no exception object is shared between threads.
+struct HttpOutcome {
+    HttpResponse Response;
+    std::optional<HttpFailure> Failure;
+    std::string FailureText;
+};
+
 /// The thread behind HttpClient, on which all transfers run side by side. Destroying it drops them without waiting.
 class HttpTransfers {
 public:
@@ -16,7 +23,7 @@ public:
     ~HttpTransfers();
 
     /// The outcome is set from the transfer thread.
-    std::uint64_t Start(HttpRequest request, TaskCompletionSource<HttpResponse> outcome);
+    std::uint64_t Start(HttpRequest request, TaskCompletionSource<HttpOutcome> outcome);
     void Abort(std::uint64_t id);
 
 private:
