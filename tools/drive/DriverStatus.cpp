@@ -4,6 +4,7 @@
 #include "engine/base/TypeName.h"
 #include "gamedata/DataTags.h"
 #include "run/boards/BoardComponents.h"
+#include "run/character/CharacterComponents.h"
 #include "run/flow/GameSystems.h"
 #include "run/pickups/MagnetComponents.h"
 #include "run/pickups/PowerUpComponents.h"
@@ -14,6 +15,18 @@
 #include "ui/library/UIView.h"
 
 namespace kestrel::drive {
+namespace {
+
+/// The rider is simulated only during a run; before and after it, he is where his object stands.
+Vec3 PositionOf(EcsWorld& world, Entity player) {
+    if (const auto* position = world.Find<run::Position>(player)) {
+        return *position;
+    }
+    const auto* references = world.Find<run::PlayerReferencesComponent>(player);
+    return references && references->Transform ? references->Transform->Position() : Vec3();
+}
+
+} // namespace
 
 std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     EcsWorld& world = systems.Worlds.Default();
@@ -21,8 +34,7 @@ std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     if (player == NoEntity) {
         return std::nullopt;
     }
-    // Until the run begins he stands at the origin.
-    const Vec3 position = world.Has<run::Position>(player) ? world.Get<run::Position>(player) : Vec3();
+    const Vec3 position = PositionOf(world, player);
     const auto* speed = world.Find<run::Speed>(player);
     const auto* magnet = world.Find<run::PlayerMagnetComponent>(player);
     const auto* ride = world.Find<run::BoardRideComponent>(player);
