@@ -43,7 +43,9 @@ Ref<SceneObject> Pool::Take(const Ref<SceneObject>& original, IContext* context,
 
     // An instance dies with whatever it was placed under.
     const auto dead = [](const Ref<SceneObject>& instance) { return !instance; };
-    std::erase_if(container->ActiveInstances, dead);
+    if (std::erase_if(container->ActiveInstances, dead) > 0) {
+        std::erase_if(_poolInstances, [](const auto& record) { return !record.second.Instance; });
+    }
     std::erase_if(container->AvailableInstances, dead);
 
     Ref<SceneObject> instance;
@@ -56,7 +58,7 @@ Ref<SceneObject> Pool::Take(const Ref<SceneObject>& original, IContext* context,
     }
     instance->SetParent(parent);
     container->ActiveInstances.push_back(instance);
-    _poolInstances[instance->InstanceId()] = {true, container};
+    _poolInstances[instance->InstanceId()] = {true, container, instance};
     return instance;
 }
 

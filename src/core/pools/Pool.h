@@ -54,6 +54,7 @@ private:
     struct PoolItemInstance {
         bool IsActive = false;
         std::weak_ptr<PoolContainer> Container;
+        Ref<SceneObject> Instance;
     };
 
     Ref<SceneObject> Take(const Ref<SceneObject>& original, IContext* context, const Ref<SceneObject>& parent);

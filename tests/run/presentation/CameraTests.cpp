@@ -1,4 +1,5 @@
 #include "PresentationFixture.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "run/camera/CameraSystems.h"
 #include "run/camera/KestrelCameraShake.h"
@@ -43,6 +44,22 @@ TEST(FollowCamera, ItsPathDoesNotDependOnTheFrameRate) {
         return data.CameraPosition;
     };
     EXPECT_LT(glm::distance(afterASixth(30), afterASixth(144)), 1e-4);
+}
+
+TEST(FollowCamera, ARampAheadLiftsItWhileTheRiderIsInTheAir) {
+    for (const int layer : {Layers::Ramp, Layers::Obstacle}) {
+        const TestRuntime game;
+        const Ref<SceneObject> slope = SceneObject::Create("Slope");
+        slope->SetLayer(layer);
+        slope->SetPosition({0, 2, 4.25f});
+        slope->AddComponent<BoxCollider>([](BoxCollider& box) { box.Size = {3, 4, 1}; });
+        KestrelFollowCamera camera;
+        camera.TargetPosition = {0, 1, 0};
+        CameraState state;
+        camera.MutateCameraState(state, 60);
+        // The ray meets it 2 up, at half its length: an eighth of that height.
+        EXPECT_NEAR(state.RawPosition.y, layer == Layers::Ramp ? 0.25f : 0, 1e-3);
+    }
 }
 
 class Cameras : public PresentationFixture {
