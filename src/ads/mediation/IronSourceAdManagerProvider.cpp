@@ -2,6 +2,7 @@
 
 #include "ads/library/AdManager.h"
 #include "ads/mediation/IronSourceAds.h"
+#include "analytics/attribution/UserAttributionManager.h"
 #include "engine/assets/Assets.h"
 
 namespace kestrel::ads {
@@ -153,6 +154,14 @@ void IronSourceAdManagerProvider::OnImpression(const SdkImpression* data) {
         {std::exchange(timer, {}).ElapsedMilliseconds(), data->AuctionId, data->AdUnit, data->AdNetwork,
          data->InstanceName, data->InstanceId, data->Country, data->Placement, data->Revenue, data->Precision, data->Ab,
          data->SegmentName, data->LifetimeRevenue, data->EncryptedCPM, data->ConversionValue, data->AllData});
+    PerGame<analytics::AttributionSources>().ImpressionDataReady.Raise({.AuctionId = data->AuctionId,
+                                                                        .AdUnit = data->AdUnit,
+                                                                        .AdNetwork = data->AdNetwork,
+                                                                        .InstanceName = data->InstanceName,
+                                                                        .InstanceId = data->InstanceId,
+                                                                        .Placement = data->Placement,
+                                                                        .Revenue = data->Revenue,
+                                                                        .Precision = data->Precision});
 }
 
 void IronSourceAdManagerProvider::ListenToBanners() {

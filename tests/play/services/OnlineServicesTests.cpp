@@ -8,6 +8,7 @@
 #include "gamedata/Collection.h"
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
+#include "standins/sdks/StandInSdks.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
 
@@ -155,6 +156,22 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
         EXPECT_EQ(byName["bootstrap_end"][0]["core"]["backend_id"].AsString(),
                   byName["bootstrap_end"][1]["core"]["backend_id"].AsString());
     }
+}
+
+TEST(OnlineServices, AttributionHearsOfANewUserAndOfTheRevenueOfAnAdvert) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Online(saves));
+    game.StartRun();
+    game.Reach("ScreenRevive", 6000);
+    game.Press("reviveWithAdsButton");
+    game.Step(60);
+
+    using Sdk = standins::StandInAttributionSdk;
+    const auto& sdk = static_cast<const Sdk&>(*PerGame<analytics::VendorSdks>().Attribution);
+    EXPECT_THAT(sdk.Reports, ElementsAre(Field(&Sdk::Report::Name, "complete_registration"),
+                                         Field(&Sdk::Report::Name, "login"), Field(&Sdk::Report::Name, "ad_revenue")));
+    EXPECT_THAT(sdk.DeviceToken, StartsWith("push-"));
 }
 
 } // namespace
