@@ -4,6 +4,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/FrameLoop.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -17,6 +18,14 @@ namespace {
 
 std::atomic<bool> quitSignalled = false;
 
+void DescribeGraphics(const GraphicsInfo& graphics) {
+    DeviceInfo& device = PerGame<DeviceInfo>();
+    device.GraphicsName = graphics.Name;
+    device.GraphicsApi = graphics.Version;
+    device.MaxTextureSize = graphics.MaxTextureSize;
+    SDL_GetDisplayDPI(0, &device.ScreenDpi, nullptr, nullptr);
+}
+
 } // namespace
 
 void WindowLoop::CatchQuitSignals() {
@@ -28,6 +37,7 @@ void WindowLoop::CatchQuitSignals() {
 WindowLoop::WindowLoop() {
     Application& application = PerGame<Application>();
     _display = Display::OpenWindow(application.ProductName, application.ScreenSize);
+    DescribeGraphics(_display->Graphics());
     PerGame<AudioEngine>().SetOutput(OpenSoundDevice());
     PerGame<AudioEngine>().SetListener([] {
         const Camera* camera = Camera::Main();
