@@ -48,6 +48,15 @@ public:
     }
 };
 
+/// A cache out of the pool may have been opened in its last life.
+class BuriedItemComponentProvider final : public MonoProvider<BuriedItemComponent> {
+public:
+    void Convert(Entity entity, EcsWorld& world) override {
+        Value.Graphics->SetActive(true);
+        MonoProvider::Convert(entity, world);
+    }
+};
+
 } // namespace
 
 void RegisterPickupTypes(TypeRegistry& types) {
@@ -56,12 +65,12 @@ void RegisterPickupTypes(TypeRegistry& types) {
     types.Add<economy::BoardsConfig, economy::PerkReferenceConfig, BoardReferencesConfig, BoardController,
               BoardTrailsController>();
 
-    types.Add<MultiplierComponentProvider, SecretStarComponentProvider, GroundedComponentProvider>();
+    types.Add<BuriedItemComponentProvider, MultiplierComponentProvider, SecretStarComponentProvider,
+              GroundedComponentProvider>();
     types.AddAs<MonoProvider<BatteryPickupComponent>>("BatteryPickupComponentProvider");
     types.AddAs<MonoProvider<BoardChargePickupComponent>>("BoardChargePickupComponentProvider");
     types.AddAs<MonoProvider<BouncedTimesComponent>>("BouncedTimesComponentProvider");
     types.AddAs<MonoProvider<BouncyShieldPickup>>("BouncyShieldComponentProvider");
-    types.AddAs<MonoProvider<BuriedItemComponent>>("BuriedItemComponentProvider");
     types.AddAs<MonoProvider<CoinDoublableComponent>>("CoinDoublableComponentProvider");
     types.AddAs<MonoProvider<CoinDoublerComponent>>("CoinDoublerComponentProvider");
     types.AddAs<MonoProvider<CoinPickupComponent>>("CoinPickupComponentProvider");

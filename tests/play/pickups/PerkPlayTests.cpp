@@ -140,7 +140,7 @@ const PerkCase Cases[] = {
      [](auto& game) { return game.Collected("boardCharge") >= 3; }},
     {Ids_BoardEnergyModifier,
      {Wendel, 5},
-     Collecting(PickupBoardCharge, 4),
+     Collecting(PickupBoardCharge, 3),
      [](auto& game) { return Charge(game).State == ChargeState::Full; },
      false},
 

@@ -1,5 +1,6 @@
 #include "OpenTrack.h"
 #include "run/boards/BoardComponents.h"
+#include "run/pickups/BuriedComponents.h"
 #include "run/pickups/MagnetComponents.h"
 #include "run/pickups/PowerUpComponents.h"
 
@@ -90,6 +91,24 @@ TEST(PickupPlay, ADoublerDoublesCoinsPlacedBeforeAndDuringItOnceAndNoLonger) {
     game.Place(PickupCoin, 15);
     game.Seconds(1.5f);
     EXPECT_EQ(game.Shared().Run.Coins, 5);
+}
+
+TEST(PickupPlay, ACacheOpensOnlyToAStompAndComesBackClosed) {
+    OpenTrack game;
+    const auto closed = [&] { return game.World().FirstComponentOrThrow<BuriedItemComponent>().Graphics; };
+    game.Place(Stomp_StompPoint_Coins);
+    const auto cover = closed();
+    game.Seconds(1);
+    EXPECT_EQ(game.Shared().Run.Stompables, 0);
+    game.SecondsUntil([&] { return game.World().Filter<BuriedItemComponent>().Empty(); });
+
+    game.Collect(Stomp_StompPoint_Coins);
+    EXPECT_FALSE(cover->ActiveSelf());
+    game.Seconds(12);
+    EXPECT_GE(game.Shared().Run.Coins, 4);
+    game.Place(Stomp_StompPoint_Coins);
+    ASSERT_EQ(closed(), cover);
+    EXPECT_TRUE(cover->ActiveSelf());
 }
 
 TEST(PickupPlay, PowerUpsLastTheirTimeWhichPerksLengthenAndThenDouble) {
