@@ -52,11 +52,10 @@ TemplatePool::Ticket TemplatePool::Get(Ref<SceneObject>& instance) {
     return ticket;
 }
 
-void TemplatePool::Clear() {
-    for (const Ref<SceneObject>& instance : _shelf->Idle) {
-        Destroy(instance);
+void TemplatePool::Trim(std::size_t keep) {
+    for (; _shelf->Idle.size() > keep; _shelf->Idle.pop_back()) {
+        Destroy(_shelf->Idle.back());
     }
-    _shelf->Idle.clear();
 }
 
 } // namespace kestrel::core

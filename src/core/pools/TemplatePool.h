@@ -40,8 +40,9 @@ public:
 
     /// `instance` becomes an active copy of the template.
     [[nodiscard]] Ticket Get(Ref<SceneObject>& instance);
-    /// Destroys the idle instances.
-    void Clear();
+    /// Destroys the idle instances beyond `keep`.
+    void Trim(std::size_t keep);
+    void Clear() { Trim(0); }
     void Dispose() { Clear(); }
 
 private:

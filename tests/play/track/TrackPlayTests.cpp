@@ -138,18 +138,14 @@ TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
     EXPECT_NE(layout(6), first);
 }
 
-/// The most entities, scene objects and colliders that were there at one time.
-struct Census {
-    glm::ivec3 Most{0};
-
-    void Take(EcsWorld& world) {
-        int colliders = 0;
-        for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
-            colliders += static_cast<int>(root->GetComponentsInChildren<Collider>().size());
-        }
-        Most = glm::max(Most, {world.EntityCount(), PerGame<Scene>().ObjectCount(), colliders});
+/// Entities, scene objects (those that wait in pools too) and active colliders.
+glm::ivec3 TakeCensus(EcsWorld& world) {
+    int colliders = 0;
+    for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
+        colliders += static_cast<int>(root->GetComponentsInChildren<Collider>().size());
     }
-};
+    return {world.EntityCount(), PerGame<Scene>().ObjectCount(), colliders};
+}
 
 /// Empty when there is a floor under every lane, and scenery or a tunnel beside it, as far as the fog lets one see.
 std::string FindHole(EcsWorld& world, float riderZ) {
@@ -180,17 +176,21 @@ TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
     TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1));
     game.StartRun();
     game.SetAutopilot(true);
-    Census early, late;
-    for (int second = 0; second < FromEnvironment("KESTREL_MINUTES", 5) * 60; ++second) {
+    glm::ivec3 earlyPeak{0};
+    for (int second = 0; second < FromEnvironment("KESTREL_MINUTES", 8) * 60; ++second) {
         game.RunFor(1);
         ASSERT_FALSE(game.IsDead()) << second << " s: " << game.Mishaps.back();
         ASSERT_EQ(FindHole(game.World(), game.Rider()->Z), "");
-        (second < 300 ? early : late).Take(game.World());
+        if (second < 300) {
+            earlyPeak = glm::max(earlyPeak, TakeCensus(game.World()));
+        }
     }
-    fmt::print(
-        "{} chunks, mishaps: {}\nentities, objects, colliders: at most {} {} {} in five minutes, {} {} {} later\n",
-        game.Chunks.size(), fmt::join(game.Mishaps, "; "), early.Most.x, early.Most.y, early.Most.z, late.Most.x,
-        late.Most.y, late.Most.z);
+    const glm::ivec3 last = TakeCensus(game.World());
+    fmt::print("{} chunks, {} mishaps; entities, objects, colliders: at most {} {} {} in the first five minutes, {} {} "
+               "{} at the end\n",
+               game.Chunks.size(), game.Mishaps.size(), earlyPeak.x, earlyPeak.y, earlyPeak.z, last.x, last.y, last.z);
+    // The tenth allows for a last stretch that happens to be the most crowded one.
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(last, earlyPeak + earlyPeak / 10)));
     EXPECT_EQ(game.Districts.size(), 4u);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

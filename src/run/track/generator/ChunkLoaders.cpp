@@ -99,6 +99,7 @@ void ThemeLoader::Release(const ThemeStackReferences& stack) {
             _layers->ReleaseLayer(*theme);
         }
     }
+    _layers->TrimPools();
 }
 
 } // namespace kestrel::run

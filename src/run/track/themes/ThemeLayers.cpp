@@ -55,6 +55,16 @@ ThemeLayers::Spawner ThemeLayers::SpawnerFor(const ThemeStack& stack) const {
     return spawner;
 }
 
+void ThemeLayers::TrimPools() {
+    // About what one chunk takes of the commonest object, the coin.
+    constexpr std::size_t MaxIdle = 24;
+    for (const auto& [id, layer] : _layers) {
+        for (auto& [templateId, pool] : layer->Pools) {
+            pool.Trim(MaxIdle);
+        }
+    }
+}
+
 void ThemeLayers::Dispose() {
     for (const auto& [id, layer] : std::exchange(_layers, {})) {
         Dispose(*layer);

@@ -45,6 +45,8 @@ public:
     /// These throw for a layer that was not included.
     void ReleaseLayer(const ThemeConfig& theme);
     [[nodiscard]] Spawner SpawnerFor(const ThemeStack& stack) const;
+    /// Lets go of what a crowded stretch left in the pools, so that a long run holds no more than a short one.
+    void TrimPools();
     void Dispose();
 
 private:
