@@ -25,9 +25,7 @@ struct Economy : testing::Test {
 
     void SetUp() override {
         Saves.WriteConsent();
-        drive::DriverOptions options = Play::Options(Saves);
-        options.Services = "builtin";
-        Game.emplace(options).ReachHome();
+        Game.emplace(Play::Online(Saves)).ReachHome();
     }
     void TearDown() override { EXPECT_THAT(Game->Errors(), testing::IsEmpty()); }
 

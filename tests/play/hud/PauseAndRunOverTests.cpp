@@ -1,5 +1,5 @@
-#include "HudPlay.h"
 #include "engine/canvas/controls/Controls.h"
+#include "play/support/FixtureRun.h"
 #include "run/flow/RunEvents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
@@ -16,7 +16,7 @@ Button& ButtonNamed(std::string_view path) {
 TEST(PauseScreen, HoldsTheRunUntilItsCountdownHasRunOut) {
     SaveFolder saves;
     saves.WriteVeteran();
-    HudPlay play(Play::Options(saves));
+    FixtureRun play(saves, {});
     play.Press("pause");
     play.Press("resumeGame");
     const float held = play.Rider()->Z;
@@ -32,7 +32,7 @@ TEST(PauseScreen, HoldsTheRunUntilItsCountdownHasRunOut) {
 TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
     SaveFolder saves;
     saves.WriteVeteran();
-    HudPlay play(Play::Options(saves));
+    FixtureRun play(saves, {});
     play.Focus(false);
     play.Focus(true);
     play.Step(30);
@@ -47,7 +47,7 @@ TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
 
 TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     SaveFolder saves;
-    WriteVeteranWithKeys(saves, 5);
+    saves.WriteVeteran();
     Play play(saves);
     play.ReachHome();
     play.Key("Space");
@@ -66,7 +66,7 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
 TEST(RunOverScreen, CountsUpWhatIsCreditedAndCannotBeLeftBeforeThat) {
     SaveFolder saves;
     saves.WriteVeteran();
-    HudPlay play(Play::Options(saves));
+    FixtureRun play(saves, {});
     play.Step(120);
     auto& stats = play.World().FirstComponentOrThrow<RunStatsComponent>();
     stats.Score = 4321;

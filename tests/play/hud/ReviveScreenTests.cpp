@@ -1,18 +1,20 @@
-#include "HudPlay.h"
+#include "engine/assets/Assets.h"
+#include "gamedata/DataTags.h"
+#include "play/support/FixtureRun.h"
 
 namespace kestrel::run {
 namespace {
 
 using testing::IsEmpty;
 
-drive::DriverOptions Online(const SaveFolder& saves) {
-    drive::DriverOptions options = Play::Options(saves);
-    options.Services = "builtin";
-    return options;
+const FixtureTrack Walls{{TrackPiece::Train(30), TrackPiece::Train(130)}};
+
+void WriteVeteranWithKeys(const SaveFolder& saves, int keys) {
+    saves.WriteVeteran([&](profile::Profile& veteran) { veteran.Wallet = {{{DataTags::Currencies::Key, keys}}}; });
 }
 
-std::function<void(startup::Game&)> Videos(const std::string& behaviour) {
-    return [behaviour](startup::Game&) {
+std::function<void()> Videos(const std::string& behaviour) {
+    return [behaviour] {
         PerGame<Assets>().Files.Add("AdSystem/SimulatedAds.json",
                                     R"({"extends": "AdSystem/SimulatedAds", "rewardedAdRequestConfig": )" + behaviour +
                                         "}");
@@ -22,8 +24,8 @@ std::function<void(startup::Game&)> Videos(const std::string& behaviour) {
 TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
     SaveFolder saves;
     WriteVeteranWithKeys(saves, 1);
-    HudPlay play(Play::Options(saves));
-    play.Crash();
+    FixtureRun play(saves, Walls);
+    play.Reach("ScreenRevive");
     play.Tap({270, 200});
     play.Press("reviveWithKeysButton");
     EXPECT_FALSE(play.Find("reviveWithAdsButton")) << "offline";
@@ -33,7 +35,7 @@ TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
     play.Step(30);
     EXPECT_TRUE(play.Offers("pause"));
 
-    play.Crash();
+    play.Reach("ScreenRevive");
     ASSERT_EQ(play.Shared().Run.Keys, 0);
     play.Press("reviveWithKeysButton");
     play.Step(20);
@@ -48,8 +50,8 @@ TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
 TEST(ReviveScreen, AWatchedVideoRevivesAfterACountdown) {
     SaveFolder saves;
     WriteVeteranWithKeys(saves, 2);
-    HudPlay play(Online(saves));
-    play.Crash();
+    FixtureRun play(Play::Online(saves), Walls);
+    play.Reach("ScreenRevive");
     play.Press("reviveWithAdsButton");
     play.Step(400);
     play.Tap({270, 480});
@@ -64,8 +66,8 @@ TEST(ReviveScreen, AWatchedVideoRevivesAfterACountdown) {
 TEST(ReviveScreen, AVideoClosedEarlyEndsTheRun) {
     SaveFolder saves;
     saves.WriteVeteran();
-    HudPlay play(Online(saves));
-    play.Crash();
+    FixtureRun play(Play::Online(saves), Walls);
+    play.Reach("ScreenRevive");
     play.Press("reviveWithAdsButton");
     play.Step(60);
     play.Key("Left Ctrl");
@@ -78,8 +80,8 @@ TEST(ReviveScreen, StaysUsableWhenTheVideoFailsOrNeverComes) {
     for (const char* behaviour : {R"({"watchFailureRate": 1})", R"({"adAvailability": "Never"})"}) {
         SaveFolder saves;
         WriteVeteranWithKeys(saves, 2);
-        HudPlay play(Online(saves), Videos(behaviour));
-        play.Crash();
+        FixtureRun play(Play::Online(saves), Walls, Videos(behaviour));
+        play.Reach("ScreenRevive");
         play.Press("reviveWithAdsButton");
         play.Press("buttonContinue", 1500);
         play.Press("reviveWithKeysButton");

@@ -1,5 +1,6 @@
-#include "HudPlay.h"
 #include "core/pools/Pool.h"
+#include "gamedata/DataTags.h"
+#include "play/support/FixtureRun.h"
 #include "run/boards/BoardComponents.h"
 #include "run/hud/HudWidgets.h"
 #include "run/perks/PerkEvents.h"
@@ -16,6 +17,8 @@ using testing::IsEmpty;
 
 class RunDisplay : public testing::Test {
 protected:
+    RunDisplay() { play.Step(10); }
+
     static const SaveFolder& Veteran(const SaveFolder& saves) {
         saves.WriteVeteran();
         return saves;
@@ -30,7 +33,7 @@ protected:
     }
 
     SaveFolder saves;
-    HudPlay play{Play::Options(Veteran(saves))};
+    FixtureRun play{Veteran(saves), {}};
 };
 
 TEST_F(RunDisplay, ShowsTheRunsNumbersAndLetsThePerksAct) {
@@ -104,7 +107,8 @@ TEST_F(RunDisplay, LeavesNothingBehindForTheNextRun) {
 TEST(TutorialPrompts, APromptStaysUntilItsLessonIsDone) {
     SaveFolder saves;
     saves.WriteConsent();
-    HudPlay play(Play::Options(saves));
+    Play play(saves);
+    play.StartRun();
     ASSERT_TRUE(play.Until([&] { return play.ShowsText("Swipe left"); }, 900));
     play.Step(30);
     EXPECT_TRUE(play.ShowsText("Swipe left"));

@@ -47,19 +47,14 @@ OpenTrack::OpenTrack(const OpenTrackSetup& setup, const std::function<void()>& p
 }
 
 const SaveFolder& OpenTrack::WithProfile(const SaveFolder& saves, const OpenTrackSetup& setup) {
-    saves.WriteVeteran([&](profile::Profile& profile) {
+    const auto equip = [&](profile::Profile& profile) {
         profile.Level = 30; // Far from the next level, whose screen would hold up a return home.
         profile.Character = setup.Rider;
         profile.RiderProfiles->assign({profile::RiderProfile{setup.Rider, setup.RiderLevel, true, true}});
         profile.SelectedBoard = setup.Board;
         profile.BoardProfiles->assign({profile::BoardProfile{setup.Board, 1, true, true}});
-        if (setup.AllDistricts) {
-            using namespace DataTags::Districts;
-            for (const DataTag district : {Brooklyn, Commercial, Harbor, Park}) {
-                profile.DistrictProfiles->push_back(profile::DistrictProfile{district, true, true});
-            }
-        }
-    });
+    };
+    setup.AllDistricts ? saves.WriteTraveller(equip) : saves.WriteVeteran(equip);
     return saves;
 }
 

@@ -2,7 +2,6 @@
 
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
-#include "run/player/MovementComponents.h"
 
 namespace kestrel {
 
@@ -31,11 +30,6 @@ public:
     /// The game time until `done` holds. Throws when it does not within `limit` seconds.
     float SecondsUntil(const std::function<bool()>& done, float limit = 70);
 
-    /// The rider's component, or null.
-    template <class T>
-    [[nodiscard]] T* Held() const {
-        return World().Find<T>(World().FirstEntityWithComponent<run::Player>());
-    }
     /// How many were collected, by the name that analytics gives them.
     [[nodiscard]] int Collected(const std::string& name) const { return Shared().Run.AnalyticsPickedUpItems[name]; }
 

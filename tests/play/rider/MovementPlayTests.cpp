@@ -1,4 +1,4 @@
-#include "play/rider/FixtureRun.h"
+#include "play/support/FixtureRun.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::run {
@@ -30,14 +30,14 @@ TEST_F(RiderPlay, ChangesLanesTurnsBackAndFlinchesAtTheEdge) {
     game.SwipeAt(22, "Right");
     game.RunTo(30);
     EXPECT_FLOAT_EQ(game.Feet().x, 3);
-    EXPECT_FALSE(game.State<Stumbling>());
+    EXPECT_FALSE(game.Held<Stumbling>());
 
     for (const float z : {40.0f, 60.0f}) {
         game.Key("Right");
         EXPECT_TRUE(game.RunTo(z)) << "a flinch is never fatal";
         EXPECT_FLOAT_EQ(game.Feet().x, 3);
-        ASSERT_TRUE(game.State<Stumbling>());
-        EXPECT_TRUE(game.State<Stumbling>()->IsFlinch);
+        ASSERT_TRUE(game.Held<Stumbling>());
+        EXPECT_TRUE(game.Held<Stumbling>()->IsFlinch);
     }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
@@ -55,9 +55,9 @@ TEST_F(RiderPlay, JumpsRollsAndDivesIntoARoll) {
     game.SwipeAt(97, "Up");
     game.SwipeAt(104, "Down");
     EXPECT_TRUE(game.RunTo(109));
-    EXPECT_TRUE(game.State<Rolling>());
+    EXPECT_TRUE(game.Held<Rolling>());
     EXPECT_TRUE(game.RunTo(130));
-    EXPECT_FALSE(game.State<Stumbling>());
+    EXPECT_FALSE(game.Held<Stumbling>());
 }
 
 TEST_F(RiderPlay, AJumpMayComeAMomentEarlyOrLate) {
@@ -86,7 +86,7 @@ TEST_F(RiderPlay, RunsUpARampAndFromRoofToRoofWhateverTheFrameRate) {
         game.SwipeAt(70, "Right");
         EXPECT_TRUE(game.RunTo(120)) << frame;
         EXPECT_NEAR(game.Feet().y, Roof, 0.01f) << frame;
-        EXPECT_FALSE(game.State<Stumbling>()) << frame;
+        EXPECT_FALSE(game.Held<Stumbling>()) << frame;
         EXPECT_FALSE(game.RunTo(175)) << frame;
         EXPECT_NEAR(game.Feet().y, Ground, 0.01f) << frame;
     }
@@ -118,7 +118,7 @@ TEST_F(RiderPlay, EachGlancingHitIsItsOwnKindOfStumble) {
         FixtureRun game(saves, {{hit.Obstacle}});
         game.SwipeAt(hit.SwipeZ, hit.Key);
         EXPECT_TRUE(game.RunTo(95));
-        const Stumbling* stumble = game.State<Stumbling>();
+        const Stumbling* stumble = game.Held<Stumbling>();
         ASSERT_TRUE(stumble);
         EXPECT_EQ(std::tuple(stumble->Side, stumble->Depth, stumble->Height),
                   std::tuple(hit.Side, hit.Depth, hit.Height));
@@ -176,8 +176,8 @@ TEST_F(RiderPlay, ACrashRewindsToTheCheckpointWhileRewindingIsOn) {
                              Object("Level_Base_Blocker_Full", 100)}});
     game.SwipeAt(30, "Right");
     EXPECT_FALSE(game.RunTo(61));
-    ASSERT_TRUE(game.Until([&] { return game.State<Rewinding>() != nullptr; }, 120));
-    ASSERT_TRUE(game.Until([&] { return game.State<Rewinding>() == nullptr; }, 120));
+    ASSERT_TRUE(game.Until([&] { return game.Held<Rewinding>() != nullptr; }, 120));
+    ASSERT_TRUE(game.Until([&] { return game.Held<Rewinding>() == nullptr; }, 120));
     EXPECT_NEAR(game.Feet().z, 22, 0.7f);
     EXPECT_NEAR(game.Feet().x, 0, 0.05f);
     EXPECT_EQ(game.Shared().Run.DeathCount, 0);
@@ -194,7 +194,7 @@ TEST_F(RiderPlay, WaterDrownsARiderUnlessHeIsOnHisBoard) {
         game.SwipeAt(40, onBoard ? "Space" : "Left");
         EXPECT_EQ(game.RunTo(170), onBoard);
         if (!onBoard) {
-            EXPECT_EQ(game.State<Dying>()->DeathReason, DeathReason::Water);
+            EXPECT_EQ(game.Held<Dying>()->DeathReason, DeathReason::Water);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
-#include "play/rider/FixtureRun.h"
+#include "play/support/FixtureRun.h"
 #include "run/camera/CameraComponents.h"
 #include "run/character/CharacterComponents.h"
 #include "run/character/CharacterConfigs.h"

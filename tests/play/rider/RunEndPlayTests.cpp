@@ -1,4 +1,4 @@
-#include "play/rider/FixtureRun.h"
+#include "play/support/FixtureRun.h"
 #include "profile/PlayerProfile.h"
 #include "run/flow/SharedData.h"
 
@@ -69,7 +69,7 @@ TEST_F(RunEnd, AKeyOfThisRunBuysOneRevive) {
 
     game.Press("reviveWithKeysButton");
     game.Step(120);
-    EXPECT_TRUE(game.State<Dying>()) << "no key is left";
+    EXPECT_TRUE(game.Held<Dying>()) << "no key is left";
     game.Press("tapToContinue");
     game.Reach("RunOver");
     EXPECT_EQ(Totals(*game.Shared().Profile), std::tuple(2, 5, 0));
@@ -77,15 +77,13 @@ TEST_F(RunEnd, AKeyOfThisRunBuysOneRevive) {
 }
 
 TEST_F(RunEnd, AnAdvertBuysOneReviveAndTheRunWaitsForItsCountdown) {
-    drive::DriverOptions options = Play::Options(saves);
-    options.Services = "builtin";
-    FixtureRun game(options, Walls);
+    FixtureRun game(Play::Online(saves), Walls);
     game.Press("reviveWithAdsButton");
     game.Step(400);
     game.Tap({270, 480});
     ASSERT_TRUE(game.Until([&] { return game.Shared().Run.RevivedWithAdsTimes == 1; }, 1200));
     game.Step(150);
-    EXPECT_FALSE(game.State<Dying>());
+    EXPECT_FALSE(game.Held<Dying>());
     EXPECT_TRUE(game.Shared().Time.Paused);
 
     ASSERT_TRUE(game.RunTo(100));

@@ -19,12 +19,6 @@ using namespace testing;
 using standins::StandInServices;
 using Prepare = std::function<void(startup::Game&)>;
 
-drive::DriverOptions Online(const SaveFolder& saves) {
-    drive::DriverOptions options = Play::Options(saves);
-    options.Services = "builtin";
-    return options;
-}
-
 /// No request has been made yet when a game is prepared.
 Prepare WithServer(std::function<void(StandInServices&)> change) {
     return [change](startup::Game& game) { change(*game.BuiltinServices()); };
@@ -63,7 +57,7 @@ TEST(OnlineServices, AnOfferedUpdateIsPlayedAndOutlastsBadServersAndNoServer) {
     const SaveFolder saves;
     saves.WriteVeteran();
     {
-        Play game(Online(saves), WithServer([](StandInServices& server) { OfferDrainRate(server, 3); }));
+        Play game(Play::Online(saves), WithServer([](StandInServices& server) { OfferDrainRate(server, 3); }));
         game.StartRun();
         EXPECT_EQ(DrainRate(game), 3);
         EXPECT_THAT(game.Errors(), IsEmpty());
@@ -79,7 +73,7 @@ TEST(OnlineServices, AnOfferedUpdateIsPlayedAndOutlastsBadServersAndNoServer) {
         }),
     };
     for (const Prepare& badServer : badServers) {
-        Play game(Online(saves), badServer);
+        Play game(Play::Online(saves), badServer);
         game.ReachHome();
         EXPECT_EQ(DrainRate(game), 3);
     }
@@ -97,7 +91,7 @@ TEST(OnlineServices, AnUnlockedDistrictInABundleIsDownloadedBeforeHomeAndKept) {
         server.Content.OfferBundle("city", district->BundleLabel, {{"track/Greeting.txt", "downloaded"}});
     });
     {
-        Play game(Online(saves), offerBundle);
+        Play game(Play::Online(saves), offerBundle);
         game.Reach("ScreenDialogue");
         EXPECT_FALSE(game.Find("buttonCancel"));
         game.Press("buttonContinue");
@@ -117,14 +111,14 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
         WriteFile(saves.Path() / "settings/vorn.analytics.package.json",
                   fmt::format(R"({{"UseAutoFlushFeature": true, "UseCompressionForFlush": {}}})", compressed));
         {
-            Play game(Online(saves));
+            Play game(Play::Online(saves));
             game.StartRun();
             game.Reach("ScreenRevive", 6000);
             game.Press("tapToContinue");
             game.Reach("RunOver");
         }
         {
-            Play game(Online(saves));
+            Play game(Play::Online(saves));
             game.ReachHome();
             game.Step(300);
             EXPECT_THAT(game.Errors(), IsEmpty());
@@ -161,7 +155,7 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
 TEST(OnlineServices, AttributionHearsOfANewUserAndOfTheRevenueOfAnAdvert) {
     const SaveFolder saves;
     saves.WriteVeteran();
-    Play game(Online(saves));
+    Play game(Play::Online(saves));
     game.StartRun();
     game.Reach("ScreenRevive", 6000);
     game.Press("reviveWithAdsButton");

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "gamedata/DataTags.h"
 
 namespace kestrel {
 namespace {
@@ -30,6 +31,19 @@ void SaveFolder::WriteVeteran(const std::function<void(profile::Profile&)>& chan
     WriteConsent();
 }
 
+void SaveFolder::WriteTraveller(const std::function<void(profile::Profile&)>& change) const {
+    WriteVeteran([&](profile::Profile& traveller) {
+        using namespace DataTags::Districts;
+        traveller.DistrictProfiles.emplace();
+        for (const DataTag district : {Brooklyn, Commercial, Harbor, Park}) {
+            traveller.DistrictProfiles->push_back(profile::DistrictProfile{district, true, true});
+        }
+        if (change) {
+            change(traveller);
+        }
+    });
+}
+
 profile::Profile SaveFolder::ReadProfile() const {
     return profile::Profile::FromText(ReadFile(Path() / "profile"));
 }
@@ -40,6 +54,12 @@ drive::DriverOptions Play::Options(const SaveFolder& saves, int seed) {
     options.Services = "none";
     options.Seed = seed;
     options.Clock = DateTime(2026, 12, 1, 12, 0, 0, DateTimeKind::Utc);
+    return options;
+}
+
+drive::DriverOptions Play::Online(const SaveFolder& saves) {
+    drive::DriverOptions options = Options(saves);
+    options.Services = "builtin";
     return options;
 }
 
@@ -72,6 +92,20 @@ std::optional<VisibleElement> Play::Find(std::string_view name) const {
     const std::vector<VisibleElement> elements = Elements();
     const auto front = std::ranges::find(elements.rbegin(), elements.rend(), name, &VisibleElement::Name);
     return front == elements.rend() ? std::nullopt : std::optional(*front);
+}
+
+std::string Play::Text(std::string_view label) const {
+    const std::optional<VisibleElement> element = Find(label);
+    return element ? element->Text : "";
+}
+
+bool Play::ShowsText(std::string_view text) const {
+    return std::ranges::any_of(Elements(), [&](const VisibleElement& element) { return element.Text == text; });
+}
+
+bool Play::Offers(std::string_view control) const {
+    const std::optional<VisibleElement> element = Find(control);
+    return element && element->Enabled;
 }
 
 void Play::Press(std::string_view control, int maxFrames) {

@@ -3,6 +3,7 @@
 #include "drive/Driver.h"
 #include "profile/PlayerProfile.h"
 #include "run/flow/GameSystems.h"
+#include "run/player/MovementComponents.h"
 #include "support/TestFolders.h"
 
 namespace kestrel {
@@ -12,6 +13,8 @@ class SaveFolder : public TempFolder {
 public:
     /// A player who has answered the consent questions and finished the tutorial.
     void WriteVeteran(const std::function<void(profile::Profile&)>& change = {}) const;
+    /// A veteran who has unlocked every district.
+    void WriteTraveller(const std::function<void(profile::Profile&)>& change = {}) const;
     void WriteConsent() const;
     [[nodiscard]] profile::Profile ReadProfile() const;
 };
@@ -21,6 +24,8 @@ public:
 class Play : public drive::Driver {
 public:
     [[nodiscard]] static drive::DriverOptions Options(const SaveFolder& saves, int seed = 1);
+    /// With the stand-in services.
+    [[nodiscard]] static drive::DriverOptions Online(const SaveFolder& saves);
 
     /// `prepare` may lay fixtures over the content: `PerGame<Assets>().Files.Add(...)`.
     explicit Play(const drive::DriverOptions& options, const std::function<void(startup::Game&)>& prepare = {});
@@ -37,6 +42,16 @@ public:
     void StartRun();
 
     [[nodiscard]] std::optional<VisibleElement> Find(std::string_view name) const;
+    /// Empty for a label that is not shown.
+    [[nodiscard]] std::string Text(std::string_view label) const;
+    [[nodiscard]] bool ShowsText(std::string_view text) const;
+    /// Whether the control is shown and can be pressed.
+    [[nodiscard]] bool Offers(std::string_view control) const;
+    /// The rider's component, or null.
+    template <class T>
+    [[nodiscard]] T* Held() const {
+        return World().Find<T>(World().FirstEntityWithComponent<run::Player>());
+    }
     [[nodiscard]] EcsWorld& World() const { return Systems().Worlds.Default(); }
     [[nodiscard]] run::SharedData& Shared() const { return *Systems().Shared; }
     /// The error and exception lines since the first frame, less those that every offline start logs.

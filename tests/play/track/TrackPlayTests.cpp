@@ -110,7 +110,7 @@ TEST(Track, FollowingTheCoinsLeadsSafelyToEverySecretStar) {
 TEST(Track, ARiderWhoDoesNothingSoonCrashes) {
     for (int seed = 1; seed <= FromEnvironment("KESTREL_ROUNDS", 3); ++seed) {
         const SaveFolder saves;
-        TrackRun::WriteTraveller(saves);
+        saves.WriteTraveller();
         TrackRun game(saves, seed);
         game.StartRun();
         game.RunFor(30);
@@ -121,7 +121,7 @@ TEST(Track, ARiderWhoDoesNothingSoonCrashes) {
 TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
     const auto layout = [](int seed) {
         const SaveFolder saves;
-        TrackRun::WriteTraveller(saves);
+        saves.WriteTraveller();
         TrackRun game(saves, seed);
         game.StartRun();
         game.SetAutopilot(true);
@@ -172,7 +172,7 @@ std::string FindHole(EcsWorld& world, float riderZ) {
 
 TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
     const SaveFolder saves;
-    TrackRun::WriteTraveller(saves);
+    saves.WriteTraveller();
     TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1));
     game.StartRun();
     game.SetAutopilot(true);

@@ -1,7 +1,6 @@
 #include "play/track/TrackRun.h"
 
 #include "engine/base/FrameLoop.h"
-#include "gamedata/DataTags.h"
 #include "run/player/MovementComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
 
@@ -12,16 +11,6 @@ using namespace run;
 TrackRun::TrackRun(const SaveFolder& saves, int seed, const std::function<void()>& tune)
     : Play(Options(saves, seed), [&](startup::Game&) { tune ? tune() : void(); }),
       _watch(PerGame<FrameLoop>().On(FramePhase::LateUpdate, [this] { Watch(); })) {}
-
-void TrackRun::WriteTraveller(const SaveFolder& saves) {
-    saves.WriteVeteran([](profile::Profile& record) {
-        using namespace DataTags::Districts;
-        record.DistrictProfiles.emplace();
-        for (const DataTag district : {Brooklyn, Commercial, Harbor, Park}) {
-            record.DistrictProfiles->push_back(profile::DistrictProfile{district, true, true});
-        }
-    });
-}
 
 bool TrackRun::RunFor(float seconds, const std::function<bool()>& done) {
     return Until([&] { return IsDead() || (done && done()); }, RoundToInt(seconds / FrameSeconds)) && !IsDead();

@@ -10,9 +10,6 @@ public:
     /// `tune` may change the loaded content before the game starts.
     TrackRun(const SaveFolder& saves, int seed, const std::function<void()>& tune = {});
 
-    /// Past the tutorial, with every district unlocked.
-    static void WriteTraveller(const SaveFolder& saves);
-
     /// Until `done`, the rider's death or the end of the time; true for the first.
     bool RunFor(float seconds, const std::function<bool()>& done = {});
     [[nodiscard]] bool IsDead() const;

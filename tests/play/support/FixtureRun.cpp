@@ -1,4 +1,4 @@
-#include "play/rider/FixtureRun.h"
+#include "play/support/FixtureRun.h"
 
 #include "engine/assets/Assets.h"
 
@@ -41,13 +41,19 @@ TrackPiece TrackPiece::Train(float z, int lane, int cars) {
     return {"Train", fmt::format(R"("z": {}, "lane": {}, "cars": {})", z, lane, cars)};
 }
 
-FixtureRun::FixtureRun(const drive::DriverOptions& options, const FixtureTrack& track)
-    : Play(options, [&](startup::Game&) { Lay(track); }) {
+FixtureRun::FixtureRun(const drive::DriverOptions& options, const FixtureTrack& track,
+                       const std::function<void()>& prepare)
+    : Play(options, [&](startup::Game&) {
+          Lay(track);
+          if (prepare) {
+              prepare();
+          }
+      }) {
     StartRun();
 }
 
 bool FixtureRun::RunTo(float z) {
-    Until([&] { return Feet().z >= z || State<run::Dying>(); }, LongestWait);
+    Until([&] { return Feet().z >= z || Held<run::Dying>(); }, LongestWait);
     return Feet().z >= z;
 }
 
@@ -61,6 +67,11 @@ float FixtureRun::PeakUntil(float z) {
     const Subscription watch = BeforeFrame.Subscribe([&] { peak = std::max(peak, Feet().y); });
     RunTo(z);
     return peak;
+}
+
+bool FixtureRun::RunsOn() {
+    const float from = Feet().z;
+    return Until([&] { return !Held<run::Dying>() && Feet().z > from + 15; }, 420);
 }
 
 } // namespace kestrel

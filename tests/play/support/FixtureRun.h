@@ -1,7 +1,6 @@
 #pragma once
 
 #include "play/support/Play.h"
-#include "run/player/MovementComponents.h"
 
 namespace kestrel {
 
@@ -22,7 +21,8 @@ struct FixtureTrack {
 /// The whole game, in a run whose first 900 m are empty but for the fixture's pieces.
 class FixtureRun : public Play {
 public:
-    FixtureRun(const drive::DriverOptions& options, const FixtureTrack& track);
+    FixtureRun(const drive::DriverOptions& options, const FixtureTrack& track,
+               const std::function<void()>& prepare = {});
     FixtureRun(const SaveFolder& saves, const FixtureTrack& track) : FixtureRun(Options(saves), track) {}
 
     /// Stops early when the rider starts dying; gives whether he got there.
@@ -31,17 +31,10 @@ public:
     void SwipeAt(float z, std::string_view key);
     /// The highest that the feet get on the way to `z`.
     float PeakUntil(float z);
+    /// Whether the rider, dead or paused, gets ahead within a few seconds.
+    bool RunsOn();
 
-    [[nodiscard]] Vec3 Feet() const { return World().Get<run::Position>(Self()); }
-    /// The rider's component, or null.
-    template <class T>
-    [[nodiscard]] T* State() const {
-        return World().Find<T>(Self());
-    }
-    using Play::State;
-
-private:
-    [[nodiscard]] Entity Self() const { return World().FirstEntityWithComponent<run::Player>(); }
+    [[nodiscard]] Vec3 Feet() const { return *Held<run::Position>(); }
 };
 
 } // namespace kestrel
