@@ -89,14 +89,14 @@ bool TakesTapToPlay(const startup::Game& game) {
 
 /// Presses on through whatever screens come until a run has begun.
 void StartRun(Driver& driver) {
-    for (int tries = 0; !driver.Until("Run", 30); ++tries) {
+    for (int tries = 0; !driver.Until("Run", 150); ++tries) {
         if (tries > 200) {
             throw Exception("No run begins: " + ToJson(driver.Status()).Text());
         }
         const std::vector<VisibleElement> elements = driver.Elements();
         const auto onwards =
             std::ranges::find_if(elements.rbegin(), elements.rend(), [](const VisibleElement& element) {
-                return element.Enabled && element.Name.find("ontinue") != std::string::npos;
+                return element.Enabled && (element.Name == "continueButton" || element.Name == "button");
             });
         if (onwards == elements.rend()) {
             driver.Key("Space");

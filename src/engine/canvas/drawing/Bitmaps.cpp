@@ -25,17 +25,13 @@ float Coverage(Vec2 point, const Box2& box, float radius) {
     return Clamp01(0.5f - distance);
 }
 
-/// Sums each run of `from / to` source values into one.
-void AverageLine(const Vec4* source, int from, int sourceStep, Vec4* target, int to, int targetStep) {
+/// Calls `add` with each of `from` cells that cell `index` of `to` covers, and the share that it has in it.
+void ForEachCovered(int index, int from, int to, const std::invocable<int, float> auto& add) {
     const float span = static_cast<float>(from) / static_cast<float>(to);
-    for (int i = 0; i < to; ++i) {
-        const float begin = static_cast<float>(i) * span;
-        const float end = begin + span;
-        Vec4 sum(0);
-        for (int at = static_cast<int>(begin); at < from && static_cast<float>(at) < end; ++at) {
-            sum += source[at * sourceStep] * (std::min<float>(end, at + 1) - std::max<float>(begin, at));
-        }
-        target[i * targetStep] = sum / span;
+    const float begin = static_cast<float>(index) * span;
+    const float end = begin + span;
+    for (int at = static_cast<int>(begin); at < from && static_cast<float>(at) < end; ++at) {
+        add(at, (std::min<float>(end, at + 1) - std::max<float>(begin, at)) / span);
     }
 }
 
@@ -90,30 +86,21 @@ Bitmap DrawGlyph(const GlyphBitmap& glyph) {
 }
 
 Bitmap Shrink(const Bitmap& source, int width, int height) {
-    std::vector<Vec4> row(source.Width);
-    std::vector<Vec4> narrow(static_cast<std::size_t>(width) * source.Height);
-    for (int y = 0; y < source.Height; ++y) {
-        for (int x = 0; x < source.Width; ++x) {
-            const std::uint8_t* pixel = source.At(x, y);
-            row[x] = Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) / (255 * 255));
-        }
-        AverageLine(row.data(), source.Width, 1, &narrow[static_cast<std::size_t>(y) * width], width, 1);
-    }
-    std::vector<Vec4> small(static_cast<std::size_t>(width) * height);
-    for (int x = 0; x < width; ++x) {
-        AverageLine(&narrow[x], source.Height, width, &small[x], height, width);
-    }
-
     Bitmap bitmap(width, height);
+    std::vector<Vec4> row(source.Width);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float alpha = small[y * width + x].a;
-            Vec4 color = small[y * width + x];
-            for (int around = 0; alpha == 0 && around < 9; ++around) {
-                color += small[std::clamp(y + around / 3 - 1, 0, height - 1) * width +
-                               std::clamp(x + around % 3 - 1, 0, width - 1)];
+        std::ranges::fill(row, Vec4(0));
+        ForEachCovered(y, source.Height, height, [&](int sourceY, float share) {
+            for (int x = 0; x < source.Width; ++x) {
+                const std::uint8_t* pixel = source.At(x, sourceY);
+                row[x] +=
+                    Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) * (share / (255 * 255)));
             }
-            Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : Vec3(0), alpha);
+        });
+        for (int x = 0; x < width; ++x) {
+            Vec4 color(0);
+            ForEachCovered(x, source.Width, width, [&](int sourceX, float share) { color += row[sourceX] * share; });
+            Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : Vec3(0), color.a);
         }
     }
     return bitmap;

@@ -26,7 +26,7 @@ struct PanelShape {
 /// White, with the glyph as its alpha and one clear pixel all round.
 [[nodiscard]] Bitmap DrawGlyph(const GlyphBitmap& glyph);
 
-/// Averages the area under each new pixel. Clear pixels take the colour around them, so edges get no dark fringe.
+/// Averages the area under each new pixel.
 [[nodiscard]] Bitmap Shrink(const Bitmap& source, int width, int height);
 
 } // namespace kestrel::engine

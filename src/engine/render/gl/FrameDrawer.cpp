@@ -75,7 +75,7 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     if (!direct) {
         // Samples can only be merged into a buffer of their own format, which a window's need not be.
         if (samples > 0 && framebuffer == 0) {
-            const GLuint merged = _resources.Target(_screen, size).Framebuffer;
+            const GLuint merged = _resources.Target(_screen, size, 0, false).Framebuffer;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, merged);
             glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -146,7 +146,7 @@ const GpuObject& GpuResources::TargetOf(const RenderTexture& texture, glm::ivec2
     return Target(texture._gpu, size);
 }
 
-const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples) {
+const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples, bool depth) {
     if (IsAlive(cache) && cache.Object->Size == size && cache.Object->Samples == samples) {
         return *cache.Object;
     }
@@ -162,7 +162,9 @@ const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samp
         target.Texture = MakeTexture(size, false, false);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.Texture, 0);
     }
-    target.Renderbuffers[1] = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, samples);
+    if (depth) {
+        target.Renderbuffers[1] = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, samples);
+    }
     return target;
 }
 

@@ -43,8 +43,8 @@ public:
     [[nodiscard]] const GpuObject* Of(const Texture& texture);
     [[nodiscard]] const GpuObject& Of(const Mesh& mesh);
     [[nodiscard]] const GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);
-    /// A framebuffer with a depth buffer, and a texture unless it has several samples; remade when they change.
-    const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0);
+    /// A framebuffer, with a texture unless it has several samples; remade when its size or samples change.
+    const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0, bool depth = true);
     /// A vertex array with an empty vertex and index buffer, bound.
     [[nodiscard]] std::shared_ptr<GpuObject> MakeGeometry();
     /// Throws DisplayException with the compiler's message.
