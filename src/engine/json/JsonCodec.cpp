@@ -102,7 +102,14 @@ long long JsonReader::ReadEnum(const Json& json, std::span<const Enumerator> enu
             return known.Value;
         }
     }
-    throw JsonValueException(fmt::format("\"{}\" is not one of {}", json.AsString(), ListNames(enumerators)));
+    // A value without a name is written as its number in quotes, and what was written must be readable.
+    const std::string_view text = json.AsString();
+    int number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!Dialect.Content && text == std::to_string(number)) {
+        return number;
+    }
+    throw JsonValueException(fmt::format("\"{}\" is not one of {}", text, ListNames(enumerators)));
 }
 
 void JsonCodec<Json>::Read(JsonReader&, const Json& json, Json& value) {

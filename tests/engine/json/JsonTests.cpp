@@ -36,6 +36,7 @@ TEST(Json, RecordsRoundTripExactly) {
              R"({"ticks":3155378975999999999,"pets":null,"notes":{}})",
              R"({"ticks":-1,"pets":[],"notes":{"7":null,"-2":"é\"\n\u0001"}})",
              R"({"ticks":0,"pets":[{"Temper":"Wild","Weight":0.1},{"Temper":"Calm","Weight":100000}],"notes":{}})",
+             R"({"ticks":0,"pets":[{"Temper":"7","Weight":1}],"notes":{}})",
          }) {
         EXPECT_EQ(ToJson(FromJson<Owner>(Json::Parse(text))).Text(), text);
     }
