@@ -114,7 +114,7 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
 
     container.RegisterFromInstance<ads::ConsentService>(make_shared<ads::ConsentService>(Logs::Default()));
     container.Register<ads::IAdAudioController>().To<ads::AdAudioController>().AsSingle();
-    container.RegisterFromInstance<ads::IAdService>(make_shared<ads::NullAdService>(references.AdPlacementConfig));
+    container.Register<ads::IAdService>().To<ads::AdService, ads::IAdAudioController&>().AsSingle();
 }
 
 void BindEconomy(DiContainer& container, const GameReferences& references) {

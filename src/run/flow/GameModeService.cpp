@@ -43,8 +43,8 @@ void GameModeService::EnterFiniteGameMode(FiniteGameModeSettings settings) {
 }
 
 Task<> GameModeService::EnterFiniteGameModeAsync(FiniteGameModeSettings settings) {
-    GameIntent intent =
-        PrepareSequentialIntent(GameMode::TrialRun, settings.Rider, {settings.District, settings.Chunkset});
+    GameIntent intent = PrepareSequentialIntent(GameMode::TrialRun, settings.Rider,
+                                                {settings.District, settings.Chunkset}, *_randomizer);
     intent.Trials = {settings.TrialId, settings.TrialNameIdentifier};
     co_await EnterGameModeAsync(std::move(intent));
 }
@@ -54,8 +54,9 @@ void GameModeService::EnterTestlabGameMode(TestlabGameModeSettings settings) {
 }
 
 Task<> GameModeService::EnterTestlabGameModeAsync(TestlabGameModeSettings settings) {
+    DeterministicRandomizer seeded(settings.Seed);
     co_await EnterGameModeAsync(
-        PrepareSequentialIntent(GameMode::Testlab, settings.Rider, {settings.District, settings.Chunkset}));
+        PrepareSequentialIntent(GameMode::Testlab, settings.Rider, {settings.District, settings.Chunkset}, seeded));
 }
 
 GameIntent GameModeService::PrepareInfiniteDefaultGameIntent() {
@@ -69,8 +70,9 @@ GameIntent GameModeService::PrepareInfiniteDefaultGameIntent() {
 }
 
 GameIntent GameModeService::PrepareSequentialIntent(GameMode mode, DataTag rider,
-                                                    const SchedulerSequentialParameters& track) {
-    const auto schedulers = _schedulers->TryBuildSequentialScheduler(_context, track);
+                                                    const SchedulerSequentialParameters& track, IRandomizer& seeds) {
+    const auto schedulers =
+        _schedulers->TryBuildSequentialScheduler({seeds, _context.RemoteContent, _context.Profile}, track);
     if (!schedulers) {
         throw Exception("Failed building sequential scheduler: district=" + NameOf(track.District.get()) +
                         ", chunkset=" + NameOf(track.Chunkset.get()));

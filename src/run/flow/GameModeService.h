@@ -36,7 +36,7 @@ public:
 
 private:
     [[nodiscard]] GameIntent PrepareSequentialIntent(GameMode mode, DataTag rider,
-                                                     const SchedulerSequentialParameters& track);
+                                                     const SchedulerSequentialParameters& track, IRandomizer& seeds);
     [[nodiscard]] GameIntent MakeIntent(GameMode mode, DataTag rider, const RunSchedulers& schedulers) const;
     Task<> LogFailureOf(Task<> entry, std::string what);
 

@@ -17,7 +17,7 @@ struct FiniteGameModeSettings {
 };
 
 struct TestlabGameModeSettings {
-    int Seed = 0; ///< For the test scenario; the service does not read it.
+    int Seed = 0; ///< The same seed lays the same track.
     DataTag Rider;
     std::shared_ptr<ThemeStackConfig> District;
     std::shared_ptr<SchedulerChunksetSequentialConfig> Chunkset;

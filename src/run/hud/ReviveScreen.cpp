@@ -148,7 +148,8 @@ void ScreenReviveSystem::Run(EcsSystems&) {
     }
     // The run's keys are stored before they can be spent.
     _shared->Profile->ProgressionProfile().UpdateFromRun(_shared->Run, false);
-    _profileService.WriteIfDirty();
+    // On the worker: waiting for the disk can take longer than a frame, and the crash is being played.
+    _profileService.WriteAsync({}).Forget();
 
     const auto context = std::make_shared<ScreenRevive::ReviveActivationContext>();
     context->OnCancel = [this] { OnGameOverListener(); };

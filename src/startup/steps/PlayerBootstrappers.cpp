@@ -12,10 +12,24 @@
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
 #include "run/analytics/ProfileAnalyticsService.h"
+#include "run/track/themes/Districts.h"
 
 namespace kestrel::startup {
 
 using namespace profile;
+
+namespace {
+
+/// A file can decode and yet leave the player no district, and then no run could ever be laid out.
+void EnsureADistrict(PlayerDistrictProfile& districts, const run::IDistrictDataProvider& known) {
+    if (std::ranges::none_of(known.GetDistricts(), [&](const run::DistrictModel& district) {
+            return districts.IsDistrictUnlocked(district.DataTag);
+        })) {
+        districts.SetDistrictUnlock(ProfileDefaults::District, true);
+    }
+}
+
+} // namespace
 
 Task<> FeatureServiceBootstrapper::Execute(BootstrapContext) {
     _container.RegisterFromInstance<FeatureService>(_container.Instantiate<FeatureService>());
@@ -53,6 +67,7 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         deletion = DataProcessingJobState::Done;
         co_await service->WriteAsync(context.Token());
     }
+    EnsureADistrict(service->PlayerProfile().DistrictProfile(), _container.Get<run::IDistrictDataProvider>());
     service->PlayerProfile().ProgressionProfile().AddIncompleteRun();
     co_await service->WriteAsync(context.Token());
 }

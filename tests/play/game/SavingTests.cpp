@@ -30,15 +30,20 @@ TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgress) {
             progress.SetRuns(++saving);
             play.Systems().Run();
         }
-        while (saving == before) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(moments.Range(0, 8000)));
+        // One save is timed, so that the kill can fall anywhere within the next ones however slow the disk is.
+        const auto startOf = [&](int save) {
+            while (saving < before + save) {
+                std::this_thread::yield();
+            }
+            return std::chrono::steady_clock::now();
+        };
+        const auto first = startOf(1);
+        std::this_thread::sleep_for((startOf(2) - first) * moments.Range(0, 150) / 100);
         kill(copy, SIGKILL);
         waitpid(copy, nullptr, 0);
         ASSERT_THAT(saves.ReadProfile().Runs, testing::AnyOf(saving - 1, saving.load())) << round;
     }
-    EXPECT_GT(saves.ReadProfile().Runs, 1);
+    EXPECT_GT(saves.ReadProfile().Runs, 200);
     munmap(page, sizeof saving);
 }
 

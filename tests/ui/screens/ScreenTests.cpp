@@ -1,7 +1,11 @@
+#include "economy/unlocks/UnlockService.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/RunEvents.h"
 #include "run/player/MovementComponents.h"
+#include "ui/library/UIInteractionStrategies.h"
+#include "ui/library/UILayoutComponents.h"
 #include "ui/screens/ConsentScreens.h"
+#include "ui/screens/HomeSystems.h"
 #include "ui/screens/MenuFixture.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
@@ -53,6 +57,52 @@ TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
     EXPECT_TRUE(_menu.IsHidden(Screens::LevelUp));
     EXPECT_THAT(Texts(), IsSupersetOf({"4", "50 / 400", "1,234,567"}));
     EXPECT_THAT(Texts(), Not(Contains("50/400"))) << "the top bar leaves the level to the home screen";
+}
+
+TEST_F(Menus, TheScoreLadderOpensOnlyForAStepThatWasPassedForTheFirstTime) {
+    // The game has no ladder screen, so another takes its place in the layout.
+    const Entity ladder = *_menu.Load(Screens::Spinner)->Unpack();
+    auto& screens = _ui->FirstComponentOrThrow<UILayout>().Screens;
+    screens.emplace_back(Screens::ScoreLadder, _ui->Pack(ladder));
+    RiderLadder steps;
+    for (const int score : {500, 2000, 8000}) {
+        steps.RiderLadderSteps.push_back({.Score = score});
+    }
+    const auto unlocks = std::make_shared<economy::UnlocksCollectionConfig>();
+    EcsSystems home(*_world, _shared);
+    home.Add(std::make_shared<UIShowLadderOnNewHighscoreSystem>(std::vector{steps}, unlocks)).Inject();
+
+    using enum run::GameMode;
+    const struct {
+        run::GameMode mode;
+        int best, score;
+        bool unlocked, opens;
+    } runs[] = {{InfiniteRun, 1000, 2000, true, true},
+                {InfiniteRun, 2000, 7999, true, false},
+                {InfiniteRun, 1000, 5000, false, false},
+                {TrialRun, 1000, 5000, true, false}};
+    for (const auto& [mode, best, score, unlocked, opens] : runs) {
+        unlocks->UnlockEntries = {{unlocked ? DataTags::UnlockEntries::CharacterLadder : DataTag::None, {}}};
+        _shared->Run = {.GameMode = mode, .LastMaxScore = best, .Score = score};
+        home.Init();
+        Frames(2);
+        EXPECT_EQ(_menu.IsShowing(Screens::ScoreLadder), opens) << best << " to " << score;
+        _menu.Hide(Screens::ScoreLadder);
+        Frames();
+    }
+}
+
+TEST_F(Menus, AScenarioCanShowAndDropTheSameScreenAgainAndAgain) {
+    const auto showHome = UIInteractionStrategyHelper::GetInteractWithUIStrategy(StepType::ShowMainMenu);
+    for (int round = 0; round < 2; ++round) {
+        showHome->InitializeStrategy();
+        showHome->Execute();
+        Frames(2);
+        EXPECT_TRUE(_menu.IsShowing(Screens::Main));
+        showHome->TerminateStrategy();
+        Frames(2);
+        EXPECT_TRUE(_ui->Filter<UIScreenInstance<>>().Empty());
+    }
 }
 
 TEST_F(Menus, ADialogueOfALayoutClosesThroughIt) {

@@ -53,5 +53,32 @@ TEST(MultiplierTooltip, ShowsTheLevelLeftAndTheNewOneWhileUpgrading) {
     }
 }
 
+TEST(PerkTooltip, IsActiveFromThePerksLevelOnAndHasNoRowForASingleUpgrade) {
+    TestRuntime runtime;
+    profile::PlayerProfile penniless;
+    OneRider upgrades;
+    const economy::UpgradableElement rider{
+        DataTags::Character::Ilko, {{1, 500, 0, 1}, {2, 500, 0, 1}, {3, 500, 0, 1}, {4, 500, 0, 1}}, {}};
+    PerksCollection perks;
+    perks.RandomPowerUp = std::make_shared<RandomPowerUp>();
+    const auto addUpgrade = [&](float distance, int level) {
+        perks.RandomPowerUp->Upgrades.push_back(std::make_shared<RandomPowerUpUpgrade>(distance, level));
+    };
+    const auto pageAt = [&](int level, UpgradeState state = UpgradeState::Unlocked) {
+        upgrades.Layout.State = state;
+        upgrades.Layout.CurrentLevel = level;
+        return PerkTooltipWidgetPresenter(penniless, upgrades, DataTags::RiderPerks::Ids_RandomPowerUp, perks)
+            .Present(rider, false)
+            ->Current;
+    };
+    addUpgrade(900, 2);
+    EXPECT_EQ(Steps(pageAt(2)), "");
+    addUpgrade(750, 4);
+    EXPECT_EQ(Steps(pageAt(3)), "900:Current 750:Next ");
+    EXPECT_FALSE(pageAt(1).Active);
+    EXPECT_TRUE(pageAt(2).Active);
+    EXPECT_FALSE(pageAt(2, UpgradeState::Locked).Active);
+}
+
 } // namespace
 } // namespace kestrel::ui

@@ -89,6 +89,30 @@ TEST_F(Widgets, ARewardReachesTheBarOnlyAfterItsTap) {
     EXPECT_FALSE(widget->Object().ActiveSelf());
 }
 
+TEST_F(Widgets, ARewardClosesEvenWhenTheWalletGrowsDuringItsCount) {
+    Profile().CurrencyProfile().SetCoins(250);
+    Make<RewardWidget>("ui/widgets/Reward")->ApplyContext(RewardOf(Coin, 250));
+    Frames(60);
+    Tap("claimButton");
+    Profile().CurrencyProfile().SetCoins(900);
+    Frames(90);
+    EXPECT_EQ(_closings, 1);
+}
+
+TEST_F(Widgets, ATimerAsksForNewsEverySecondOnlyInItsLastHour) {
+    const auto timer = MakeFrom<TimerWidget>(R"({"children": [{"name": "Over"}], "components": {
+        "SceneBinder": {}, "Label": {}, "TimerWidget": {"refreshTimerText": "#", "expiredHeader": "#Over"}}})");
+    int refreshes = 0;
+    timer->RefreshEvent.Add([&] { ++refreshes; });
+    for (const auto& [minutes, expected] : {std::pair(59, 2), {0, 2}, {300, 0}}) {
+        refreshes = 0;
+        timer->SetTimer(TimeSpan::FromMinutes(minutes));
+        Frames(125);
+        EXPECT_EQ(refreshes, expected) << minutes;
+        EXPECT_EQ(timer->Object().Find("Over")->ActiveSelf(), minutes == 0);
+    }
+}
+
 TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
     RewardContext tokens = RewardOf(DataTags::Currencies::RiderToken, 4);
     tokens.LayoutData.CurrentTokenAmount = 11;

@@ -1,0 +1,196 @@
+// The start-up and the systems with options that the shipped entry point leaves alone.
+#include "account/mail/MailboxService.h"
+#include "ads/service/IAdService.h"
+#include "core/features/FeatureService.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
+#include "net/content/CDN.h"
+#include "net/content/ContentBundles.h"
+#include "play/support/Play.h"
+#include "profile/ProfileService.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/RunEvents.h"
+#include "startup/Bootstrapping.h"
+#include "startup/DefaultContext.h"
+#include "startup/GameReferences.h"
+#include "startup/Services.h"
+#include "startup/bootstrap/Bootstrapper.h"
+#include "startup/systems/GameSystemsBuilder.h"
+#include "ui/library/UIView.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::startup {
+namespace {
+
+using run::GameState;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Probe final : IEcsRunSystem {
+    void Run(EcsSystems& group) override { OnRun(group); }
+    std::function<void(EcsSystems&)> OnRun = [](EcsSystems&) {};
+};
+
+/// Does what the entry point does, with the builder's options as the test has set them.
+class Composed : public testing::Test {
+protected:
+    ~Composed() override {
+        if (_runner) {
+            _runner->Systems.reset();
+            DestroyImmediate(_runner->Object());
+        }
+    }
+
+    /// As far as the filled root container.
+    GameReferences Launch(const std::string& services = "none") {
+        _saves.WriteVeteran();
+        drive::DriverOptions options = Play::Options(_saves);
+        options.Services = services;
+        DestroyImmediate(_play.emplace(options).Game().Entry().Object());
+        _root = std::make_shared<DefaultContext>();
+        _context = std::make_shared<Context>(_root->Container());
+        ui::UIViews::SetContext(*_context);
+        PerGame<net::ContentBundles>().InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+        PerGame<net::ContentBundles>().Initialize();
+        const GameReferences references = Finish(GameReferencesConfig::LoadReferences({"config/GameReferencesConfig"}));
+        _root->InstallBindings(references);
+        return references;
+    }
+
+    void Start(const std::function<void(GameSystemsBuilder&)>& configure, const std::string& services = "none") {
+        const GameReferences references = Launch(services);
+        GameSystemsBuilder builder;
+        configure(builder);
+        const auto shared = std::make_shared<Services>();
+        Finish(Bootstrapper(Log::Null).Execute(
+            Bootstrapping::MakeDefaultSequence(Container(), shared, references, builder.EnableDebugging), {}));
+        const auto systems = builder.Build(Container(), shared, references);
+        Finish(systems->Initialize(GameState::None));
+        _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+    }
+
+    template <class T>
+    T Finish(Task<T> task) {
+        _play->Until([&] { return task.IsDone(); }, 1200);
+        return task.Result();
+    }
+    bool Reach(GameState state) {
+        return _play->Until([&] { return _runner->Systems->States.Current() == state; }, 1200);
+    }
+    [[nodiscard]] DiContainer& Container() const { return _context->Container(); }
+
+    SaveFolder _saves;
+    std::optional<Play> _play;
+    std::shared_ptr<DefaultContext> _root;
+    std::shared_ptr<Context> _context;
+    Ref<run::GameSystemsRunner> _runner;
+};
+
+TEST_F(Composed, TheShortStartLoadsTheGameDataAndLeavesTheRootsServicesInPlace) {
+    Launch();
+    Finish(Bootstrapper(Log::Null).Execute(Bootstrapping::MakeLightweightSequence(Container()), {}));
+    EXPECT_THAT(Container().Get<RiderCollection>().Riders, testing::Not(IsEmpty()));
+    EXPECT_THAT(_root->Container().Get<RiderCollection>().Riders, IsEmpty());
+    EXPECT_NO_THROW(std::ignore = Container().Resolve<ads::IAdService>());
+
+    Container().Get<profile::IProfileService>().Write();
+    EXPECT_EQ(_saves.ReadProfile().Runs, 1) << "the profile in memory never reaches the player's file";
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(Composed, WithoutTheMenuARunStartsByItselfAndEndsOnTime) {
+    Start([](GameSystemsBuilder& builder) {
+        builder.EnableMainMenu = builder.EnablePlayerDeath = builder.EnableInput = false;
+        builder.EnableAutomatedTesting = true;
+        builder.TerminateRunAfterTime = TimeSpan::FromSeconds(15);
+    });
+    ASSERT_TRUE(Reach(GameState::Terminate));
+    EXPECT_NEAR(_runner->Systems->Shared->Run.Time, 15, 0.1);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(Composed, OnlyTheThreeSystemsWithAPredecessorRunAfterAnAddedOne) {
+    const auto added = std::make_shared<Probe>();
+    Start([&](GameSystemsBuilder& builder) {
+        builder.EnableMainMenu = false;
+        builder.AdditiveSystems.AddToGameSystem(GameState::Run, added);
+    });
+    ASSERT_TRUE(Reach(GameState::Run));
+    std::vector<std::string> last;
+    added->OnRun = [&](EcsSystems& group) {
+        for (const EcsSystemPtr& entry : group.AllSystems().last(4)) {
+            const EcsSystem& system = *entry;
+            last.push_back(entry == added ? "added" : TypeName(typeid(system)));
+        }
+    };
+    _play->Step();
+    EXPECT_THAT(last,
+                ElementsAre("added", "BoardChargesForRandomPowerupSystem", "ScoreSystem", "BoardAnimationSystem"));
+}
+
+TEST_F(Composed, TheLastStateAskedForWinsAndAFailingSystemCostsOneFrame) {
+    const auto probe = std::make_shared<Probe>();
+    Start([&](GameSystemsBuilder& builder) { builder.AdditiveSystems.Early.push_back(probe); });
+    ASSERT_TRUE(Reach(GameState::Home));
+    probe->OnRun = [&](EcsSystems&) {
+        _runner->Systems->Shared->Events.Push(run::StateChangeEvent{GameState::HomeToRun});
+        _runner->Systems->Shared->Events.Push(run::StateChangeEvent{GameState::Terminate});
+        throw Exception("spoiled");
+    };
+    _play->Step();
+    probe->OnRun = [](EcsSystems&) {};
+    _play->Step(5);
+    EXPECT_EQ(_runner->Systems->Shared->State.Current, GameState::Terminate);
+    EXPECT_THAT(_play->Errors(), ElementsAre("Unhandled error while running systems:", testing::HasSubstr("spoiled")));
+}
+
+TEST_F(Composed, EveryFeatureSwitchCanBeTurnedAroundAndDebugSettingsAreSavedWithTheFocus) {
+    DebugSettings debug;
+    for (const Enumerator& known : Enumerators<Feature>().subspan(1)) {
+        const auto feature = static_cast<Feature>(known.Value);
+        const bool usuallyOff = feature == Feature::Mailbox || feature == Feature::SocialAuth;
+        debug.FeatureSettings.emplace_back(
+            FeatureSetting{feature, {}, usuallyOff ? FeatureState::Enabled : FeatureState::Disabled});
+    }
+    const auto file = _saves.Path() / "settings/debug_settings.json";
+    WriteFile(file, ToJson(debug).Text());
+    Start([](GameSystemsBuilder& builder) { builder.EnableDebugging = true; }, "builtin");
+    ASSERT_TRUE(Reach(GameState::Home));
+    _play->Step(120);
+    _play->Key("Space");
+    ASSERT_TRUE(Reach(GameState::Run));
+    _play->Step(60);
+
+    EXPECT_TRUE(dynamic_cast<account::MailboxService*>(&Container().Get<account::IMailboxService>()));
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+    _runner->Systems->Shared->Debug->SpawnIndex = 12;
+    _play->Focus(false);
+    EXPECT_EQ(FromJson<DebugSettings>(Json::Parse(ReadFile(file))).SpawnIndex, 12);
+}
+
+TEST_F(Composed, ATestlabSeedLaysTheSameTrackAndATrackThatCannotBeBuiltChangesNothing) {
+    Start([](GameSystemsBuilder&) {});
+    ASSERT_TRUE(Reach(GameState::Home));
+    _play->Step(120);
+    auto& modes = Container().Get<run::IGameModeService>();
+    const auto district = PerGame<Assets>().Load<run::ThemeStackConfig>("track/districts/BrooklynStack");
+    const auto chunks = PerGame<Assets>().Load<run::SchedulerChunksetSequentialConfig>("track/sets/ShortTrial");
+    const auto nextChunkSeed = [&](int seed) {
+        Finish(modes.EnterTestlabGameModeAsync({seed, profile::ProfileDefaults::Rider, district, chunks}));
+        return modes.Intent().Scheduler->Next().Seed;
+    };
+    const int first = nextChunkSeed(5);
+    EXPECT_NE(nextChunkSeed(6), first);
+    EXPECT_EQ(nextChunkSeed(5), first);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+
+    modes.EnterFiniteGameMode({.District = district});
+    _play->Step(60);
+    EXPECT_THAT(_play->Errors(), Contains("[GameModeService] failed entering game mode TrialRun"));
+    EXPECT_EQ(modes.Intent().Mode, run::GameMode::Testlab);
+}
+
+} // namespace
+} // namespace kestrel::startup
