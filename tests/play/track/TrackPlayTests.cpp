@@ -210,9 +210,10 @@ TEST(Tutorial, ItsPromptsAloneLeadThroughItAndItIsNotShownAgain) {
             }
             return game.Chunks.size() > 5;
         }));
-        EXPECT_THAT(prompts, testing::ElementsAre("Swipe left", "Swipe right", "Swipe up to jump", "Swipe down to roll",
-                                                  "Swipe up to jump", "Swipe down to stomp", "Bolts charge your board",
-                                                  "Tap to ride your board", "You're ready. Run!"));
+        EXPECT_THAT(prompts,
+                    testing::ElementsAre("Swipe left", "Swipe right", "Swipe up to jump", "Swipe down to roll",
+                                         "Swipe up to jump", "Swipe down to stomp", "Swipe up to jump",
+                                         "Bolts charge your board", "Tap to ride your board", "You're ready. Run!"));
         EXPECT_THAT(game.Mishaps, IsEmpty());
         EXPECT_EQ(game.Shared().Run.StompedTimes, 1);
         EXPECT_EQ(game.Shared().Run.BoardActivatedTimes, 1);
@@ -246,6 +247,21 @@ TEST(Tutorial, ACrashRewindsToTheLastCheckpoint) {
     EXPECT_EQ(game.Mishaps.size(), 1u);
     game.SetAutopilot(true);
     EXPECT_TRUE(game.RunFor(40, [&] { return game.Shared().Run.TutorialStep == 1; }));
+}
+
+TEST(Tutorial, ASwipeJustBeforeTheGameWaitsForItCounts) {
+    // The game begins to slow down at 120.
+    for (const float z : {110.0f, 117.0f, 119.0f, 119.5f}) {
+        const SaveFolder saves;
+        saves.WriteConsent();
+        TrackRun game(saves, 1);
+        game.StartRun();
+        game.RunFor(15, [&] { return game.Rider()->Z >= z; });
+        game.Swipe(SwipeDirection::Left);
+        EXPECT_TRUE(game.RunFor(3, [&] { return game.Rider()->Z > 150; })) << z;
+        EXPECT_EQ(game.Shared().Time.Scale, 1);
+        EXPECT_THAT(game.Mishaps, IsEmpty());
+    }
 }
 
 TEST(Track, EveryKindOfLevelDataIsUsedBySomeContent) {

@@ -66,11 +66,17 @@ ImaginedRider Imagine(EcsWorld& world, Entity player) {
     };
 }
 
-/// A lesson in the rider's lane is left to its prompt.
-bool IsLessonAhead(std::span<const Sighting> sightings, float x) {
-    return std::ranges::any_of(sightings, [x](const Sighting& sighting) {
-        return sighting.What == Sighting::Kind::Lesson && sighting.Min.x < x && x < sighting.Max.x;
-    });
+/// Whatever stands behind a lesson is left to its prompt.
+bool IsLessonNext(std::span<const Sighting> sightings, Vec3 feet) {
+    const Sighting* next = nullptr;
+    for (const Sighting& sighting : sightings) {
+        const bool inTheWay = sighting.Min.x < feet.x && feet.x < sighting.Max.x && sighting.Max.y > feet.y &&
+                              sighting.What != Sighting::Kind::Prize;
+        if (inTheWay && (!next || sighting.Min.z < next->Min.z)) {
+            next = &sighting;
+        }
+    }
+    return next && next->What == Sighting::Kind::Lesson;
 }
 
 } // namespace
@@ -110,7 +116,7 @@ bool Autopilot::FollowPrompt(EcsWorld& world) {
 void Autopilot::PlanBeat(EcsWorld& world, Entity player) {
     const Position& feet = world.Get<Position>(player);
     const std::vector<Sighting> sightings = _sight.Look(world, feet, SeeksPrizes);
-    if (IsLessonAhead(sightings, feet.X)) {
+    if (IsLessonNext(sightings, feet)) {
         _route.clear();
         return;
     }

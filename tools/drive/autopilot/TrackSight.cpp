@@ -39,7 +39,7 @@ std::optional<Sighting> RecogniseTrigger(EcsWorld& world, const Collider& collid
     if (world.Has<CoinPickupComponent>(entity)) {
         return Sighting{.What = Kind::Prize, .Worth = CoinWorth};
     }
-    if (world.Has<CurveTimeScaleDataComponent>(entity)) {
+    if (world.GetOrFallback<CurveTimeScaleDataComponent>(entity).ResetWithGesture) {
         return Sighting{.What = Kind::Lesson};
     }
     return std::nullopt;
