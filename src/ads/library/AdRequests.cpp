@@ -29,7 +29,8 @@ void AdRequestManager::Init(Log logger) {
     const auto& classes = PerGame<AdClassRegistry>();
     _rewardAdservice = classes.FindValidInstance<BaseRewardedAdService>(logger);
     _interstitialAdService = classes.FindValidInstance<BaseInterstitialAdService>(logger);
-    _frame = PerGame<FrameLoop>().On(FramePhase::Update, [this] { Update(); });
+    // Ahead of the game's systems, which would never see a frame event that a listener pushed after them.
+    _frame = PerGame<FrameLoop>().On(FramePhase::Tasks, [this] { Update(); });
     _pause = PerGame<Application>().PauseChanged.Subscribe([this](bool paused) { OnPauseChangedEvent.Raise(paused); });
 }
 

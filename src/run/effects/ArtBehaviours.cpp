@@ -43,6 +43,56 @@ void ParticleAttachCustomSpace::Start() {
     }
 }
 
+engine::Animation& PlayAnimationClip::Animation() {
+    if (!_animationComponent) {
+        _animationComponent = Object().GetComponent<engine::Animation>();
+    }
+    return *_animationComponent;
+}
+
+std::vector<AnimationState*> PlayAnimationClip::States() {
+    std::vector<AnimationState*> states;
+    const auto list = [&](const std::shared_ptr<AnimationClip>& clip) {
+        AnimationState* state = clip ? Animation().State(clip->Name) : nullptr;
+        if (state && std::ranges::count(states, state) == 0) {
+            states.push_back(state);
+        }
+    };
+    list(Animation().Clip);
+    std::ranges::for_each(Animation().Clips, list);
+    return states;
+}
+
+void PlayAnimationClip::OnEnable() {
+    if (PlayOnAwake) {
+        PlayClip();
+    }
+}
+
+void PlayAnimationClip::PlaySpecific(const std::string& name) {
+    for (AnimationState* state : States()) {
+        const bool backwards = Reverse && PerGame<Random>().Value() > 0.5f;
+        state->SetNormalizedTime(backwards ? 1 : StartTime);
+        state->Speed = backwards ? -Speed : Speed;
+    }
+    Animation().Play(name);
+}
+
+void PlayAnimationClip::Stop() {
+    constexpr float RestingSpeed = 0.0001f;
+    Animation().Play();
+    for (AnimationState* state : States()) {
+        state->Time = 0;
+        state->Speed = RestingSpeed;
+    }
+}
+
+void WriteParticleSystemRendererMaterialHeight::Write() const {
+    if (const Ref<ParticleSystem> particles = Object().GetComponent<ParticleSystem>()) {
+        particles->OwnMaterial().Values.SetFloat("_Height", Object().Position().y);
+    }
+}
+
 void SmoothLayerWeightSetter::SetWeight(int layerIndex, float weight, std::optional<float> duration) {
     if (layerIndex >= 0) {
         SmoothFloat& entry = _weights[layerIndex];

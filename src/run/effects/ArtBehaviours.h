@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "gamedata/DataTag.h"
@@ -41,6 +42,54 @@ public:
 private:
     DataTag _attachTag;
 };
+
+/// Starts the clips of the `Animation` beside it part of the way in, at another speed, or at random backwards.
+class PlayAnimationClip : public Component {
+public:
+    float Speed = 1;
+    float StartTime = 0;  ///< A share of the clip.
+    bool Reverse = false; ///< Each clip then has an even chance of running backwards from its end.
+    bool PlayOnAwake = false;
+    KESTREL_FIELDS(Speed, StartTime, Reverse, PlayOnAwake)
+
+    [[nodiscard]] engine::Animation& Animation();
+    void PlayClip() { PlaySpecific({}); }
+    void PlaySpecific(const std::string& name);
+    /// Rests on the first frame of the default clip.
+    void Stop();
+    KESTREL_METHODS(&PlayAnimationClip::PlayClip, &PlayAnimationClip::PlaySpecific, &PlayAnimationClip::Stop)
+
+    void OnEnable() override;
+
+private:
+    [[nodiscard]] std::vector<AnimationState*> States();
+
+    Ref<engine::Animation> _animationComponent;
+};
+
+/// Has the particles beside it fade out at the height at which it appears.
+class WriteParticleSystemRendererMaterialHeight : public Component {
+public:
+    void Start() override { Write(); }
+    void OnEnable() override { Write(); }
+
+private:
+    void Write() const;
+};
+
+/// Holds a global shader value, for trying one out.
+class SetShaderFloatPreview : public Component {
+public:
+    KESTREL_FIELDS(_propertyName, _value)
+    void Update() override { PerGame<ShaderGlobals>().SetFloat(_propertyName, _value); }
+
+private:
+    std::string _propertyName;
+    float _value = 0;
+};
+
+/// A marker without behaviour.
+class PhasedRotatorObject : public Component {};
 
 /// Eases the layer weights of the animator beside it to their targets.
 class SmoothLayerWeightSetter : public Component {

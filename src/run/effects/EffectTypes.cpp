@@ -13,6 +13,8 @@ namespace kestrel::run {
 void RegisterEffectTypes(TypeRegistry& types) {
     types.Add<FxEventObject, VfxThemeConfig, FxConfig, VfxHandler, VfxEventListener, ParticleAttachCustomSpace>();
     types.Add<AssignRandomMat, JustDisableThis, SimpleRotator, SmoothLayerWeightSetter, AnimationEventsReceiver>();
+    types.Add<PlayAnimationClip, WriteParticleSystemRendererMaterialHeight, SetShaderFloatPreview,
+              PhasedRotatorObject>();
     types.Add<TriggerVfxEventBehaviour, CheckBoolVfxEventBehaviour, DisableLayerBehaviour,
               DisableAnimatorStateBehaviour, RandomAnimatorStateBehaviour, RandomFixedAnimatorStateBehaviour>();
     types.AddAs<MonoProvider<AnimatorComponent>>("AnimatorComponentProvider");

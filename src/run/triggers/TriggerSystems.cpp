@@ -83,7 +83,9 @@ void TutorialGestureTimeScaleSystem::Run(EcsSystems&) {
         for (const GestureEvent event : _shared->Events.All<GestureEvent>()) {
             gestureMade = gestureMade || event.Gesture == slowMotion.TimeScaleResetGesture;
         }
-        if (slowMotion.ResetWithGesture ? gestureMade : !onCurve) {
+        // The rider does not hear a gesture made while paused. A curve left running would stop the run's last timeline.
+        const bool over = slowMotion.ResetWithGesture ? gestureMade && !_shared->Time.Paused : !onCurve;
+        if (over || _shared->Events.Count<EndRunEvent>() > 0) {
             End(game);
         }
     }

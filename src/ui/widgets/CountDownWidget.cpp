@@ -1,5 +1,6 @@
 #include "ui/widgets/CountDownWidget.h"
 
+#include "engine/base/FrameLoop.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::ui {
@@ -23,7 +24,8 @@ void CountDownWidget::Update() {
     if (!_resumeTime) {
         return;
     }
-    *_resumeTime += _sharedData->Time.DeltaUnscaled;
+    // A stall must not use the countdown up: it could then end before a timeline has sent the pause that it lifts.
+    *_resumeTime += std::min(_sharedData->Time.DeltaUnscaled, FrameTime::MaxDelta);
     if (*_resumeTime >= _timeToResume && _resume) {
         // A copy, as the action may cancel the countdown.
         const std::function<void()> resume = _resume;

@@ -237,6 +237,100 @@ TEST(AdManager, AnInterstitialIsLoadedOnRequestPlayedOnceAndReportsItsImpression
     EXPECT_THAT(events, ElementsAre("requested", "loaded", "interstitial", "Break"));
 }
 
+/// Answers a request when the test says so, and caps everything.
+struct ScriptedProvider : AdManagerProvider<AdConfiguration> {
+    using AdManagerProvider::AdManagerProvider;
+    AdResponseCallback Answer;
+
+    void RequestRewardedAd(const std::string&, AdResponseCallback onResponse, CancellationSource,
+                           RequestType) override {
+        Answer = std::move(onResponse);
+    }
+    bool IsValidInstance() const override { return true; }
+    bool IsRewardedAdCapped(const std::string&) const override { return true; }
+    bool IsInterstitialCapped(const std::string&) const override { return true; }
+    bool IsBannerCapped(const std::string&) const override { return true; }
+    std::shared_ptr<AdConfiguration> LoadConfiguration() override { return std::make_shared<AdConfiguration>(); }
+    void InitializeInternal(const AdUserData&, bool) override {}
+    void SetUserConsent(bool) override {}
+    std::shared_ptr<AbstractRewardedAd> CreateRewardedAd(const std::string&,
+                                                         std::shared_ptr<IRewardedAdListener>) override {
+        return nullptr;
+    }
+    std::shared_ptr<AbstractInterstitial> CreateInterstitial(const std::string&,
+                                                             std::shared_ptr<IInterstitialListener>) override {
+        return nullptr;
+    }
+    std::shared_ptr<AdRequest> CreateRewardedAdRequest(const std::string&, AdResponseCallback, CancellationSource,
+                                                       RequestType) override {
+        return nullptr;
+    }
+    std::shared_ptr<AdRequest> CreateInterstitialAdRequest(const std::string&, AdResponseCallback, CancellationSource,
+                                                           RequestType) override {
+        return nullptr;
+    }
+    Task<std::optional<AdError>> LoadBanner(const std::string&, const BannerSize&, BannerPosition) override {
+        co_return AdError();
+    }
+    void HideBanner() override {}
+    void ShowBanner() override {}
+    void DestroyBanner() override {}
+    void ValidateIntegration() override {}
+    void LaunchTestSuite() override {}
+};
+
+TEST(AdManager, TheCallerHearsTheTimeOutWhileABackfillTakesThePlacementUntilItsNextRequest) {
+    AdGame ads(R"({"adAvailability": "Never"})");
+    AdManager& manager = AdManager::Instance();
+    const auto backfill = std::make_shared<ScriptedProvider>(Log::Null);
+    manager.Initialize(Logs::Ads(), AdUserData("user", 0, 30, 0, true, DateTime::UtcNow()), false, backfill);
+    ads.Game.Step(2);
+    std::vector<ResponseStatus> heard;
+    manager.RequestRewardedAd("Revive", RequestType::Single, {},
+                              [&](const AdResponse& response) { heard.push_back(response.Status); });
+    ads.Game.Step(25 * Second);
+    ASSERT_TRUE(backfill->Answer);
+    EXPECT_FALSE(manager.IsRewardedAdCapped("Revive"));
+
+    backfill->Answer({{.Status = ResponseStatus::Success}});
+    EXPECT_THAT(heard, ElementsAre(ResponseStatus::Timeout));
+    EXPECT_TRUE(manager.IsRewardedAdCapped("Revive")) << "by the backfill";
+    EXPECT_FALSE(manager.IsRewardedAdCapped("Shop"));
+    manager.RequestRewardedAd("Revive", RequestType::Single, {}, nullptr);
+    EXPECT_FALSE(manager.IsRewardedAdCapped("Revive"));
+}
+
+TEST(AdManager, StartsOnlyWithExactlyOneValidProvider) {
+    struct Broken : ScriptedProvider {
+        explicit Broken(const Log& log) : ScriptedProvider(log) { throw Exception("no licence"); }
+    };
+    {
+        AdGame ads;
+        PerGame<AdClassRegistry>().Add<BaseAdManagerProvider, Broken>("Vorn.Ads.Broken");
+        PerGame<AdClassRegistry>().Add<BaseAdManagerProvider, ScriptedProvider>("Elsewhere.Scripted");
+        ads.Start();
+        EXPECT_TRUE(ads.Service.CanRequestAd("Revive"));
+        EXPECT_THAT(ads.Game.Errors(), ElementsAre(HasSubstr("Vorn.Ads.Broken. no licence")));
+    }
+    AdGame ads;
+    PerGame<AdClassRegistry>().Add<BaseAdManagerProvider, ScriptedProvider>("Vorn.Ads.Scripted");
+    EXPECT_THROW(ads.Start(), AdManagerInitException);
+    EXPECT_THAT(ads.Game.Errors(), Contains(HasSubstr("multiple valid providers")));
+}
+
+TEST(AdConfiguration, ATestUserKeepsItsIdAndAdaptersConvertByTheirList) {
+    AdGame ads;
+    auto set = FromJson<UserDataSet>(Json::Parse(R"({"age": 12, "consent": true, "customProperties": [
+        {"key": "tier", "value": "old"}, {"key": "tier", "value": "new"}, {"key": "consentGiven", "value": "yes"}]})"),
+                                     ContentDialect);
+    const std::string id = set.Data().UserId();
+    EXPECT_THAT(set.Data().ToString(),
+                testing::AllOf(HasSubstr(id + ","), HasSubstr("[tier : new,consentGiven : false]")));
+
+    EXPECT_EQ(AdAdapter::FromId("unlisted"), AdAdapter::FromIndex(0));
+    EXPECT_THROW((void)AdAdapter::FromIndex(AdAdapter{"unlisted"}.Index()), ArgumentOutOfRangeException);
+}
+
 TEST(NativeBridge, AnAnswerIsReadByNameAndAnUnreadableOneEndsItsRequestInSilence) {
     struct Request : NativeServiceRequest<NativeServiceResponse> {
         using NativeServiceRequest::NativeServiceRequest;
@@ -350,6 +444,21 @@ TEST(SimulatedAds, PayOnlyWhenWatchedToTheEndWithoutFailing) {
         ads.Game.Step(3);
         EXPECT_EQ(listener->Heard, status);
     }
+}
+
+TEST(SimulatedAds, AnInterstitialSucceedsHoweverEarlyItIsClosed) {
+    AdGame ads;
+    ads.Start();
+    int closes = 0;
+    const auto ad =
+        std::make_shared<EditorInterstitial>(Log::Null, nullptr, "p", 5, 1, 0, 0, nullptr, [&] { ++closes; });
+    ad->Play();
+    ASSERT_TRUE(ads.WaitForOverlay());
+    PerGame<Input>().ScriptKey("Left Ctrl");
+    ads.Game.Step(Second / 2);
+    EXPECT_EQ(closes, 0) << "the close is delayed by a second";
+    ads.Game.Step(Second);
+    EXPECT_EQ(std::pair(closes, ad->Status), std::pair(1, InterstitialStatus::Success));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/assets/Assets.h"
 #include "engine/canvas/controls/Controls.h"
 #include "play/support/FixtureRun.h"
 #include "run/flow/RunEvents.h"
@@ -61,6 +62,60 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     play.Focus(false);
     play.Step(2);
     EXPECT_FALSE(play.Shows("ScreenPause"));
+}
+
+TEST(PauseScreen, GivingUpInSlowMotionLeavesTheClockAtFullSpeed) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{TrackPiece::Object("Tutorial_TimeScaleTriggerUp", 30)}});
+    ASSERT_TRUE(play.Until([&] { return play.Shared().Time.Scale < 1; }, 300));
+    play.Focus(false);
+    play.Step(2);
+    ButtonNamed("Card/Finish").Clicked.Raise();
+    play.Press("continueButton");
+    play.StartRun();
+    EXPECT_EQ(play.Shared().Time.Scale, 1);
+}
+
+TEST(PauseScreen, ASwipeOnItDoesNotEndTheLessonBehindIt) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{TrackPiece::Object("Tutorial_TimeScaleTriggerUp", 30)}});
+    ASSERT_TRUE(play.Until([&] { return play.Shared().Time.Scale == 0; }, 300));
+    play.Press("pause");
+    play.Step(5);
+    play.Key("Up");
+    play.Press("resumeGame");
+    EXPECT_FALSE(play.RunsOn());
+    play.Key("Up");
+    EXPECT_TRUE(play.Until([&] { return play.Held<Jumping>() != nullptr; }, 10));
+}
+
+TEST(PauseScreen, GivingUpAsARewindIsOrderedStillEndsTheRun) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{TrackPiece::Object("Tutorial_RewindStart", 10),
+                             TrackPiece::Object("Tutorial_Checkpoint", 20), TrackPiece::Train(40)}});
+    ASSERT_TRUE(play.Until([&] { return play.Held<ForceRewind>() != nullptr; }, 600));
+    play.Focus(false);
+    ButtonNamed("Card/Finish").Clicked.Raise();
+    play.Reach("RunOver");
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(RunOverScreen, ShowsThePointsThatWereStillInFlightAtTheDeath) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(
+        Play::Options(saves), {{{"Pickup", R"("tag": "PickupCoinDoubler", "z": 28)"}, TrackPiece::Train(30)}}, [] {
+            PerGame<Assets>().Files.Add("config/ReviveConfig.json",
+                                        R"({"extends": "config/ReviveConfig", "CombinedRevivesAllowed": 0})");
+        });
+    play.Reach("ScreenRunOver");
+    const int atDeath = play.Shared().Run.Score;
+    play.Step(240);
+    EXPECT_EQ(play.Shared().Run.Score, atDeath + 50);
+    EXPECT_TRUE(play.ShowsText(std::to_string(atDeath + 50)));
 }
 
 TEST(RunOverScreen, CountsUpWhatIsCreditedAndCannotBeLeftBeforeThat) {

@@ -1,3 +1,5 @@
+#include "ads/library/AdManager.h"
+#include "ads/mediation/MediationSdk.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
@@ -19,6 +21,14 @@ std::function<void()> Videos(const std::string& behaviour) {
                                     R"({"extends": "AdSystem/SimulatedAds", "rewardedAdRequestConfig": )" + behaviour +
                                         "}");
     };
+}
+
+/// Watches a video to its end, and stops as the countdown begins.
+void WatchVideo(Play& play) {
+    play.Press("reviveWithAdsButton");
+    play.Step(400);
+    play.Tap({270, 480});
+    play.Until([&] { return play.Shared().Run.RevivedWithAdsTimes > 0; }, 10);
 }
 
 TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
@@ -52,15 +62,56 @@ TEST(ReviveScreen, AWatchedVideoRevivesAfterACountdown) {
     WriteVeteranWithKeys(saves, 2);
     FixtureRun play(Play::Online(saves), Walls);
     play.Reach("ScreenRevive");
-    play.Press("reviveWithAdsButton");
-    play.Step(400);
-    play.Tap({270, 480});
+    WatchVideo(play);
     play.Step(120);
     EXPECT_TRUE(play.Shared().Time.Paused);
     ASSERT_TRUE(play.RunsOn());
     EXPECT_FALSE(play.Shows("ScreenRevive") || play.Shows("ScreenSpinner"));
     EXPECT_EQ(play.Shared().Profile->CurrencyProfile().Keys(), 2);
     EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(ReviveScreen, TheCountdownAfterAVideoSurvivesAStallAndYieldsToAPause) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    {
+        FixtureRun play(Play::Online(saves), Walls);
+        WatchVideo(play);
+        play.FrameSeconds = 10;
+        play.Step();
+        play.FrameSeconds = 1.0 / 60;
+        play.Step(30);
+        EXPECT_TRUE(play.RunsOn());
+    }
+    for (const int frames : {40, 120}) {
+        FixtureRun play(Play::Online(saves), Walls);
+        WatchVideo(play);
+        play.Step(frames);
+        play.Focus(false);
+        play.Step(400);
+        ASSERT_TRUE(play.Shared().Time.Paused) << frames;
+        play.Press("resumeGame");
+        EXPECT_TRUE(play.RunsOn()) << frames;
+        EXPECT_THAT(play.Errors(), IsEmpty());
+    }
+}
+
+TEST(ReviveScreen, TheTopBarCountsInTheRunAtEveryOffer) {
+    SaveFolder saves;
+    WriteVeteranWithKeys(saves, 7);
+    FixtureRun play(saves, {{{"Coins", R"("z": 15, "count": 4)"},
+                             TrackPiece::Train(40),
+                             {"Coins", R"("z": 90, "count": 9)"},
+                             TrackPiece::Train(130)}});
+    for (const auto& [coins, keys] : {std::pair("4", "7"), std::pair("13", "6")}) {
+        play.Reach("ScreenRevive");
+        play.Step(120);
+        EXPECT_TRUE(play.ShowsText(coins) && play.ShowsText(keys)) << coins;
+        play.Press("reviveWithKeysButton");
+        ASSERT_TRUE(play.RunsOn());
+    }
+    EXPECT_EQ(play.Shared().Run.RunTime, play.Shared().Run.Time)
+        << "analytics counts on a run time that never restarts";
 }
 
 TEST(ReviveScreen, AVideoClosedEarlyEndsTheRun) {
@@ -86,6 +137,46 @@ TEST(ReviveScreen, StaysUsableWhenTheVideoFailsOrNeverComes) {
         play.Press("buttonContinue", 1500);
         play.Press("reviveWithKeysButton");
         EXPECT_TRUE(play.RunsOn()) << behaviour;
+    }
+}
+
+TEST(ReviveScreen, StaysUsableWhenTheVideoClosesBeforeItHasOpened) {
+    SaveFolder saves;
+    WriteVeteranWithKeys(saves, 2);
+    FixtureRun play(Play::Online(saves), Walls, Videos(R"({"adOpenDelay": 1000})"));
+    play.Press("reviveWithAdsButton");
+    ASSERT_TRUE(play.Until([] { return ads::AdManager::Instance().IsAdPlaying(); }, 600));
+    ads::MediationSdk::Agent().RewardedVideo.Closed.Raise(nullptr);
+    play.Press("buttonContinue");
+    play.Press("reviveWithKeysButton");
+    EXPECT_TRUE(play.RunsOn());
+}
+
+TEST(ReviveScreen, WhatBecameOfAVideoIsReported) {
+    for (const bool watched : {true, false}) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        FixtureRun play(Play::Online(saves), Walls);
+        if (watched) {
+            WatchVideo(play);
+        } else {
+            play.Press("reviveWithAdsButton");
+            play.Step(120);
+            play.Key("Left Ctrl");
+        }
+        play.AwaitUpload();
+
+        std::map<std::string, Json> reports;
+        for (const Json& event : saves.ReceivedEvents()) {
+            reports[event["event_name"].AsString()] = event["custom"];
+        }
+        for (const char* name :
+             {"ad_loaded", "ad_clicked", "ad_will_play", "ad_impression", "ad_served", "revive_resp"}) {
+            ASSERT_TRUE(reports.contains(name)) << name;
+        }
+        EXPECT_EQ(reports["ad_served"]["completed"], Json(watched));
+        EXPECT_EQ(reports["revive_resp"]["rev_choice"].AsString(), watched ? "ads" : "none");
+        EXPECT_EQ(reports.contains("game_continue"), watched);
     }
 }
 

@@ -1,12 +1,17 @@
 #include "core/pools/Pool.h"
+#include "economy/boards/BoardsConfig.h"
+#include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "run/boards/BoardComponents.h"
 #include "run/hud/HudWidgets.h"
+#include "run/hud/ScreenDelayedDespawnSystem.h"
 #include "run/perks/PerkEvents.h"
 #include "run/pickups/MagnetComponents.h"
 #include "run/pickups/PickupEvents.h"
+#include "run/pickups/PowerUpComponents.h"
 #include "run/player/MovementComponents.h"
+#include "run/player/PlayerComponents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
 
@@ -83,10 +88,12 @@ TEST_F(RunDisplay, PerksPopUpOneAfterAnother) {
 
 TEST_F(RunDisplay, APowerUpsBarLastsAsLongAsItDoes) {
     const auto bars = [] { return ui::UIRoot::Canvas().GetComponentsInChildren<PowerupDurationWidget>().size(); };
-    auto& magnet = play.World().GetOrAdd<PlayerMagnetComponent>(play.World().FirstEntityWithComponent<Player>());
+    const Entity rider = play.World().FirstEntityWithComponent<Player>();
+    play.World().GetOrAdd<PlayerCoinDoublerComponent>(rider) = {.DurationLeft = 0.75f, .Duration = 0.75f};
+    auto& magnet = play.World().GetOrAdd<PlayerMagnetComponent>(rider);
     magnet.Duration = magnet.DurationLeft = 1;
     play.Step(30);
-    EXPECT_EQ(bars(), 1u);
+    EXPECT_EQ(bars(), 2u);
     play.Step(40);
     EXPECT_EQ(bars(), 0u);
 }
@@ -115,6 +122,32 @@ TEST(TutorialPrompts, APromptStaysUntilItsLessonIsDone) {
     play.Swipe(SwipeDirection::Left);
     EXPECT_TRUE(play.Until([&] { return !play.ShowsText("Swipe left"); }, 240));
     EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(TutorialPrompts, APromptGoesWithItsTrigger) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{TrackPiece::Object("Tutorial_LeftTrigger", 20)}});
+    ASSERT_TRUE(play.Until([&] { return play.ShowsText("Swipe left"); }, 300));
+    play.World().DelEntity(play.World().FirstEntityWithComponent<SpawnedTutorialScreenComponent>());
+    play.Step(2);
+    EXPECT_FALSE(play.ShowsText("Swipe left"));
+}
+
+TEST(BoardPrompt, ComesAndComesAgainOnlyToAPlayerWhoHasNotLearnedToRide) {
+    for (const bool learned : {false, true}) {
+        SaveFolder saves;
+        saves.WriteVeteran([&](profile::Profile& veteran) { veteran.BoardActivatedTimes = learned ? 3 : 2; });
+        FixtureRun play(saves, {{{"Pickup", R"("tag": "PickupBattery", "z": 15)"}}});
+        const auto& config = *PerGame<Assets>().Load<economy::BoardsConfig>("config/BoardsConfig");
+        std::set<float> shownAt;
+        const Subscription watch =
+            play.BeforeFrame.Subscribe([&] { shownAt.insert(play.Held<BoardFeedbackComponent>()->LastTimeShown); });
+        play.Step(RoundToInt(60 * (config.PromptAfterSeconds + config.LoopPromptAfterSeconds + 2)));
+        shownAt.erase(0);
+        EXPECT_EQ(shownAt.size(), learned ? 0u : 2u);
+        EXPECT_FALSE(play.Held<BoardFeedbackComponent>()->ShowPrompt) << "the display has taken it";
+    }
 }
 
 } // namespace

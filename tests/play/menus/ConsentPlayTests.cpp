@@ -1,4 +1,5 @@
 #include "ads/consent/ConsentData.h"
+#include "ads/consent/Tracking.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
 #include "play/support/Play.h"
@@ -38,6 +39,38 @@ TEST(FirstStart, AnAdultIsAskedThreeThingsAndOnlyOnce) {
     EXPECT_NEAR(StoredConsent(saves).age.value_or(0), 32, 1);
     EXPECT_EQ(StoredConsent(saves).gdprConsent, true);
     Play(saves).ReachHome();
+}
+
+TEST(FirstStart, TheFunnelIsReportedInOrderAndARefusalSendsNoIdentifier) {
+    for (const bool agrees : {true, false}) {
+        SaveFolder saves;
+        Play game(Play::Online(saves));
+        EnterAge(game, 0.5f);
+        game.Reach("ScreenConsentData");
+        game.Press("buttonConfirm");
+        game.Press(agrees ? "okButton" : "noButton");
+        game.ReachHome();
+        game.AwaitUpload();
+
+        std::vector<std::string> funnel;
+        std::vector<int> answerTimes;
+        const std::vector<Json> events = saves.ReceivedEvents();
+        for (const Json& event : events) {
+            if (event["event_name"] == Json("app_step") && event["custom"]["steps"] == Json(3)) {
+                funnel.push_back(event["custom"]["sub_type"].AsString());
+            } else if (event["event_name"] == Json("data_resp")) {
+                answerTimes.push_back(static_cast<int>(event["custom"]["time_ms"].AsInt64()));
+            }
+        }
+        EXPECT_THAT(funnel,
+                    testing::ElementsAre("enter_age_presented", "age_set", "age_ok_tapped", "data_handling_loading",
+                                         "data_handling_presented", "data_handling_ok_tapped", "ad_consent_loading",
+                                         "ad_consent_presented", "ad_consent_responded"));
+        ASSERT_EQ(answerTimes.size(), 2u);
+        EXPECT_GT(answerTimes[1], answerTimes[0]) << "the second time includes the first";
+        const std::string identifier = PerGame<ads::AdvertisingIdHelper>().ReadIdentifier();
+        EXPECT_EQ(events.back().Text().find(identifier) != std::string::npos, agrees);
+    }
 }
 
 TEST(FirstStart, AChildIsAskedOnlyItsAgeAndRecordedAsRefusing) {

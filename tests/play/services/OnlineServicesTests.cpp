@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "ads/mediation/MediationSdk.h"
+#include "ads/service/DailyAdRewardService.h"
 #include "core/container/DiContainer.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "gamedata/Collection.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
 #include "standins/sdks/StandInSdks.h"
@@ -33,16 +36,6 @@ void OfferDrainRate(StandInServices& server, int rate) {
 
 float DrainRate(Play& game) {
     return game.Game().Entry().Container().Get<BoardCollection>().DefaultBoard.EnergyDrainPerSecond;
-}
-
-std::vector<Json> ReceivedEvents(const SaveFolder& saves) {
-    std::vector<Json> events;
-    for (const std::string& line : Strings::Split(ReadFile(saves.Path() / "services/analytics.log"), '\n')) {
-        if (!line.empty()) {
-            events.push_back(Json::Parse(line));
-        }
-    }
-    return events;
 }
 
 std::string Keys(const Json& object) {
@@ -125,7 +118,7 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
         }
 
         std::map<std::string, std::vector<Json>> byName;
-        for (const Json& event : ReceivedEvents(saves)) {
+        for (const Json& event : saves.ReceivedEvents()) {
             byName[event["event_name"].AsString()].push_back(event);
         }
         const std::tuple<std::string, std::size_t, std::string> expected[] = {
@@ -166,6 +159,67 @@ TEST(OnlineServices, AttributionHearsOfANewUserAndOfTheRevenueOfAnAdvert) {
     EXPECT_THAT(sdk.Reports, ElementsAre(Field(&Sdk::Report::Name, "complete_registration"),
                                          Field(&Sdk::Report::Name, "login"), Field(&Sdk::Report::Name, "ad_revenue")));
     EXPECT_THAT(sdk.DeviceToken, StartsWith("push-"));
+}
+
+TEST(OnlineServices, AClaimedGiftStaysClaimedAcrossARestartUntilTheServersNextDay) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const auto visit = [&](int hoursLater, const std::function<void(Play&, ads::IDailyAdRewardService&)>& action) {
+        drive::DriverOptions options = Play::Online(saves);
+        options.Clock = options.Clock->AddHours(hoursLater);
+        Play game(options);
+        game.ReachHome();
+        action(game, game.Game().Entry().Container().Get<ads::IDailyAdRewardService>());
+        game.Focus(false);
+        game.Step(2);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    };
+    int coins = 0;
+    visit(0, [&](Play&, ads::IDailyAdRewardService& gifts) {
+        EXPECT_TRUE(gifts.GetRefreshData().ShouldResetTimer);
+        ASSERT_THAT(gifts.ResetDailyAdRewards(), SizeIs(3));
+        coins = gifts.ClaimRewardOnAdSlotIndex(0).second[0].RewardValue;
+    });
+    // The first visit was at noon, and the day ends at six in the morning.
+    visit(17, [&](Play& game, ads::IDailyAdRewardService& gifts) {
+        EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), coins);
+        EXPECT_FALSE(gifts.GetRefreshData().ShouldResetTimer);
+        EXPECT_TRUE(gifts.GetDailyAdRewards()[0].Claimed);
+    });
+    visit(19, [&](Play&, ads::IDailyAdRewardService& gifts) {
+        EXPECT_TRUE(gifts.GetRefreshData().ShouldResetTimer);
+        EXPECT_FALSE(gifts.ResetDailyAdRewards()[0].Claimed);
+    });
+}
+
+TEST(OnlineServices, OfflineOneAdvertErrorIsReportedEveryTwoMinutes) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    game.FrameSeconds = 0.25;
+    const auto failAfter = [&](int seconds, int code) {
+        game.Step(4 * seconds);
+        ads::MediationSdk::Agent().RewardedVideo.LoadFailed.Raise({code, "no fill"});
+    };
+    const auto& connectivity = PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged;
+    failAfter(0, 1);
+    connectivity.Raise(false);
+    failAfter(1, 2);
+    failAfter(60, 3);
+    failAfter(61, 4);
+    failAfter(1, 5);
+    connectivity.Raise(true);
+    failAfter(1, 6);
+    game.AwaitUpload();
+
+    std::vector<std::int64_t> codes;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"] == Json("ad_error")) {
+            codes.push_back(event["custom"]["error_code"].AsInt64());
+        }
+    }
+    EXPECT_THAT(codes, ElementsAre(1, 2, 4, 6));
 }
 
 } // namespace

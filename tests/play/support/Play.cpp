@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "engine/base/Strings.h"
 #include "gamedata/DataTags.h"
 
 namespace kestrel {
@@ -46,6 +47,16 @@ void SaveFolder::WriteTraveller(const std::function<void(profile::Profile&)>& ch
 
 profile::Profile SaveFolder::ReadProfile() const {
     return profile::Profile::FromText(ReadFile(Path() / "profile"));
+}
+
+std::vector<Json> SaveFolder::ReceivedEvents() const {
+    std::vector<Json> events;
+    for (const std::string& line : Strings::Split(ReadFile(Path() / "services/analytics.log"), '\n')) {
+        if (!line.empty()) {
+            events.push_back(Json::Parse(line));
+        }
+    }
+    return events;
 }
 
 drive::DriverOptions Play::Options(const SaveFolder& saves, int seed) {

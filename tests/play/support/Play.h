@@ -17,6 +17,8 @@ public:
     void WriteTraveller(const std::function<void(profile::Profile&)>& change = {}) const;
     void WriteConsent() const;
     [[nodiscard]] profile::Profile ReadProfile() const;
+    /// The analytics events that the stand-in server has accepted, in order.
+    [[nodiscard]] std::vector<Json> ReceivedEvents() const;
 };
 
 /// The whole game for one test: offline, with a fixed seed and clock, unless the options are changed.
@@ -40,6 +42,8 @@ public:
     void ReachHome();
     /// From wherever home is coming up, into the state `Run`.
     void StartRun();
+    /// Lets a minute go by, in which the analytics events are uploaded.
+    void AwaitUpload() { Step(RoundToInt(65 / FrameSeconds)); }
 
     [[nodiscard]] std::optional<VisibleElement> Find(std::string_view name) const;
     /// Empty for a label that is not shown.

@@ -2,6 +2,7 @@
 #include "core/logging/Logs.h"
 #include "engine/particles/ParticleSystem.h"
 #include "run/camera/CameraComponents.h"
+#include "run/effects/ArtBehaviours.h"
 #include "run/effects/ArtComponents.h"
 #include "run/effects/ArtSystems.h"
 #include "run/effects/FxSystems.h"
@@ -174,6 +175,35 @@ TEST_F(Effects, PropsFollowTheirDepthTheRidersSpeedAndTheirFireState) {
     World.Get<FireStateComponent>(prop).State = FireState::Fired;
     Next();
     EXPECT_TRUE(Showing());
+}
+
+TEST_F(Effects, AClipStartsPartWayInOrBackwardsFromItsEndAndRestsWhenStopped) {
+    AddFile("Gate.template.json", R"({"components": {
+        "PlayAnimationClip": {"speed": 2, "startTime": 0.25, "reverse": true, "playOnAwake": true},
+        "Animation": {"clip": {"type": "AnimationClip", "tracks": {":position.y": "0: 0 | 4 linear: 4"}}}}})");
+    std::set<float> times;
+    for (int gate = 0; gate < 20; ++gate) {
+        const Ref<SceneObject> object = Instantiate(LoadTemplate("Gate"));
+        Next();
+        times.insert(object->GetComponent<Animation>()->State()->Time);
+        object->GetComponent<PlayAnimationClip>()->Stop();
+        Next(4);
+        EXPECT_NEAR(object->Position().y, 0, 0.001f);
+    }
+    EXPECT_THAT(times, ElementsAre(1.25f, 3.75f));
+}
+
+TEST_F(Effects, ParticlesFadeAtTheHeightWhereTheyLastAppeared) {
+    AddFile("Splash.template.json",
+            R"({"components": {"WriteParticleSystemRendererMaterialHeight": {}, "ParticleSystem": {}}})");
+    const Ref<SceneObject> splash = Instantiate(LoadTemplate("Splash"));
+    for (const float height : {3.0f, -1.0f}) {
+        splash->SetPosition({0, height, 0});
+        splash->SetActive(true);
+        Next();
+        EXPECT_EQ(splash->GetComponent<ParticleSystem>()->SharedMaterial()->Values.GetFloat("_Height"), height);
+        splash->SetActive(false);
+    }
 }
 
 } // namespace
