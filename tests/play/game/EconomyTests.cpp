@@ -10,6 +10,7 @@
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "ui/localization/LocalizationHelper.h"
 
 #include <gmock/gmock.h>
 
@@ -125,6 +126,23 @@ TEST_F(Economy, EveryBoxPaysWhatCanBeShownUntilThereIsNothingLeftToUnlock) {
     }
     EXPECT_EQ(unlocks.size(), boxed);
     EXPECT_TRUE(fellBackOnCoins);
+}
+
+TEST_F(Economy, EveryRiderBoardAndBoxHasItsTextsInEnglish) {
+    std::vector<std::string> texts;
+    for (const Rider& rider : Get<IRiderService>().GetAllRiders()) {
+        texts.push_back(Get<IRiderService>().GetRiderName(rider.DataTag));
+        texts.push_back(Get<IRiderService>().GetLocalizedUnlockedMessageForRider(rider.DataTag));
+    }
+    for (const BoardData& board : Get<IBoardService>().GetAllBoards()) {
+        texts.push_back(Get<IBoardService>().GetBoardOrDefaultName(board.DataTag));
+        texts.push_back(Get<IBoardService>().GetLocalizedUnlockedMessageForBoard(board.DataTag));
+    }
+    for (const MysteryBox& box : Get<MysteryBoxCollection>().MysteryBoxes) {
+        texts.push_back(
+            ui::Localization::GetString(ui::LocalizationHelper::MysteryBoxKeys::GetKeyFromDataTag(box.DataTag)));
+    }
+    EXPECT_THAT(texts, testing::Each(testing::Not(testing::AnyOf("", testing::StartsWith("Missing key")))));
 }
 
 TEST_F(Economy, FeaturesOpenAtTheLevelThatThePlayerSees) {
