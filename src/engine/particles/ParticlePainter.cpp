@@ -98,7 +98,7 @@ private:
         };
         // In the order of ParticleOutline.
         static constexpr Form Forms[] = {{10, 1, 1},     {8, 1, 1},     {4, 1.414f, 1.414f},
-                                         {10, 1, 0.48f}, {8, 1, 0.25f}, {32, 1, 0.8f}};
+                                         {10, 1, 0.48f}, {8, 1, 0.25f}, {56, 1, 0.86f}};
         const ParticleOutline outline = _system.Outline;
         const auto [corners, outer, inner] = Forms[static_cast<int>(outline)];
         const std::size_t first = Vertices.size();

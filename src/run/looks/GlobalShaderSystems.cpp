@@ -6,6 +6,7 @@
 #include "gamedata/DataTags.h"
 #include "run/flow/ConvertToEntity.h"
 #include "run/looks/GlobalShaderValues.h"
+#include "run/looks/PassingFadeRenderer.h"
 
 namespace kestrel::run {
 namespace {
@@ -78,7 +79,7 @@ void ConfigureBendSystem::Init(EcsSystems&) {
 }
 
 void RegisterLookTypes(TypeRegistry& types) {
-    types.Add<GlobalShaderConfig, GlobalShaderMappingConfig, UpdateThemeShaderValues>();
+    types.Add<GlobalShaderConfig, GlobalShaderMappingConfig, UpdateThemeShaderValues, PassingFadeRenderer>();
     types.AddAs<MonoEventProvider<GlobalShaderConfigOverrideEvent>>("GlobalShaderConfigTrigger");
 }
 

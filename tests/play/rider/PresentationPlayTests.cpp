@@ -1,6 +1,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
@@ -95,6 +97,36 @@ TEST_F(Presentation, TheBoardLayerRidesTricksAndLetsGoAtACrash) {
     EXPECT_THAT(trail.Take(),
                 ElementsAre("Mount", "Ride", "Trick", "Ride", "BoardJump", "Ride", "Crouch", "Ride", "Off"));
     EXPECT_EQ(RiderOf(game).Animator->CurrentState().Name, "Run");
+}
+
+TEST_F(Presentation, AfterASideCrashTheGuardAndHisDogStandClearOfTheTrain) {
+    for (const auto& [lane, key] : {std::pair(-1, "Left"), std::pair(1, "Right")}) {
+        saves.WriteVeteran();
+        FixtureRun game(saves, {{TrackPiece::Train(105, lane, 4)}});
+        game.SwipeAt(110, key);
+        game.SwipeAt(135, key);
+        ASSERT_TRUE(game.Until("ScreenRevive", 120));
+        game.Step(90);
+        SceneObject& guard = *game.World().FirstComponentOrThrow<GuardReferencesComponent>().RigTransform;
+        for (const char* joint : {"Hips", "DogBody"}) {
+            EXPECT_LT(guard.Find(joint)->Position().x * static_cast<float>(lane), 1) << key << " " << joint;
+        }
+    }
+}
+
+TEST_F(Presentation, ASignIsSolidAheadOfTheRiderAndSeeThroughBehindHim) {
+    FixtureRun game(saves, {{TrackPiece::Object("Level_Base_Blocker_Roll", 60)}});
+    const std::shared_ptr<Mesh> sign = PerGame<Assets>().Load<Mesh>("track/models/BlockerRoll");
+    const auto alphaAt = [&](float z) {
+        game.RunTo(z);
+        RenderQueue queue;
+        queue.Gather(PerGame<RenderWorld>(), *FindMainCamera(game.World()), false);
+        const auto draw = std::ranges::find(queue.Draws(), sign.get(), &RenderQueue::Draw::Mesh);
+        return draw == queue.Draws().end() ? 0 : queue.Instances()[draw->FirstInstance].Tint.w;
+    };
+    game.SwipeAt(55, "Down");
+    EXPECT_EQ(alphaAt(59), 1);
+    EXPECT_THAT(alphaAt(61), testing::AllOf(testing::Gt(0), testing::Lt(0.35f)));
 }
 
 TEST_F(Presentation, TheRiderStaysInViewAndTheGuardOnTheGround) {
