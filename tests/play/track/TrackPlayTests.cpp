@@ -1,3 +1,4 @@
+#include "core/container/DiContainer.h"
 #include "core/features/DebugSettings.h"
 #include "drive/autopilot/Autopilot.h"
 #include "engine/assets/Assets.h"
@@ -5,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "play/track/TrackRun.h"
 #include "profile/PlayerProfile.h"
+#include "run/flow/IGameModeService.h"
 #include "run/player/MovementComponents.h"
 #include "run/player/PlayerMovementConfig.h"
 #include "run/track/generator/GeneratorComponents.h"
@@ -262,6 +264,31 @@ TEST(Tutorial, ASwipeJustBeforeTheGameWaitsForItCounts) {
         EXPECT_EQ(game.Shared().Time.Scale, 1);
         EXPECT_THAT(game.Mishaps, IsEmpty());
     }
+}
+
+TEST(GameModes, ATrialLaysItsOwnChunksAndAFailedEntryChangesNothing) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    TrackRun game(saves, 1);
+    game.ReachHome();
+    const auto modes = game.Game().Entry().Container().Resolve<IGameModeService>();
+    FiniteGameModeSettings trial{.Rider = modes->Intent().Rider, .TrialId = "short"};
+    modes->EnterFiniteGameMode(trial);
+    game.Step(60);
+    EXPECT_EQ(modes->Intent().Mode, GameMode::InfiniteRun);
+    EXPECT_THAT(game.Errors(), testing::Contains(testing::HasSubstr("failed entering")));
+
+    trial.District = PerGame<Assets>().Load<ThemeStackConfig>("track/districts/ParkStack");
+    trial.Chunkset = PerGame<Assets>().Load<SchedulerChunksetSequentialConfig>("track/sets/ShortTrial");
+    const Task<> entry = modes->EnterFiniteGameModeAsync(trial);
+    ASSERT_TRUE(game.RunFor(10, [&] { return entry.IsDone(); }));
+    EXPECT_EQ(modes->Intent().Mode, GameMode::TrialRun);
+    EXPECT_FALSE(modes->Intent().Rules.AllowRevive);
+    std::vector<std::string> ahead;
+    for (const Entity chunk : game.World().Filter<Chunk, ChunkLogical>()) {
+        ahead.push_back(game.World().Get<Chunk>(chunk).ChunkRef.Address);
+    }
+    EXPECT_THAT(ahead, testing::IsSupersetOf({"track/chunks/shared/Sidings", "track/chunks/shared/FirstRoofs"}));
 }
 
 TEST(Track, EveryKindOfLevelDataIsUsedBySomeContent) {
