@@ -204,6 +204,10 @@ void AudioSystem::HandlePauses(const SharedData& shared) {
         RestoreBusesAfterPause();
     }
     if (shared.Events.Count<GamePausedEvent>() > 0) {
+        // An unpause sound that ended later would bring the world back in the middle of this pause.
+        for (const AudioInstance sound : std::exchange(_unpauseSounds, {})) {
+            Audio().Stop(sound, AudioStopMode::Immediate);
+        }
         ToggleGroup(AudioGroup::SFX, false);
         SetGroupVolume(AudioGroup::MUSIC, _config->MusicVolumeOnGamePause);
     }

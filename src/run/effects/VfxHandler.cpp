@@ -32,6 +32,7 @@ void VfxHandler::Play() {
 void VfxHandler::Stop() {
     if (_waitForDisable) {
         _waitingForStop = true;
+        _playWhileWaitingForStop = false;
     } else {
         Halt();
     }

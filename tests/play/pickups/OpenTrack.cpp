@@ -72,14 +72,14 @@ void OpenTrack::Place(DataTag pickup, float metresAhead, int lane) {
     (void)run::GeneratorHelper(World()).TryGetSpawnerForActiveChunk().value().TryGetPooledEntity(pickup, place).value();
 }
 
-void OpenTrack::Collect(DataTag pickup) {
+void OpenTrack::Collect(DataTag pickup, int lane) {
     if (pickup == DataTags::Themed::Stomp_StompPoint_Coins) {
         Key("Up");
         Seconds(0.25f);
-        Place(pickup, 4);
+        Place(pickup, 4, lane);
         Key("Down");
     } else {
-        Place(pickup, 4);
+        Place(pickup, 4, lane);
     }
     Seconds(0.3f);
 }

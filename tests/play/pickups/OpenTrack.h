@@ -22,7 +22,7 @@ public:
 
     void Place(DataTag pickup, float metresAhead = 8, int lane = 0);
     /// Runs into a pickup, or stomps open a cache.
-    void Collect(DataTag pickup);
+    void Collect(DataTag pickup, int lane = 0);
     /// Fills the board with board charges and taps.
     void Ride();
 

@@ -181,5 +181,12 @@ TEST(PerkContent, EveryPerkHasTextsAndAnIconAndACaseAbove) {
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
+TEST(PerkContent, APerkStaysOutOfTheRunBelowItsLevel) {
+    OpenTrack game({Dorrit, 4});
+    game.Seconds(1);
+    EXPECT_EQ(Charge(game).Energy, 0);
+    EXPECT_FALSE(game.PerksShownActing.contains(Ids_StartWithBoard));
+}
+
 } // namespace
 } // namespace kestrel

@@ -1,7 +1,10 @@
 #include "OpenTrack.h"
+#include "engine/render/ShaderValues.h"
 #include "run/boards/BoardComponents.h"
+#include "run/effects/VfxHandler.h"
 #include "run/pickups/BuriedComponents.h"
 #include "run/pickups/MagnetComponents.h"
+#include "run/pickups/PickupComponents.h"
 #include "run/pickups/PowerUpComponents.h"
 
 #include <gmock/gmock.h>
@@ -148,6 +151,84 @@ TEST(PickupPlay, TheShieldTakesTheFirstCrashAndTheBoardTheSecond) {
 
     game.SecondsUntil([&] { return game.Shared().Run.DeathCount == 1; }, 12);
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PickupPlay, TwoSacksInOneFrameOpenOnce) {
+    OpenTrack game;
+    game.Place(PickupCoinSack);
+    game.Place(PickupCoinSack);
+    game.Seconds(2);
+    EXPECT_EQ(game.Shared().Run.Coins, 30);
+    EXPECT_TRUE(game.World().Filter<CoinSackPickupComponent>().Empty());
+}
+
+bool ShieldShows(const OpenTrack& game) {
+    return game.Held<BouncyShield>()->VfxHandler->Object().ActiveSelf();
+}
+
+TEST(PickupPlay, AShieldThatRunsOutInTheAirGoesAtTheLanding) {
+    OpenTrack game;
+    EXPECT_FALSE(ShieldShows(game));
+    game.Collect(PickupBouncyShield);
+    EXPECT_NE(PerGame<ShaderGlobals>().GetColor("_OverrideColor"), Color::Clear);
+
+    game.SecondsUntil([&] { return game.Held<PlayerBouncyShield>()->Timer < 0.2f; });
+    game.Key("Up");
+    game.Seconds(0.4f);
+    ASSERT_NE(game.Held<PlayerBouncyShield>(), nullptr);
+    EXPECT_LT(game.Held<PlayerBouncyShield>()->Timer, 0);
+
+    game.Seconds(1.5f);
+    EXPECT_EQ(game.Held<PlayerBouncyShield>(), nullptr);
+    EXPECT_FALSE(ShieldShows(game));
+    EXPECT_EQ(PerGame<ShaderGlobals>().GetColor("_OverrideColor"), Color::Clear);
+    EXPECT_EQ(game.SoundsStarted["ShieldBurst"], 1);
+    EXPECT_EQ(game.SoundsStarted["ShieldHit"], 0);
+}
+
+TEST(PickupPlay, AShieldCollectedWhileTheLastOneBurstsShowsForAsLongAsItIsHeld) {
+    OpenTrack game;
+    const auto breakShield = [&] {
+        game.Held<PlayerBouncyShield>()->ShouldBreak = true;
+        game.Step(2);
+    };
+    for (const bool breaksAtOnce : {true, false}) {
+        game.Collect(PickupBouncyShield);
+        breakShield();
+        game.Place(PickupBouncyShield, 1);
+        game.SecondsUntil([&] { return game.Held<PlayerBouncyShield>(); }, 0.1f);
+        if (breaksAtOnce) {
+            breakShield();
+        } else {
+            game.Key("Down"); // The roll cuts the burst's animation short.
+        }
+        game.Seconds(1);
+        EXPECT_EQ(ShieldShows(game), !breaksAtOnce);
+    }
+    breakShield();
+    game.Seconds(1);
+    EXPECT_FALSE(ShieldShows(game));
+}
+
+TEST(PickupPlay, NoPowerUpReachesIntoTheNextRun) {
+    OpenTrack game;
+    for (const DataTag pickup : {PickupMagnet, PickupCoinDoubler, PickupBouncyShield, PickupBattery}) {
+        game.Collect(pickup);
+    }
+    game.Place(PickupCoin, 60);
+    game.Press("pause");
+    game.Press("finishGame");
+    game.Press("continueButton");
+    game.Reach("Home");
+    EXPECT_EQ(PerGame<ShaderGlobals>().GetColor("_OverrideColor"), Color::Clear);
+
+    game.StartRun();
+    EXPECT_THAT(game.Rider()->Powerups, IsEmpty());
+    EXPECT_EQ(game.Held<BoardChargeComponent>()->Energy, 0);
+    game.Place(PickupCoin);
+    EXPECT_FALSE(game.World().FirstComponentOrThrow<CoinDoublableComponent>().AdditionalCoin->ActiveSelf());
+    game.Seconds(1);
+    EXPECT_EQ(game.Shared().Run.Coins, 1);
 }
 
 } // namespace

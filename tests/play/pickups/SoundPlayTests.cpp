@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Scene.h"
+#include "play/support/FixtureRun.h"
 #include "profile/settings/PlayerSettings.h"
 #include "run/perks/PerkEvents.h"
 
@@ -134,6 +135,39 @@ TEST(SoundPlay, FiftyRunsLeaveNothingBehind) {
         game.SecondsUntil([&] { return game.Held<run::PerksInitialized>(); });
     }
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(SoundPlay, LosingFocusDuringTheCountdownKeepsTheWorldSilent) {
+    OpenTrack game;
+    game.Ride();
+    game.Press("pause");
+    game.Press("resumeGame");
+    game.Seconds(0.1f);
+    game.Focus(false);
+    game.Focus(true);
+    game.Step(10);
+    EXPECT_THAT(Heard(), ElementsAre("MusicRun"));
+    game.Seconds(5);
+    EXPECT_THAT(Heard(), ElementsAre("MusicRun"));
+
+    game.Press("resumeGame");
+    game.Seconds(5);
+    EXPECT_THAT(Heard(), testing::Contains("BoardRiding"));
+}
+
+TEST(SoundPlay, EachBubbleOfARowSoundsOnceASemitoneHigher) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun game(saves, {{{"Bubbles", R"("z": 30)"}}});
+    std::vector<int> semitones;
+    const Subscription listening = PerGame<AudioEngine>().Started.Subscribe([&](const auto& started) {
+        if (started.Sound == "Bubble") {
+            semitones.push_back(RoundToInt(12 * std::log2(started.Pitch)));
+        }
+    });
+    game.SwipeAt(30, "Up");
+    game.RunTo(120);
+    EXPECT_THAT(semitones, ElementsAre(0, 1, 2));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PresentationFixture.h"
 #include "core/logging/Logs.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "run/camera/CameraComponents.h"
 #include "run/effects/ArtBehaviours.h"
 #include "run/effects/ArtComponents.h"
@@ -204,6 +205,23 @@ TEST_F(Effects, ParticlesFadeAtTheHeightWhereTheyLastAppeared) {
         EXPECT_EQ(splash->GetComponent<ParticleSystem>()->SharedMaterial()->Values.GetFloat("_Height"), height);
         splash->SetActive(false);
     }
+}
+
+TEST_F(Effects, ArtBehavioursPickAMaterialTurnAndTidyUp) {
+    AddFile("Prop.template.json", R"({"components": {"SimpleRotator": {"Speed": 90}}, "children": [
+        {"name": "Guide", "components": {"JustDisableThis": {}}},
+        {"name": "Painted", "components": {"MeshRenderer": {"Materials": [{}, {}]},
+            "AssignRandomMat": {"Materials": [{}], "MaterialID": 1}}},
+        {"name": "Bare", "components": {"AssignRandomMat": {"Materials": [{}]}}}]})");
+    const Ref<SceneObject> prop = Instantiate(LoadTemplate("Prop"));
+    const auto& slots = prop->Find("Painted")->GetComponent<MeshRenderer>()->Materials;
+    const auto first = slots[0];
+    Game.Step(4, 0.25f);
+
+    EXPECT_FALSE(prop->Find("Guide"));
+    EXPECT_THAT(slots, ElementsAre(first, prop->Find("Painted")->GetComponent<AssignRandomMat>()->Materials[0]));
+    EXPECT_THAT(Game.Errors(), ElementsAre(HasSubstr("Material ID is out of range")));
+    EXPECT_LT(glm::distance(prop->Rotation() * axis::Right, axis::Up), 0.001f);
 }
 
 } // namespace
