@@ -3,11 +3,35 @@
 #include "gamedata/Collection.h"
 
 namespace kestrel::gamedata {
+namespace {
+
+/// Keys match by their bytes as written. The parser decodes escapes, so a key that has one is given a first letter
+/// that no record's key has.
+std::string WithEscapedKeysUnknown(std::string_view text) {
+    std::string marked;
+    std::size_t copied = 0;
+    for (std::size_t open = text.find('"'); open != std::string_view::npos;) {
+        std::size_t close = open + 1;
+        bool escaped = false;
+        for (; close < text.size() && text[close] != '"'; close += text[close] == '\\' ? 2 : 1) {
+            escaped = escaped || text[close] == '\\';
+        }
+        const std::size_t next = text.find_first_not_of(" \t\r\n", close + 1);
+        if (escaped && next != std::string_view::npos && text[next] == ':') {
+            marked.append(text.substr(copied, open + 1 - copied)).push_back('?');
+            copied = open + 1;
+        }
+        open = text.find('"', next);
+    }
+    return marked.append(text.substr(copied));
+}
+
+} // namespace
 
 void GamedataJson::Read(std::string_view text, const std::function<void(JsonReader&, const Json&)>& read) {
     try {
         JsonReader reader(Dialect);
-        read(reader, Json::Parse(text));
+        read(reader, Json::Parse(WithEscapedKeysUnknown(text)));
     } catch (const JsonNullRecordException&) {
         throw InvalidOperationException("typecode is null, struct not supported");
     } catch (const JsonException& error) {

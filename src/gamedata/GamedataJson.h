@@ -46,6 +46,12 @@ template <class T>
 
 } // namespace GamedataJson
 
+/// A perk's upgrade of any kind, seen only as the level from which it applies.
+struct UnlockLevelView {
+    int UnlockLevel = 0;
+    KESTREL_FIELDS(UnlockLevel)
+};
+
 /// A value held by its interface is written as the interface's properties, and only null can be read back.
 template <class Interface>
 struct InterfaceCodec {
@@ -64,6 +70,13 @@ namespace kestrel::engine {
 template <>
 struct JsonCodec<std::shared_ptr<IMissionData>> : InterfaceCodec<IMissionData> {
     static Json Write(const std::shared_ptr<IMissionData>& value, JsonDialect dialect) {
+        return value ? ToJson(*value, dialect) : Json();
+    }
+};
+
+template <>
+struct JsonCodec<std::shared_ptr<UnlockLevelView>> : InterfaceCodec<UnlockLevelView> {
+    static Json Write(const std::shared_ptr<UnlockLevelView>& value, JsonDialect dialect) {
         return value ? ToJson(*value, dialect) : Json();
     }
 };

@@ -2,6 +2,7 @@
 
 #include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
+#include "core/util/SceneHelpers.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
@@ -26,6 +27,7 @@ namespace kestrel::startup {
 void RegisterContentTypes() {
     TypeRegistry& types = PerGame<TypeRegistry>();
     RegisterEngineTypes(types);
+    RegisterSceneMarkerTypes(types);
     economy::RegisterEconomyTypes(types);
     types.Add<GameReferencesConfig, run::QualityConfig>();
     types.Add<analytics::SingularSDKConfiguration, run::FTUEAnalyticsComponentProvider>();

@@ -51,6 +51,11 @@ TEST(GamedataJson, PerksKeepTheirIrregularKeys) {
     EXPECT_EQ(perks.BoardEnergyModifier->EnergyDrainPerSecondModifier, 2);
 }
 
+TEST(GamedataJson, AKeyWrittenWithEscapesIsAnotherKey) {
+    EXPECT_EQ(Rewritten<CountryData>(R"({"code":"\u0044K","\u0063ode" :"x","name":"a\":\\","n\u0061me":[1]})"),
+              R"({"name":"a\":\\","code":"DK"})");
+}
+
 TEST(GamedataJson, AFaultyDocumentFailsTheWholeLoad) {
     EXPECT_TRUE(Collection::FromGamedataObjects(SetWith("", "", ""))->Riders.Riders.IsAbsent());
     EXPECT_THAT([] { (void)Collection::FromGamedataObjects(SetWith("riders", "Riders", "{}")); },
@@ -62,6 +67,7 @@ TEST(GamedataJson, AFaultyDocumentFailsTheWholeLoad) {
     }
     const std::string malformed[] = {"",
                                      R"({"riders":[{)",
+                                     R"({"riders\)",
                                      "[]",
                                      R"({"riders":{}})",
                                      R"({"riders":[{"dataTag":2147483648}]})",
@@ -83,6 +89,10 @@ TEST(GamedataJson, InterfacesAreWrittenButNotRead) {
     EXPECT_EQ(Json::Parse(text)["RiderTag"].AsInt64(), 7);
     EXPECT_THROW((void)GamedataJson::Deserialize<std::shared_ptr<IMissionData>>(text), InvalidOperationException);
     EXPECT_EQ(GamedataJson::Deserialize<std::shared_ptr<IProgress>>("null"), nullptr);
+
+    const std::string level = GamedataJson::Serialize(std::make_shared<UnlockLevelView>(3));
+    EXPECT_EQ(Json::Parse(level).Text(), R"({"UnlockLevel":3})");
+    EXPECT_THROW((void)GamedataJson::Deserialize<std::shared_ptr<UnlockLevelView>>(level), InvalidOperationException);
 }
 
 } // namespace

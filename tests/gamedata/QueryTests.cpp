@@ -1,4 +1,5 @@
 #include "gamedata/DataTags.h"
+#include "gamedata/IdFilling.h"
 #include "gamedata/Queries.h"
 
 #include <gmock/gmock.h>
@@ -60,6 +61,20 @@ TEST(Queries, TextsAndIds) {
     EXPECT_EQ(SeasonPassGameDataExtensions::TryGetId({.StartDate = "02-01-1970 00:00:00"}), "621356832000000000");
     EXPECT_EQ(SeasonPassGameDataExtensions::TryGetId({.StartDate = "soon"}), std::nullopt);
     EXPECT_EQ(TrialExtensions::GetId({.TypeTag = -4, .StartDate = "1/3/2026"}), "-4.1/3/2026");
+}
+
+TEST(IdFilling, OnlyMissingIdsAreMadeUp) {
+    LadderCollection ladders{{RiderLadder{1, {LadderStep{"kept"}, LadderStep{""}}}}};
+    SeasonPassGameData seasonPass{{SeasonGameData{}, SeasonGameData{.Tiers = {SeasonTierGameData{}}}}};
+    Validate(ladders);
+    Validate(seasonPass);
+
+    const auto& steps = ladders.RiderLadders[0].RiderLadderSteps;
+    const SeasonTierGameData& tier = seasonPass.Seasons[1].Tiers[0];
+    EXPECT_EQ(steps[0].Id, "kept");
+    EXPECT_THAT((std::set<std::string>{steps[1].Id, tier.FreeReward.Id, tier.PremiumReward.Id}),
+                testing::AllOf(testing::SizeIs(3), testing::Each(testing::SizeIs(36))));
+    EXPECT_TRUE(seasonPass.Seasons[0].Tiers.IsAbsent());
 }
 
 } // namespace

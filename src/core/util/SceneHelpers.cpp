@@ -1,5 +1,6 @@
 #include "core/util/SceneHelpers.h"
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/base/Runtime.h"
 #include "engine/canvas/layout/UIRect.h"
 #include "engine/input/Input.h"
@@ -19,18 +20,19 @@ Mat4 Translation(Vec3 offset) {
     return ComposeMatrix(offset, {}, Vec3(1));
 }
 
-template <class Kind>
-void RenderAll(const Camera* camera, const SceneObject& original, const Mat4& placement) {
-    for (const Ref<Kind>& renderer : original.GetComponentsInChildren<Kind>(true)) {
-        if (renderer->Mesh) {
-            PerGame<RenderWorld>().DrawMesh({renderer->Mesh, placement * renderer->Object().WorldMatrix(),
-                                             renderer->Materials.empty() ? nullptr : renderer->Materials.front(),
-                                             renderer->Object().Layer(), camera});
-        }
+std::shared_ptr<Mesh> MeshOf(const Renderer& renderer) {
+    if (const auto* plain = dynamic_cast<const MeshRenderer*>(&renderer)) {
+        return plain->Mesh;
     }
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+    return skinned ? skinned->Mesh : nullptr;
 }
 
 } // namespace
+
+void RegisterSceneMarkerTypes(TypeRegistry& types) {
+    types.Add<IgnoreSetLayer, Snappable>();
+}
 
 Box2 UIRectExtensions::GetWorldRect(const UIRect& rect, Vec2 sizeAddition) {
     const Vec2 scale = rect.Object().WorldScale();
@@ -54,11 +56,28 @@ void RenderHelpers::RenderTemplate(const Camera* camera, const Ref<SceneObject>&
     if (!original) {
         return;
     }
+    for (const Ref<MeshRenderer>& renderer : original->GetComponentsInChildren<MeshRenderer>(true)) {
+        RenderMeshInTemplate(camera, *renderer, *original, origin, offset, rotation, scale);
+    }
+    for (const Ref<SkinnedMeshRenderer>& renderer : original->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+        RenderMeshInTemplate(camera, *renderer, *original, origin, offset, rotation, scale);
+    }
+}
+
+void RenderHelpers::RenderMeshInTemplate(const Camera* camera, const Renderer& renderer, const SceneObject& original,
+                                         const SceneObject& origin, Vec3 offset, const Quat& rotation, Vec3 scale) {
     const Vec3 pivot = origin.Position() + offset;
     const Mat4 placement = ComposeMatrix(pivot, rotation, Vec3(1)) * Translation(-pivot) * origin.WorldMatrix() *
-                           ComposeMatrix(offset, {}, scale) * glm::inverse(original->WorldMatrix());
-    RenderAll<MeshRenderer>(camera, *original, placement);
-    RenderAll<SkinnedMeshRenderer>(camera, *original, placement);
+                           ComposeMatrix(offset, {}, scale) * glm::inverse(original.WorldMatrix());
+    RenderMesh(camera, renderer, placement * renderer.Object().WorldMatrix());
+}
+
+void RenderHelpers::RenderMesh(const Camera* camera, const Renderer& renderer, const Mat4& matrix) {
+    if (std::shared_ptr<Mesh> mesh = MeshOf(renderer)) {
+        PerGame<RenderWorld>().DrawMesh({std::move(mesh), matrix,
+                                         renderer.Materials.empty() ? nullptr : renderer.Materials.front(),
+                                         renderer.Object().Layer(), camera});
+    }
 }
 
 } // namespace kestrel::core

@@ -5,6 +5,8 @@
 
 namespace kestrel::engine {
 class Camera;
+class Renderer;
+class TypeRegistry;
 class UIRect;
 } // namespace kestrel::engine
 
@@ -12,6 +14,22 @@ namespace kestrel::core {
 
 /// Its object keeps its layer in SetLayerRecursivelyForType.
 class IgnoreSetLayer final : public Component {};
+
+/// Tells a level editor how to snap its object. The game does not read it.
+class Snappable final : public Component {
+public:
+    KESTREL_FIELDS(_snapX, _snapY, _snapZ, _halfSnapX, _snapHeight, _snapDepth)
+
+private:
+    bool _snapX = true;
+    bool _snapY = true;
+    bool _snapZ = true;
+    bool _halfSnapX = false;
+    float _snapHeight = 2;
+    float _snapDepth = 3;
+};
+
+void RegisterSceneMarkerTypes(TypeRegistry& types);
 
 struct SceneObjectExtensions {
     static void SetLayerRecursively(SceneObject& root, int layer) { root.SetLayerRecursively(layer); }
@@ -40,6 +58,12 @@ struct RenderHelpers {
     /// Without a camera, every camera sees them.
     static void RenderTemplate(const Camera* camera, const Ref<SceneObject>& original, const SceneObject& origin,
                                Vec3 offset = {}, const Quat& rotation = {}, Vec3 scale = Vec3(1));
+    /// The same for one renderer of the template.
+    static void RenderMeshInTemplate(const Camera* camera, const Renderer& renderer, const SceneObject& original,
+                                     const SceneObject& origin, Vec3 offset = {}, const Quat& rotation = {},
+                                     Vec3 scale = Vec3(1));
+    /// Draws nothing for a renderer without a model.
+    static void RenderMesh(const Camera* camera, const Renderer& renderer, const Mat4& matrix);
 };
 
 } // namespace kestrel::core

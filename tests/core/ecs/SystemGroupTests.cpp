@@ -110,6 +110,21 @@ TEST_F(SystemGroups, AFailedLoadWaitsForTheOthersAndLeavesNoState) {
     EXPECT_TRUE(machine.SwitchTo(2).Succeeded());
 }
 
+TEST_F(SystemGroups, AFailedDestroyHookLeavesTheOldStateActive) {
+    struct Stubborn : IEcsDestroySystem {
+        void Destroy(EcsSystems&) override { throw IOException("stuck"); }
+    };
+    SystemStateMachine<int> machine(
+        Logs::Game(), {{1, Builder().Add<Stubborn>().Build()}, {2, Builder().Add<Recorder>("b").Build()}});
+    ASSERT_TRUE(machine.SwitchTo(1).Succeeded());
+
+    EXPECT_THROW(machine.SwitchTo(2).Result(), IOException);
+    EXPECT_EQ(machine.Current(), 1);
+    EXPECT_EQ(machine.Target(), 0);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(runtime.Errors().empty());
+}
+
 struct Churn : IEcsRunSystem {
     void Run(EcsSystems&) override {
         const Entity parent = World().NewEntity();
