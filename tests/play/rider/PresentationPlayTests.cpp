@@ -114,6 +114,24 @@ TEST_F(Presentation, AfterASideCrashTheGuardAndHisDogStandClearOfTheTrain) {
     }
 }
 
+TEST_F(Presentation, ACrashInMidAirIsShownOnTheGround) {
+    FixtureRun game(saves, {{TrackPiece::Train(100)}});
+    game.SwipeAt(92, "Up");
+    ASSERT_TRUE(game.Until("ScreenRevive", 120));
+    game.Step(120);
+    ASSERT_GT(game.Feet().y, 2);
+    const Vec3 hips = RiderOf(game).Transform->Find("Hips")->Position();
+    EXPECT_NEAR(hips.y, 0.25f, 0.2f);
+    SceneObject& guard = *game.World().FirstComponentOrThrow<GuardReferencesComponent>().RigTransform;
+    EXPECT_NEAR(guard.Find("FootL")->Position().y, 0.2f, 0.2f);
+    const Camera& camera = *FindMainCamera(game.World());
+    EXPECT_GT(camera.WorldToScreenPoint(hips).y / camera.PixelSize().y, 0.45f) << "above the offer";
+
+    game.Press("reviveWithKeysButton");
+    ASSERT_TRUE(game.Until([&] { return game.Feet().z > 130; }, 600));
+    EXPECT_NEAR(RiderOf(game).Transform->Find("Hips")->Position().y, 0.7f, 0.2f);
+}
+
 TEST_F(Presentation, ASignIsSolidAheadOfTheRiderAndSeeThroughBehindHim) {
     FixtureRun game(saves, {{TrackPiece::Object("Level_Base_Blocker_Roll", 60)}});
     const std::shared_ptr<Mesh> sign = PerGame<Assets>().Load<Mesh>("track/models/BlockerRoll");
