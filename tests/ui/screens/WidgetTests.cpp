@@ -191,6 +191,7 @@ TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
 TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
     const auto countdown = MakeFrom<CountDownWidget>(
         R"({"components": {"SceneBinder": {}, "Animator": {}, "CountDownWidget": {"animator": "#"}}})");
+    // Each of these long frames counts only as the longest frame, so eleven of them leave the 3 s unspent.
     _shared->Time.DeltaUnscaled = 1;
     int calls = 0;
     countdown->Resume([&] {
@@ -198,7 +199,7 @@ TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
             countdown->Cancel();
         }
     });
-    Frames(2);
+    Frames(11);
     EXPECT_EQ(calls, 0);
     Frames(5);
     EXPECT_EQ(calls, 2);
