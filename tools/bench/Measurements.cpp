@@ -13,6 +13,7 @@
 #include "profile/record/Profile.h"
 #include "run/flow/GameSystems.h"
 
+#include <ctime>
 #include <fstream>
 
 namespace kestrel::bench {
@@ -20,6 +21,13 @@ namespace {
 
 using drive::Driver;
 using RealTime = std::chrono::steady_clock;
+
+/// The processor time of the calling thread: what a frame costs, whatever else the machine is doing.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 constexpr int FramesPerMinute = 3600;
 
@@ -122,6 +130,15 @@ public:
         return MillisecondsSince(start);
     }
 
+    /// The same in processor time of this thread. Only for frames that are not drawn, as the software renderer
+    /// draws on threads of its own.
+    double FrameCost() {
+        _pilot.Play(_driver.Systems().Worlds.Default());
+        const double start = ThreadMilliseconds();
+        _driver.Step();
+        return ThreadMilliseconds() - start;
+    }
+
 private:
     Driver& _driver;
     drive::Autopilot _pilot;
@@ -136,7 +153,7 @@ void MeasureLogic(const std::filesystem::path& data) {
     double sum = 0;
     for (FrameTimes& minute : minutes) {
         for (int frame = 0; frame < FramesPerMinute; ++frame) {
-            minute.Add(run.Frame());
+            minute.Add(run.FrameCost());
         }
         sum += minute.Mean();
     }
