@@ -28,6 +28,8 @@ endif()
 if(KESTREL_SANITIZERS)
     add_compile_options(-fsanitize=${KESTREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${KESTREL_SANITIZERS})
+    # What the tests, and the programs that they start, are run with.
+    set(KESTREL_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/SystemLeaks.txt")
 endif()
 
 # These settings let checkouts in different folders share one cache, precompiled headers notwithstanding.

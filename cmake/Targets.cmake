@@ -81,5 +81,6 @@ function(kestrel_tests name)
     add_executable(${name})
     _kestrel_configure(${name} TEST ${ARGN})
     target_link_libraries(${name} PRIVATE test_support GTest::gmock_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 900 ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
 endfunction()

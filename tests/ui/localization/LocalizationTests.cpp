@@ -36,7 +36,7 @@ protected:
         files.Add("fonts/ar.json",
                   R"({"type": "LocalizationGlobalCultureFontFallbacks", "fontAssets": ["ui/fonts/Arabic"]})");
         files.Add("fonts/pt.json", R"({"type": "LocalizationCultureFontFallbacks",
-                                       "cultureFonts": [{"baseFont": "ui/fonts/Sans", "fallbackFonts": ["ui/fonts/Body"]}]})");
+                                       "cultureFonts": [{"baseFont": "ui/fonts/Sans", "fallbackFonts": ["ui/fonts/Arabic"]}]})");
 
         LocalizationRuntimeSettings settings;
         settings.GlobalFontFallbacksByLanguage =
