@@ -104,10 +104,9 @@ TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
         PerGame<Assets>().Files.Mount(cook.Package() / "content");
         CheckRewards(cook);
     }
-    EXPECT_THAT(cook.Faults(), testing::ElementsAre(testing::AllOf(
-                                   testing::StartsWith(file), testing::HasSubstr("can grant"),
-                                   testing::HasSubstr(DataTags::NameOf(DataTag::Composite(
-                                       DataTags::Currencies::RiderUnlock, DataTags::Character::Kirrin))))));
+    EXPECT_THAT(cook.Faults(),
+                testing::ElementsAre(file + ": the game data can grant Currencies.RiderUnlock^Character.Kirrin, "
+                                            "which has no entry"));
 }
 
 } // namespace
