@@ -76,8 +76,26 @@ std::optional<DataTag> DataTags::FromName(std::string_view name) {
 }
 
 std::string DataTags::NameOf(DataTag tag) {
-    const auto* found = std::ranges::find(NamedTags, tag, &NamedTag::Tag);
-    return found != std::end(NamedTags) ? std::string(found->Name) : tag.ToString();
+    const auto named = [](DataTag part) {
+        const auto* found = std::ranges::find(NamedTags, part, &NamedTag::Tag);
+        return found != std::end(NamedTags) ? std::optional<std::string_view>(found->Name) : std::nullopt;
+    };
+    if (const auto name = named(tag)) {
+        return std::string(*name);
+    }
+    // The riders' and boards' own currencies, as content writes them.
+    const std::pair<DataTag, std::span<const DataTag>> composites[] = {
+        {Currencies::BoardToken, Boards::Tags},
+        {Currencies::BoardUnlock, Boards::Tags},
+        {Currencies::RiderToken, Character::Tags},
+        {Currencies::RiderUnlock, Character::Tags},
+    };
+    for (const auto& [currency, items] : composites) {
+        if (DataTag::IsComposite(items, tag, currency)) {
+            return fmt::format("{}^{}", *named(currency), *named(DataTag::Composite(tag, currency)));
+        }
+    }
+    return tag.ToString();
 }
 
 bool BelongsToNamespace(DataTag tag, DataTagNamespace space) {

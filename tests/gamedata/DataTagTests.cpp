@@ -32,6 +32,12 @@ TEST(DataTags, OnlyContentNamesThem) {
     EXPECT_EQ(FromJson<DataTag>("Currencies.RiderToken^Character.Mosk", ContentDialect),
               DataTag::Composite(Currencies::RiderToken, Character::Mosk));
     EXPECT_EQ(FromJson<DataTag>("None", ContentDialect), DataTag::None);
+    for (const char* name :
+         {"Currencies.Coin", "Currencies.RiderToken^Character.Mosk", "Currencies.BoardUnlock^Boards.Default"}) {
+        EXPECT_EQ(NameOf(*FromName(name)), name);
+    }
+    EXPECT_EQ(NameOf(DataTag::Composite(Currencies::Coin, Character::Mosk)),
+              DataTag::Composite(Currencies::Coin, Character::Mosk).ToString());
     for (const char* faulty : {"", "Coin", "Currencies.coin", "Currencies.Coin^"}) {
         EXPECT_THROW((void)FromJson<DataTag>(faulty, ContentDialect), JsonValueException) << faulty;
     }

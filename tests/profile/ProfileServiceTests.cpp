@@ -49,12 +49,13 @@ struct ProfileServiceTest : testing::Test {
 } // namespace
 
 TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
-    for (const std::string damaged :
-         {R"({"runs":3,"wal)", "", "null", R"({"runs":"3"})", R"({"consent":null})",
-          R"({"dailyMissionLastReset":"yesterday"})", R"({"consent":{"dataProcessingState":"Maybe"}})"}) {
+    for (const std::string& damaged : std::initializer_list<std::string>{
+             R"({"runs":3,"wal)", "", "null", R"({"runs":"3"})", R"({"consent":null})",
+             R"({"dailyMissionLastReset":"yesterday"})", R"({"consent":{"dataProcessingState":"Maybe"}})",
+             R"({"runs":1e999})", "{\"displayName\":\"\xC3\x28\"}", std::string(100'000, '[')}) {
         WriteFile(Folder / "profile", damaged);
         const auto service = Service();
-        EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Created) << damaged;
+        EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Created) << damaged.substr(0, 40);
         EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), damaged);
         EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
         service->Reset();

@@ -1,4 +1,8 @@
+#include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
+#include "economy/EconomyTypes.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
@@ -6,6 +10,7 @@
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
 #include "support/TestFolders.h"
+#include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
 
@@ -38,7 +43,18 @@ TEST(CookGamedata, TheShippedDocumentsMatchTheirManifestAndRoundTrip) {
     }
 }
 
+/// A season with two tiers whose rewards are `free` and `premium`, ids made from `start`.
+std::string Season(std::string_view start, std::string_view free = "Currencies.RiderUnlock^Character.Kirrin",
+                   std::string_view premium = "Currencies.BoardUnlock^Boards.Sablo") {
+    return fmt::format(R"({{"startDate": "{0}", "tiers": [
+        {{"freeReward": {{"id": "{0}a"}}, "premiumReward": {{"id": "{0}b"}}}},
+        {{"freeReward": {{"id": "{0}c", "reward": {{"rewardType": "{1}"}}}},
+         "premiumReward": {{"id": "{0}d", "reward": {{"rewardType": "{2}"}}}}}}]}})",
+                       start, free, premium);
+}
+
 TEST(CookGamedata, AMistakeNamesItsFile) {
+    const std::string seasons = R"({"seasons": [)";
     const struct {
         std::string File, Text, Fault;
     } cases[] = {
@@ -47,6 +63,13 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         {"riders", R"({"riders": [{"dataTag": "Boards.Ilko"}]})", "wrong kind"},
         {"playerLadder", R"({"playerLadderSteps": [{"id": "a"}, {"id": "a"}]})", "used twice"},
         {"seasonPass", R"({"seasons": [{"startDate": "spring"}]})", "not a date"},
+        {"seasonPass", R"({"seasons": []})", "needs a season"},
+        {"seasonPass", seasons + Season("2024-01-01T10:00:00Z") + "]}", "not a date without a zone"},
+        {"seasonPass", seasons + Season("01-01-2999 10:00:00") + "]}", "in the future"},
+        {"seasonPass", seasons + Season("01-02-2024 10:00:00") + "," + Season("01-01-2024 10:00:00") + "]}",
+         "before the season above it"},
+        {"seasonPass", seasons + Season("01-01-2024 10:00:00", "Currencies.Coin") + "]}", "the last tier"},
+        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024", "tiers": [{}]}]})", "two tiers"},
         {"pets", "{}", "no such document"},
     };
     for (const auto& [file, text, fault] : cases) {
@@ -58,6 +81,32 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         EXPECT_THAT(cook.Faults(),
                     testing::ElementsAre(testing::AllOf(testing::StartsWith(name), testing::HasSubstr(fault))));
     }
+}
+
+TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
+    const TempFolder folder;
+    Cook cook(SourceFolder() / "content", folder.Path() / "package");
+    const std::string file = "config/RiderLadderRewardConfig.json";
+    const std::string entries = ReadFile(SourceFolder() / "content" / file);
+    // The season pass gives this rider.
+    const std::string dropped =
+        R"({"currencyDataTag": "Currencies.RiderUnlock", "characterDataTag": "Character.Kirrin")";
+    ASSERT_THAT(entries, testing::HasSubstr(dropped));
+    for (const bool complete : {true, false}) {
+        const TestRuntime runtime;
+        economy::RegisterEconomyTypes(PerGame<TypeRegistry>());
+        std::string written = entries;
+        if (!complete) {
+            const std::size_t start = written.find(dropped);
+            written.erase(start, written.find('\n', start) + 1 - start);
+        }
+        WriteFile(cook.Package() / "content" / file, written);
+        PerGame<Assets>().Files.Mount(cook.Package() / "content");
+        CheckRewards(cook);
+    }
+    EXPECT_THAT(cook.Faults(),
+                testing::ElementsAre(file + ": the game data can grant Currencies.RiderUnlock^Character.Kirrin, "
+                                            "which has no entry"));
 }
 
 } // namespace

@@ -132,8 +132,17 @@ struct Churn : IEcsRunSystem {
             Family.AddChild(parent, World().NewEntity());
             Shared->Push(i);
         }
+        int sum = 0;
+        for (const int pushed : Shared->All<int>()) {
+            sum += pushed;
+        }
         for (const Entity child : Family.ChildrenOf(parent)) {
-            World().GetOrAdd<EventComponent<int>>(child).Push(*Shared->Last<int>());
+            World().GetOrAdd<EventComponent<int>>(child).Push(*Shared->Last<int>() + sum);
+        }
+        for (const Entity entity : Lists) {
+            for (const int pushed : World().Get<EventComponent<int>>(entity).All()) {
+                sum += pushed;
+            }
         }
         for (const Entity entity : Lists) {
             World().DelEntity(entity);

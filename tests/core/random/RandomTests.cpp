@@ -18,10 +18,18 @@ TEST(DeterministicRandomizer, GivesTheKnownSequences) {
     EXPECT_THAT(ThreeDraws(0, -5, 5), testing::ElementsAre(-5, -3, -1));
     EXPECT_THAT(ThreeDraws(0, 0.0f, 1.0f), testing::ElementsAre(0.55472058f, 0.76986790f, 0.70198607f));
 
-    DeterministicRandomizer randomizer(1337);
-    for (const std::uint32_t draw : {2571404119u, 3941102646u, 2249750007u}) {
-        EXPECT_EQ(randomizer.Range(7, 7), 7);
-        EXPECT_EQ(static_cast<std::uint32_t>(randomizer.Seed()[0]), draw);
+    const struct {
+        int HashSeed;
+        std::uint32_t Draws[3];
+    } raw[] = {{0, {2382506810u, 3306557492u, 3015007204u}}, {1337, {2571404119u, 3941102646u, 2249750007u}}};
+    for (const auto& [hashSeed, draws] : raw) {
+        DeterministicRandomizer randomizer(hashSeed);
+        for (const std::uint32_t draw : draws) {
+            EXPECT_EQ(randomizer.Range(7, 7), 7);
+            EXPECT_EQ(static_cast<std::uint32_t>(randomizer.Seed()[0]), draw) << hashSeed;
+            EXPECT_THAT(std::vector(randomizer.Seed().begin() + 1, randomizer.Seed().end()),
+                        testing::ElementsAre(0, 0, 0));
+        }
     }
     EXPECT_EQ(DeterministicRandomizer::AsIntInRange(4294967294u, INT_MIN, INT_MAX), INT_MAX - 1);
     EXPECT_EQ(DeterministicRandomizer(-1).ToString(), "4294967295");
@@ -29,6 +37,7 @@ TEST(DeterministicRandomizer, GivesTheKnownSequences) {
 
 TEST(Djb2, HashesUtf16Units) {
     EXPECT_EQ(Djb2::Hash(""), 5381u);
+    EXPECT_EQ(Djb2::Hash("a"), 177670u);
     EXPECT_EQ(Djb2::Hash("abc"), 193485963u);
     EXPECT_EQ(Djb2::Hash("é"), 5381u * 33 + 0xE9);
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/crypto/ByteText.h"
+#include "support/ChildProcess.h"
 #include "support/TestRuntime.h"
 
 namespace kestrel {
@@ -108,6 +109,29 @@ TEST(EncryptedCTRStream, MatchesStandardCounterMode) {
         EXPECT_EQ(reader->Length(), plain.size() / 2);
         EXPECT_EQ(Hex::Encode(Convert::ToBytes(*reader)), plain);
     }
+}
+
+TEST_F(Storage, EncryptedFilesAreThoseOfTheOpensslCommand) {
+    const auto openssl = [&](const std::string& direction, const std::string& head, const std::string& bytes) {
+        WriteFile(Folder.Path() / "in", bytes);
+        ChildProcess command({"openssl", "enc", direction, "-aes-128-ctr", "-iv", Hex::Encode(head.substr(0, 16)), "-K",
+                              Hex::Encode(head.substr(16, 16)), "-in", (Folder.Path() / "in").string(), "-out",
+                              (Folder.Path() / "out").string()});
+        EXPECT_EQ(command.Wait(), 0) << command.ErrorOutput();
+        return ReadFile(Folder.Path() / "out");
+    };
+    std::string content;
+    for (int i = 0; i < 1000; ++i) {
+        content.push_back(static_cast<char>(i * 37 % 251));
+    }
+    Encrypted.Write("ours", Convert::ToStream(content));
+    const std::string ours = ReadFile(Folder.Path() / "ours");
+    EXPECT_EQ(openssl("-d", ours, ours.substr(32)), content);
+
+    // A counter that wraps round within the content.
+    const std::string head = *Hex::Decode(std::string(30, 'f') + "fa" + "000102030405060708090a0b0c0d0e0f");
+    WriteFile(Folder.Path() / "theirs", head + openssl("-e", head, content));
+    EXPECT_EQ(Convert::ToBytes(Encrypted.ReadStream("theirs")), content);
 }
 
 TEST(EncryptedCTRStream, AppendsToAnExistingImage) {

@@ -46,7 +46,8 @@ TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
 }
 
 TEST(MainRoad, DamagedFilesNeverStopTheStart) {
-    for (const char* damaged : {R"({"runs":3,"wal)", "null", R"({"music":3,"runs":[]})"}) {
+    for (const char* damaged : {R"({"runs":3,"wal)", "null", R"({"music":3,"runs":[]})",
+                                R"({"dailyMissionLastReset":"yesterday","qualityRecommendation":"Ultra"})"}) {
         const SaveFolder saves;
         saves.WriteConsent();
         WriteFile(saves.Path() / "profile", damaged);

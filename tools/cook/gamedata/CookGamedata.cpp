@@ -1,5 +1,6 @@
 #include "cook/gamedata/CookGamedata.h"
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
 #include "gamedata/Collection.h"
@@ -85,15 +86,31 @@ void Check(const TrialCollection& document) {
     }
 }
 
+/// The current season is the latest to have begun, and the last one never ends: the list must start before the game is
+/// played and keep its order. A zone would move a start, and so the season's id, with the player's time zone.
 void Check(const SeasonPassGameData& document) {
+    Require(!document.Seasons.empty(), "the season pass needs a season");
     std::set<std::string> ids;
+    std::optional<DateTime> previous;
     for (const SeasonGameData& season : document.Seasons) {
-        Require(SeasonPassGameDataExtensions::TryGetId(season).has_value(),
-                fmt::format("\"{}\" is not a date", season.StartDate));
+        const std::optional<DateTime> start = DateTime::TryParseDayFirst(season.StartDate);
+        Require(start.has_value() && start->Kind() == DateTimeKind::Unspecified,
+                fmt::format("\"{}\" is not a date without a zone", season.StartDate));
+        Require(previous ? *previous < *start : *start <= DateTime::Now(),
+                fmt::format("\"{}\" starts {}", season.StartDate,
+                            previous ? "before the season above it" : "in the future, so no season is running"));
+        previous = start;
+        Require(season.Tiers.size() >= 2, "a season needs two tiers or more");
         for (const SeasonTierGameData& tier : season.Tiers) {
             RequireNewId(ids, tier.FreeReward.Id);
             RequireNewId(ids, tier.PremiumReward.Id);
         }
+        const SeasonTierGameData& top = season.Tiers.back();
+        Require(DataTag::IsComposite(DataTags::Character::Tags, top.FreeReward.Reward.RewardType,
+                                     DataTags::Currencies::RiderUnlock) &&
+                    DataTag::IsComposite(DataTags::Boards::Tags, top.PremiumReward.Reward.RewardType,
+                                         DataTags::Currencies::BoardUnlock),
+                "the last tier of a season gives a rider unlock for free and a board unlock as premium");
     }
 }
 
