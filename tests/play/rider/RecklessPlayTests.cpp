@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -27,29 +28,47 @@ std::string SolidAround(Vec3 feet) {
     return found.empty() ? "" : found[0]->Object().Path();
 }
 
-/// The parameter is the seed of both the track and the swipes.
-struct RecklessPlay : testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(Seeds, RecklessPlay, testing::Values(1, 2, 3));
+/// A reckless player on the real track: the seed of both the track and the swipes, the speed he starts at, how
+/// often a frame takes the longest time that the game allows, and how far he goes.
+struct Recklessness {
+    int Seed;
+    float StartSpeed;
+    int HitchEvery; ///< 0 for no long frames.
+    float ToZ;      ///< 0 for a fixed number of frames.
+};
+
+struct RecklessPlay : testing::TestWithParam<Recklessness> {};
+INSTANTIATE_TEST_SUITE_P(Ways, RecklessPlay,
+                         testing::Values(Recklessness{1, 27, 0, 0}, Recklessness{2, 36, 0, 0},
+                                         Recklessness{3, 18, 0, 0}, Recklessness{4, 36, 7, 0},
+                                         Recklessness{5, 36, 20, 50'500}),
+                         [](const testing::TestParamInfo<Recklessness>& how) {
+                             return fmt::format("Seed{}From{}Hitches{}To{}", how.param.Seed, how.param.StartSpeed,
+                                                how.param.HitchEvery, how.param.ToZ);
+                         });
 
 TEST_P(RecklessPlay, TheRiderNeverEntersASolidFallsThroughOrSticks) {
+    const Recklessness how = GetParam();
     const SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& rich) {
-        rich.Wallet->front() = {DataTags::Currencies::Key, 999};
+        rich.Wallet->front() = {DataTags::Currencies::Key, 99'999};
         rich.DistrictProfiles->clear();
         for (const DataTag district : DataTags::Districts::Tags) {
             rich.DistrictProfiles->push_back(profile::DistrictProfile{district, true, true});
         }
     });
-    Play game(Play::Options(saves, GetParam()), AllowEveryRevive);
+    Play game(Play::Options(saves, how.Seed), AllowEveryRevive);
     game.StartRun();
     EcsWorld& world = game.World();
     const Entity rider = world.FirstEntityWithComponent<Player>();
-    world.Get<Speed>(rider).Unmapped += static_cast<float>(GetParam() % 3 * 9);
+    world.Get<Speed>(rider).Unmapped = how.StartSpeed;
 
-    Random random(GetParam());
+    Random random(how.Seed);
     int stalledFrames = 0;
-    for (int frame = 0; frame < Frames; ++frame) {
+    int revives = 0;
+    for (int frame = 0; how.ToZ > 0 ? world.Get<Position>(rider).Z < how.ToZ : frame < Frames; ++frame) {
         const float before = world.Get<Position>(rider).Z;
+        game.FrameSeconds = how.HitchEvery > 0 && frame % how.HitchEvery == 0 ? FrameTime::MaxDelta : 1.0 / 60;
         if (random.Range(0, 18) == 0) {
             game.Key(std::array{"Left", "Right", "Up", "Down", "Up", "Space"}[random.Range(0, 6)]);
         } else {
@@ -66,10 +85,13 @@ TEST_P(RecklessPlay, TheRiderNeverEntersASolidFallsThroughOrSticks) {
         ASSERT_LT(stalledFrames, 30) << where();
 
         if (world.GetOrFallback<Dying>(rider).Died) {
+            game.FrameSeconds = 1.0 / 60;
             game.Press("reviveWithKeysButton");
             ASSERT_TRUE(game.Until([&] { return !world.Has<Dying>(rider); }, 300)) << where();
+            ++revives;
         }
     }
+    fmt::print("{} m, {} revives\n", world.Get<Position>(rider).Z, revives);
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
