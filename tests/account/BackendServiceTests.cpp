@@ -228,8 +228,8 @@ TEST_F(ServiceFaults, EachAnswersAsSpecifiedAndNoneCostsTheStoredIdentity) {
         {"gdpr/status", [&] { return Said(deleter->GetStatus({})); }, {"None", "time-out", "unreadable"}},
     };
     for (const auto& [path, operation, outcomes] : cases) {
-        const TestServices::Fault faults[] = {
-            TestServices::Status(500), TestServices::Stall(), TestServices::Body("<html>")};
+        const TestServices::Fault faults[] = {TestServices::Status(500), TestServices::Stall(),
+                                              TestServices::Body("<html>")};
         for (std::size_t index = 0; index < std::size(faults); ++index) {
             SCOPED_TRACE(testing::Message() << path << " " << index);
             services.Spoil(path, faults[index]);
@@ -244,6 +244,41 @@ TEST_F(ServiceFaults, EachAnswersAsSpecifiedAndNoneCostsTheStoredIdentity) {
         EXPECT_THAT(services.Game().Lines(), Each(Not(HasSubstr(token))));
     }
     EXPECT_TRUE(services.Game().Lines().size() > 0) << "the failures are logged";
+}
+
+TEST_F(ServiceFaults, ABaseAddressWithAPathKeepsLoginAtTheRootAndTheOthersEachInTheirWay) {
+    const struct {
+        std::string base;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"https://meta.kestrel.invalid/api/",
+         {"/v1.0/auth/register", "/api/v1.0/profile", "/api/v2.0/mail", "/api/v1.0/gdpr/delete"}},
+        {"https://meta.kestrel.invalid/api",
+         {"/v1.0/auth/register", "/api/v1.0/profile", "/api/v2.0/mail", "/v1.0/gdpr/delete"}},
+    };
+    for (const auto& [base, paths] : cases) {
+        SCOPED_TRACE(base);
+        std::filesystem::remove(IdentityFile());
+        Launch(true, base);
+        const auto cloud =
+            std::make_shared<CloudsaveService>(std::make_shared<AuthorizedClient>(requester, client, base));
+        std::string mailBase = base;
+        mailBase.erase(mailBase.find_last_not_of('/') + 1);
+        const auto provider =
+            std::make_shared<DefaultVornMailProvider>(Logs::Meta(), requester, client, mailBase, "en-us");
+        provider->SetAPIVersion("v2.0");
+        const auto system = std::make_shared<MailboxSystem>(Logs::Mailbox());
+        system->RegisterMailProvider(provider);
+        net::MetaEnvironment environment = net::MetaEnvironment::Default();
+        environment.MetaEndpointURL = Uri(base);
+        const auto deleter =
+            std::make_shared<DataDeletionService>(*requester, *auth, profiles, network, consent, environment);
+
+        services.Await(cloud->TryLoadProfile({}));
+        services.Await(system->FetchMails());
+        services.Await(deleter->RequestDeletion({}));
+        EXPECT_EQ(services.TakePaths(), paths);
+    }
 }
 
 } // namespace
