@@ -55,8 +55,12 @@ bool StandInMediation::Roll(float chance) {
 }
 
 SdkAdInfo StandInMediation::InfoOf(std::string_view adUnit) const {
-    return {
-        .AuctionId = fmt::format("simulated-{}", _auction), .AdNetwork = "simulated", .AdUnit = std::string(adUnit)};
+    return {.AuctionId = fmt::format("simulated-{}", _auction),
+            .AdNetwork = "simulated",
+            .AdUnit = std::string(adUnit),
+            .Precision = "estimated",
+            .LifetimeRevenue = _auction * RevenuePerAd,
+            .Revenue = RevenuePerAd};
 }
 
 void StandInMediation::Initialize(const std::string& appKey, const std::vector<std::string>& adUnits) {
