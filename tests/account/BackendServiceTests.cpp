@@ -216,20 +216,22 @@ TEST_F(ServiceFaults, EachAnswersAsSpecifiedAndNoneCostsTheStoredIdentity) {
     const struct {
         const char* path;
         Operation operation;
-        std::array<std::string, 3> outcomes; ///< After a 500, a stall and a body that is no JSON.
+        std::array<std::string, 4> outcomes; ///< After a 500, a stall, a body that is no JSON and a 204.
     } cases[] = {
-        {"profile", [&] { return Said(cloud->TryLoadProfile({})); }, {"refused", "time-out", "unreadable"}},
+        {"profile", [&] { return Said(cloud->TryLoadProfile({})); }, {"refused", "time-out", "unreadable", "nothing"}},
         {"profile",
          [&] { return Said(cloud->WriteProfile(profile::Profile::Empty(), {})); },
-         {"refused", "time-out", "unreadable"}},
-        // A failed fetch is logged, and the home screen goes on without mail.
-        {"mail", [&] { return Fetched(); }, {"no mail", "no mail", "no mail"}},
-        {"gdpr/delete", [&] { return Said(deleter->RequestDeletion({})); }, {"refused", "time-out", "unreadable"}},
-        {"gdpr/status", [&] { return Said(deleter->GetStatus({})); }, {"None", "time-out", "unreadable"}},
+         {"refused", "time-out", "unreadable", "no hash"}},
+        // A failed fetch is logged, and the home screen goes on without mail; only 200 is a success.
+        {"mail", [&] { return Fetched(); }, {"no mail", "no mail", "no mail", "no mail"}},
+        {"gdpr/delete",
+         [&] { return Said(deleter->RequestDeletion({})); },
+         {"refused", "time-out", "unreadable", "unreadable"}},
+        {"gdpr/status", [&] { return Said(deleter->GetStatus({})); }, {"None", "time-out", "unreadable", "unreadable"}},
     };
     for (const auto& [path, operation, outcomes] : cases) {
         const TestServices::Fault faults[] = {TestServices::Status(500), TestServices::Stall(),
-                                              TestServices::Body("<html>")};
+                                              TestServices::Body("<html>"), TestServices::Status(204)};
         for (std::size_t index = 0; index < std::size(faults); ++index) {
             SCOPED_TRACE(testing::Message() << path << " " << index);
             services.Spoil(path, faults[index]);
