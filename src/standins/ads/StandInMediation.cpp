@@ -27,6 +27,10 @@ private:
 
     void ShowAdSuccess() override {
         EditorAd::ShowAdSuccess();
+        // The reward is earned: no more advice to watch to the end.
+        if (const Ref<SceneObject> advice = _centerLabel->Object().Parent()->Find("Advice")) {
+            advice->SetActive(false);
+        }
         _centerLabel->SetText("Thanks for watching!\n\nTap anywhere\nto go on");
         _centerLabel->Object().AddComponent<TouchArea>()->Touched.Add([this] { CloseAd(); });
     }
