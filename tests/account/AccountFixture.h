@@ -16,13 +16,14 @@ protected:
     using UserState = AuthService::UserState;
     static constexpr const char* Backend = "https://meta.kestrel.invalid/";
 
-    UserState Launch(bool online = true) {
+    UserState Launch(bool online = true, const std::string& backend = Backend) {
         services.StartGame(online);
         requester = std::make_shared<net::HttpRequester>(Logs::HTTP());
-        client = DefaultAuthServiceBuilder::Build(Logs::Bootstrap(), [this](DefaultAuthServiceBuilder& builder) {
-            builder.WithPersistentStorageWorkspace("prod");
-            builder.WithHttpBackend(Uri(Backend)).Requester = requester;
-        });
+        client =
+            DefaultAuthServiceBuilder::Build(Logs::Bootstrap(), [this, &backend](DefaultAuthServiceBuilder& builder) {
+                builder.WithPersistentStorageWorkspace("prod");
+                builder.WithHttpBackend(Uri(backend)).Requester = requester;
+            });
         auth = std::make_shared<AuthService>(Logs::Meta(), client);
         services.TakeRequests();
         return services.Await(auth->LoadVerifyOrRegister({}));

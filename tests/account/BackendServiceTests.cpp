@@ -1,9 +1,11 @@
 #include "AccountFixture.h"
+#include "account/auth/AuthJson.h"
 #include "account/cloudsave/CloudsaveService.h"
 #include "account/deletion/DataDeletionService.h"
 #include "account/mail/MailboxService.h"
 #include "account/mail/VornMailProvider.h"
 #include "analytics/AudienceManager.h"
+#include "engine/base/Files.h"
 #include "profile/PlayerProfile.h"
 
 namespace kestrel::account {
@@ -112,28 +114,29 @@ TEST_F(Mailbox, AnUnauthorizedRequestIsRetriedOnceAndAnUnreadableMailEndsTheList
     EXPECT_THAT(mailbox->GetUnreadMails(), ElementsAre(HasId("first")));
 }
 
+struct Online : net::NetworkService {
+    bool IsOnline() const override { return true; }
+};
+
+/// Keeps the profile in memory, and notes the deletion state at every write.
+struct RecordingProfileService : profile::IProfileService {
+    profile::PlayerProfile& PlayerProfile() const override { return *Live; }
+    Task<profile::ProfileInitialization> LoadOrInitialize(CancellationToken) override { return {}; }
+    Task<> WriteAsync(CancellationToken) override {
+        Write();
+        return {};
+    }
+    void Write() override { Written.push_back(Live->ConsentProfile().Consent().DataProcessingState); }
+    void WriteIfDirty() override {}
+    void Reset() override {}
+    Task<> Reset(CancellationToken) override { return {}; }
+
+    std::shared_ptr<profile::PlayerProfile> Live = profile::PlayerProfile::Empty();
+    std::vector<DataProcessingJobState> Written;
+};
+
 class Deletion : public AccountFixture {
 protected:
-    struct Online : net::NetworkService {
-        bool IsOnline() const override { return true; }
-    };
-
-    struct RecordingProfileService : profile::IProfileService {
-        profile::PlayerProfile& PlayerProfile() const override { return *Live; }
-        Task<profile::ProfileInitialization> LoadOrInitialize(CancellationToken) override { return {}; }
-        Task<> WriteAsync(CancellationToken) override {
-            Write();
-            return {};
-        }
-        void Write() override { Written.push_back(Live->ConsentProfile().Consent().DataProcessingState); }
-        void WriteIfDirty() override {}
-        void Reset() override {}
-        Task<> Reset(CancellationToken) override { return {}; }
-
-        std::shared_ptr<profile::PlayerProfile> Live = profile::PlayerProfile::Empty();
-        std::vector<DataProcessingJobState> Written;
-    };
-
     std::shared_ptr<DataDeletionService> Deleter() {
         return std::make_shared<DataDeletionService>(*requester, *auth, profiles, network, consent,
                                                      net::MetaEnvironment::Default());
@@ -164,6 +167,120 @@ TEST_F(Deletion, AJobGoesFromQueuedToDoneAcrossARestartAndEachStateIsWritten) {
 
     EXPECT_EQ(Launch(), UserState::Unverified);
     EXPECT_FALSE(auth->GetUser().User.IsValid());
+}
+
+/// Every service of the account against a server that fails it in each way.
+class ServiceFaults : public Mailbox {
+protected:
+    using Operation = std::function<Task<std::string>()>;
+
+    /// What became of the operation: its answer, or the kind of its failure.
+    std::string Outcome(const Operation& operation) {
+        try {
+            return services.Await(operation());
+        } catch (const net::TimeoutException&) {
+            return "time-out";
+        } catch (const HttpRequestException&) {
+            return "refused";
+        } catch (const std::exception&) {
+            return "unreadable";
+        }
+    }
+
+    static Task<std::string> Said(Task<bool> task) { co_return (co_await task) ? "accepted" : "refused"; }
+    static Task<std::string> Said(Task<DataProcessingJobState> task) { co_return EnumName(co_await task); }
+    static Task<std::string> Said(Task<std::optional<ProfileResponse>> task) {
+        co_return (co_await task) ? "profile" : "nothing";
+    }
+    static Task<std::string> Said(Task<std::optional<ProfileHash>> task) {
+        co_return (co_await task) ? "hash" : "no hash";
+    }
+    Task<std::string> Fetched() {
+        co_await mailbox->FetchMailAsync();
+        co_return mailbox->HasUnreadMail() ? "mail" : "no mail";
+    }
+
+    Online network;
+    RecordingProfileService profiles;
+    ads::ConsentService consent{Log()};
+};
+
+TEST_F(ServiceFaults, EachAnswersAsSpecifiedAndNoneCostsTheStoredIdentity) {
+    Open(R"([{"id": "m1"}])");
+    const std::string identity = ReadFile(IdentityFile());
+    const std::string refreshToken = AuthJson::Deserialize<AuthStoredIdentity>(identity).RefreshToken.Token;
+    const auto cloud =
+        std::make_shared<CloudsaveService>(std::make_shared<AuthorizedClient>(requester, client, Backend));
+    const auto deleter = std::make_shared<DataDeletionService>(*requester, *auth, profiles, network, consent,
+                                                               net::MetaEnvironment::Default());
+    const struct {
+        const char* path;
+        Operation operation;
+        std::array<std::string, 4> outcomes; ///< After a 500, a stall, a body that is no JSON and a 204.
+    } cases[] = {
+        {"profile", [&] { return Said(cloud->TryLoadProfile({})); }, {"refused", "time-out", "unreadable", "nothing"}},
+        {"profile",
+         [&] { return Said(cloud->WriteProfile(profile::Profile::Empty(), {})); },
+         {"refused", "time-out", "unreadable", "no hash"}},
+        // A failed fetch is logged, and the home screen goes on without mail; only 200 is a success.
+        {"mail", [&] { return Fetched(); }, {"no mail", "no mail", "no mail", "no mail"}},
+        {"gdpr/delete",
+         [&] { return Said(deleter->RequestDeletion({})); },
+         {"refused", "time-out", "unreadable", "unreadable"}},
+        {"gdpr/status", [&] { return Said(deleter->GetStatus({})); }, {"None", "time-out", "unreadable", "unreadable"}},
+    };
+    for (const auto& [path, operation, outcomes] : cases) {
+        const TestServices::Fault faults[] = {TestServices::Status(500), TestServices::Stall(),
+                                              TestServices::Body("<html>"), TestServices::Status(204)};
+        for (std::size_t index = 0; index < std::size(faults); ++index) {
+            SCOPED_TRACE(testing::Message() << path << " " << index);
+            services.Spoil(path, faults[index]);
+            EXPECT_EQ(Outcome(operation), outcomes[index]);
+            EXPECT_EQ(client->State(), AuthState::Verified);
+        }
+        services.Mend();
+    }
+    EXPECT_EQ(ReadFile(IdentityFile()), identity);
+    EXPECT_THAT(profiles.Written, IsEmpty());
+    for (const std::string& token : {refreshToken, client->Token().Token}) {
+        EXPECT_THAT(services.Game().Lines(), Each(Not(HasSubstr(token))));
+    }
+    EXPECT_TRUE(services.Game().Lines().size() > 0) << "the failures are logged";
+}
+
+TEST_F(ServiceFaults, ABaseAddressWithAPathKeepsLoginAtTheRootAndTheOthersEachInTheirWay) {
+    const struct {
+        std::string base;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"https://meta.kestrel.invalid/api/",
+         {"/v1.0/auth/register", "/api/v1.0/profile", "/api/v2.0/mail", "/api/v1.0/gdpr/delete"}},
+        {"https://meta.kestrel.invalid/api",
+         {"/v1.0/auth/register", "/api/v1.0/profile", "/api/v2.0/mail", "/v1.0/gdpr/delete"}},
+    };
+    for (const auto& [base, paths] : cases) {
+        SCOPED_TRACE(base);
+        std::filesystem::remove(IdentityFile());
+        Launch(true, base);
+        const auto cloud =
+            std::make_shared<CloudsaveService>(std::make_shared<AuthorizedClient>(requester, client, base));
+        std::string mailBase = base;
+        mailBase.erase(mailBase.find_last_not_of('/') + 1);
+        const auto provider =
+            std::make_shared<DefaultVornMailProvider>(Logs::Meta(), requester, client, mailBase, "en-us");
+        provider->SetAPIVersion("v2.0");
+        const auto system = std::make_shared<MailboxSystem>(Logs::Mailbox());
+        system->RegisterMailProvider(provider);
+        net::MetaEnvironment environment = net::MetaEnvironment::Default();
+        environment.MetaEndpointURL = Uri(base);
+        const auto deleter =
+            std::make_shared<DataDeletionService>(*requester, *auth, profiles, network, consent, environment);
+
+        services.Await(cloud->TryLoadProfile({}));
+        services.Await(system->FetchMails());
+        services.Await(deleter->RequestDeletion({}));
+        EXPECT_EQ(services.TakePaths(), paths);
+    }
 }
 
 } // namespace

@@ -27,6 +27,10 @@ private:
 
     void ShowAdSuccess() override {
         EditorAd::ShowAdSuccess();
+        // The reward is earned: no more advice to watch to the end.
+        if (const Ref<SceneObject> advice = _centerLabel->Object().Parent()->Find("Advice")) {
+            advice->SetActive(false);
+        }
         _centerLabel->SetText("Thanks for watching!\n\nTap anywhere\nto go on");
         _centerLabel->Object().AddComponent<TouchArea>()->Touched.Add([this] { CloseAd(); });
     }
@@ -55,8 +59,12 @@ bool StandInMediation::Roll(float chance) {
 }
 
 SdkAdInfo StandInMediation::InfoOf(std::string_view adUnit) const {
-    return {
-        .AuctionId = fmt::format("simulated-{}", _auction), .AdNetwork = "simulated", .AdUnit = std::string(adUnit)};
+    return {.AuctionId = fmt::format("simulated-{}", _auction),
+            .AdNetwork = "simulated",
+            .AdUnit = std::string(adUnit),
+            .Precision = "estimated",
+            .LifetimeRevenue = _auction * RevenuePerAd,
+            .Revenue = RevenuePerAd};
 }
 
 void StandInMediation::Initialize(const std::string& appKey, const std::vector<std::string>& adUnits) {

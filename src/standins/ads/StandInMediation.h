@@ -11,6 +11,8 @@ namespace kestrel::standins {
 class StandInMediation final : public ads::IMediationAgent, public std::enable_shared_from_this<StandInMediation> {
 public:
     static constexpr std::string_view ConfigurationAddress = "AdSystem/SimulatedAds";
+    /// What each simulated advert claims to have earned, in US dollars.
+    static constexpr double RevenuePerAd = 0.002;
 
     /// What the game has told the SDK.
     struct Received {

@@ -158,6 +158,7 @@ TEST(OnlineServices, AttributionHearsOfANewUserAndOfTheRevenueOfAnAdvert) {
     const auto& sdk = static_cast<const Sdk&>(*PerGame<analytics::VendorSdks>().Attribution);
     EXPECT_THAT(sdk.Reports, ElementsAre(Field(&Sdk::Report::Name, "complete_registration"),
                                          Field(&Sdk::Report::Name, "login"), Field(&Sdk::Report::Name, "ad_revenue")));
+    EXPECT_THAT(sdk.Reports.back().Attributes.Find("revenue"), Pointee(std::string("0.002")));
     EXPECT_THAT(sdk.DeviceToken, StartsWith("push-"));
 }
 

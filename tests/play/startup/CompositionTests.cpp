@@ -170,6 +170,28 @@ TEST_F(Composed, EveryFeatureSwitchCanBeTurnedAroundAndDebugSettingsAreSavedWith
     EXPECT_EQ(FromJson<DebugSettings>(Json::Parse(ReadFile(file))).SpawnIndex, 12);
 }
 
+TEST_F(Composed, WithMailSwitchedOnHomeFetchesThePackagedMailAndKeepsABadLinkAside) {
+    DebugSettings debug;
+    debug.FeatureSettings.emplace_back(FeatureSetting{Feature::Mailbox, {}, FeatureState::Enabled});
+    WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
+    Start([](GameSystemsBuilder& builder) { builder.EnableDebugging = true; }, "builtin");
+    ASSERT_TRUE(Reach(GameState::Home));
+    auto& mail = Container().Get<account::IMailboxService>();
+    _play->Until([&] { return mail.HasUnreadMail(); }, 600);
+    const auto ids = [](const std::vector<account::Mail>& mails) {
+        std::vector<std::string> result;
+        std::ranges::transform(mails, std::back_inserter(result), &account::Mail::ID);
+        return result;
+    };
+    const std::vector<account::Mail> unread = mail.GetUnreadMails();
+    EXPECT_THAT(ids(unread), ElementsAre("welcome", "survey"));
+    EXPECT_EQ(unread.back().Link, "https://www.kestrel.invalid/survey");
+    EXPECT_THAT(ids(mail.GetNonParsableMails()), ElementsAre("bad-link"));
+    Finish(mail.MarkAsReadAsync("welcome"));
+    EXPECT_THAT(ids(mail.GetUnreadMails()), ElementsAre("survey"));
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
 TEST_F(Composed, ATestlabSeedLaysTheSameTrackAndATrackThatCannotBeBuiltChangesNothing) {
     Start([](GameSystemsBuilder&) {});
     ASSERT_TRUE(Reach(GameState::Home));
