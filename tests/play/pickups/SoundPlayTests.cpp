@@ -133,6 +133,61 @@ TEST(SoundPlay, TheRunsMusicGoesRoundWithoutAClickUnderABusyRun) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(SoundPlay, EveryMoveCrashBoardEventAndButtonIsHeard) {
+    using Act = std::function<void(OpenTrack&)>;
+    const auto keys = [](std::vector<std::string> names, float seconds = 0.25f) {
+        return [=](OpenTrack& game) {
+            for (const std::string& name : names) {
+                game.Key(name);
+                game.Seconds(seconds);
+            }
+            game.Seconds(1);
+        };
+    };
+    const struct {
+        Act Do;
+        std::vector<std::string> Sounds;
+    } cases[] = {
+        {[](OpenTrack& game) { game.Seconds(1); }, {"Footstep"}},
+        {keys({"Left", "Right"}), {"LaneChange"}},
+        {keys({"Up"}), {"Jump", "Land"}},
+        {keys({"Down"}), {"Roll"}},
+        {keys({"Up", "Down"}), {"Dive"}},
+        {[](OpenTrack& game) { game.Press("pause"); }, {"Button"}},
+        {[](OpenTrack& game) { game.Press("resumeGame"); }, {"Button", "Unpause"}},
+        {[](OpenTrack& game) {
+             game.Seconds(4);
+             game.Ride();
+             game.Seconds(0.5f);
+         },
+         {"BoardCharge", "BoardCharged", "BoardActivated", "BoardRiding"}},
+        {keys({"Space"}, 0.6f), {"BoardTrick"}},
+        {keys({"Up"}, 1), {"BoardJump"}},
+        {[](OpenTrack& game) { game.SecondsUntil([&] { return !game.Rider()->Riding; }, 40); }, {"BoardExpired"}},
+    };
+    {
+        OpenTrack game({.FramesPerSecond = 30});
+        for (const auto& [act, sounds] : cases) {
+            const std::map<std::string, int> before = game.SoundsStarted;
+            act(game);
+            for (const std::string& sound : sounds) {
+                EXPECT_GT(game.SoundsStarted[sound], before.contains(sound) ? before.at(sound) : 0) << sound;
+            }
+        }
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+
+    OpenTrack walls({.FramesPerSecond = 30, .Walls = true});
+    walls.Ride();
+    walls.SecondsUntil([&] { return !walls.Rider()->Riding; }, 12);
+    walls.SecondsUntil([&] { return walls.Rider()->Dying; }, 12);
+    walls.Seconds(1);
+    for (const std::string_view sound : {"BoardCrash", "Crash"}) {
+        EXPECT_EQ(walls.SoundsStarted[std::string(sound)], 1) << sound;
+    }
+    EXPECT_THAT(walls.Errors(), IsEmpty());
+}
+
 TEST(SoundPlay, PausingAndMutingLeaveOnlyTheMusic) {
     OpenTrack game;
     CollectEverything(game);
