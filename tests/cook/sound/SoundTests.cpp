@@ -108,6 +108,8 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
     ASSERT_THAT(cook.Faults(), testing::IsEmpty());
 
     std::set<std::vector<std::int16_t>> heard;
+    int loudest = 0;
+    std::vector<std::string> seams;
     for (const auto& index : std::filesystem::directory_iterator(cook.Package() / "sound")) {
         if (index.is_directory()) {
             continue;
@@ -116,7 +118,9 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
             SCOPED_TRACE(sound.Id);
             const auto samples = AudioClip::FromWav(ReadFile(cook.Package() / sound.File)).Samples;
             EXPECT_TRUE(heard.insert(samples).second);
-            EXPECT_LT(std::max<int>(std::ranges::max(samples), -std::ranges::min(samples)), 20000);
+            const int peak = std::max<int>(std::ranges::max(samples), -std::ranges::min(samples));
+            loudest = std::max(loudest, peak);
+            EXPECT_LT(peak, 20000);
             if (sound.Bus == "bus:/music") {
                 EXPECT_GE(sound.Seconds, 30);
             }
@@ -130,8 +134,13 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
                 largestStep = std::max(largestStep, std::abs(samples[at] - samples[at - 1]));
             }
             EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
+            seams.push_back(
+                fmt::format("{} {} of {}", sound.Id, std::abs(samples.front() - samples.back()), largestStep));
         }
     }
+    RecordProperty("sounds", static_cast<int>(heard.size()));
+    RecordProperty("loudest", loudest);
+    RecordProperty("seams", fmt::format("{}", fmt::join(seams, ", ")));
     EXPECT_GT(heard.size(), 50u);
 }
 
