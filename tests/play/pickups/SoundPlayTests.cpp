@@ -108,21 +108,25 @@ TEST(SoundPlay, TheRunsMusicGoesRoundWithoutAClickUnderABusyRun) {
         game.Seconds(12);
     }
 
+    const TempFolder folder;
+    WriteFile(folder.Path() / "run.wav", recording.ToWav());
+    const AudioClip heard = AudioClip::FromWav(ReadFile(folder.Path() / "run.wav"));
+    ASSERT_EQ(heard.Samples.size(), recording.Samples.size());
     // Within a frame's mixing of the seam, either way.
     const auto window = static_cast<std::size_t>(recording.SampleRate / 20) * 2;
     int peak = 0;
     int clipped = 0;
     int stepAtSeam = 0;
     int stepElsewhere = 0;
-    for (std::size_t index = *musicFrom + 2; index < recording.Samples.size(); ++index) {
-        const int sample = recording.Samples[index];
+    for (std::size_t index = *musicFrom + 2; index < heard.Samples.size(); ++index) {
+        const int sample = heard.Samples[index];
         peak = std::max(peak, std::abs(sample));
         clipped += sample >= 32767 || sample <= -32767;
-        const int step = std::abs(sample - recording.Samples[index - 2]);
+        const int step = std::abs(sample - heard.Samples[index - 2]);
         int& largest = index + window >= seam && index <= seam + window ? stepAtSeam : stepElsewhere;
         largest = std::max(largest, step);
     }
-    RecordProperty("seconds", fmt::format("{:.1f}", recording.Seconds()));
+    RecordProperty("seconds", fmt::format("{:.1f}", heard.Seconds()));
     RecordProperty("peak", peak);
     RecordProperty("clipped", clipped);
     RecordProperty("stepAtSeam", stepAtSeam);
