@@ -59,6 +59,9 @@ void GlobalShaderValues::ApplyValues(DirectionalLight& light, const GlobalShader
     globals.SetTexture(CustomReflectionProperty, values.ReflectionTexture);
     globals.SetTexture(GlassReflectionProperty, values.GlassReflectionTexture);
     globals.SetFloat(MenuLightProperty, values.MenuLightIntensity);
+    // The target of the last blend stays set; with the blend at 0 it no longer hides this look's reflection, which a
+    // blend of no time (that never passes a `t` of 0) would otherwise leave on screen for good.
+    globals.SetFloat(ReflectionBlendProperty, 0);
     globals.SkyBox = values.SkyBoxMaterial;
     ApplyMix(light, values, values, 0);
 }

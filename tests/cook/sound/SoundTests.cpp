@@ -19,6 +19,69 @@ int RisingCrossings(const std::vector<float>& samples, int second) {
     return crossings;
 }
 
+/// How far a looped signal differs from itself `lag` samples later, as a share of its loudness, looking at every
+/// `stride`th sample: 0 where it repeats.
+template <typename Sample>
+double Difference(const std::vector<Sample>& signal, std::size_t lag, std::size_t stride = 1) {
+    double apart = 0;
+    double loudness = 0;
+    const std::size_t size = signal.size();
+    for (std::size_t index = 0, later = lag % size; index < size; index += stride, later += stride) {
+        later -= later >= size ? size : 0;
+        apart += std::abs(static_cast<double>(signal[index]) - signal[later]);
+        loudness += std::abs(static_cast<double>(signal[index]));
+    }
+    return apart / loudness;
+}
+
+/// The shift of a looped clip, between one and thirty seconds, at which it comes closest to repeating, and how far it
+/// is then from the same sound. The loudness in frames of 10 ms finds the likely shifts, and the waves decide.
+std::pair<double, double> NearestRepeat(const AudioClip& clip) {
+    const auto frame = static_cast<std::size_t>(clip.SampleRate * clip.Channels / 100);
+    std::vector<double> loudness;
+    for (std::size_t from = 0; from + frame <= clip.Samples.size(); from += frame) {
+        double energy = 0;
+        for (std::size_t index = from; index < from + frame; ++index) {
+            energy += static_cast<double>(clip.Samples[index]) * clip.Samples[index];
+        }
+        loudness.push_back(std::sqrt(energy / static_cast<double>(frame)));
+    }
+    std::vector<std::pair<double, std::size_t>> likely;
+    for (std::size_t lag = 100; lag < std::min<std::size_t>(3000, loudness.size()); ++lag) {
+        likely.emplace_back(Difference(loudness, lag), lag);
+    }
+    std::ranges::sort(likely);
+    likely.resize(std::min<std::size_t>(likely.size(), 6));
+    std::pair<double, double> nearest{1, 0};
+    for (const auto& [_, lag] : likely) {
+        for (std::size_t shift = (lag - 1) * frame; shift <= (lag + 1) * frame; shift += clip.Channels) {
+            nearest = std::min(nearest, {Difference(clip.Samples, shift, 97),
+                                         static_cast<double>(shift) / clip.Channels / clip.SampleRate});
+        }
+    }
+    return nearest;
+}
+
+void ExpectNoRepeatWithin(const AudioEventDescription& sound, const std::filesystem::path& package,
+                          bool checkTheMeasure) {
+    AudioClip clip = AudioClip::FromWav(ReadFile(package / sound.File));
+    const auto [nearest, after] = NearestRepeat(clip);
+    testing::Test::RecordProperty(sound.Id + ".seconds", fmt::format("{:.2f}", sound.Seconds));
+    testing::Test::RecordProperty(sound.Id + ".nearestRepeat", fmt::format("{:.3f} after {:.3f} s", nearest, after));
+    EXPECT_GT(nearest, 0.2) << "repeats after " << after << " s";
+
+    if (!checkTheMeasure) {
+        return;
+    }
+    // Its first seven seconds, three times over, are found to repeat after seven seconds.
+    clip.Samples.resize(static_cast<std::size_t>(7 * clip.SampleRate * clip.Channels));
+    clip.Samples.insert(clip.Samples.end(), clip.Samples.begin(), clip.Samples.end());
+    clip.Samples.insert(clip.Samples.end(), clip.Samples.begin(), clip.Samples.begin() + clip.Samples.size() / 2);
+    const auto [control, controlAfter] = NearestRepeat(clip);
+    EXPECT_LT(control, 0.01);
+    EXPECT_DOUBLE_EQ(controlAfter, 7);
+}
+
 TEST(Score, NotesSoundAtTheirPitchAndTime) {
     const Score score{.Step = 0.5f, .Tracks = {{"sine sustain 1 release .001", "$a .:2 $a+12"}}};
     const auto samples = score.Render({.Patterns = {{"a", "A4:2"}}});
@@ -45,6 +108,8 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
     ASSERT_THAT(cook.Faults(), testing::IsEmpty());
 
     std::set<std::vector<std::int16_t>> heard;
+    int loudest = 0;
+    std::vector<std::string> seams;
     for (const auto& index : std::filesystem::directory_iterator(cook.Package() / "sound")) {
         if (index.is_directory()) {
             continue;
@@ -53,7 +118,9 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
             SCOPED_TRACE(sound.Id);
             const auto samples = AudioClip::FromWav(ReadFile(cook.Package() / sound.File)).Samples;
             EXPECT_TRUE(heard.insert(samples).second);
-            EXPECT_LT(std::max<int>(std::ranges::max(samples), -std::ranges::min(samples)), 20000);
+            const int peak = std::max<int>(std::ranges::max(samples), -std::ranges::min(samples));
+            loudest = std::max(loudest, peak);
+            EXPECT_LT(peak, 20000);
             if (sound.Bus == "bus:/music") {
                 EXPECT_GE(sound.Seconds, 30);
             }
@@ -67,9 +134,37 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
                 largestStep = std::max(largestStep, std::abs(samples[at] - samples[at - 1]));
             }
             EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
+            seams.push_back(
+                fmt::format("{} {} of {}", sound.Id, std::abs(samples.front() - samples.back()), largestStep));
         }
     }
+    RecordProperty("sounds", static_cast<int>(heard.size()));
+    RecordProperty("loudest", loudest);
+    RecordProperty("seams", fmt::format("{}", fmt::join(seams, ", ")));
     EXPECT_GT(heard.size(), 50u);
+}
+
+TEST(ShippedMusic, PlaysHalfAMinuteBeforeItRepeats) {
+    TempFolder folder;
+    Cook cook(SourceFolder() / "content", folder.Path() / "package");
+    CookSounds(cook);
+    ASSERT_THAT(cook.Faults(), testing::IsEmpty());
+
+    // Where a track plays the same again its waves match; the same beat under another tune or chord does not.
+    int tracks = 0;
+    for (const auto& index : std::filesystem::directory_iterator(cook.Package() / "sound")) {
+        if (index.is_directory()) {
+            continue;
+        }
+        for (const auto& sound : FromJson<AudioBank>(Json::Parse(ReadFile(index))).Events) {
+            if (sound.Bus == "bus:/music") {
+                ++tracks;
+                SCOPED_TRACE(sound.Id);
+                ExpectNoRepeatWithin(sound, cook.Package(), tracks == 1);
+            }
+        }
+    }
+    EXPECT_EQ(tracks, 6) << "home, run, tunnel and three districts";
 }
 
 } // namespace

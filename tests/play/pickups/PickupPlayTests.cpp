@@ -81,6 +81,17 @@ TEST_P(PickupsAtFrameRate, PulledAndReleasedCoinsAreCountedOnce) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST_P(PickupsAtFrameRate, APerksGiftPulledInWithTheMagnetIsCountedOnce) {
+    OpenTrack game({.Rider = DataTags::Character::Abrin, .RiderLevel = 5, .FramesPerSecond = GetParam()});
+    game.Collect(PickupMagnet);
+    game.Seconds(3);
+    EXPECT_EQ(game.Collected("magnet"), 1);
+    EXPECT_EQ(game.Collected("coinSack"), 1);
+    EXPECT_EQ(game.SoundsStarted["Sack"], 1);
+    EXPECT_EQ(game.Shared().Run.Coins, 30);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PickupPlay, ADoublerDoublesCoinsPlacedBeforeAndDuringItOnceAndNoLonger) {
     OpenTrack game;
     game.Place(PickupCoin, 30);

@@ -2,6 +2,7 @@
 #include "core/container/DiContainer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Files.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "play/support/FixtureRun.h"
 #include "profile/settings/PlayerSettings.h"
@@ -24,6 +25,17 @@ std::vector<std::string> Heard() {
         }
     }
     return sounds;
+}
+
+/// The particle effects that are emitting or still have particles in the air.
+int PlayingEffects() {
+    int playing = 0;
+    for (const auto& root : PerGame<Scene>().Roots()) {
+        for (const auto& effect : root->GetComponentsInChildren<ParticleSystem>()) {
+            playing += effect->IsPlaying() ? 1 : 0;
+        }
+    }
+    return playing;
 }
 
 /// Leaves the rider on the board with every power-up running and coins in the air.
@@ -76,6 +88,110 @@ TEST(SoundPlay, ABusyRunIsHeardThroughoutAndNeverClips) {
     EXPECT_GT(quietest, 300);
 }
 
+TEST(SoundPlay, TheRunsMusicGoesRoundWithoutAClickUnderABusyRun) {
+    AudioClip recording;
+    std::optional<std::size_t> musicFrom;
+    Subscription listening;
+    OpenTrack game({.FramesPerSecond = 30}, [&] {
+        PerGame<AudioEngine>().SetOutput(OpenSoundRecorder(recording));
+        listening = PerGame<AudioEngine>().Started.Subscribe([&](const auto& started) {
+            if (started.Sound == "MusicRun" && !musicFrom) {
+                musicFrom = recording.Samples.size();
+            }
+        });
+    });
+    ASSERT_TRUE(musicFrom);
+    const AudioEventDescription& music = *PerGame<AudioEngine>().FindEvent("MusicRun");
+    const auto seam = *musicFrom + static_cast<std::size_t>(music.Seconds * recording.SampleRate) * 2;
+    while (recording.Samples.size() < seam + recording.SampleRate * 2) {
+        CollectEverything(game);
+        game.Seconds(12);
+    }
+
+    const TempFolder folder;
+    WriteFile(folder.Path() / "run.wav", recording.ToWav());
+    const AudioClip heard = AudioClip::FromWav(ReadFile(folder.Path() / "run.wav"));
+    ASSERT_EQ(heard.Samples.size(), recording.Samples.size());
+    // Within a frame's mixing of the seam, either way.
+    const auto window = static_cast<std::size_t>(recording.SampleRate / 20) * 2;
+    int peak = 0;
+    int clipped = 0;
+    int stepAtSeam = 0;
+    int stepElsewhere = 0;
+    for (std::size_t index = *musicFrom + 2; index < heard.Samples.size(); ++index) {
+        const int sample = heard.Samples[index];
+        peak = std::max(peak, std::abs(sample));
+        clipped += sample >= 32767 || sample <= -32767;
+        const int step = std::abs(sample - heard.Samples[index - 2]);
+        int& largest = index + window >= seam && index <= seam + window ? stepAtSeam : stepElsewhere;
+        largest = std::max(largest, step);
+    }
+    RecordProperty("seconds", fmt::format("{:.1f}", heard.Seconds()));
+    RecordProperty("peak", peak);
+    RecordProperty("clipped", clipped);
+    RecordProperty("stepAtSeam", stepAtSeam);
+    RecordProperty("stepElsewhere", stepElsewhere);
+    EXPECT_LT(peak, 30000);
+    EXPECT_EQ(clipped, 0);
+    EXPECT_LE(stepAtSeam, stepElsewhere);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(SoundPlay, EveryMoveCrashBoardEventAndButtonIsHeard) {
+    using Act = std::function<void(OpenTrack&)>;
+    const auto keys = [](std::vector<std::string> names, float seconds = 0.25f) {
+        return [=](OpenTrack& game) {
+            for (const std::string& name : names) {
+                game.Key(name);
+                game.Seconds(seconds);
+            }
+            game.Seconds(1);
+        };
+    };
+    const struct {
+        Act Do;
+        std::vector<std::string> Sounds;
+    } cases[] = {
+        {[](OpenTrack& game) { game.Seconds(1); }, {"Footstep"}},
+        {keys({"Left", "Right"}), {"LaneChange"}},
+        {keys({"Up"}), {"Jump", "Land"}},
+        {keys({"Down"}), {"Roll"}},
+        {keys({"Up", "Down"}), {"Dive"}},
+        {[](OpenTrack& game) { game.Press("pause"); }, {"Button"}},
+        {[](OpenTrack& game) { game.Press("resumeGame"); }, {"Button", "Unpause"}},
+        {[](OpenTrack& game) {
+             game.Seconds(4);
+             game.Ride();
+             game.Seconds(0.5f);
+         },
+         {"BoardCharge", "BoardCharged", "BoardActivated", "BoardRiding"}},
+        {keys({"Space"}, 0.6f), {"BoardTrick"}},
+        {keys({"Up"}, 1), {"BoardJump"}},
+        {[](OpenTrack& game) { game.SecondsUntil([&] { return !game.Rider()->Riding; }, 40); }, {"BoardExpired"}},
+    };
+    {
+        OpenTrack game({.FramesPerSecond = 30});
+        for (const auto& [act, sounds] : cases) {
+            const std::map<std::string, int> before = game.SoundsStarted;
+            act(game);
+            for (const std::string& sound : sounds) {
+                EXPECT_GT(game.SoundsStarted[sound], before.contains(sound) ? before.at(sound) : 0) << sound;
+            }
+        }
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+
+    OpenTrack walls({.FramesPerSecond = 30, .Walls = true});
+    walls.Ride();
+    walls.SecondsUntil([&] { return !walls.Rider()->Riding; }, 12);
+    walls.SecondsUntil([&] { return walls.Rider()->Dying; }, 12);
+    walls.Seconds(1);
+    for (const std::string_view sound : {"BoardCrash", "Crash"}) {
+        EXPECT_EQ(walls.SoundsStarted[std::string(sound)], 1) << sound;
+    }
+    EXPECT_THAT(walls.Errors(), IsEmpty());
+}
+
 TEST(SoundPlay, PausingAndMutingLeaveOnlyTheMusic) {
     OpenTrack game;
     CollectEverything(game);
@@ -94,6 +210,7 @@ TEST(SoundPlay, PausingAndMutingLeaveOnlyTheMusic) {
     settings.SetIsSfxEnabled(true);
     game.Step(2);
     EXPECT_THAT(Heard(), ElementsAre("MusicHome"));
+    EXPECT_EQ(PerGame<AudioEngine>().InstanceCount(), 2);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -108,9 +225,16 @@ TEST(SoundPlay, EveryDistrictBringsItsMusicAndTakesItAwayAgain) {
         std::erase(music, "Footstep");
         ASSERT_EQ(music.size(), 1u) << testing::PrintToString(music);
         tracks.insert(music[0]);
+        // Heard or not, the tracks faded out are gone.
+        EXPECT_EQ(std::ranges::count_if(PerGame<AudioEngine>().Playing(),
+                                        [](const auto& playing) { return playing.Sound.starts_with("Music"); }),
+                  1);
     }
     EXPECT_THAT(tracks, ElementsAre("MusicCommercial", "MusicHarbor", "MusicPark", "MusicRun"));
     EXPECT_EQ(game.SoundsStarted["MusicTunnel"], 4);
+    QuitToHome(game);
+    EXPECT_THAT(Heard(), ElementsAre("MusicHome"));
+    EXPECT_EQ(PerGame<AudioEngine>().InstanceCount(), 2);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -119,18 +243,30 @@ TEST(SoundPlay, FiftyRunsLeaveNothingBehind) {
     // Pools fill and the home scenery varies, so the first runs set the bounds for the rest.
     int entities = 0;
     int objects = 0;
+    std::optional<int> effectsAtHome;
     for (int run = 1; run <= 50; ++run) {
         SCOPED_TRACE(run);
         CollectEverything(game);
         QuitToHome(game);
         ASSERT_THAT(Heard(), ElementsAre("MusicHome"));
         ASSERT_EQ(PerGame<AudioEngine>().InstanceCount(), 2) << "the music, and the tunnel's held in readiness";
+        ASSERT_EQ(PlayingEffects(), effectsAtHome.value_or(PlayingEffects()));
+        effectsAtHome = PlayingEffects();
         if (run <= 10) {
             entities = std::max(entities, game.World().EntityCount());
             objects = std::max(objects, PerGame<Scene>().ObjectCount());
         }
         ASSERT_LE(game.World().EntityCount(), entities + 10);
         ASSERT_LE(PerGame<Scene>().ObjectCount(), objects + 30);
+        if (run == 50) {
+            RecordProperty("entities", fmt::format("{} after 50 runs, at most {} in the first 10",
+                                                   game.World().EntityCount(), entities));
+            RecordProperty("objects", fmt::format("{} after 50 runs, at most {} in the first 10",
+                                                  PerGame<Scene>().ObjectCount(), objects));
+            RecordProperty("effects", fmt::format("{} playing at home after every run", PlayingEffects()));
+            RecordProperty("instances", PerGame<AudioEngine>().InstanceCount());
+            break;
+        }
         game.StartRun();
         game.SecondsUntil([&] { return game.Held<run::PerksInitialized>(); });
     }
