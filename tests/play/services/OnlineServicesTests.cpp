@@ -3,11 +3,14 @@
 #include "ads/mediation/MediationSdk.h"
 #include "ads/service/DailyAdRewardService.h"
 #include "core/container/DiContainer.h"
+#include "economy/boards/BoardService.h"
+#include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "gamedata/Collection.h"
+#include "gamedata/Currencies.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
@@ -160,6 +163,63 @@ TEST(OnlineServices, AttributionHearsOfANewUserAndOfTheRevenueOfAnAdvert) {
                                          Field(&Sdk::Report::Name, "login"), Field(&Sdk::Report::Name, "ad_revenue")));
     EXPECT_THAT(sdk.Reports.back().Attributes.Find("revenue"), Pointee(std::string("0.002")));
     EXPECT_THAT(sdk.DeviceToken, StartsWith("push-"));
+}
+
+TEST(OnlineServices, UpgradesUnlocksAndExperienceAreReportedAndAMilestoneOnceInAProfilesLife) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const DataTag rider = profile::ProfileDefaults::Rider;
+    std::vector<std::pair<int, int>> gains; // The experience before each gain, and the gain.
+    const auto upgradeRider = [&](Play& game) {
+        DiContainer& container = game.Game().Entry().Container();
+        auto& player = container.Get<profile::PlayerProfile>();
+        const auto step = container.Get<economy::IUpgradeService>().TryGetUpgradeLayoutData(rider).value();
+        player.CurrencyProfile().SetCoins(step.UpgradeCoinCost);
+        player.CurrencyProfile().SetOrAddCurrency(Currencies::GetTokenCurrencyOrDefault(rider), step.UpgradeTokensCost,
+                                                  false);
+        const int before = player.ProgressionProfile().XP();
+        ASSERT_TRUE(container.Get<economy::IUpgradeService>().TryUpgradeRider(rider, {}));
+        gains.emplace_back(before, step.XpBonusAmount);
+        game.Step(2);
+    };
+    DataTag board;
+    {
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        upgradeRider(game);
+        upgradeRider(game);
+        auto& boards = game.Game().Entry().Container().Get<economy::IBoardService>();
+        board = boards.GetAllBoards().back().DataTag;
+        boards.SetBoardUnlocked(board, true);
+        game.AwaitUpload();
+    }
+    {
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        upgradeRider(game);
+        game.AwaitUpload();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+
+    std::vector<std::string> upgrades, unlocks, steps;
+    std::vector<std::pair<int, int>> reported;
+    for (const Json& event : saves.ReceivedEvents()) {
+        const std::string name = event["event_name"].AsString();
+        const Json& custom = event["custom"];
+        if (name == "asset_lvl_up") {
+            upgrades.push_back(custom["type"].AsString() + " " + custom["level"].Text());
+        } else if (name == "asset_unlocked") {
+            unlocks.push_back(custom["type"].AsString() + " " + custom["name"].AsString());
+        } else if (name == "app_step" && custom["type"].AsString().starts_with("first_time")) {
+            steps.push_back(custom["type"].AsString());
+        } else if (name == "level_xp_gain" && custom["source"] == Json("RiderUpgrade")) {
+            reported.emplace_back(custom["current_xp"].AsInt64(), custom["xp"].AsInt64());
+        }
+    }
+    EXPECT_THAT(upgrades, ElementsAre("rider 2", "rider 3", "rider 4"));
+    EXPECT_THAT(unlocks, ElementsAre(StartsWith("board ")));
+    EXPECT_THAT(steps, ElementsAre("first_time_rider_upgraded"));
+    EXPECT_EQ(reported, gains);
 }
 
 TEST(OnlineServices, AClaimedGiftStaysClaimedAcrossARestartUntilTheServersNextDay) {
