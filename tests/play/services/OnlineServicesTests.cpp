@@ -121,9 +121,17 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
         }
 
         std::map<std::string, std::vector<Json>> byName;
+        std::vector<std::string> story;
+        const std::set<std::string> told = {"session_start", "bootstrap_end", "game_start",  "revive_req",
+                                            "revive_resp",   "run_finish",    "game_finish"};
         for (const Json& event : saves.ReceivedEvents()) {
             byName[event["event_name"].AsString()].push_back(event);
+            if (told.contains(event["event_name"].AsString())) {
+                story.push_back(event["event_name"].AsString());
+            }
         }
+        EXPECT_THAT(story, ElementsAre("session_start", "bootstrap_end", "game_start", "revive_req", "revive_resp",
+                                       "run_finish", "game_finish", "session_start", "bootstrap_end"));
         const std::tuple<std::string, std::size_t, std::string> expected[] = {
             {"session_start", 2, ""},
             {"bootstrap_end", 2, "id total_time_ms"},
