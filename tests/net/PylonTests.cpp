@@ -176,6 +176,23 @@ TEST(Pylon, AnUpdateKilledInAnyFrameLeavesTheOldSetOrTheNewOne) {
     EXPECT_THAT(outcomes, ElementsAre("new", "old"));
 }
 
+TEST(Pylon, LoadsWhileAnUpdateRunsGetTheOldSetOrTheNewOne) {
+    Device device;
+    device.Pin("old");
+    device.Offer("new");
+    device.Start();
+    const Task<bool> update = device.BeginUpdate();
+    std::set<std::string> seen;
+    while (!update.IsDone()) {
+        seen.insert(device.Riders());
+        device.services.Step();
+    }
+    EXPECT_TRUE(update.Result());
+    EXPECT_EQ(device.Riders(), "new");
+    EXPECT_THAT(seen, AllOf(Contains("old"), IsSubsetOf({"old", "new"})));
+    EXPECT_THAT(device.services.Game().Errors(), IsEmpty());
+}
+
 TEST(Pylon, DamagedStoredFilesFallBackOnThePackageAndTheNextUpdateRepairsThem) {
     for (const std::string folder : {"gamedata/manifest", "gamedata/objects", "configuration"}) {
         for (const bool removed : {false, true}) {
