@@ -202,5 +202,24 @@ TEST(AnalyticsService, NeitherAFailedAppendNorAFailedFlushStopsLaterOnesAndShutd
     game.Step();
 }
 
+TEST(AnalyticsService, TheMainThreadLeavesEveryAppendToTheWorkerInTheOrderOfPosting) {
+    TestRuntime game;
+    const auto storage = std::make_shared<FileStorage>(PerGame<Application>().DataFolder);
+    const auto log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 100, 1000, storage, {});
+    const auto service = std::make_shared<DefaultAnalyticsService>(log, Log(), 60);
+
+    // With the worker held up, as by a slow disk, no post may wait for it.
+    std::atomic<bool> released = false;
+    RunOnWorker([&released] { released.wait(false); }).Forget();
+    service->PostEvent(AnalyticsEvent("queued"), true);
+    service->PostEvent(AnalyticsEvent("session_start"), false);
+    EXPECT_FALSE(log->HasData());
+    released = true;
+    released.notify_all();
+    game.Step();
+    EXPECT_THAT(log->GetDecoratedChunkForSending()->Data,
+                ContainsRegex(R"("event_name":"queued".*"event_name":"session_start")"));
+}
+
 } // namespace
 } // namespace kestrel::analytics

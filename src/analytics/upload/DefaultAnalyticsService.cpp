@@ -1,6 +1,7 @@
 #include "analytics/upload/DefaultAnalyticsService.h"
 
 #include "analytics/AutoCaller.h"
+#include "engine/base/Runtime.h"
 #include "engine/base/ScopeExit.h"
 
 namespace kestrel::analytics {
@@ -44,7 +45,10 @@ void DefaultAnalyticsService::SetupBackend(std::shared_ptr<IBackend> backend, bo
 
 void DefaultAnalyticsService::PostEvent(const AnalyticsEvent& event, bool canBeAsync) {
     QueuedText entry{event.ToJsonString(), std::ranges::count(_eventsThatTriggerFlush, event.EventName) > 0};
-    if (!canBeAsync || _shutdown.IsCancellationRequested()) {
+    // Each append waits for the disk, which would cost the main thread a frame; the queue keeps it off it and in the
+    // order of posting, and Shutdown empties it.
+    const bool onCaller = !canBeAsync && !Runtime::Current().IsMainThread();
+    if (onCaller || _shutdown.IsCancellationRequested()) {
         _eventLog->Append(entry.Text);
         if (entry.FlushOnAppend) {
             Flush();

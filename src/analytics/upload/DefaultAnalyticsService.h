@@ -19,8 +19,9 @@ public:
     virtual void Shutdown() = 0;
 };
 
-/// Appends events to the log, on the worker thread where it may, and decides when the backend uploads: periodically,
-/// after the events that matter most, and whenever a chunk is full. For the main thread; hold it in a shared_ptr.
+/// Appends events to the log, on the worker thread for every event posted on the main thread, and decides when the
+/// backend uploads: periodically, after the events that matter most, and whenever a chunk is full. For the main thread;
+/// hold it in a shared_ptr.
 class DefaultAnalyticsService : public IAnalyticsService, public std::enable_shared_from_this<DefaultAnalyticsService> {
 public:
     DefaultAnalyticsService(std::shared_ptr<IEventLog> eventLog, Log logger, int autoFlushDelayInSeconds);

@@ -122,7 +122,7 @@ TEST(OnlineServices, AFirstStartARunAndASecondStartAreReportedUnderOneUser) {
 
         std::map<std::string, std::vector<Json>> byName;
         std::vector<std::string> story;
-        const std::set<std::string> told = {"session_start", "bootstrap_end", "game_start",  "revive_req",
+        const std::set<std::string> told = {"session_start", "bootstrap_end", "game_start", "revive_req",
                                             "revive_resp",   "run_finish",    "game_finish"};
         for (const Json& event : saves.ReceivedEvents()) {
             byName[event["event_name"].AsString()].push_back(event);
