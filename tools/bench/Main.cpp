@@ -13,7 +13,7 @@ int main(int argc, char** argv) try {
     CLI::App line("Measures Kestrel. scripts/bench runs every measurement.");
     line.add_option("what", what, "The measurement")
         ->required()
-        ->check(CLI::IsMember({"logic", "drawing", "window", "runs"}));
+        ->check(CLI::IsMember({"logic", "drawing", "window", "runs", "services"}));
     line.add_option("data", data, "An empty folder for the player's files")->required()->check(CLI::ExistingDirectory);
     line.add_option("--quality", quality, "The quality level to draw at")->check(CLI::Range(0, 1));
     line.add_option("--launched", launched, "When the process was started, in nanoseconds since 1970");
@@ -29,8 +29,10 @@ int main(int argc, char** argv) try {
         MeasureDrawing(data, quality);
     } else if (what == "window") {
         MeasureWindow(data, launched > 0 ? Wall::time_point(std::chrono::nanoseconds(launched)) : Wall::now());
-    } else {
+    } else if (what == "runs") {
         MeasureManyRuns(data);
+    } else {
+        MeasureServices(data);
     }
     return 0;
 } catch (const std::exception& error) {

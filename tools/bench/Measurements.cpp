@@ -1,5 +1,7 @@
 #include "bench/Measurements.h"
 
+#include "analytics/AnalyticsWrapper.h"
+#include "analytics/events/GameEvents.h"
 #include "core/features/DebugSettings.h"
 #include "drive/Driver.h"
 #include "drive/autopilot/Autopilot.h"
@@ -255,6 +257,50 @@ void MeasureManyRuns(const std::filesystem::path& data) {
     }
     Print("memory after 50 runs, against after 5", fmt::format("{:+.1f} MiB", Mebibytes("VmRSS") - afterFive),
           "within 5");
+}
+
+void MeasureServices(const std::filesystem::path& data) {
+    drive::DriverOptions options = Veteran(data);
+    options.Services = "builtin";
+    Driver driver(options);
+    StartRun(driver);
+    driver.Systems().Shared->Debug->Invincibility = true;
+    drive::Autopilot pilot;
+    struct Cost {
+        std::string_view Name;
+        std::function<void()> Post;
+        FrameTimes Wall;
+        FrameTimes Processor;
+    };
+    // The events of the data requests are the ones that must reach the log before the call returns when posted
+    // elsewhere than on the main thread.
+    Cost costs[] = {
+        {"posting an event",
+         [] { analytics::AnalyticsPostEventHelper::PostLevelUpEvent(analytics::LevelUpParameters().SetLevel(3)); }},
+        {"posting a data request", [] { analytics::AnalyticsWrapper::PostDataRequest("bench"); }},
+    };
+    // Posted between the frames of a run while the uploads go on.
+    for (int frame = 0; frame < 3 * FramesPerMinute; ++frame) {
+        pilot.Play(driver.Systems().Worlds.Default());
+        driver.Step();
+        for (Cost& cost : costs) {
+            const double processor = ThreadMilliseconds();
+            const RealTime::time_point start = RealTime::now();
+            cost.Post();
+            cost.Wall.Add(MillisecondsSince(start));
+            cost.Processor.Add(ThreadMilliseconds() - processor);
+        }
+    }
+    for (Cost& cost : costs) {
+        Print(cost.Name,
+              fmt::format("{:.4f} ms on average, 99 % under {:.4f} ms, at most {:.3f} ms", cost.Wall.Mean(),
+                          cost.Wall.Percentile(99), cost.Wall.Percentile(100)),
+              "under 0.2");
+        Print("  of the main thread's processor time",
+              fmt::format("{:.4f} ms on average, 99 % under {:.4f} ms, at most {:.3f} ms", cost.Processor.Mean(),
+                          cost.Processor.Percentile(99), cost.Processor.Percentile(100)),
+              "under 0.2");
+    }
 }
 
 } // namespace kestrel::bench

@@ -15,5 +15,7 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel);
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched);
 /// Memory after 5 and after 50 runs.
 void MeasureManyRuns(const std::filesystem::path& data);
+/// The main thread's cost of posting analytics events in a run, with the stand-in services taking the uploads.
+void MeasureServices(const std::filesystem::path& data);
 
 } // namespace kestrel::bench
