@@ -5,6 +5,8 @@ namespace kestrel::core {
 struct TemplatePool::Shelf {
     Ref<SceneObject> Root;
     std::vector<Ref<SceneObject>> Idle;
+    /// The fewest idle instances since the last trim: so many were not needed.
+    std::size_t LeastIdle = 0;
 };
 
 TemplatePool::Ticket& TemplatePool::Ticket::operator=(Ticket&& other) noexcept {
@@ -41,6 +43,7 @@ TemplatePool::Ticket TemplatePool::Get(Ref<SceneObject>& instance) {
         instance = _shelf->Idle.back();
         _shelf->Idle.pop_back();
     }
+    _shelf->LeastIdle = std::min(_shelf->LeastIdle, _shelf->Idle.size());
     if (!instance) {
         instance = Instantiate(_template);
     }
@@ -53,9 +56,19 @@ TemplatePool::Ticket TemplatePool::Get(Ref<SceneObject>& instance) {
 }
 
 void TemplatePool::Trim(std::size_t keep) {
-    for (; _shelf->Idle.size() > keep; _shelf->Idle.pop_back()) {
+    std::vector<Ref<SceneObject>>& idle = _shelf->Idle;
+    keep = std::min(keep, idle.size() - std::min(_shelf->LeastIdle, idle.size()));
+    for (; idle.size() > keep; idle.pop_back()) {
+        Destroy(idle.back());
+    }
+    _shelf->LeastIdle = idle.size();
+}
+
+void TemplatePool::Clear() {
+    for (; !_shelf->Idle.empty(); _shelf->Idle.pop_back()) {
         Destroy(_shelf->Idle.back());
     }
+    _shelf->LeastIdle = 0;
 }
 
 } // namespace kestrel::core

@@ -40,9 +40,10 @@ public:
 
     /// `instance` becomes an active copy of the template.
     [[nodiscard]] Ticket Get(Ref<SceneObject>& instance);
-    /// Destroys the idle instances beyond `keep`.
+    /// Destroys the idle instances that have not been taken since the last trim, and those beyond `keep`, so that
+    /// what stays is what the latest stretch of play needed.
     void Trim(std::size_t keep);
-    void Clear() { Trim(0); }
+    void Clear();
     void Dispose() { Clear(); }
 
 private:

@@ -75,5 +75,31 @@ TEST_F(Pools, ATemplatePoolReusesTheLatestAndItsTicketsMayOutliveIt) {
     EXPECT_FALSE(second);
 }
 
+TEST_F(Pools, ATrimKeepsOnlyWhatWasTakenSinceTheLastOne) {
+    TemplatePool pool(SceneObject::Create("Root"), coin);
+    const auto idleAfter = [&](const std::vector<int>& takes, std::size_t keep) {
+        for (const int count : takes) {
+            std::vector<Ref<SceneObject>> instances(count);
+            std::vector<TemplatePool::Ticket> tickets;
+            for (Ref<SceneObject>& instance : instances) {
+                tickets.push_back(pool.Get(instance));
+            }
+            for (TemplatePool::Ticket& ticket : tickets) {
+                ticket.Dispose();
+            }
+        }
+        pool.Trim(keep);
+        runtime.Step();
+        return pool.Root()->Children().size();
+    };
+    EXPECT_EQ(idleAfter({6}, 4), 4u) << "at most as many as asked to keep";
+    EXPECT_EQ(idleAfter({2, 1}, 4), 2u) << "two of the four were not needed";
+    EXPECT_EQ(idleAfter({}, 4), 0u) << "nothing was taken";
+    EXPECT_EQ(idleAfter({3}, 4), 3u);
+    pool.Clear();
+    runtime.Step();
+    EXPECT_EQ(pool.Root()->Children().size(), 0u);
+}
+
 } // namespace
 } // namespace kestrel::core

@@ -110,14 +110,18 @@ TEST(Track, FollowingTheCoinsLeadsSafelyToEverySecretStar) {
 }
 
 TEST(Track, ARiderWhoDoesNothingSoonCrashes) {
+    float latest = 0;
     for (int seed = 1; seed <= FromEnvironment("KESTREL_ROUNDS", 3); ++seed) {
         const SaveFolder saves;
         saves.WriteTraveller();
         TrackRun game(saves, seed);
         game.StartRun();
-        game.RunFor(30);
+        int frames = 0;
+        game.RunFor(30, [&] { return ++frames < 0; });
         EXPECT_TRUE(game.IsDead()) << seed;
+        latest = std::max(latest, static_cast<float>(frames) * static_cast<float>(game.FrameSeconds));
     }
+    fmt::print("the last idle rider died {:.1f} s into the run\n", latest);
 }
 
 TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
@@ -178,21 +182,33 @@ TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
     TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1));
     game.StartRun();
     game.SetAutopilot(true);
+    const int seconds = FromEnvironment("KESTREL_MINUTES", 8) * 60;
     glm::ivec3 earlyPeak{0};
-    for (int second = 0; second < FromEnvironment("KESTREL_MINUTES", 8) * 60; ++second) {
+    glm::ivec3 latePeak{0};
+    glm::ivec3 windowPeak{0};
+    for (int second = 0; second < seconds; ++second) {
         game.RunFor(1);
         ASSERT_FALSE(game.IsDead()) << second << " s: " << game.Mishaps.back();
         ASSERT_EQ(FindHole(game.World(), game.Rider()->Z), "");
+        const glm::ivec3 census = TakeCensus(game.World());
         if (second < 300) {
-            earlyPeak = glm::max(earlyPeak, TakeCensus(game.World()));
+            earlyPeak = glm::max(earlyPeak, census);
+        }
+        if (second >= std::max(300, seconds - 300)) {
+            latePeak = glm::max(latePeak, census);
+        }
+        windowPeak = glm::max(windowPeak, census);
+        if (second % 300 == 299) {
+            fmt::print("minute {}: {} {} {}\n", second / 60 + 1, windowPeak.x, windowPeak.y, windowPeak.z);
+            windowPeak = {};
         }
     }
-    const glm::ivec3 last = TakeCensus(game.World());
     fmt::print("{} chunks, {} mishaps; entities, objects, colliders: at most {} {} {} in the first five minutes, {} {} "
-               "{} at the end\n",
-               game.Chunks.size(), game.Mishaps.size(), earlyPeak.x, earlyPeak.y, earlyPeak.z, last.x, last.y, last.z);
+               "{} in the last five\n",
+               game.Chunks.size(), game.Mishaps.size(), earlyPeak.x, earlyPeak.y, earlyPeak.z, latePeak.x, latePeak.y,
+               latePeak.z);
     // The tenth allows for a last stretch that happens to be the most crowded one.
-    EXPECT_TRUE(glm::all(glm::lessThanEqual(last, earlyPeak + earlyPeak / 10)));
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(latePeak, earlyPeak + earlyPeak / 10)));
     EXPECT_EQ(game.Districts.size(), 4u);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
