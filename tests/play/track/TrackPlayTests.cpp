@@ -141,7 +141,10 @@ TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
     };
     const std::string first = layout(5);
     EXPECT_EQ(layout(5), first);
-    EXPECT_NE(layout(6), first);
+    std::set<std::string> others{first};
+    for (const int seed : {6, 7, 8, 9}) {
+        EXPECT_TRUE(others.insert(layout(seed)).second) << seed;
+    }
 }
 
 /// Entities, scene objects (those that wait in pools too) and active colliders.
@@ -307,7 +310,7 @@ TEST(GameModes, ATrialLaysItsOwnChunksAndAFailedEntryChangesNothing) {
     EXPECT_THAT(ahead, testing::IsSupersetOf({"track/chunks/shared/Sidings", "track/chunks/shared/FirstRoofs"}));
 }
 
-TEST(Track, EveryKindOfLevelDataIsUsedBySomeContent) {
+TEST(Track, EveryKindOfLevelDataAndChunkNodeIsUsedBySomeContent) {
     ContentFiles content;
     content.Mount(SourceFolder() / "content");
     std::string all;
@@ -322,7 +325,8 @@ TEST(Track, EveryKindOfLevelDataIsUsedBySomeContent) {
         "ThemedDataPassedSpawn "
         "EntityThemedSpawnData PickupSpawnData EntityLevelData LevelAudioEmitter AnimationToggleData ToggleData "
         "ToggleTagData MoverGroupData RelativePositionActionSpeedBasedAffector BounceSequenceLevelData BouncyTarpData "
-        "TrialCrewComponentData TrialEndComponentData BouncedCondition StompedCondition TutorialStepCondition");
+        "TrialCrewComponentData TrialEndComponentData BouncedCondition StompedCondition TutorialStepCondition "
+        "ChunkEnvironmentMarker ChunkGroupNode ChunkMirrorNode ChunkSelectorNode ChunkSpawnNode");
     for (std::string kind; kinds >> kind;) {
         EXPECT_NE(all.find('"' + kind + '"'), std::string::npos) << kind;
     }
