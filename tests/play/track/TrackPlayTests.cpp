@@ -2,7 +2,11 @@
 #include "core/features/DebugSettings.h"
 #include "drive/autopilot/Autopilot.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "play/track/TrackRun.h"
 #include "profile/PlayerProfile.h"
@@ -214,6 +218,112 @@ TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
     EXPECT_TRUE(glm::all(glm::lessThanEqual(latePeak, earlyPeak + earlyPeak / 10)));
     EXPECT_EQ(game.Districts.size(), 4u);
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// A drawn mesh of the track, and whether the camera would see it through the fog.
+struct Sight {
+    std::string Name;
+    Bounds Box;
+    float Distance;
+    bool InView;
+};
+
+/// True when some of `box` lies inside the view of `toClip` (projection times view).
+bool InFrustum(const Mat4& toClip, const Bounds& box) {
+    std::array<glm::vec4, 8> corners;
+    for (int index = 0; index < 8; ++index) {
+        const Vec3 corner = glm::mix(box.Min(), box.Max(), Vec3(index & 1, index >> 1 & 1, index >> 2 & 1));
+        corners[index] = toClip * glm::vec4(corner, 1);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            if (std::ranges::all_of(corners, [&](const glm::vec4& c) { return side * c[axis] > c.w; })) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::map<const Renderer*, Sight> SightsOfTheTrack(const Camera& camera) {
+    // The densest fog covers everything from 160 m on.
+    constexpr float FogCovers = 160;
+    const Vec3 eye = camera.Object().Position();
+    const Mat4 toClip = camera.ProjectionMatrix() * camera.ViewMatrix();
+    std::map<const Renderer*, Sight> sights;
+    for (const Renderer* renderer : PerGame<RenderWorld>().Renderers()) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer);
+        const SceneObject* root = &renderer->Object();
+        while (root->Parent()) {
+            root = root->Parent();
+        }
+        // Pickups vanish as they are taken, and effects come and go.
+        const int layer = renderer->Object().Layer();
+        if (!mesh || !root->Name().starts_with("Level(") || layer == Layers::Pickup || layer == Layers::Effects) {
+            continue;
+        }
+        const Bounds box = mesh->WorldBounds();
+        const float distance = glm::distance(eye, glm::clamp(eye, box.Min(), box.Max()));
+        sights[renderer] = {renderer->Object().Name(), box, distance, distance < FogCovers && InFrustum(toClip, box)};
+    }
+    return sights;
+}
+
+TEST(Track, NothingAppearsOrVanishesInPlainView) {
+    const SaveFolder saves;
+    saves.WriteTraveller();
+    TrackRun game(saves, FromEnvironment("KESTREL_SEED", 1));
+    game.StartRun();
+    game.SetAutopilot(true);
+    game.Step();
+    std::map<const Renderer*, Sight> before = SightsOfTheTrack(*Camera::Main());
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < RoundToInt(FromEnvironment("KESTREL_MINUTES", 2) * 60 / game.FrameSeconds); ++frame) {
+        game.Step();
+        ASSERT_FALSE(game.IsDead()) << game.Mishaps.back();
+        std::map<const Renderer*, Sight> now = SightsOfTheTrack(*Camera::Main());
+        std::vector<const Sight*> appeared;
+        std::vector<const Sight*> vanished;
+        for (const auto& [renderer, sight] : now) {
+            const auto earlier = before.find(renderer);
+            // A pooled object may be given back and taken again within one frame.
+            const bool moved =
+                earlier != before.end() && glm::distance(earlier->second.Box.Center, sight.Box.Center) > 5;
+            if (sight.InView && (earlier == before.end() || moved)) {
+                appeared.push_back(&sight);
+            }
+            if (moved && earlier->second.InView) {
+                vanished.push_back(&earlier->second);
+            }
+        }
+        for (const auto& [renderer, sight] : before) {
+            if (sight.InView && !now.contains(renderer)) {
+                vanished.push_back(&sight);
+            }
+        }
+        // What the rider touches may burst, and a piece that changes its state swaps one model for another in place.
+        const Vec3 rider{game.Rider()->X, game.Rider()->Y, game.Rider()->Z};
+        const auto near = [](const Bounds& box, Vec3 point) {
+            return glm::distance(point, glm::clamp(point, box.Min(), box.Max())) < 3;
+        };
+        const auto swapped = [&](const Sight* one, const std::vector<const Sight*>& others) {
+            return std::ranges::any_of(others, [&](const Sight* other) { return near(other->Box, one->Box.Center); });
+        };
+        for (const Sight* sight : appeared) {
+            if (!swapped(sight, vanished)) {
+                seen.push_back(
+                    fmt::format("{} appeared {:.0f} m away at {:.0f}", sight->Name, sight->Distance, rider.z));
+            }
+        }
+        for (const Sight* sight : vanished) {
+            if (!swapped(sight, appeared) && !near(sight->Box, rider)) {
+                seen.push_back(
+                    fmt::format("{} vanished {:.0f} m away at {:.0f}", sight->Name, sight->Distance, rider.z));
+            }
+        }
+        before = std::move(now);
+    }
+    EXPECT_THAT(seen, IsEmpty());
 }
 
 TEST(Tutorial, ItsPromptsAloneLeadThroughItAndItIsNotShownAgain) {
