@@ -89,6 +89,7 @@ ThemeStack ThemeLoader::Fetch(const ThemeStackReferences& stack) {
 }
 
 void ThemeLoader::Release(const ThemeStackReferences& stack) {
+    bool left = false;
     for (const ThemeConfigReference& reference : stack.References) {
         const AssetHandle* handle = _loads.Find(reference);
         if (!handle) {
@@ -97,9 +98,13 @@ void ThemeLoader::Release(const ThemeStackReferences& stack) {
         const auto theme = handle->Result<ThemeConfig>();
         if (_loads.Release(reference) && theme) {
             _layers->ReleaseLayer(*theme);
+            left = true;
         }
     }
-    _layers->TrimPools();
+    // A district has been left behind: the pools keep what its visit needed.
+    if (left) {
+        _layers->TrimPools();
+    }
 }
 
 } // namespace kestrel::run
