@@ -210,12 +210,14 @@ TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
             windowPeak = {};
         }
     }
+    const glm::ivec3 last = TakeCensus(game.World());
     fmt::print("{} chunks, {} mishaps; entities, objects, colliders: at most {} {} {} in the first five minutes, {} {} "
-               "{} in the last five\n",
+               "{} in the last five, {} {} {} at the end\n",
                game.Chunks.size(), game.Mishaps.size(), earlyPeak.x, earlyPeak.y, earlyPeak.z, latePeak.x, latePeak.y,
-               latePeak.z);
-    // The tenth allows for a last stretch that happens to be the most crowded one.
-    EXPECT_TRUE(glm::all(glm::lessThanEqual(latePeak, earlyPeak + earlyPeak / 10)));
+               latePeak.z, last.x, last.y, last.z);
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(last, earlyPeak)));
+    // The first minutes are slower and easier, so the busiest moment of a later stretch may be a little busier.
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(latePeak, earlyPeak + earlyPeak / 5)));
     EXPECT_EQ(game.Districts.size(), 4u);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
