@@ -85,6 +85,7 @@ TEST_P(Fairness, TheAutopilotPassesEveryChunkWithoutAScratch) {
     const Subscription playing = game.BeforeFrame.Subscribe([&] { autopilot.Play(game.World()); });
     EXPECT_TRUE(game.RunFor(static_cast<float>(count) * 11, [&] { return game.Chunks.size() > count; }));
     EXPECT_THAT(game.Mishaps, IsEmpty());
+    EXPECT_THAT(game.Hidden, IsEmpty());
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -110,6 +111,7 @@ TEST(Track, FollowingTheCoinsLeadsSafelyToEverySecretStar) {
             EXPECT_EQ(game.Shared().Run.SecretStars, starsBefore + 1) << game.Chunks[chunk] << " at " << course.Speed;
         }
         EXPECT_THAT(game.Mishaps, IsEmpty());
+        EXPECT_THAT(game.Hidden, IsEmpty());
     }
 }
 
@@ -219,6 +221,7 @@ TEST(Track, ALongRunCrossesEveryDistrictWithoutHolesOrGrowth) {
     // The first minutes are slower and easier, so the busiest moment of a later stretch may be a little busier.
     EXPECT_TRUE(glm::all(glm::lessThanEqual(latePeak, earlyPeak + earlyPeak / 5)));
     EXPECT_EQ(game.Districts.size(), 4u);
+    EXPECT_THAT(game.Hidden, IsEmpty());
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "play/track/TrackRun.h"
 
 #include "engine/base/FrameLoop.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "run/player/MovementComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
 
@@ -35,10 +37,27 @@ void TrackRun::Watch() {
     const bool trouble = World().Has<Dying>(player) || (stumble && stumble->Duration < 0.1f) ||
                          Shared().Events.Count<DespawnEvent>() > 0;
     if (!std::exchange(_inTrouble, trouble) && trouble) {
-        const Position& feet = World().GetOrFallback<Position>(player);
-        Mishaps.push_back(
-            fmt::format("{} at {:.1f} {:.1f} {:.1f}", Chunks.back(), feet.X, feet.Y, feet.Z - _chunkBegin));
+        Mishaps.push_back(WhereRiderIs());
     }
+
+    // Looked at from the rider, so that a camera inside a solid does not go unnoticed.
+    constexpr float Glance = 0.5f;
+    const Camera* camera = Camera::Main();
+    const Position& feet = World().GetOrFallback<Position>(player);
+    const Vec3 chest{feet.X, feet.Y + 1, feet.Z};
+    const Vec3 toEye = camera ? camera->Object().Position() - chest : Vec3{0};
+    const bool hidden = camera && !World().Has<Dying>(player) &&
+                        PerGame<Physics>().Raycast(chest, glm::normalize(toEye), glm::length(toEye),
+                                                   LayerMask::Of(Layers::Obstacle, Layers::Ground, Layers::Ramp));
+    const float before = std::exchange(_hiddenSeconds, hidden ? _hiddenSeconds + PerGame<FrameTime>().Delta : 0);
+    if (before <= Glance && _hiddenSeconds > Glance) {
+        Hidden.push_back(WhereRiderIs());
+    }
+}
+
+std::string TrackRun::WhereRiderIs() const {
+    const Position& feet = World().GetOrFallback<Position>(World().FirstEntityWithComponent<Player>());
+    return fmt::format("{} at {:.1f} {:.1f} {:.1f}", Chunks.back(), feet.X, feet.Y, feet.Z - _chunkBegin);
 }
 
 } // namespace kestrel

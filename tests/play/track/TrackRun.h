@@ -16,14 +16,19 @@ public:
 
     /// Each crash, absorbed or not, and each stumble, as "Chunk at x y z" in the chunk's space.
     std::vector<std::string> Mishaps;
+    /// Each time that solid things hide the rider from the camera for longer than a glance, as a mishap is given.
+    std::vector<std::string> Hidden;
     std::vector<std::string> Chunks;
     std::set<DataTag> Districts;
 
 private:
     void Watch();
 
+    [[nodiscard]] std::string WhereRiderIs() const;
+
     float _chunkBegin = -1;
     bool _inTrouble = false;
+    float _hiddenSeconds = 0;
     Subscription _watch;
 };
 
