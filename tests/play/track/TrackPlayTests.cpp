@@ -351,6 +351,7 @@ TEST(Tutorial, ItsPromptsAloneLeadThroughItAndItIsNotShownAgain) {
                                          "Swipe up to jump", "Swipe down to stomp", "Swipe up to jump",
                                          "Bolts charge your board", "Tap to ride your board", "You're ready. Run!"));
         EXPECT_THAT(game.Mishaps, IsEmpty());
+        EXPECT_THAT(game.Hidden, IsEmpty());
         EXPECT_EQ(game.Shared().Run.StompedTimes, 1);
         EXPECT_EQ(game.Shared().Run.BoardActivatedTimes, 1);
         game.SetAutopilot(false);
