@@ -13,12 +13,10 @@ std::optional<UnlockType> UnlockTypeOfBox(DataTag mysteryBox) {
     return mysteryBox == DataTags::ShopProducts::MysteryBox_Ad ? std::optional(UnlockType::AdsBox) : std::nullopt;
 }
 
-std::string UnlockMessage(std::string_view screenPrefix, UnlockType type) {
-    constexpr std::string_view Ways[] = {"xp", "mystery_box", "ads_box", "season_pass"};
+std::string UnlockMessage(const UnlockKeys& keys, UnlockType type) {
     const auto index = static_cast<std::size_t>(type);
-    return ui::Localization::GetString(index < std::size(Ways)
-                                           ? fmt::format("{}unlock_requirement_{}", screenPrefix, Ways[index])
-                                           : std::string(ui::LocalizationHelper::UnassignedLocalization));
+    return ui::Localization::GetString(index < keys.size() ? keys[index]
+                                                           : ui::LocalizationHelper::UnassignedLocalization);
 }
 
 int MaxLevel(std::span<const UpgradeStep> steps) {

@@ -4,6 +4,8 @@
 #include "gamedata/DataTag.h"
 #include "gamedata/records/Upgrades.h"
 
+#include <array>
+
 namespace kestrel::economy::catalogue {
 
 template <class Record>
@@ -33,8 +35,10 @@ template <class Record>
 
 /// Only the super box and the advert box unlock anything.
 [[nodiscard]] std::optional<UnlockType> UnlockTypeOfBox(DataTag mysteryBox);
-/// The text that says how to unlock; `screenPrefix` begins its key.
-[[nodiscard]] std::string UnlockMessage(std::string_view screenPrefix, UnlockType type);
+/// The keys of the texts that say how to unlock, one for each `UnlockType` in its order.
+using UnlockKeys = std::array<std::string_view, 4>;
+/// The text of the key for `type`.
+[[nodiscard]] std::string UnlockMessage(const UnlockKeys& keys, UnlockType type);
 [[nodiscard]] int MaxLevel(std::span<const UpgradeStep> steps);
 /// The price in tokens of every upgrade from `level` to the last.
 [[nodiscard]] int TokensToMaxLevel(std::span<const UpgradeStep> steps, int level);

@@ -6,6 +6,23 @@ namespace {
 
 constexpr int FramesPerSecond = 60;
 
+/// Keeps this frame's value; once the interval is due, hands the mean, least and greatest of what was kept to `report`,
+/// if anything was, and starts afresh.
+template <class Report>
+void SampleOverInterval(MetricBufferGrowing& samples, MetricCollectorInterval& interval, float value, float delta,
+                        Report report) {
+    samples.Add(value);
+    if (!interval.ShouldTrigger(delta)) {
+        return;
+    }
+    float avg = 0, min = 0, max = 0;
+    int count = 0;
+    if (samples.Average(avg, min, max, count)) {
+        report(avg, min, max);
+    }
+    samples.Clear();
+}
+
 } // namespace
 
 MetricCollectorInterval::MetricCollectorInterval(TimeSpan interval)
@@ -42,35 +59,21 @@ MetricAverageCollector::MetricAverageCollector(const std::string& name, MetricSa
       _samples(FramesPerSecond) {}
 
 void MetricAverageCollector::CollectSamples(float delta, std::vector<MetricSample>& output) {
-    _samples.Add(_sampler.Sample());
-    if (!_interval.ShouldTrigger(delta)) {
-        return;
-    }
-    float avg = 0, min = 0, max = 0;
-    int count = 0;
-    if (_samples.Average(avg, min, max, count)) {
+    SampleOverInterval(_samples, _interval, _sampler.Sample(), delta, [&](float avg, float min, float max) {
         output.push_back({_keyAvg, _sampler.Unit, avg});
         output.push_back({_keyMin, _sampler.Unit, min});
         output.push_back({_keyMax, _sampler.Unit, max});
-    }
-    _samples.Clear();
+    });
 }
 
 MetricFramerateCollector::MetricFramerateCollector(std::string_view name, TimeSpan sampleRate)
     : _key(MetricKey::Make(name)), _interval(sampleRate), _samples(FramesPerSecond) {}
 
 void MetricFramerateCollector::CollectSamples(float delta, std::vector<MetricSample>& output) {
-    _samples.Add(_sampler.Sample());
-    if (!_interval.ShouldTrigger(delta)) {
-        return;
-    }
-    float avg = 0, min = 0, max = 0;
-    int count = 0;
-    if (_samples.Average(avg, min, max, count)) {
+    SampleOverInterval(_samples, _interval, _sampler.Sample(), delta, [&](float avg, float, float) {
         output.push_back(
             {_key, MetricUnit::FPS, MetricConversionExtensions::Convert(MetricConversion::MillisecondsToFPS, avg)});
-    }
-    _samples.Clear();
+    });
 }
 
 } // namespace kestrel::core

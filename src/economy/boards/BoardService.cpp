@@ -136,8 +136,10 @@ UnlockType BoardService::GetUnlockTypeForBoard(DataTag board) const {
 }
 
 std::string BoardService::GetLocalizedUnlockedMessageForBoard(DataTag board) const {
-    return catalogue::UnlockMessage(ui::LocalizationHelper::BoardDetailKeys::BoardSelectionUIScreenPrefix,
-                                    GetUnlockTypeForBoard(board));
+    namespace Text = ui::LocalizationHelper::BoardDetailKeys;
+    static constexpr catalogue::UnlockKeys Keys{Text::UnlockedByXP, Text::UnlockedByMysteryBox, Text::UnlockedByAdsBox,
+                                                Text::UnlockedBySeasonPass};
+    return catalogue::UnlockMessage(Keys, GetUnlockTypeForBoard(board));
 }
 
 std::vector<DataTag> BoardService::GetAllUnlockedBoardsForMysteryBox(DataTag mysteryBox) const {

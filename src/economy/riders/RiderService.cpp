@@ -67,8 +67,10 @@ UnlockType RiderService::GetUnlockTypeForRider(DataTag rider) const {
 }
 
 std::string RiderService::GetLocalizedUnlockedMessageForRider(DataTag rider) const {
-    return catalogue::UnlockMessage(ui::LocalizationHelper::RiderDetailsKeys::RiderDetailsUIScreenPrefix,
-                                    GetUnlockTypeForRider(rider));
+    namespace Text = ui::LocalizationHelper::RiderDetailsKeys;
+    static constexpr catalogue::UnlockKeys Keys{Text::UnlockedByXP, Text::UnlockedByMysteryBox, Text::UnlockedByAdsBox,
+                                                Text::UnlockedBySeasonPass};
+    return catalogue::UnlockMessage(Keys, GetUnlockTypeForRider(rider));
 }
 
 bool CheckAnyRidersWasntSeen(std::span<const Rider> riders, profile::PlayerProfile& profile) {

@@ -150,7 +150,6 @@ enum class DataProcessingJobState { None = -1, Queued, Done };
 BOOST_DESCRIBE_ENUM(DataProcessingJobState, None, Queued, Done)
 
 struct ConsentData {
-    static constexpr int AgeOfConsent = 16;
     DataProcessingJobState DataProcessingState{};
 
     void Describe(auto& field) { field("dataProcessingState", DataProcessingState); }
