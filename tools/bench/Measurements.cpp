@@ -210,8 +210,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     window.RunFrame(true);
     Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.4");
     while (!TakesTapToPlay(game)) {
-        if (!window.RunFrame(game.Entry().State() != startup::EntryPointState::Initialized) ||
-            PerGame<FrameTime>().UnscaledTotal > 30) {
+        if (!window.RunFrame(game.IsComingUp()) || PerGame<FrameTime>().UnscaledTotal > 30) {
             throw Exception("Home never came up");
         }
     }
