@@ -62,15 +62,21 @@ TEST(MainRoad, DamagedFilesNeverStopTheStart) {
     }
 }
 
-TEST(MainRoad, BrokenConfigurationEndsTheStartWithItsName) {
-    const SaveFolder saves;
-    Play play(saves, [](startup::Game&) {
-        PerGame<Assets>().Files.Add("config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})");
-    });
-    play.Step(10);
-    EXPECT_EQ(play.Status().Entry, EntryPointState::Error);
-    EXPECT_THAT(play.Errors(), Contains(HasSubstr("config/StatsConfig.json: speling")));
-    EXPECT_THAT(play.Status().Screens, IsEmpty());
+TEST(MainRoad, ABrokenStartEndsAtOnceAndSaysWhatBrokeIt) {
+    const struct {
+        std::string file, content, message;
+    } cases[] = {
+        {"config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})", "config/StatsConfig.json: speling"},
+        {"ui/screens/Bootstrap.template.json", "{}", "The bootstrap screen's template holds no screen"},
+    };
+    for (const auto& [file, content, message] : cases) {
+        const SaveFolder saves;
+        Play play(saves, [&](startup::Game&) { PerGame<Assets>().Files.Add(file, content); });
+        play.Step(2);
+        EXPECT_EQ(play.Status().Entry, EntryPointState::Error) << file;
+        EXPECT_THAT(play.Errors(), Contains(HasSubstr(message))) << file;
+        EXPECT_THAT(play.Status().Screens, IsEmpty()) << file;
+    }
 }
 
 } // namespace kestrel
