@@ -1,4 +1,3 @@
-#include "engine/base/FrameLoop.h"
 #include "engine/host/WindowLoop.h"
 #include "startup/Game.h"
 
@@ -20,13 +19,7 @@ int main(int argc, char** argv) try {
 
     startup::Game game(options);
     WindowLoop window;
-    // Each step of the start-up takes a frame, so those frames do not wait for the screen, unless the start-up is
-    // itself waiting: for a server, or for the player's consent.
-    constexpr int HurriedFrames = 300;
-    const auto starting = [&] {
-        return game.Entry().State() != EntryPointState::Initialized && PerGame<FrameTime>().Frame < HurriedFrames;
-    };
-    while (window.RunFrame(starting())) {
+    while (window.RunFrame(game.IsComingUp())) {
         if (game.Entry().State() == EntryPointState::Error) {
             throw Exception("the game could not start: " + game.Entry().Failure());
         }

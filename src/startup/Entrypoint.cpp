@@ -40,6 +40,9 @@ Task<> Entrypoint::Run() {
     Ref<ui::UIScreen> screen;
     try {
         ui::UIViews::SetContext(*_context);
+        if (!_bootstrapScreenTemplate) {
+            throw InvalidOperationException("The bootstrap screen's template holds no screen");
+        }
         screen = ui::UIViews::Get(ui::Views::Default).Load(_bootstrapScreenTemplate);
         screen->SetActive(true);
         // The watcher keeps the screen's memory, as steps that outlive a failure still report to it.

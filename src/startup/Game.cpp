@@ -2,14 +2,17 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/crash/FirebaseApplication.h"
+#include "core/container/DiContainer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ClockSeed.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
 #include "engine/http/HttpClient.h"
 #include "standins/StandIns.h"
 #include "startup/ContentTypes.h"
 #include "startup/ControlSounds.h"
 #include "ui/library/UIScreen.h"
+#include "ui/library/UITransition.h"
 
 #include <random>
 
@@ -35,6 +38,17 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
     analytics::AnalyticsManager::Init();
     _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
                                         LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>());
+}
+
+bool Game::IsComingUp() const {
+    constexpr int HurriedFrames = 300;
+    if (PerGame<FrameTime>().Frame >= HurriedFrames) {
+        return false;
+    }
+    if (_entry->State() != EntryPointState::Initialized) {
+        return _entry->State() != EntryPointState::Error;
+    }
+    return _entry->Container().Get<ui::UITransition>().State() != ui::UITransition::TransitionState::Hidden;
 }
 
 void Game::ConnectServices(const std::string& services) {

@@ -29,6 +29,10 @@ public:
     ~Game() { _host.NotifyQuit(); }
 
     [[nodiscard]] Entrypoint& Entry() const { return *_entry; }
+    /// From the first frame until the start-up has ended and the wipe has uncovered home: frames in which the game
+    /// works through steps that each wait for a frame, so they need not wait for the screen. For at most the first
+    /// 300 frames, so that a start-up that waits for a server or for the player does not spin.
+    [[nodiscard]] bool IsComingUp() const;
     /// Null unless the services are built in.
     [[nodiscard]] standins::StandInServices* BuiltinServices() const { return _builtinServices; }
     void NotifyQuit() { _host.NotifyQuit(); }

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsWrapper.h"
 #include "analytics/events/GameEvents.h"
+#include "core/container/DiContainer.h"
 #include "core/features/DebugSettings.h"
 #include "drive/Driver.h"
 #include "drive/autopilot/Autopilot.h"
@@ -13,7 +14,9 @@
 #include "engine/render/RenderWorld.h"
 #include "gamedata/DataTags.h"
 #include "profile/record/Profile.h"
+#include "run/flow/GameIntent.h"
 #include "run/flow/GameSystems.h"
+#include "ui/library/UITransition.h"
 
 #include <ctime>
 #include <fstream>
@@ -92,9 +95,23 @@ drive::DriverOptions Veteran(const std::filesystem::path& data) {
     return options;
 }
 
-bool TakesTapToPlay(const startup::Game& game) {
+bool ShowsHome(const startup::Game& game) {
     const std::vector<std::string> screens = drive::ShownScreens(game.Entry());
     return std::ranges::count(screens, "ScreenMain") > 0 && std::ranges::count(screens, "ScreenTransition") == 0;
+}
+
+/// Whether a tap now would start a run: home is ready for one, and the wipe has begun to lift, from which moment it
+/// lets touches through.
+bool TakesTapToPlay(const startup::Game& game) {
+    const run::GameSystems* systems = game.Entry().Systems();
+    if (!systems || systems->States.Current() != run::GameState::Home ||
+        !systems->Worlds.Default().FirstComponentOrFallback<run::GameIntent>().Ready()) {
+        return false;
+    }
+    using Wipe = ui::UITransition::TransitionState;
+    const Wipe wipe = game.Entry().Container().Get<ui::UITransition>().State();
+    return (wipe == Wipe::WipingOut || wipe == Wipe::Hidden) &&
+           std::ranges::count(drive::ShownScreens(game.Entry()), "ScreenMain") > 0;
 }
 
 /// Presses on through whatever screens come until a run has begun.
@@ -209,13 +226,17 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     WindowLoop window;
     window.RunFrame(true);
     Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.4");
-    while (!TakesTapToPlay(game)) {
-        if (!window.RunFrame(game.Entry().State() != startup::EntryPointState::Initialized) ||
-            PerGame<FrameTime>().UnscaledTotal > 30) {
-            throw Exception("Home never came up");
+    const auto runUntil = [&](bool (*reached)(const startup::Game&)) {
+        while (!reached(game)) {
+            if (!window.RunFrame(game.IsComingUp()) || PerGame<FrameTime>().UnscaledTotal > 30) {
+                throw Exception("Home never came up");
+            }
         }
-    }
+    };
+    runUntil(TakesTapToPlay);
     Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 1.5");
+    runUntil(ShowsHome);
+    Print("  and to home with the wipe lifted", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
 
     run::GameSystems& systems = *game.Entry().Systems();
     systems.Shared->Debug->Invincibility = true;

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList2D.h"
 
+#include <algorithm>
+
 namespace kestrel::engine {
 
 std::uint32_t PackColor(const Color& color) {
@@ -25,7 +27,17 @@ void DrawList2D::AddQuads(const DrawState2D& state, std::span<const Vertex2D> co
     _vertices.insert(_vertices.end(), corners.begin(), corners.end());
 }
 
+bool DrawList2D::Hides(const ClipRect& rect) const {
+    // A pixel is hidden when its centre is covered.
+    constexpr float Half = 0.5f;
+    return std::ranges::any_of(_opaque, [&](const ClipRect& opaque) {
+        return opaque.Min.x < rect.Min.x + Half && opaque.Min.y < rect.Min.y + Half &&
+               opaque.Max.x > rect.Max.x - Half && opaque.Max.y > rect.Max.y - Half;
+    });
+}
+
 void DrawList2D::Clear() {
+    _opaque.clear();
     _vertices.clear();
     _indices.clear();
     _batches.clear();

@@ -53,6 +53,10 @@ public:
                       std::span<const std::uint16_t> indices);
     /// Four corners for each quad, in order round it.
     void AddQuads(const DrawState2D& state, std::span<const Vertex2D> corners);
+    /// Notes that what was just added hides everything drawn before it inside `rect`.
+    void NoteOpaque(const ClipRect& rect) { _opaque.push_back(rect); }
+    /// Whether something opaque hides all of `rect`, and so all that the cameras draw there.
+    [[nodiscard]] bool Hides(const ClipRect& rect) const;
     void Clear();
 
     [[nodiscard]] const std::vector<Vertex2D>& Vertices() const { return _vertices; }
@@ -65,6 +69,7 @@ private:
     std::vector<Vertex2D> _vertices;
     std::vector<std::uint32_t> _indices;
     std::vector<Batch> _batches;
+    std::vector<ClipRect> _opaque;
 };
 
 } // namespace kestrel::engine

@@ -73,5 +73,26 @@ TEST_F(CanvasLayout, AScreenIsOneDrawCutToItsMasksAndAllocatesNothingWhileUnchan
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
+TEST_F(CanvasLayout, OnlySolidPlainColourOverTheWholeScreenHidesWhatIsBehind) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DE"}})", true},
+        {R"("components": {"UIRect": {"anchor": "Fill", "offset": [0, 4]}, "Image": {}})", false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DEF0"}})", false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"sprite": "ui/sprites/Coin"}})", false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {}, "CanvasGroup": {"alpha": 0.9}})", false},
+        {R"("rotation": [0, 0, 5], "components": {"UIRect": {"size": 4000}, "Image": {}})", false},
+    };
+    for (int index = 0; const auto& [image, hides] : cases) {
+        const std::string address = fmt::format("Cover{}", index++);
+        PerGame<Assets>().Files.Add(address + ".template.json", fmt::format("{{{}}}", image));
+        const Ref<SceneObject> cover = Instantiate(LoadTemplate(address), root);
+        game.Step();
+        DrawList2D list;
+        PerGame<CanvasSystem>().Draw(list);
+        EXPECT_EQ(list.Hides({{0, 0}, {500, 1000}}), hides) << image;
+        Destroy(cover);
+    }
+}
+
 } // namespace
 } // namespace kestrel

@@ -167,6 +167,16 @@ TEST_F(Drawing, TheOverlayClipsFollowsWritesAndGreysOnASecondDevice) {
     EXPECT_EQ(PixelAt(5, 5), glm::ivec3(76));
 }
 
+TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
+    Place({0, 0, 8});
+    for (const float reach : {Side - 1.0f, float{Side}}) {
+        const Subscription curtain = PerGame<RenderWorld>().Overlay.Subscribe(
+            [reach](DrawList2D& list) { list.NoteOpaque({{0, 0}, {reach, Side}}); });
+        EXPECT_EQ(PixelOver({0, 0, 8}), reach < Side ? Red : Black) << reach;
+        EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, reach < Side ? 1 : 0) << reach;
+    }
+}
+
 TEST(QualitySettings, TheLevelOutlivesTheGame) {
     const TempFolder data;
     {

@@ -1,6 +1,8 @@
+#include "core/container/DiContainer.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
 #include "play/support/Play.h"
+#include "profile/level/PlayerLevelService.h"
 
 #include <gmock/gmock.h>
 
@@ -13,12 +15,16 @@ using testing::IsEmpty;
 
 TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
     const SaveFolder saves;
-    saves.WriteVeteran([](profile::Profile& player) { player.XP = 59; });
+    saves.WriteVeteran();
     int coins = 0;
     int best = 0;
     {
         Play play(saves);
         for (int run = 0; run < 2; ++run) {
+            play.ReachHome();
+            // One point short of the next level, so that even the shortest run ends in a level-up.
+            auto& levels = play.Game().Entry().Container().Get<profile::IPlayerLevelService>();
+            levels.SetXp(levels.GetXpRequirementForNextLevel() - 1);
             play.StartRun();
             play.Reach("ScreenRevive", 3600);
             play.Press("tapToContinue");
@@ -26,11 +32,10 @@ TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
             coins += play.Shared().Run.Coins;
             best = std::max(best, play.Shared().Run.Score);
             play.Press("continueButton");
-            if (run == 0) {
-                play.Reach("ScreenLevelUp");
-                play.Step(300);
-                play.Press("button");
-            }
+            play.Reach("ScreenLevelUp");
+            play.Step(300);
+            EXPECT_EQ(play.Text("levelLabel"), std::to_string(run + 2));
+            play.Press("button");
             play.Reach("Home");
         }
         EXPECT_THAT(play.Errors(), IsEmpty());
@@ -39,7 +44,7 @@ TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
     again.ReachHome();
     profile::PlayerProfile& player = *again.Shared().Profile;
     EXPECT_EQ(player.ProgressionProfile().Runs(), 3);
-    EXPECT_GE(player.ProgressionProfile().Level(), 1);
+    EXPECT_EQ(player.ProgressionProfile().Level(), 2);
     EXPECT_EQ(player.CurrencyProfile().Coins(), coins);
     EXPECT_GT(best, 0);
     EXPECT_EQ(player.ProgressionProfile().CurrentCharacterHighscore(), best);
@@ -57,15 +62,21 @@ TEST(MainRoad, DamagedFilesNeverStopTheStart) {
     }
 }
 
-TEST(MainRoad, BrokenConfigurationEndsTheStartWithItsName) {
-    const SaveFolder saves;
-    Play play(saves, [](startup::Game&) {
-        PerGame<Assets>().Files.Add("config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})");
-    });
-    play.Step(10);
-    EXPECT_EQ(play.Status().Entry, EntryPointState::Error);
-    EXPECT_THAT(play.Errors(), Contains(HasSubstr("config/StatsConfig.json: speling")));
-    EXPECT_THAT(play.Status().Screens, IsEmpty());
+TEST(MainRoad, ABrokenStartEndsAtOnceAndSaysWhatBrokeIt) {
+    const struct {
+        std::string file, content, message;
+    } cases[] = {
+        {"config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})", "config/StatsConfig.json: speling"},
+        {"ui/screens/Bootstrap.template.json", "{}", "The bootstrap screen's template holds no screen"},
+    };
+    for (const auto& [file, content, message] : cases) {
+        const SaveFolder saves;
+        Play play(saves, [&](startup::Game&) { PerGame<Assets>().Files.Add(file, content); });
+        play.Step(2);
+        EXPECT_EQ(play.Status().Entry, EntryPointState::Error) << file;
+        EXPECT_THAT(play.Errors(), Contains(HasSubstr(message))) << file;
+        EXPECT_THAT(play.Status().Screens, IsEmpty()) << file;
+    }
 }
 
 } // namespace kestrel

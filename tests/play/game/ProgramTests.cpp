@@ -1,7 +1,9 @@
 // The built programs, as a player or a script meets them.
+#include "core/container/DiContainer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "play/support/Play.h"
+#include "profile/level/PlayerLevelService.h"
 #include "support/ChildProcess.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +47,15 @@ public:
 private:
     ChildProcess _server;
 };
+
+/// Gives the player, by way of the game itself, one point less than the next level asks for.
+void LeaveOneRunShortOfALevel(const SaveFolder& saves) {
+    Play play(saves);
+    play.ReachHome();
+    auto& levels = play.Game().Entry().Container().Get<profile::IPlayerLevelService>();
+    levels.SetXp(levels.GetXpRequirementForNextLevel() - 1);
+    play.Step(2);
+}
 
 /// Where the buttons between two runs are, found by playing without a window.
 std::vector<Vec2> ButtonsBetweenRuns() {
@@ -116,27 +127,32 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 
-TEST(Programs, TwoRunsInARealWindowAreSavedAndASignalQuitsCleanly) {
+TEST(Programs, EachOfTwoStartsInARealWindowPlaysARunToALevelUpAndASignalQuitsCleanly) {
     const std::vector<Vec2> buttons = ButtonsBetweenRuns();
     const SaveFolder saves;
-    saves.WriteVeteran([](profile::Profile& player) { player.XP = 59; });
+    saves.WriteVeteran();
     const VirtualScreen screen;
-    ChildProcess game({GameProgram, "--data-dir", saves.Path()}, screen.Environment());
-    ASSERT_TRUE(Eventually([&] { return !game.IsRunning() || screen.Do("windowfocus"); }));
+    for (int start = 1; start <= 2; ++start) {
+        LeaveOneRunShortOfALevel(saves);
+        ChildProcess game({GameProgram, "--data-dir", saves.Path()}, screen.Environment());
+        ASSERT_TRUE(Eventually([&] { return !game.IsRunning() || screen.Do("windowfocus"); }));
 
-    // The first run must be started by a key: until it has crashed there are no clicks.
-    ASSERT_TRUE(Eventually(
-        [&] { return !screen.Do("windowfocus key --window 0 space") || saves.ReadProfile().IncompleteRun.Time > 0; }));
-    std::size_t next = 0;
-    EXPECT_TRUE(Eventually([&] {
-        screen.Click(buttons[next++ % buttons.size()]);
-        return !game.IsRunning() || saves.ReadProfile().Runs >= 3;
-    }));
-    game.Signal(SIGTERM);
-    EXPECT_EQ(game.Wait(), 0) << game.ErrorOutput();
-    EXPECT_THAT(game.ErrorOutput(), testing::Not(testing::ContainsRegex("(error|exception): ")));
-    EXPECT_GE(saves.ReadProfile().Runs, 3);
-    EXPECT_GE(saves.ReadProfile().Level, 1);
+        // The run must be started by a key: until it has crashed there are no clicks.
+        ASSERT_TRUE(Eventually([&] {
+            return !screen.Do("windowfocus key --window 0 space") || saves.ReadProfile().IncompleteRun.Time > 0;
+        }));
+        std::size_t next = 0;
+        EXPECT_TRUE(Eventually([&] {
+            screen.Click(buttons[next++ % buttons.size()]);
+            const profile::Profile saved = saves.ReadProfile();
+            return !game.IsRunning() || (saved.Runs > start && saved.Level >= start);
+        }));
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(), 0) << game.ErrorOutput();
+        EXPECT_THAT(game.ErrorOutput(), testing::Not(testing::ContainsRegex("(error|exception): ")));
+    }
+    EXPECT_EQ(saves.ReadProfile().Runs, 3);
+    EXPECT_EQ(saves.ReadProfile().Level, 2);
 }
 
 } // namespace kestrel

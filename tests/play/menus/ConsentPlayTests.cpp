@@ -99,6 +99,7 @@ TEST(FirstStart, AnUnreadableStringTableFailsTheStart) {
     Play game(saves, [](startup::Game&) { PerGame<Assets>().Files.Add("localization_strings_en.txt", "{"); });
     EXPECT_TRUE(game.Until([&] { return game.Status().Entry == startup::EntryPointState::Error; }, 600));
     EXPECT_THAT(game.Errors(), testing::Contains(testing::StartsWith("Failed deserializing stream")));
+    EXPECT_THAT(game.Errors(), testing::Contains(testing::StartsWith("Error while executing item localization")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ads/service/IAdService.h"
 #include "core/features/FeatureService.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
@@ -168,6 +169,26 @@ TEST_F(Composed, EveryFeatureSwitchCanBeTurnedAroundAndDebugSettingsAreSavedWith
     _runner->Systems->Shared->Debug->SpawnIndex = 12;
     _play->Focus(false);
     EXPECT_EQ(FromJson<DebugSettings>(Json::Parse(ReadFile(file))).SpawnIndex, 12);
+}
+
+TEST_F(Composed, WithMissionsSwitchedOnHomeLoadsOnlyLayoutsThatExist) {
+    DebugSettings debug;
+    for (const Feature missions : {Feature::DailyMissions, Feature::MainlineMissions}) {
+        debug.FeatureSettings.emplace_back(FeatureSetting{missions, {}, FeatureState::Enabled});
+    }
+    WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
+    Start([](GameSystemsBuilder& builder) { builder.EnableDebugging = true; });
+    ASSERT_TRUE(FeatureFlags::IsEnabled(Feature::DailyMissions));
+    std::vector<std::string> warnings;
+    const auto hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+        if (type == LogType::Warning) {
+            warnings.emplace_back(text);
+        }
+    });
+    EXPECT_TRUE(Reach(GameState::Home));
+    _play->Step(120);
+    PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_THAT(warnings, testing::Not(Contains(testing::HasSubstr("No layout configured"))));
 }
 
 TEST_F(Composed, WithMailSwitchedOnHomeFetchesThePackagedMailAndKeepsABadLinkAside) {

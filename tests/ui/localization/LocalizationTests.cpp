@@ -113,6 +113,69 @@ TEST_F(Languages, CultureFontsComeAndGoWithTheirCulture) {
     EXPECT_EQ(PerGame<Assets>().OpenHandles(), 0);
 }
 
+TEST(English, HasATextForEveryKeyThatTheCodeNames) {
+    TestRuntime runtime;
+    RegisterEngineTypes(PerGame<TypeRegistry>());
+    RegisterLocalizationTypes(PerGame<TypeRegistry>());
+    PerGame<Assets>().Files.Mount(PerGame<Application>().PackageFolder / "content");
+    Localization::Initialize(DefaultLocalizationSystem::FromSettings(Logs::Localization(), {}));
+    const Task<> load = Localization::LoadAsync(Culture("en"));
+    runtime.StepUntil([&] { return load.IsDone(); });
+    ASSERT_TRUE(load.Succeeded());
+
+    using namespace LocalizationHelper;
+    const std::string_view keys[] = {CommonKeys::Claim,
+                                     CommonKeys::Continue,
+                                     CommonKeys::MaxLavel,
+                                     MissionKeys::RewardClaim,
+                                     MissionKeys::RewardClaimed,
+                                     MissionKeys::DailyMissions,
+                                     MissionKeys::MainlineMissions,
+                                     MissionKeys::MainlineMissionsRewardsHeader,
+                                     MissionKeys::MainlineMissionSetRewardsHeader,
+                                     MissionKeys::NoConnection,
+                                     MissionKeys::NewMissionsAvailable,
+                                     MultiplierTooltipKeys::RiderTitle,
+                                     MultiplierTooltipKeys::BoardTitle,
+                                     MultiplierTooltipKeys::RiderDescription,
+                                     MultiplierTooltipKeys::BoardDescription,
+                                     MultiplierTooltipKeys::UpgradeText,
+                                     MailboxKeys::TakeSurvey,
+                                     SeasonPassKeys::MaxProgress,
+                                     RiderDetailsKeys::UnlockedByXP,
+                                     RiderDetailsKeys::UnlockedByMysteryBox,
+                                     RiderDetailsKeys::UnlockedByAdsBox,
+                                     RiderDetailsKeys::UnlockedBySeasonPass,
+                                     BoardDetailKeys::UnlockedByXP,
+                                     BoardDetailKeys::UnlockedByMysteryBox,
+                                     BoardDetailKeys::UnlockedByAdsBox,
+                                     BoardDetailKeys::UnlockedBySeasonPass,
+                                     MysteryBoxKeys::Chance,
+                                     MysteryBoxKeys::AndSeparator,
+                                     MysteryBoxKeys::OrSeparator,
+                                     MysteryBoxKeys::SuperBox,
+                                     MysteryBoxKeys::Regular,
+                                     MysteryBoxKeys::Adbox,
+                                     MysteryBoxKeys::RiderTokenBox,
+                                     MysteryBoxKeys::BoardTokenBox,
+                                     ShopUIKeys::WatchAd,
+                                     ShopUIKeys::FreeItem,
+                                     ShopUIKeys::ResetTimerIn,
+                                     TrialKeys::TriesLeft,
+                                     TrialKeys::OfflinePopupHeader,
+                                     TrialKeys::OfflinePopupBody,
+                                     OfflineKeys::OfflineTitle,
+                                     OfflineKeys::OfflineMessage,
+                                     AdsKeys::NoAdsTitle,
+                                     AdsKeys::NoAdsMessage,
+                                     DownloadRemoteContetKeys::ConfirmDownloadTitle,
+                                     DownloadRemoteContetKeys::ConfirmDownloadBody,
+                                     DownloadRemoteContetKeys::DownloadButtonLabel};
+    for (const std::string_view key : keys) {
+        EXPECT_THAT(Localization::GetString(key), testing::Not(StartsWith("Missing key"))) << key;
+    }
+}
+
 TEST(Cultures, TheDevicesLanguageIsMatchedToWhatIsOffered) {
     const struct {
         std::string id, language;

@@ -52,6 +52,16 @@ Picture Painter::WhitePicture() {
     });
 }
 
+bool Painter::IsOpaque(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners) {
+    constexpr std::uint32_t Solid = 0xff000000;
+    if (state.Mode == DrawMode2D::Additive || state.Clip || !_context.ToScreen.IsUpright() ||
+        std::ranges::any_of(corners, [](const Vertex2D& corner) { return (corner.Rgba & Solid) != Solid; })) {
+        return false;
+    }
+    const Picture white = WhitePicture();
+    return picture.Source == white.Source && picture.Uv == white.Uv;
+}
+
 Picture Painter::SpritePicture(const Sprite& sprite, Vec2 size) {
     const Texture& texture = sprite.Picture();
     const int width = std::clamp(RoundToInt(size.x * _density), 1, texture.Width());
@@ -130,6 +140,11 @@ void Painter::Quad(const Picture& picture, const Box2& rect, const Shade& shade)
         VertexAt(picture, rect, {part.Max.x, part.Min.y}, shade),
     };
     _list.AddQuads(state, corners);
+    // Plain opaque colour is the one kind of picture that is known to hide what lies beneath it.
+    if (IsOpaque(picture, state, corners)) {
+        _list.NoteOpaque(
+            {glm::min(corners[0].Position, corners[2].Position), glm::max(corners[0].Position, corners[2].Position)});
+    }
 }
 
 void Painter::Sliced(const Picture& picture, const Box2& rect, Vec4 border, Vec4 sourceBorder, const Shade& shade) {

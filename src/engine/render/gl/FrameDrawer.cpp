@@ -45,10 +45,12 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         _studioDetour.Object.reset();
     }
 
-    const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
-    DrawCameras({cameras.data(), cameras.size() - studios.size()}, screen, size, _screenDetour);
+    // The UI is gathered first: while a curtain of plain colour covers the screen, the world behind it is not drawn.
     _list.Clear();
     world.Overlay.Raise(_list);
+    const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
+    const bool hidden = _list.Hides({{0, 0}, Vec2(size)});
+    DrawCameras({cameras.data(), hidden ? 0 : cameras.size() - studios.size()}, screen, size, _screenDetour);
     _overlay.Draw(_list, size, _statistics);
     world.Statistics = _statistics;
     _resources.DeleteUnused();
