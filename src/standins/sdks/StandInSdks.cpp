@@ -3,18 +3,12 @@
 #include "engine/base/Guid.h"
 #include "engine/base/Runtime.h"
 #include "engine/device/DeviceInfo.h"
+#include "standins/AddBounded.h"
 
 namespace kestrel::standins {
 namespace {
 
-template <class T>
-void Remember(std::deque<T>& latest, T item) {
-    constexpr std::size_t Limit = 200;
-    latest.push_back(std::move(item));
-    if (latest.size() > Limit) {
-        latest.pop_front();
-    }
-}
+constexpr std::size_t MaxRemembered = 200;
 
 } // namespace
 
@@ -35,7 +29,7 @@ void StandInCrashReportSdk::SetUserId(const std::string& id) {
 
 void StandInCrashReportSdk::AddBreadcrumb(const std::string& line) {
     const std::lock_guard lock(_mutex);
-    Remember(_report.Breadcrumbs, line);
+    AddBounded(_report.Breadcrumbs, line, MaxRemembered);
 }
 
 Task<std::string> StandInCrashReportSdk::RequestPushToken() {
@@ -60,7 +54,7 @@ void StandInSocialSdk::Initialize(std::function<void()> onComplete) {
 
 void StandInAttributionSdk::ReportEvent(const std::string& name, const analytics::AttributionData& attributes) {
     if (_tracking) {
-        Remember(Reports, {name, attributes});
+        AddBounded(Reports, {name, attributes}, MaxRemembered);
     }
 }
 

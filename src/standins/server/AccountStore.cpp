@@ -5,6 +5,7 @@
 #include "engine/crypto/ByteText.h"
 #include "engine/crypto/Cipher.h"
 #include "engine/crypto/Digest.h"
+#include "standins/AddBounded.h"
 
 namespace kestrel::standins {
 namespace {
@@ -18,14 +19,6 @@ std::string RandomToken() {
     std::array<std::uint8_t, 32> bytes{};
     SecureRandom::Fill(bytes);
     return Hex::Encode(std::string(bytes.begin(), bytes.end()));
-}
-
-template <class List>
-auto& AddBounded(List& list, typename List::value_type item, std::size_t limit) {
-    if (list.size() >= limit) {
-        list.erase(list.begin());
-    }
-    return list.emplace_back(std::move(item));
 }
 
 } // namespace
