@@ -32,8 +32,8 @@ public:
     /// `options` go to the display server: "-extension GLX" takes its OpenGL away.
     explicit VirtualScreen(std::vector<std::string> options = {})
         : _server([&] {
-              std::vector<std::string> command{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1200x24", "-nolisten",
-                                               "tcp"};
+              std::vector<std::string> command{"Xvfb", "-displayfd",   "1",         "-screen",
+                                               "0",    "1280x1200x24", "-nolisten", "tcp"};
               command.insert(command.end(), options.begin(), options.end());
               return command;
           }()) {
@@ -165,6 +165,8 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_THAT(answers[6]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
     EXPECT_EQ(answers[8]["district"], "Brooklyn");
     EXPECT_EQ(answers[9]["reached"], false);
+    EXPECT_TRUE(answers[11]["errors"].IsArray());
+    EXPECT_THAT(answers[11]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 
