@@ -154,7 +154,8 @@ TEST_F(SceneTest, MalformedContentNamesTheFileAndThePlace) {
     } cases[] = {
         {"{\n\"name\": }", "parse error at line 2, column 9"},
         {R"({"children": [{"name": "Door", "components": {"Prob": {}}}]})", "Door.Prob: unknown component type"},
-        {R"({"components": {"Probe": {"enabled": false, "lable": ""}}})", "Probe.lable: unknown key"},
+        {R"({"components": {"Probe": {"enabled": false, "lable": ""}}})",
+         "Probe.lable: unknown key (known: label, offset"},
         {R"({"components": {"Probe": {"friends": ["#Nobody"]}}})", "Probe.friends[0]: there is no object"},
         {R"({"components": {"Probe": {"settings": "Slow"}}})", "Probe.settings: there is no asset \"Slow\""},
         {R"({"components": {"Probe": {"onPress": [{"method": "Fly"}]}}})", "Probe.onPress[0]: the target has no"},
