@@ -28,8 +28,10 @@ endif()
 if(KESTREL_SANITIZERS)
     add_compile_options(-fsanitize=${KESTREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${KESTREL_SANITIZERS})
-    # What the tests, and the programs that they start, are run with.
-    set(KESTREL_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/SystemLeaks.txt")
+    # What the tests, and the programs that they start, are run with. Without the table of what was let pass, a
+    # program's standard error still ends with its own last line.
+    set(KESTREL_TEST_ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/SystemLeaks.txt:print_suppressions=0")
 endif()
 
 # These settings let checkouts in different folders share one cache, precompiled headers notwithstanding.

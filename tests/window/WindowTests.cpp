@@ -5,11 +5,17 @@
 #include "engine/canvas/graphics/Label.h"
 #include "engine/host/Host.h"
 #include "engine/host/WindowLoop.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderWorld.h"
 #include "startup/ContentTypes.h"
 #include "support/TestFolders.h"
 
 #include <GLES3/gl3.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <set>
 
 namespace kestrel {
 namespace {
@@ -26,6 +32,43 @@ void Pointer(Vec2 place, std::string_view action = "") {
         fmt::format("xdotool search --sync --onlyvisible --name Kestrel mousemove --window %1 {} {} {}",
                     RoundToInt(place.x), RoundToInt(place.y), action);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+/// What the display server shows in the game's window, as a person would see it.
+Bitmap ShowWindow() {
+    const std::unique_ptr<FILE, int (*)(FILE*)> search(
+        popen("xdotool search --sync --onlyvisible --name Kestrel | head -n 1", "r"), pclose);
+    unsigned long id = 0;
+    EXPECT_EQ(std::fscanf(search.get(), "%lu", &id), 1);
+    const std::unique_ptr<::Display, int (*)(::Display*)> server(XOpenDisplay(nullptr), XCloseDisplay);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(server.get(), id, &attributes);
+    const auto destroy = [](XImage* image) { XDestroyImage(image); };
+    const std::unique_ptr<XImage, decltype(destroy)> image(
+        XGetImage(server.get(), id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap), destroy);
+    Bitmap picture(attributes.width, attributes.height);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const unsigned long pixel = XGetPixel(image.get(), x, y);
+            std::uint8_t* into = picture.At(x, y);
+            into[0] = static_cast<std::uint8_t>((pixel & attributes.visual->red_mask) >> 16);
+            into[1] = static_cast<std::uint8_t>((pixel & attributes.visual->green_mask) >> 8);
+            into[2] = static_cast<std::uint8_t>(pixel & attributes.visual->blue_mask);
+            into[3] = 255;
+        }
+    }
+    return picture;
+}
+
+/// Kept beside the test, so that a person can look at what was shown.
+void Keep(const Bitmap& picture, const std::string& name) {
+    picture.SavePng(name + ".png");
+    std::set<std::uint32_t> colours;
+    for (int pixel = 0; pixel < picture.Width * picture.Height; pixel += 7) {
+        const std::uint8_t* rgb = &picture.Pixels[static_cast<std::size_t>(pixel) * 4];
+        colours.insert(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+    }
+    EXPECT_GT(colours.size(), 50u) << name << ": shaded figure, particles and text, not a blank window";
 }
 
 TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
@@ -56,6 +99,7 @@ TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
     EXPECT_GT(PerGame<RenderWorld>().Statistics.Draws, 2) << "figure, particles and canvas";
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR}) << "a window refuses some of what an off-screen picture allows";
     ASSERT_FALSE(VisibleButton());
+    Keep(ShowWindow(), "window-start");
 
     Pointer({270, 860}, "mousedown 1");
     for (const float y : {800, 720, 640}) {
@@ -65,10 +109,12 @@ TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
     Pointer({270, 640}, "mouseup 1");
     ASSERT_TRUE(runUntil([] { return VisibleButton().has_value(); }));
     run(90);
+    Keep(ShowWindow(), "window-scrolled");
     EXPECT_EQ(clicks, 0);
     Pointer(VisibleButton().value().Center(), "click 1");
     EXPECT_TRUE(runUntil([&] { return clicks == 1; }));
     run(30);
+    Keep(ShowWindow(), "window-clicked");
 }
 
 } // namespace

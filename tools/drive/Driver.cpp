@@ -111,7 +111,7 @@ bool Driver::Shows(std::string_view screen) const {
 
 DriverStatus Driver::Status() const {
     return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(_game.Entry()),
-            PerGame<EngineLog>().ErrorCount()};
+            PerGame<EngineLog>().ErrorLines()};
 }
 
 std::optional<RiderStatus> Driver::Rider() const {

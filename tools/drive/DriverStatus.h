@@ -41,7 +41,7 @@ struct DriverStatus {
     startup::EntryPointState Entry{};
     run::GameState State{};
     std::vector<std::string> Screens;
-    int Errors = 0;
+    std::vector<std::string> Errors; ///< The error and exception lines logged so far, as standard error shows them.
 
     void Describe(auto& field) {
         field("frame", Frame);

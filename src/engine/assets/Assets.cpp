@@ -71,7 +71,14 @@ std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_i
     std::shared_ptr<Asset> asset;
     JsonReader reader(ContentDialect, name);
     if (const TypeRegistry::Importer* importer = types.FindImporter(file.Suffix)) {
-        asset = importer->Import(file);
+        try {
+            asset = importer->Import(file);
+        } catch (const std::exception& error) {
+            if (std::string_view(error.what()).starts_with(name)) {
+                throw;
+            }
+            throw ContentException(fmt::format("{}: {}", name, error.what()));
+        }
     } else if (name.ends_with(".json")) {
         const Json json = file.Document();
         reader.Locating([&] {

@@ -35,7 +35,11 @@ void AudioEngine::LoadBank(const std::string& name) {
     auto bank = FromJson<AudioBank>(Json::Parse(ReadFile(package / index)), {}, index);
     if (_output) {
         for (const AudioEventDescription& sound : bank.Events) {
-            _output->Load(sound.Id, package / sound.File);
+            try {
+                _output->Load(sound.Id, package / sound.File);
+            } catch (const std::exception& error) {
+                throw ContentException(fmt::format("{}: {}", sound.File, error.what()));
+            }
         }
     }
     _banks.emplace(name, std::move(bank));

@@ -19,11 +19,12 @@ void EngineLog::Write(LogType type, std::string_view tag, std::string_view text)
     if (!log) {
         return;
     }
-    if (type >= LogType::Error) {
-        ++log->_errors;
-    }
     auto call = [&](void* hook) { (*static_cast<Hook*>(hook))(type, tag, text); };
     const std::lock_guard lock(log->_mutex);
+    if (type >= LogType::Error) {
+        log->_errorLines.emplace_back(line, 0, line.size() - 1);
+        ++log->_errors;
+    }
     log->_hooks.Walk([](void* hook, void* context) { (*static_cast<decltype(call)*>(context))(hook); }, &call);
 }
 
@@ -33,6 +34,11 @@ void EngineLog::Exception(const std::exception& error) {
 
 void EngineLog::Exception(const std::exception_ptr& error) {
     Write(LogType::Exception, {}, ExceptionText(error));
+}
+
+std::vector<std::string> EngineLog::ErrorLines() const {
+    const std::lock_guard lock(_mutex);
+    return _errorLines;
 }
 
 EngineLog::HookId EngineLog::AddHook(Hook hook) {

@@ -29,11 +29,14 @@ public:
     void RemoveHook(HookId id);
     /// Error and exception lines so far.
     [[nodiscard]] int ErrorCount() const { return _errors; }
+    /// The same lines, as standard error shows them, without their line feeds.
+    [[nodiscard]] std::vector<std::string> ErrorLines() const;
 
 private:
-    std::recursive_mutex _mutex;
+    mutable std::recursive_mutex _mutex;
     detail::ListenerList _hooks;
     std::atomic<int> _errors = 0;
+    std::vector<std::string> _errorLines;
 };
 
 /// Runs `action`; if it throws, logs that and returns, so that one faulty object does not stop the frame.

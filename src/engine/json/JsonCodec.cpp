@@ -27,10 +27,17 @@ Json WriteVector(const Vector& vector) {
     return numbers;
 }
 
-std::string ListNames(const auto& items) {
+/// Content writes "fitHeight" for the field FitHeight, and a list of known keys should read as the file does;
+/// "UIReferences" stays as it is.
+std::string ListNames(const auto& items, bool asContentWritesThem) {
     std::string names;
     for (const auto& item : items) {
-        names += fmt::format("{}{}", names.empty() ? "" : ", ", item.Name);
+        std::string name(item.Name);
+        if (asContentWritesThem && name.size() > 1 && std::isupper(static_cast<unsigned char>(name[0])) &&
+            std::islower(static_cast<unsigned char>(name[1]))) {
+            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        }
+        names += fmt::format("{}{}", names.empty() ? "" : ", ", name);
     }
     return names;
 }
@@ -77,7 +84,7 @@ void JsonReader::ReadFields(const Json& json, std::span<const detail::FieldSlot>
         if (field != fields.end()) {
             field->Read(*this, member, field->Value);
         } else if (Dialect.RejectUnknownKeys && !(Dialect.Content && key == "type")) {
-            throw JsonValueException(fmt::format("unknown key (known: {})", ListNames(fields)));
+            throw JsonValueException(fmt::format("unknown key (known: {})", ListNames(fields, Dialect.Content)));
         }
         Leave();
     }
@@ -109,7 +116,7 @@ long long JsonReader::ReadEnum(const Json& json, std::span<const Enumerator> enu
     if (!Dialect.Content && text == std::to_string(number)) {
         return number;
     }
-    throw JsonValueException(fmt::format("\"{}\" is not one of {}", text, ListNames(enumerators)));
+    throw JsonValueException(fmt::format("\"{}\" is not one of {}", text, ListNames(enumerators, false)));
 }
 
 void JsonCodec<Json>::Read(JsonReader&, const Json& json, Json& value) {

@@ -10,7 +10,7 @@ namespace kestrel::engine {
 void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<Material, RenderPipeline, MeshRenderer, SkinnedMeshRenderer, Camera, DirectionalLight>();
     types.AddImporter<Texture>(".png", [](const AssetFile& file) {
-        auto texture = Texture::FromPng(file.Bytes());
+        auto texture = Texture::FromPng(file.Bytes(), file.Name());
         texture->Mipmaps = true;
         return texture;
     });

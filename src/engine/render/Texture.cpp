@@ -17,12 +17,13 @@ int BigEndian(std::string_view bytes) {
 
 } // namespace
 
-std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes) {
+std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string file) {
     if (bytes.size() < 24 || !bytes.starts_with("\x89PNG")) {
-        throw FormatException("The picture is no PNG");
+        throw ContentException(fmt::format("{}: the picture is no PNG", file));
     }
     auto texture = std::make_shared<Texture>();
     texture->_png = bytes;
+    texture->_file = std::move(file);
     texture->_width = BigEndian(bytes.substr(16, 4));
     texture->_height = BigEndian(bytes.substr(20, 4));
     return texture;
@@ -44,7 +45,15 @@ std::shared_ptr<Texture> Texture::Blank(int width, int height) {
 }
 
 Bitmap Texture::Pixels() const {
-    return _png.empty() ? _bitmap : Bitmap::DecodePng(_png);
+    if (_png.empty()) {
+        return _bitmap;
+    }
+    try {
+        return Bitmap::DecodePng(_png);
+    } catch (const std::exception& error) {
+        // Decoded only when first drawn, long after the file was read.
+        throw ContentException(fmt::format("{}: {}", _file, error.what()));
+    }
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : _depthBits(depthBits) {

@@ -10,8 +10,9 @@ namespace kestrel::engine {
 /// Needs no graphics device until it is drawn.
 class Texture : public Asset {
 public:
-    /// Keeps the file's bytes and decodes them only when the pixels are needed. Throws when they are no PNG.
-    [[nodiscard]] static std::shared_ptr<Texture> FromPng(std::string_view bytes);
+    /// Keeps the file's bytes and decodes them only when the pixels are needed. Throws ContentException when they are
+    /// no PNG, then or at decoding; the message begins with `file`.
+    [[nodiscard]] static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string file);
     [[nodiscard]] static std::shared_ptr<Texture> FromBitmap(Bitmap bitmap);
     /// For an atlas that is filled with `Write`. Its pixels live on the device alone, and are undefined until written.
     [[nodiscard]] static std::shared_ptr<Texture> Blank(int width, int height);
@@ -44,6 +45,7 @@ private:
     };
 
     std::string _png;
+    std::string _file;
     Bitmap _bitmap;
     mutable std::vector<Patch> _patches;
 };

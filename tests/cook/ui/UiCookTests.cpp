@@ -46,6 +46,27 @@ TEST_F(UiCook, MakesSpritesOfDrawingsAndGlyphsAndShipsFontsWithTheirLicences) {
     EXPECT_FALSE(Cooked("licences/fonts-materialdesignicons-webfont.txt").empty());
 }
 
+TEST_F(UiCook, ABrokenDrawingIsRefusedAtItsLine) {
+    const struct {
+        std::string_view svg, fault;
+    } cases[] = {
+        {"<svg width=\"8\" height=\"8\">\n<rect width=\"8\"/>", "line 1: <svg> is never closed"},
+        {"<svg width=\"8\" height=\"8\">\n<g>\n<rect/></svg>", "line 3: </svg> where </g> was due"},
+        {"<svg width=\"8\" height=\"8\">\n<rect y=8/></svg>", "line 2: the value of y needs quotes"},
+        {"<svg width=\"8\" height=\"8\">\n<rect x=\"1\" y=\"", "line 2: the value of y needs quotes"},
+        {"<svg width=\"8\" height=\"8\">\n<rect fill=\"#fff\"</svg>", "line 2: <rect> has something other"},
+        {"<svg width=\"8\" height=\"8\">\n<!-- a note </svg>", "line 2: \"<!--\" without its \"-->\""},
+        {"<svg width=\"8\" height=\"8\"></svg>\n</svg>", "line 2: </svg> ends no element"},
+    };
+    for (const auto& [svg, fault] : cases) {
+        TempFolder otherSources;
+        Cook other{otherSources.Path(), output.Path() / "other"};
+        other.Sources.Add("ui/Broken.svg", std::string(svg));
+        CookUi(other);
+        EXPECT_THAT(other.Faults(), ElementsAre(HasSubstr("ui/Broken.svg: " + std::string(fault)))) << svg;
+    }
+}
+
 TEST_F(UiCook, AFaultNamesItsFile) {
     cook.Sources.Add("a.svg", "<svg/>");
     cook.Sources.Add("b.svg", "no drawing");

@@ -119,6 +119,13 @@ TEST_F(AudioEngineTest, TheOutputLoopsFadesAndPlacesSounds) {
     EXPECT_GT(PeakOver(5, 1), 2 * left);
 }
 
+TEST_F(AudioEngineTest, ADamagedSoundIsNamedWhenADeviceLoadsItsBank) {
+    _audio.SetOutput(OpenSoundRecorder(_recording));
+    WriteFile(_package.Path() / "tone.wav", "RIFF, and then no sound");
+    EXPECT_THAT([&] { _audio.LoadBank("Test"); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("tone.wav: ")));
+}
+
 TEST(AudioClip, ADamagedFileIsAnError) {
     const std::string wav = AudioClip::FromFloats(std::array{0.0f, 0.5f, -2.0f}, 8000).ToWav();
     EXPECT_THAT(AudioClip::FromWav(wav).Samples, testing::ElementsAre(0, 16384, -32767));

@@ -1,13 +1,16 @@
+#include "engine/assets/Assets.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/base/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
 #include "support/TestRuntime.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace kestrel::engine {
 namespace {
@@ -150,10 +153,25 @@ TEST_F(Drawing, ARenderTextureShowsUprightInTheOverlay) {
     EXPECT_EQ(PixelAt(48, 16), Black);
 }
 
+TEST_F(Drawing, ABrokenPictureOrModelIsNamedWhenItIsReadOrFirstDecoded) {
+    RegisterRenderTypes(PerGame<TypeRegistry>());
+    Assets& assets = PerGame<Assets>();
+    assets.Files.Add("a/Junk.png", "not a picture");
+    assets.Files.Add("a/Junk.glb", "glTF, then nothing");
+    assets.Files.Add("a/Torn.png", Bitmap(4, 4).EncodePng().substr(0, 40));
+    EXPECT_THAT([&] { (void)assets.Load<Texture>("a/Junk"); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("a/Junk.png: the picture is no PNG")));
+    EXPECT_THAT([&] { (void)assets.Load<Mesh>("a/Junk"); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("a/Junk.glb: ")));
+    const auto torn = assets.Load<Texture>("a/Torn");
+    EXPECT_THAT([&] { (void)torn->Pixels(); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("a/Torn.png: ")));
+}
+
 TEST_F(Drawing, TheOverlayClipsFollowsWritesAndGreysOnASecondDevice) {
     Bitmap dot(1, 1);
     dot.Pixels = {255, 0, 0, 255};
-    const auto texture = Texture::FromPng(dot.EncodePng());
+    const auto texture = Texture::FromPng(dot.EncodePng(), "Dot.png");
     Subscription shown = CoverScreen({.Image = texture.get(), .Clip = ClipRect{{0, 0}, {Side, 20}}});
     EXPECT_EQ(PixelAt(5, 19), Red);
     EXPECT_EQ(PixelAt(5, 20), Black);

@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/tasks/Task.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -37,6 +38,16 @@ struct Probe : Component {
     }
     void OnDisable() override { Note("D"); }
     void OnDestroy() override { Note("X"); }
+
+    /// Waits as a screen does for a server, then carries on as if nothing had happened meanwhile.
+    Task<> RenameAfter(Task<> wait, bool checksFirst) {
+        co_await wait;
+        if (checksFirst && IsDestroyed()) {
+            co_return;
+        }
+        Label = "renamed";
+        Object().SetName(Label);
+    }
 };
 
 struct SceneTest : testing::Test {
@@ -65,6 +76,30 @@ TEST_F(SceneTest, CallbacksComeInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(probe);
     EXPECT_THROW(probe->Rename(""), DeadReferenceException);
     EXPECT_EQ(PerGame<Scene>().ObjectCount(), 0);
+}
+
+TEST_F(SceneTest, ABehaviourWhoseObjectDiesWhileItWaitsWakesToAClearFailureOrChecks) {
+    for (const bool checksFirst : {false, true}) {
+        const TaskCompletionSource<> reply;
+        std::weak_ptr<Destructible> memory;
+        Task<> waiting;
+        {
+            const Ref<Probe> probe = SceneObject::Create("waiter")->AddComponent<Probe>();
+            memory = probe->weak_from_this();
+            waiting = probe->RenameAfter(reply.GetTask(), checksFirst);
+            Destroy(probe->Object());
+        }
+        Game.Step();
+        EXPECT_FALSE(memory.expired()) << "the waiting task holds the behaviour's memory";
+        reply.TrySetResult();
+        EXPECT_TRUE(memory.expired());
+        if (checksFirst) {
+            EXPECT_TRUE(waiting.Succeeded());
+        } else {
+            EXPECT_THROW(waiting.Result(), DeadReferenceException);
+        }
+    }
+    EXPECT_THAT(Game.Errors(), testing::IsEmpty());
 }
 
 TEST_F(SceneTest, AnUpdateMayDestroyItsOwnTreeOrThrow) {
@@ -119,7 +154,8 @@ TEST_F(SceneTest, MalformedContentNamesTheFileAndThePlace) {
     } cases[] = {
         {"{\n\"name\": }", "parse error at line 2, column 9"},
         {R"({"children": [{"name": "Door", "components": {"Prob": {}}}]})", "Door.Prob: unknown component type"},
-        {R"({"components": {"Probe": {"enabled": false, "lable": ""}}})", "Probe.lable: unknown key"},
+        {R"({"components": {"Probe": {"enabled": false, "lable": ""}}})",
+         "Probe.lable: unknown key (known: label, offset"},
         {R"({"components": {"Probe": {"friends": ["#Nobody"]}}})", "Probe.friends[0]: there is no object"},
         {R"({"components": {"Probe": {"settings": "Slow"}}})", "Probe.settings: there is no asset \"Slow\""},
         {R"({"components": {"Probe": {"onPress": [{"method": "Fly"}]}}})", "Probe.onPress[0]: the target has no"},

@@ -29,7 +29,14 @@ bool Eventually(const std::function<bool()>& done, int seconds = 240) {
 
 class VirtualScreen {
 public:
-    VirtualScreen() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1200x24", "-nolisten", "tcp"}) {
+    /// `options` go to the display server: "-extension GLX" takes its OpenGL away.
+    explicit VirtualScreen(std::vector<std::string> options = {})
+        : _server([&] {
+              std::vector<std::string> command{"Xvfb", "-displayfd",   "1",         "-screen",
+                                               "0",    "1280x1200x24", "-nolisten", "tcp"};
+              command.insert(command.end(), options.begin(), options.end());
+              return command;
+          }()) {
         Eventually([this] { return _server.Output().ends_with('\n') || !_server.IsRunning(); });
     }
     [[nodiscard]] std::vector<std::string> Environment() const {
@@ -102,6 +109,40 @@ TEST(Programs, WhatStopsTheGameIsSaidInOneLine) {
     }
 }
 
+TEST(Programs, AWindowWithoutOpenGlOrAGameThatCannotStartIsSaidInALastLine) {
+    const SaveFolder saves;
+    // The shipped package, linked file by file, with one file spoilt.
+    const TempFolder package;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(BinFolder() / "package")) {
+        const std::filesystem::path place = package.Path() / relative(entry.path(), BinFolder() / "package");
+        if (entry.is_directory()) {
+            create_directory(place);
+        } else {
+            create_symlink(entry.path(), place);
+        }
+    }
+    const std::filesystem::path spoilt = package.Path() / "content/config/GameReferencesConfig.json";
+    std::filesystem::remove(spoilt);
+    WriteFile(spoilt, "{\"type\": \"GameReferencesConfig\", \"references\": [");
+    const struct {
+        std::vector<std::string> screenOptions;
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"-extension", "GLX"}, {}, "No OpenGL ES 3"},
+        {{}, {"--package", package.Path()}, "the game could not start: config/GameReferencesConfig.json: parse error"},
+    };
+    for (const auto& [screenOptions, options, message] : cases) {
+        const VirtualScreen screen(screenOptions);
+        std::vector<std::string> command{GameProgram, "--data-dir", saves.Path(), "--services", "none"};
+        command.insert(command.end(), options.begin(), options.end());
+        ChildProcess game(command, screen.Environment());
+        EXPECT_EQ(game.Wait(), 1) << message;
+        const std::vector<std::string> lines = Strings::Split(Strings::Trim(game.ErrorOutput()), '\n');
+        EXPECT_THAT(lines.back(), HasSubstr(message)) << game.ErrorOutput();
+    }
+}
+
 TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     const SaveFolder saves;
     saves.WriteVeteran();
@@ -124,6 +165,8 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_THAT(answers[6]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
     EXPECT_EQ(answers[8]["district"], "Brooklyn");
     EXPECT_EQ(answers[9]["reached"], false);
+    EXPECT_TRUE(answers[11]["errors"].IsArray());
+    EXPECT_THAT(answers[11]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 

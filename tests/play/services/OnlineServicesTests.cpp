@@ -79,6 +79,32 @@ TEST(OnlineServices, AnOfferedUpdateIsPlayedAndOutlastsBadServersAndNoServer) {
     EXPECT_THAT(offline.Errors(), IsEmpty());
 }
 
+TEST(OnlineServices, AnUpdateIsStoredPlainOnTheDesktopAndEncryptedOnAPhoneAndReadBack) {
+    for (const Platform platform : {Platform::Desktop, Platform::Android}) {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        drive::DriverOptions online = Play::Online(saves);
+        online.Platform = platform;
+        {
+            Play game(online, WithServer([](StandInServices& server) { OfferDrainRate(server, 3); }));
+            game.ReachHome();
+            ASSERT_EQ(DrainRate(game), 3);
+        }
+        std::string stored;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(saves.Path() / "pylon")) {
+            stored += file.is_regular_file() ? ReadFile(file.path()) : "";
+        }
+        EXPECT_EQ(stored.find("energyDrainPerSecond") != std::string::npos, platform == Platform::Desktop);
+
+        drive::DriverOptions offline = Play::Options(saves);
+        offline.Platform = platform;
+        Play later(offline);
+        later.ReachHome();
+        EXPECT_EQ(DrainRate(later), 3) << "the stored update is read back";
+        EXPECT_THAT(later.Errors(), IsEmpty());
+    }
+}
+
 TEST(OnlineServices, AnUnlockedDistrictInABundleIsDownloadedBeforeHomeAndKept) {
     const SaveFolder saves;
     saves.WriteVeteran();

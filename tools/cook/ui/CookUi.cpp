@@ -90,6 +90,102 @@ std::vector<float> RootNumbers(const std::string& svg, const std::string& attrib
     return {std::istream_iterator<float>(numbers), {}};
 }
 
+/// Drawings are written by hand, and the rasterizer draws what it can of a broken one without a word: a tag left
+/// open, a stray "<" or an unquoted attribute would pass unnoticed. Throws for the first such fault, with its line.
+void CheckMarkup(std::string_view svg) {
+    const auto fail = [svg](std::size_t place, std::string_view what) {
+        const auto line = 1 + std::count(svg.begin(), svg.begin() + static_cast<std::ptrdiff_t>(place), '\n');
+        throw ContentException(fmt::format("line {}: {}", line, what));
+    };
+    const auto isNameLetter = [](char letter) {
+        return std::isalnum(static_cast<unsigned char>(letter)) || letter == ':' || letter == '-' || letter == '_' ||
+               letter == '.';
+    };
+    std::vector<std::pair<std::string_view, std::size_t>> open;
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < svg.size() && std::isspace(static_cast<unsigned char>(svg[at]))) {
+            ++at;
+        }
+    };
+    while ((at = svg.find('<', at)) != std::string_view::npos) {
+        const std::size_t start = at;
+        bool skipped = false;
+        for (const auto& [begin, end] : {std::pair("<!--", "-->"), {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}}) {
+            if (svg.substr(at).starts_with(begin)) {
+                at = svg.find(end, at + std::strlen(begin));
+                if (at == std::string_view::npos) {
+                    fail(start, fmt::format("\"{}\" without its \"{}\"", begin, end));
+                }
+                at += std::strlen(end);
+                skipped = true;
+                break;
+            }
+        }
+        if (skipped) {
+            continue;
+        }
+        const bool closing = svg.substr(at).starts_with("</");
+        at += closing ? 2 : 1;
+        const std::size_t nameStart = at;
+        while (at < svg.size() && isNameLetter(svg[at])) {
+            ++at;
+        }
+        const std::string_view name = svg.substr(nameStart, at - nameStart);
+        if (name.empty()) {
+            fail(start, "a \"<\" that begins no tag");
+        }
+        skipSpace();
+        if (closing) {
+            if (at >= svg.size() || svg[at] != '>') {
+                fail(start, fmt::format("</{}> is not closed by \">\"", name));
+            }
+            if (open.empty() || open.back().first != name) {
+                fail(start, open.empty() ? fmt::format("</{}> ends no element", name)
+                                         : fmt::format("</{}> where </{}> was due", name, open.back().first));
+            }
+            open.pop_back();
+            continue;
+        }
+        for (;;) {
+            skipSpace();
+            if (at >= svg.size()) {
+                fail(start, fmt::format("<{}> is not closed by \">\"", name));
+            }
+            if (svg.substr(at).starts_with("/>")) {
+                at += 2;
+                break;
+            }
+            if (svg[at] == '>') {
+                open.emplace_back(name, start);
+                ++at;
+                break;
+            }
+            const std::size_t attributeStart = at;
+            while (at < svg.size() && isNameLetter(svg[at])) {
+                ++at;
+            }
+            const std::string_view attribute = svg.substr(attributeStart, at - attributeStart);
+            skipSpace();
+            if (attribute.empty() || at >= svg.size() || svg[at] != '=') {
+                fail(attributeStart, fmt::format("<{}> has something other than name=\"value\" inside", name));
+            }
+            ++at;
+            skipSpace();
+            const char quote = at < svg.size() ? svg[at] : '\0';
+            const std::size_t valueEnd =
+                quote == '"' || quote == '\'' ? svg.find(quote, at + 1) : std::string_view::npos;
+            if (valueEnd == std::string_view::npos) {
+                fail(attributeStart, fmt::format("the value of {} needs quotes at both ends", attribute));
+            }
+            at = valueEnd + 1;
+        }
+    }
+    if (!open.empty()) {
+        fail(open.back().second, fmt::format("<{}> is never closed", open.back().first));
+    }
+}
+
 Bitmap RasterizeSvg(const std::string& svg, Vec2 pixels) {
     using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
     SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -106,6 +202,7 @@ Bitmap RasterizeSvg(const std::string& svg, Vec2 pixels) {
 
 void CookSvg(Cook& cook, Atlases& atlases, const std::string& name) {
     const std::string svg = cook.Sources.Bytes(name);
+    CheckMarkup(svg);
     const std::vector<float> width = RootNumbers(svg, "width");
     const std::vector<float> height = RootNumbers(svg, "height");
     std::vector<float> border = RootNumbers(svg, "data-border");

@@ -25,7 +25,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture) {
 
 const Texture& Sprite::Picture() const {
     if (!_texture) {
-        _texture = Texture::FromPng(PerGame<Assets>().Files.Bytes(File));
+        _texture = Texture::FromPng(PerGame<Assets>().Files.Bytes(File), File);
     }
     return *_texture;
 }
