@@ -9,6 +9,7 @@ int main(int argc, char** argv) try {
     std::string what;
     std::string data;
     int quality = 1;
+    int framesEach = 1800;
     std::int64_t launched = 0;
     CLI::App line("Measures Kestrel. scripts/bench runs every measurement.");
     line.add_option("what", what, "The measurement")
@@ -16,6 +17,7 @@ int main(int argc, char** argv) try {
         ->check(CLI::IsMember({"logic", "drawing", "window", "runs", "services"}));
     line.add_option("data", data, "An empty folder for the player's files")->required()->check(CLI::ExistingDirectory);
     line.add_option("--quality", quality, "The quality level to draw at")->check(CLI::Range(0, 1));
+    line.add_option("--frames", framesEach, "Frames to draw in each district")->check(CLI::PositiveNumber);
     line.add_option("--launched", launched, "When the process was started, in nanoseconds since 1970");
     CLI11_PARSE(line, argc, argv);
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv) try {
     if (what == "logic") {
         MeasureLogic(data);
     } else if (what == "drawing") {
-        MeasureDrawing(data, quality);
+        MeasureDrawing(data, quality, framesEach);
     } else if (what == "window") {
         MeasureWindow(data, launched > 0 ? Wall::time_point(std::chrono::nanoseconds(launched)) : Wall::now());
     } else if (what == "runs") {

@@ -34,6 +34,13 @@ double ThreadMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+/// The processor time of the whole process, the software renderer's threads among them: what a drawn frame costs.
+double ProcessMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 constexpr int FramesPerMinute = 3600;
 
 void Print(std::string_view figure, std::string_view value, std::string_view goal) {
@@ -186,9 +193,10 @@ void MeasureLogic(const std::filesystem::path& data) {
     Print("peak memory without a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 70");
 }
 
-void MeasureDrawing(const std::filesystem::path& data, int qualityLevel) {
+void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int framesEach) {
     struct District {
         FrameTimes Times;
+        double Processor = 0;
         FrameStatistics Most;
         int Frames = 0;
     };
@@ -198,12 +206,14 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel) {
     PerGame<QualitySettings>().SetLevel(qualityLevel);
     LongRun run(driver);
     std::map<std::string, District> districts;
-    const auto seenEnough = [](const auto& entry) { return entry.second.Frames >= FramesPerMinute / 2; };
-    for (int frame = 0; frame < 8 * FramesPerMinute && std::ranges::count_if(districts, seenEnough) < 4; ++frame) {
+    const auto seenEnough = [&](const auto& entry) { return entry.second.Frames >= framesEach; };
+    for (int frame = 0; frame < 16 * framesEach && std::ranges::count_if(districts, seenEnough) < 4; ++frame) {
+        const double processor = ProcessMilliseconds();
         const double milliseconds = run.Frame();
         const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
         District& district = districts[driver.Rider()->District];
         district.Times.Add(milliseconds);
+        district.Processor += ProcessMilliseconds() - processor;
         district.Most = {std::max(district.Most.Triangles, drawn.Triangles),
                          std::max(district.Most.Draws, drawn.Draws)};
         ++district.Frames;
@@ -214,6 +224,8 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel) {
               fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / district.Times.Mean(),
                           district.Times.Percentile(99)),
               "at least 100; 16.7");
+        Print("  processor time of all threads", fmt::format("{:.1f} ms a frame", district.Processor / district.Frames),
+              "");
         Print("  most in view", fmt::format("{} triangles, {} draws", district.Most.Triangles, district.Most.Draws),
               "at most 30000; 150");
     }

@@ -9,8 +9,9 @@ namespace kestrel::bench {
 
 /// The cost of the game without drawing, early and late in a run of half an hour.
 void MeasureLogic(const std::filesystem::path& data);
-/// Frame times, triangles and draws in each district, drawn off screen as fast as possible.
-void MeasureDrawing(const std::filesystem::path& data, int qualityLevel);
+/// Frame times, triangles and draws in each district, drawn off screen as fast as possible, until each of the four
+/// districts has had `framesEach` frames (or the run has had 16 times that).
+void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int framesEach);
 /// The start, the pace and the memory of the game in a window. `launched` is when the process was started.
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched);
 /// Memory after 5 and after 50 runs.
