@@ -55,7 +55,9 @@ public:
     }
 
 private:
-    [[noreturn]] static void Refuse() { throw NotSupportedException("The method or operation is not implemented."); }
+    [[noreturn]] static void Refuse() {
+        throw NotSupportedException("The game-data service is not there before start-up has built it");
+    }
 };
 
 } // namespace kestrel::net

@@ -11,7 +11,7 @@ Task<std::string> ReadStoredBytes(std::shared_ptr<IStorage> storage, std::string
 }
 
 void NullStorage::ThrowUnreadable() {
-    throw NotSupportedException("The method or operation is not implemented.");
+    throw NotSupportedException("The null storage keeps nothing to read");
 }
 
 EncryptedAssetsReader::EncryptedAssetsReader(std::shared_ptr<IAssetReader> reader) : _reader(std::move(reader)) {
