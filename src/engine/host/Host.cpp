@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -66,6 +67,13 @@ Host::Host(const HostOptions& options)
     // A closed socket or a file size limit is an error to handle, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef M_MMAP_THRESHOLD
+    // Left to itself the allocator raises these after the first large block is freed, and from then on keeps the
+    // loading's big passing buffers (sound files, models) as free memory of the process for good.
+    constexpr int LargeBlock = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    mallopt(M_TRIM_THRESHOLD, LargeBlock);
+#endif
 
     Application& application = PerGame<Application>();
     application.Platform = options.Platform;

@@ -61,7 +61,8 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
     const int samples = pipeline.SmoothEdges ? 4 : 0;
     const glm::ivec2 drawnSize = samples > 0 ? size : glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1);
-    const bool direct = cameras.empty() || (samples == 0 && drawnSize == size);
+    // A window has no depth buffer of its own: the scene is drawn into one of ours and copied across.
+    const bool direct = cameras.empty() || (samples == 0 && drawnSize == size && framebuffer != 0);
     const GLuint drawn = direct ? framebuffer : _resources.Target(detour, drawnSize, samples).Framebuffer;
     Bind(drawn, direct ? size : drawnSize);
     if (cameras.empty() || cameras.front()->Clear == CameraClear::Depth) {
