@@ -2,7 +2,7 @@
 
 #include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
-#include "core/util/SceneHelpers.h"
+#include "core/util/SceneMarkers.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
