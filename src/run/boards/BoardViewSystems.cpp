@@ -10,7 +10,7 @@
 #include "run/character/AnimationUtilities.h"
 #include "run/character/CharacterComponents.h"
 #include "run/character/Rig.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/VfxComponent.h"
 #include "run/effects/VfxEventListener.h"
 #include "run/player/MovementComponents.h"
 #include "run/player/PlayerComponents.h"

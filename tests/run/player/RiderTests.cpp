@@ -3,7 +3,7 @@
 #include "run/audio/AudioConfig.h"
 #include "run/audio/AudioDataAssetExtensions.h"
 #include "run/character/CharacterComponents.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
 #include "run/pickups/PowerUpComponents.h"
 #include "run/player/JumpUtils.h"
 #include "run/player/PlayerFixedTimestepSystem.h"

@@ -1,4 +1,4 @@
-#include "run/effects/FxEvents.h"
+#include "run/effects/VfxThemeConfig.h"
 
 #include "run/effects/VfxHandler.h"
 
