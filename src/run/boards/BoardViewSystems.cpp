@@ -6,7 +6,7 @@
 #include "gamedata/DataTags.h"
 #include "run/audio/AudioDataAssetExtensions.h"
 #include "run/boards/BoardComponents.h"
-#include "run/boards/BoardModel.h"
+#include "run/boards/BoardReferencesConfig.h"
 #include "run/character/AnimationUtilities.h"
 #include "run/character/CharacterComponents.h"
 #include "run/character/Rig.h"

@@ -1,28 +1,9 @@
 #pragma once
 
-#include "engine/animation/Animator.h"
-#include "engine/canvas/graphics/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 
 namespace kestrel::run {
-
-/// The board under the rider's feet. Its two end animations finish by calling `Disable`.
-class BoardController : public Component {
-public:
-    Ref<SceneObject> FrontTrailAnchor;
-    Ref<SceneObject> BackTrailAnchor;
-    KESTREL_FIELDS(FrontTrailAnchor, BackTrailAnchor, _animator)
-    KESTREL_METHODS(&BoardController::Disable)
-
-    void SetActive(bool active) { Object().SetActive(active); }
-    void Disable() { SetActive(false); }
-    void PlayTimeoutAnimation() { _animator->SetTrigger("Timeout"); }
-    void PlayCollisionAnimation() { _animator->SetTrigger("Collision"); }
-
-private:
-    Ref<Animator> _animator;
-};
 
 /// The board's two trails, whose length and number follow what the rider is doing.
 class BoardTrailsController : public Component {
@@ -54,17 +35,6 @@ private:
     Ref<ParticleSystem> _front;
     Ref<ParticleSystem> _back;
     State _state = State::None;
-};
-
-/// What one board looks like; loaded for the run in which it is ridden.
-struct BoardReferencesConfig : Asset {
-    Ref<BoardController> Board;
-    Ref<SceneObject> BoardOnBack;
-    Ref<BoardTrailsController> TrailsController;
-    std::shared_ptr<AnimatorOverrideController> OverrideController; ///< The rider's clips for this board.
-    Ref<SceneObject> BoardInMenu;
-    std::shared_ptr<Sprite> BoardSprite;
-    KESTREL_FIELDS(Board, BoardOnBack, TrailsController, OverrideController, BoardInMenu, BoardSprite)
 };
 
 } // namespace kestrel::run

@@ -1,7 +1,6 @@
-#include "run/boards/BoardModel.h"
+#include "run/boards/BoardTrailsController.h"
 
 #include "core/logging/Logs.h"
-#include "run/boards/BoardComponents.h"
 
 namespace kestrel::run {
 
@@ -39,18 +38,6 @@ void BoardTrailsController::SetTrailType(TrailType type) {
     };
     restart(*_front, type == TrailType::BackAndFront);
     restart(*_back, type != TrailType::None);
-}
-
-void BoardReferencesComponent::AutoReset() {
-    if (BoardController) {
-        Destroy(BoardController->Object());
-    }
-    if (BoardTrailsController) {
-        Destroy(BoardTrailsController->Object());
-    }
-    if (BoardOnBackInstance) {
-        Destroy(BoardOnBackInstance);
-    }
 }
 
 } // namespace kestrel::run
