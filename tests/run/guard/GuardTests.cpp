@@ -1,4 +1,4 @@
-#include "PresentationFixture.h"
+#include "run/PresentationFixture.h"
 #include "run/flow/GameIntent.h"
 #include "run/guard/GuardFollowSystems.h"
 

@@ -1,6 +1,6 @@
-#include "PresentationFixture.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
+#include "run/PresentationFixture.h"
 #include "run/camera/CameraSystems.h"
 #include "run/camera/KestrelCameraShake.h"
 #include "run/camera/KestrelFollowCamera.h"

@@ -1,7 +1,7 @@
-#include "PresentationFixture.h"
 #include "core/logging/Logs.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "run/PresentationFixture.h"
 #include "run/camera/CameraComponents.h"
 #include "run/effects/ArtBehaviours.h"
 #include "run/effects/ArtComponents.h"

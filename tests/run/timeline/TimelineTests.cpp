@@ -1,5 +1,5 @@
-#include "PresentationFixture.h"
 #include "engine/scene/Scene.h"
+#include "run/PresentationFixture.h"
 #include "run/player/MovementComponents.h"
 #include "run/timeline/TimelineSystems.h"
 #include "run/timeline/TimelineTracks.h"

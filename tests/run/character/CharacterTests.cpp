@@ -1,7 +1,7 @@
-#include "PresentationFixture.h"
 #include "core/pools/Pool.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/MeshRenderer.h"
+#include "run/PresentationFixture.h"
 #include "run/character/AnimationUtilities.h"
 #include "run/character/CharacterBuilder.h"
 #include "run/character/PlayerAnimationSystems.h"

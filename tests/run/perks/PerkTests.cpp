@@ -1,7 +1,7 @@
-#include "SystemsFixture.h"
 #include "economy/perks/PerkContainer.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
+#include "run/SystemsFixture.h"
 #include "run/boards/BoardComponents.h"
 #include "run/flow/RunEvents.h"
 #include "run/perks/BoardPerkSystems.h"
