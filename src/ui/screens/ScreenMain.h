@@ -6,7 +6,7 @@
 #include "gamedata/DataTag.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UIUtilities.h"
-#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/PlayerLevelXPWidget.h"
 
 namespace kestrel::ads {
 class IDailyAdRewardService;

@@ -1,4 +1,4 @@
-#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/TimerWidget.h"
 
 #include "engine/base/FrameLoop.h"
 #include "engine/scene/SceneObject.h"
@@ -33,28 +33,6 @@ void TimerWidget::Update() {
         _timeAccumulated = 0;
         RefreshEvent.Raise();
     }
-}
-
-void PlayerLevelXPWidget::SetPlayerLevelAndXP(int playerLevel, int currentXP, int targetXP) {
-    const bool lastLevel = targetXP == 0;
-    _levelLabel->SetText(ToText(playerLevel + 1));
-    _slider->SetValue(lastLevel ? 1 : static_cast<float>(currentXP) / static_cast<float>(targetXP));
-    _progressionLabel->SetText(lastLevel ? Localization::GetString(_maxProgressionText)
-                                         : Format("{0} / {1}", currentXP, targetXP));
-    if (_imageOverflow) {
-        _imageOverflow->SetEnabled(!lastLevel && currentXP >= targetXP);
-    }
-}
-
-void ScrollSnap::Snap(int elementIndex) {
-    UIRect& content = *_scrollRect->Content;
-    const int count = content.Object().ChildCount();
-    if (count == 0) {
-        return;
-    }
-    const float row = content.Size().y / static_cast<float>(count);
-    const float y = row * static_cast<float>(count - 1 - elementIndex) - (_scrollRect->Viewport().Size().y - row);
-    content.SetAnchoredPosition({content.AnchoredPosition().x, y});
 }
 
 } // namespace kestrel::ui
