@@ -18,7 +18,7 @@
 #include "run/timeline/TimelineTypes.h"
 #include "run/track/TrackTypes.h"
 #include "startup/GameReferences.h"
-#include "ui/library/UIUtilities.h"
+#include "ui/library/UILibraryTypes.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
 

@@ -5,7 +5,7 @@
 #include "engine/canvas/graphics/Image.h"
 #include "gamedata/DataTag.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/library/UIUtilities.h"
+#include "ui/library/UITouchable.h"
 #include "ui/widgets/PlayerLevelXPWidget.h"
 
 namespace kestrel::ads {
