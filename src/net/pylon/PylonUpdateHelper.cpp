@@ -1,13 +1,9 @@
-#include "net/pylon/PylonHelpers.h"
+#include "net/pylon/PylonUpdateHelper.h"
 
 #include "engine/base/TypeName.h"
 
 namespace kestrel::net {
 namespace {
-
-Uri AddressOr(const std::string* text, Uri fallback) {
-    return text ? Uri::TryParse(*text).value_or(std::move(fallback)) : fallback;
-}
 
 void WarnOfFailure(const Log& log, std::string_view headline, const std::exception& error) {
     log.Warning(headline);
@@ -16,19 +12,6 @@ void WarnOfFailure(const Log& log, std::string_view headline, const std::excepti
 }
 
 } // namespace
-
-Uri PylonExtensions::GetServiceURI(const ClientManifest& manifest, std::string_view key, Uri fallback) {
-    return AddressOr(manifest.Services.Find(key), std::move(fallback));
-}
-
-std::string PylonExtensions::GetMetadata(const ClientManifest& manifest, std::string_view key, std::string fallback) {
-    const std::string* text = manifest.Metadata.Find(key);
-    return text ? *text : fallback;
-}
-
-Uri PylonExtensions::GetMetadataURI(const ClientManifest& manifest, std::string_view key, Uri fallback) {
-    return AddressOr(manifest.Metadata.Find(key), std::move(fallback));
-}
 
 Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_ptr<IPylonService> pylon,
                                                           TaskCompletionSource<bool> manifestReady,
