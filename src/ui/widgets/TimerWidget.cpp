@@ -2,7 +2,7 @@
 
 #include "engine/base/FrameLoop.h"
 #include "engine/scene/SceneObject.h"
-#include "ui/localization/LocalizationHelper.h"
+#include "ui/localization/CountdownFormat.h"
 
 namespace kestrel::ui {
 
