@@ -1,17 +1,6 @@
 #include "net/pylon/PylonUpdateHelper.h"
 
-#include "engine/base/TypeName.h"
-
 namespace kestrel::net {
-namespace {
-
-void WarnOfFailure(const Log& log, std::string_view headline, const std::exception& error) {
-    log.Warning(headline);
-    log.WarningFormat(" - Type: {0}", TypeName(typeid(error)));
-    log.WarningFormat(" - Message: {0}", error);
-}
-
-} // namespace
 
 Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_ptr<IPylonService> pylon,
                                                           TaskCompletionSource<bool> manifestReady,
@@ -23,7 +12,7 @@ Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_p
     try {
         updatePending = (co_await pylon->UpdateManifest(token)).UpdatePending;
     } catch (const std::exception& error) {
-        WarnOfFailure(log, "Error while updating pylon manifest, stopping further updates", error);
+        log.Warning("Error while updating pylon manifest, stopping further updates", error);
         manifestReady.TrySetResult(false);
         gamedataReady.TrySetResult(false);
         co_return;
@@ -41,7 +30,7 @@ Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_p
         co_await pylon->StageGamedataUpdate(token);
         co_await pylon->ApplyGamedataUpdate(token);
     } catch (const std::exception& error) {
-        WarnOfFailure(log, "Error while updating pylon gamedata", error);
+        log.Warning("Error while updating pylon gamedata", error);
         gamedataReady.TrySetResult(false);
         co_return;
     }
