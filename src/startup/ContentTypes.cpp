@@ -2,7 +2,7 @@
 
 #include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
-#include "core/util/SceneHelpers.h"
+#include "core/util/SceneMarkers.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
@@ -18,7 +18,7 @@
 #include "run/timeline/TimelineTypes.h"
 #include "run/track/TrackTypes.h"
 #include "startup/GameReferences.h"
-#include "ui/library/UIUtilities.h"
+#include "ui/library/UILibraryTypes.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
 

@@ -8,7 +8,7 @@
 #include "run/audio/AudioConfig.h"
 #include "run/camera/CameraReferenceConfig.h"
 #include "run/character/CharacterConfigs.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
 #include "run/guard/GuardComponents.h"
 #include "run/pickups/PickupConfigs.h"
 #include "run/player/CharacterCollision.h"

@@ -5,8 +5,8 @@
 #include "engine/crypto/Digest.h"
 #include "net/http/HttpRequester.h"
 #include "net/pylon/DefaultPylonBuilder.h"
-#include "net/pylon/PylonHelpers.h"
 #include "net/pylon/PylonJson.h"
+#include "net/pylon/PylonUpdateHelper.h"
 #include "support/services/TestServices.h"
 
 namespace kestrel::net {

@@ -1,6 +1,7 @@
 #include "core/logging/Log.h"
 
 #include "core/logging/LogChannels.h"
+#include "engine/base/TypeName.h"
 
 namespace kestrel::core {
 
@@ -9,6 +10,12 @@ constinit const Log Log::Null;
 ILogChannel& Log::Channel() const {
     static LogChannelNull nullChannel;
     return _channel ? *_channel : nullChannel;
+}
+
+void Log::Warning(std::string_view headline, const std::exception& error) const {
+    Warning(headline);
+    WarningFormat(" - Type: {0}", TypeName(typeid(error)));
+    WarningFormat(" - Message: {0}", error);
 }
 
 void Log::Exception(const std::exception_ptr& exception) const {

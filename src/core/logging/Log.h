@@ -46,6 +46,8 @@ public:
 
     void Info(std::string_view message) const { Channel().Info(message); }
     void Warning(std::string_view message) const { Channel().Warning(message); }
+    /// The headline, then the type and the message of what went wrong, each as a warning of its own.
+    void Warning(std::string_view headline, const std::exception& error) const;
     void Error(std::string_view message) const { Channel().Error(message); }
     void Exception(const std::exception& exception) const { Channel().Exception(exception); }
     void Exception(const std::exception_ptr& exception) const;

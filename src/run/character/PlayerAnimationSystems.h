@@ -3,7 +3,7 @@
 #include "engine/ecs/Ecs.h"
 #include "run/character/CharacterComponents.h"
 #include "run/character/CharacterConfigs.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
 
 namespace kestrel::run {
 

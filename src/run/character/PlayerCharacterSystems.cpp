@@ -9,6 +9,7 @@
 #include "run/camera/CameraComponents.h"
 #include "run/character/CharacterBuilder.h"
 #include "run/character/CharacterComponents.h"
+#include "run/effects/VfxComponent.h"
 #include "run/effects/VfxEventListener.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"

@@ -4,9 +4,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "run/effects/ArtBehaviours.h"
 #include "run/effects/ArtComponents.h"
+#include "run/effects/FxConfig.h"
 #include "run/effects/StateBehaviours.h"
 #include "run/effects/VfxEventListener.h"
 #include "run/effects/VfxHandler.h"
+#include "run/effects/VfxThemeConfig.h"
 
 namespace kestrel::run {
 

@@ -4,7 +4,8 @@
 #include "core/pools/Pool.h"
 #include "engine/assets/Assets.h"
 #include "engine/ecs/Ecs.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
+#include "run/effects/VfxComponent.h"
 
 namespace kestrel::run {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxEvent.h"
 
 // What an animator's states can do as they are entered and left.
 namespace kestrel::run {

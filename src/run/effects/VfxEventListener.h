@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/ecs/Entity.h"
-#include "run/effects/FxEvents.h"
+#include "engine/scene/Component.h"
+#include "run/effects/FxEvent.h"
 
 namespace kestrel::run {
 

@@ -2,6 +2,7 @@
 
 #include "gamedata/DataTags.h"
 #include "run/character/CharacterBuilder.h"
+#include "run/effects/VfxComponent.h"
 #include "run/effects/VfxEventListener.h"
 #include "run/flow/SharedData.h"
 #include "run/guard/GuardComponents.h"

@@ -6,7 +6,7 @@
 #include "run/audio/AudioDataAssetExtensions.h"
 #include "run/character/CharacterComponents.h"
 #include "run/character/Rig.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
 #include "run/effects/VfxHandler.h"
 #include "run/flow/SharedData.h"
 #include "run/perks/PerkActions.h"

@@ -5,7 +5,7 @@
 #include "economy/perks/PerkReferenceConfig.h"
 #include "engine/assets/TypeRegistry.h"
 #include "run/audio/AudioComponents.h"
-#include "run/boards/BoardModel.h"
+#include "run/boards/BoardReferencesConfig.h"
 #include "run/effects/ArtComponents.h"
 #include "run/pickups/BuriedComponents.h"
 #include "run/pickups/MagnetComponents.h"

@@ -1,7 +1,6 @@
 #include "run/player/JumpUtils.h"
 
 #include "engine/base/Math.h"
-#include "run/player/PlayerMovementConfig.h"
 
 namespace kestrel::run {
 
@@ -55,12 +54,6 @@ float JumpCurve::GetHeightAtPoint(float currentZ, float d, float h) {
     constexpr float LowestApex = 0.001f;
     const float height = 4 * h / d * currentZ - 4 * h / (d * d) * currentZ * currentZ;
     return std::clamp(height, 0.0f, std::max(h, LowestApex));
-}
-
-float MovementUtils::GetVelocityAt(float positionZ, const PlayerMovementConfig& movementConfig) {
-    const float start = movementConfig.SpeedStart;
-    const float squared = start * start + 2 * movementConfig.SpeedAcceleation * positionZ;
-    return movementConfig.RemapVelocityOnCurve(std::sqrt(std::max(squared, 0.0f)));
 }
 
 } // namespace kestrel::run

@@ -2,8 +2,6 @@
 
 namespace kestrel::run {
 
-struct PlayerMovementConfig;
-
 /// Flight under a constant, negative vertical acceleration `a`. `h` is the apex height and `t` the time since take-off.
 struct JumpUtils {
     struct JumpCurve {
@@ -35,11 +33,6 @@ struct JumpUtils {
 struct JumpCurve {
     /// The parabola of height `h` from 0 to `d`; 0 outside it.
     [[nodiscard]] static float GetHeightAtPoint(float currentZ, float d, float h);
-};
-
-struct MovementUtils {
-    /// The speed that a rider has on reaching that depth of the track.
-    [[nodiscard]] static float GetVelocityAt(float positionZ, const PlayerMovementConfig& movementConfig);
 };
 
 } // namespace kestrel::run

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/ecs/EcsWorld.h"
-#include "run/effects/FxEvents.h"
+#include "engine/scene/Component.h"
+#include "run/effects/FxEvent.h"
 #include "run/flow/GameState.h"
 
 namespace kestrel::run {

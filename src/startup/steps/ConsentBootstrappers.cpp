@@ -2,7 +2,6 @@
 
 #include "account/deletion/DataDeletionService.h"
 #include "ads/consent/ConsentManager.h"
-#include "engine/base/TypeName.h"
 #include "profile/ProfileService.h"
 #include "ui/library/UIView.h"
 #include "ui/screens/ConsentScreens.h"
@@ -28,9 +27,7 @@ Task<> ConsentBootstrapper::Guarded(Task<> flow, std::string flowName, Log log) 
     try {
         co_await flow;
     } catch (const std::exception& error) {
-        log.WarningFormat("Error while presenting {0} consent flow:", flowName);
-        log.WarningFormat(" - Type: {0}", TypeName(typeid(error)));
-        log.WarningFormat(" - Message: {0}", error);
+        log.Warning(Format("Error while presenting {0} consent flow:", flowName), error);
     }
     PopupView().UnloadAll();
 }

@@ -24,9 +24,7 @@ Task<> BundlesContentBootstrapper::Execute(BootstrapContext context) {
     try {
         co_await net::Catalogs::Update(buildId, contentVersion, context.Token(), Logs::Addressables());
     } catch (const std::exception& error) {
-        log.Warning("Failed updating addressable catalogs, but proceeding with bootstrap:");
-        log.WarningFormat(" - Type: {0}", TypeName(typeid(error)));
-        log.WarningFormat(" - Message: {0}", error);
+        log.Warning("Failed updating addressable catalogs, but proceeding with bootstrap:", error);
     }
 }
 

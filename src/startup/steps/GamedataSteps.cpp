@@ -12,7 +12,8 @@
 #include "net/connection/MetaEnvironment.h"
 #include "net/connection/NetworkService.h"
 #include "net/pylon/DefaultPylonBuilder.h"
-#include "net/pylon/PylonHelpers.h"
+#include "net/pylon/PylonExtensions.h"
+#include "net/pylon/PylonUpdateHelper.h"
 
 namespace kestrel::startup {
 namespace {

@@ -1,6 +1,5 @@
 #include "ui/library/UITransition.h"
 
-#include "engine/base/TypeName.h"
 #include "ui/library/UIView.h"
 
 namespace kestrel::ui {
@@ -59,9 +58,7 @@ Task<> UITransition::LogFailureOf(Task<> wipe, std::string name) {
     try {
         co_await wipe;
     } catch (const std::exception& error) {
-        _logger.Warning("UITransition: Error while doing " + name);
-        _logger.WarningFormat(" - Type: {0}", TypeName(typeid(error)));
-        _logger.WarningFormat(" - Message: {0}", error);
+        _logger.Warning("UITransition: Error while doing " + name, error);
     }
 }
 

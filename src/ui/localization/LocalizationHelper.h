@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Format.h"
-#include "engine/base/TimeSpan.h"
 #include "gamedata/DataTag.h"
 #include "ui/localization/Localization.h"
 
@@ -148,10 +147,3 @@ constexpr std::string_view DownloadButtonLabel = "ui.screen_popup_download.butto
 } // namespace DownloadRemoteContetKeys
 
 } // namespace kestrel::ui::LocalizationHelper
-
-namespace kestrel::ui {
-
-/// A countdown in its two largest units: "1d 2h", "1h", "59s".
-[[nodiscard]] std::string ShowFormat(TimeSpan span);
-
-} // namespace kestrel::ui

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "ui/library/UIScreen.h"
-#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/PlayerLevelXPWidget.h"
 
 namespace kestrel::profile {
 class IPlayerLevelService;

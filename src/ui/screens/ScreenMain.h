@@ -5,8 +5,8 @@
 #include "engine/canvas/graphics/Image.h"
 #include "gamedata/DataTag.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/library/UIUtilities.h"
-#include "ui/widgets/CommonWidgets.h"
+#include "ui/library/UITouchable.h"
+#include "ui/widgets/PlayerLevelXPWidget.h"
 
 namespace kestrel::ads {
 class IDailyAdRewardService;

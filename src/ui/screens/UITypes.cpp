@@ -12,8 +12,11 @@
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DistrictPreviewStage.h"
+#include "ui/widgets/PlayerLevelXPWidget.h"
 #include "ui/widgets/ProgressView.h"
 #include "ui/widgets/RewardWidgets.h"
+#include "ui/widgets/ScrollSnap.h"
+#include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/UnlockWidgets.h"
 
 namespace kestrel::ui {

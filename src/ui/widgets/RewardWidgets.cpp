@@ -1,6 +1,6 @@
 #include "ui/widgets/RewardWidgets.h"
 
-#include "core/util/SceneHelpers.h"
+#include "core/util/UIRectExtensions.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "core/util/MathUtils.h"
+#include "core/util/LogRange.h"
 #include "core/util/TimeFormatHelper.h"
 #include "core/util/ValueHandler.h"
 

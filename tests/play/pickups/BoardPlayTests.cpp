@@ -2,7 +2,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "run/boards/BoardComponents.h"
-#include "run/boards/BoardModel.h"
+#include "run/boards/BoardController.h"
 
 #include <gmock/gmock.h>
 

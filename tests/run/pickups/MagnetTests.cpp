@@ -1,4 +1,4 @@
-#include "SystemsFixture.h"
+#include "run/SystemsFixture.h"
 #include "run/perks/PerkComponents.h"
 #include "run/perks/PerkSystems.h"
 #include "run/pickups/MagnetComponents.h"

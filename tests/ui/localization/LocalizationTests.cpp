@@ -5,6 +5,7 @@
 #include "engine/host/EngineTypes.h"
 #include "engine/locale/DeviceLocale.h"
 #include "support/TestRuntime.h"
+#include "ui/localization/CountdownFormat.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/localization/Localize.h"

@@ -6,9 +6,10 @@
 #include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenMainTop.h"
 #include "ui/widgets/ButtonWidgets.h"
-#include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/RewardWidgets.h"
+#include "ui/widgets/ScrollSnap.h"
+#include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/UISlider.h"
 
 namespace kestrel::ui {

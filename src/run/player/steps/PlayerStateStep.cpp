@@ -6,7 +6,7 @@
 #include "run/audio/AudioDataAssetExtensions.h"
 #include "run/boards/BoardComponents.h"
 #include "run/camera/CameraComponents.h"
-#include "run/effects/FxEvents.h"
+#include "run/effects/FxConfig.h"
 #include "run/pickups/PowerUpComponents.h"
 #include "run/player/PlayerComponents.h"
 #include "run/triggers/TriggerComponents.h"

@@ -2,6 +2,7 @@
 
 #include "run/player/JumpUtils.h"
 #include "run/player/Lanes.h"
+#include "run/player/MovementUtils.h"
 #include "run/player/PlayerMovementConfig.h"
 #include "run/track/generator/GeneratorDatabase.h"
 

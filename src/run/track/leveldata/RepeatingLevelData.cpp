@@ -2,6 +2,7 @@
 
 #include "core/random/Randomizer.h"
 #include "run/player/JumpUtils.h"
+#include "run/player/MovementUtils.h"
 #include "run/player/PlayerMovementConfig.h"
 
 #include <climits>

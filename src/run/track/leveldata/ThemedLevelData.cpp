@@ -6,6 +6,7 @@
 #include "run/pickups/PickupConfigs.h"
 #include "run/player/JumpUtils.h"
 #include "run/player/Lanes.h"
+#include "run/player/MovementUtils.h"
 #include "run/player/PlayerMovementConfig.h"
 #include "run/track/generator/GeneratorDatabase.h"
 #include "run/track/generator/GeneratorHelper.h"
