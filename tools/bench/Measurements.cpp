@@ -254,17 +254,20 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     systems.Shared->Debug->Invincibility = true;
     PerGame<Input>().ScriptKey("Space");
     drive::Autopilot pilot;
+    // From one picture shown to the next: a frame's call begins with the wait for its turn, so timing each call
+    // would pair the wait that the last frame's work left with this frame's work.
     FrameTimes times;
+    RealTime::time_point shown = RealTime::now();
     for (int frame = 0; frame < FramesPerMinute; ++frame) {
-        const RealTime::time_point start = RealTime::now();
         if (systems.States.Current() == run::GameState::Run) {
             pilot.Play(systems.Worlds.Default());
         }
         window.RunFrame(false);
-        times.Add(MillisecondsSince(start));
+        times.Add(MillisecondsSince(std::exchange(shown, RealTime::now())));
     }
     Print("a minute's run in a window",
-          fmt::format("{:.1f} frames a second, 99 % under {:.1f} ms", 1000 / times.Mean(), times.Percentile(99)),
+          fmt::format("{:.1f} frames a second, 98 % {:.1f} to {:.1f} ms apart", 1000 / times.Mean(),
+                      times.Percentile(1), times.Percentile(99)),
           "60, evenly");
     Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 170");
 }

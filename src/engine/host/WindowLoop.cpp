@@ -50,7 +50,8 @@ WindowLoop::WindowLoop() {
     };
     _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [this] {
         if (_pictureDue && !_minimized) {
-            _display->Draw();
+            _display->Render();
+            _pictureDrawn = true;
         }
     });
 }
@@ -95,6 +96,15 @@ bool WindowLoop::RunFrame(bool hurry) {
     }
     LogFailure([this] { PollEvents(); });
     PerGame<FrameLoop>().RunFrame(std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count());
+    if (std::exchange(_pictureDrawn, false)) {
+        // A picture goes up at the same point of each frame, however long the frame took to make it, so that
+        // pictures follow each other as evenly as their moments of play do.
+        constexpr double ShownAt = 0.9;
+        if (!hurry) {
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Time::duration>(period * ShownAt));
+        }
+        LogFailure([this] { _display->Show(); });
+    }
     return !application.QuitRequested && !quitSignalled;
 }
 

@@ -30,6 +30,7 @@ private:
     Time::time_point _lastFrame = Time::now();
     Time::time_point _nextPicture = _lastFrame;
     bool _pictureDue = true;
+    bool _pictureDrawn = false;
     bool _minimized = false;
 };
 

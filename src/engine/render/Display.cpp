@@ -106,11 +106,18 @@ std::unique_ptr<Display> Display::OpenOffscreen() {
 }
 
 void Display::Draw() {
+    Render();
+    Show();
+}
+
+void Display::Render() {
     _surface->Drawer->Draw(PerGame<Application>().ScreenSize);
+    glFinish();
+}
+
+void Display::Show() {
     if (_surface->HasWindow) {
         SDL_GL_SwapWindow(_surface->Window);
-    } else {
-        glFinish();
     }
 }
 

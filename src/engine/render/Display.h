@@ -31,6 +31,9 @@ public:
 
     /// Draws the game as it is now and shows it, without waiting for the screen's refresh.
     void Draw();
+    /// The two halves of `Draw`: the picture complete, but not yet on the screen; and then on it.
+    void Render();
+    void Show();
     /// Draws the game as it is now and returns the picture.
     [[nodiscard]] Bitmap Capture();
     /// Sets `Application::ScreenSize` from the window; for the host to call before a frame.
