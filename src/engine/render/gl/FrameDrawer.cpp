@@ -63,7 +63,9 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     const glm::ivec2 drawnSize = samples > 0 ? size : glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1);
     // A window has no depth buffer of its own: the scene is drawn into one of ours and copied across.
     const bool direct = cameras.empty() || (samples == 0 && drawnSize == size && framebuffer != 0);
-    const GLuint drawn = direct ? framebuffer : _resources.Target(detour, drawnSize, samples).Framebuffer;
+    const bool mergedByWindow = samples > 0 && framebuffer == 0 && _windowMergesSamples.value_or(true);
+    const GLuint drawn =
+        direct ? framebuffer : _resources.Target(detour, drawnSize, samples, true, mergedByWindow).Framebuffer;
     Bind(drawn, direct ? size : drawnSize);
     if (cameras.empty() || cameras.front()->Clear == CameraClear::Depth) {
         glClearColor(0, 0, 0, !cameras.empty() && cameras.front()->TargetTexture ? 0 : 1);
@@ -75,19 +77,30 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
         }
         _scene->Draw(*camera, pipeline.Shadows, _statistics);
     }
-    if (!direct) {
-        // Samples can only be merged into a buffer of their own format, which a window's need not be.
-        if (samples > 0 && framebuffer == 0) {
-            const GLuint merged = _resources.Target(_screen, size, 0, false).Framebuffer;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, merged);
-            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, merged);
+    if (direct) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+    // Samples can only be merged into a buffer of their own format, which a window's need not be: then they go
+    // by way of one of ours.
+    if (samples > 0 && framebuffer == 0 && !mergedByWindow) {
+        const GLuint merged = _resources.Target(_screen, size, 0, false).Framebuffer;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, merged);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, merged);
+    }
+    const bool trying = mergedByWindow && !_windowMergesSamples;
+    for (int stale = 0; trying && stale < 16 && glGetError() != GL_NO_ERROR; ++stale) {
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, drawnSize.x, drawnSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      drawnSize == size ? GL_NEAREST : GL_LINEAR);
+    Bind(framebuffer, size);
+    if (trying) {
+        _windowMergesSamples = glGetError() == GL_NO_ERROR;
+        if (!*_windowMergesSamples) {
+            DrawCameras(cameras, framebuffer, size, detour);
         }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-        glBlitFramebuffer(0, 0, drawnSize.x, drawnSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                          drawnSize == size ? GL_NEAREST : GL_LINEAR);
-        Bind(framebuffer, size);
     }
 }
 

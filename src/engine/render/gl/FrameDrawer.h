@@ -21,6 +21,9 @@ private:
     void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour);
 
     bool _hasWindow;
+    /// Whether the window merges our samples itself, which needs the same format as ours. Until it is known, it is
+    /// tried.
+    std::optional<bool> _windowMergesSamples;
     GpuResources _resources;
     OverlayDrawer _overlay;
     std::optional<SceneDrawer> _scene; ///< Made for the first camera, so that the first frame need not wait for it.

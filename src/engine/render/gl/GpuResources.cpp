@@ -146,18 +146,21 @@ const GpuObject& GpuResources::TargetOf(const RenderTexture& texture, glm::ivec2
     return Target(texture._gpu, size);
 }
 
-const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples, bool depth) {
-    if (IsAlive(cache) && cache.Object->Size == size && cache.Object->Samples == samples) {
+const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples, bool depth, bool opaque) {
+    opaque = opaque && samples > 0;
+    if (IsAlive(cache) && cache.Object->Size == size && cache.Object->Samples == samples &&
+        cache.Object->Opaque == opaque) {
         return *cache.Object;
     }
     cache.Object = Make();
     GpuObject& target = *cache.Object;
     target.Size = size;
     target.Samples = samples;
+    target.Opaque = opaque;
     glGenFramebuffers(1, &target.Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     if (samples > 0) {
-        target.Renderbuffers[0] = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
+        target.Renderbuffers[0] = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, opaque ? GL_RGB8 : GL_RGBA8, size, samples);
     } else {
         target.Texture = MakeTexture(size, false, false);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.Texture, 0);

@@ -31,6 +31,7 @@ struct GpuObject {
     std::array<GLuint, 2> Renderbuffers{}; ///< Colour, depth.
     glm::ivec2 Size;
     int Samples = 0;
+    bool Opaque = false;
 };
 
 /// Makes GL objects for resources when they are first drawn and deletes them once nobody else holds them.
@@ -44,7 +45,8 @@ public:
     [[nodiscard]] const GpuObject& Of(const Mesh& mesh);
     [[nodiscard]] const GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);
     /// A framebuffer, with a texture unless it has several samples; remade when its size or samples change.
-    const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0, bool depth = true);
+    /// An opaque one keeps no alpha, as a window does not.
+    const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0, bool depth = true, bool opaque = false);
     /// A vertex array with an empty vertex and index buffer, bound.
     [[nodiscard]] std::shared_ptr<GpuObject> MakeGeometry();
     /// Throws DisplayException with the compiler's message.
