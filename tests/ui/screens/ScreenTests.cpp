@@ -6,9 +6,9 @@
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/ConsentScreens.h"
 #include "ui/screens/HomeSystems.h"
-#include "ui/screens/MenuFixture.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
+#include "ui/support/MenuFixture.h"
 
 #include "engine/base/Application.h"
 

@@ -4,8 +4,8 @@
 #include "engine/base/TypeName.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/track/themes/Districts.h"
-#include "ui/screens/MenuFixture.h"
 #include "ui/sprites/UISpritesProvider.h"
+#include "ui/support/MenuFixture.h"
 
 namespace kestrel::ui {
 namespace {

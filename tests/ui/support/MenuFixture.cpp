@@ -1,4 +1,4 @@
-#include "ui/screens/MenuFixture.h"
+#include "ui/support/MenuFixture.h"
 
 #include "core/logging/Logs.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
