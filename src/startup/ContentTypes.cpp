@@ -11,7 +11,6 @@
 #include "run/camera/CameraTypes.h"
 #include "run/character/CharacterTypes.h"
 #include "run/effects/EffectTypes.h"
-#include "run/hud/HudTypes.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/pickups/PickupTypes.h"
 #include "run/player/PlayerTypes.h"
@@ -21,6 +20,7 @@
 #include "ui/library/UILibraryTypes.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
+#include "ui/screens/run/HudTypes.h"
 
 namespace kestrel::startup {
 

@@ -5,7 +5,6 @@
 #include "run/character/CharacterComponents.h"
 #include "run/flow/RunEvents.h"
 #include "run/flow/SharedData.h"
-#include "run/hud/HudWidgets.h"
 #include "run/perks/PerkActions.h"
 #include "run/perks/PerkComponents.h"
 #include "run/perks/PerkEvents.h"
@@ -13,6 +12,7 @@
 #include "run/pickups/PickupEvents.h"
 #include "run/pickups/PickupSystems.h"
 #include "run/pickups/PowerUpComponents.h"
+#include "ui/screens/run/HudWidgets.h"
 
 namespace kestrel::run {
 namespace {

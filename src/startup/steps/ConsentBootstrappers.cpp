@@ -4,7 +4,7 @@
 #include "ads/consent/ConsentManager.h"
 #include "profile/ProfileService.h"
 #include "ui/library/UIView.h"
-#include "ui/screens/ConsentScreens.h"
+#include "ui/screens/startup/ConsentScreens.h"
 
 namespace kestrel::startup {
 namespace {

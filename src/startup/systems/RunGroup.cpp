@@ -20,8 +20,6 @@
 #include "run/flow/FlowSystems.h"
 #include "run/flow/IGameModeService.h"
 #include "run/guard/GuardFollowSystems.h"
-#include "run/hud/PlayerFeedbackSystem.h"
-#include "run/hud/ScreenDelayedDespawnSystem.h"
 #include "run/perks/BoardPerkSystems.h"
 #include "run/perks/PerkSystems.h"
 #include "run/perks/PlayerPerksSystems.h"
@@ -46,6 +44,8 @@
 #include "run/track/objects/DespawnAfterHitSystem.h"
 #include "run/track/objects/LevelObjectSystems.h"
 #include "run/triggers/TriggerSystems.h"
+#include "ui/screens/run/PlayerFeedbackSystem.h"
+#include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 namespace kestrel::startup {
 namespace {

@@ -22,10 +22,6 @@
 #include "run/flow/IGameModeService.h"
 #include "run/flow/PerformanceMetricsSystems.h"
 #include "run/guard/GuardCharacterSystems.h"
-#include "run/hud/PauseScreen.h"
-#include "run/hud/ReviveScreen.h"
-#include "run/hud/RunOverScreen.h"
-#include "run/hud/ScreenRunSystem.h"
 #include "run/looks/GlobalShaderSystems.h"
 #include "run/perks/PlayerPerksSystems.h"
 #include "run/player/steps/InteractionSteps.h"
@@ -35,7 +31,11 @@
 #include "run/track/objects/LevelObjectSystems.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
-#include "ui/screens/HomeSystems.h"
+#include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/run/ScreenPause.h"
+#include "ui/screens/run/ScreenRevive.h"
+#include "ui/screens/run/ScreenRunOver.h"
+#include "ui/screens/run/ScreenRunSystem.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::startup {

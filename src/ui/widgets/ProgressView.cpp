@@ -5,7 +5,7 @@
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/SharedData.h"
-#include "ui/screens/ScreenMainTop.h"
+#include "ui/screens/home/ScreenMainTop.h"
 
 namespace kestrel::ui {
 

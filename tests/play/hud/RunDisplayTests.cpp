@@ -4,8 +4,6 @@
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "run/boards/BoardComponents.h"
-#include "run/hud/HudWidgets.h"
-#include "run/hud/ScreenDelayedDespawnSystem.h"
 #include "run/perks/PerkEvents.h"
 #include "run/pickups/MagnetComponents.h"
 #include "run/pickups/PickupEvents.h"
@@ -14,6 +12,8 @@
 #include "run/player/PlayerComponents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
+#include "ui/screens/run/HudWidgets.h"
+#include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 namespace kestrel::run {
 namespace {

@@ -4,10 +4,10 @@
 #include "run/player/MovementComponents.h"
 #include "ui/library/UIInteractionStrategies.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/screens/ConsentScreens.h"
-#include "ui/screens/HomeSystems.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
+#include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/startup/ConsentScreens.h"
 #include "ui/support/MenuFixture.h"
 
 #include "engine/base/Application.h"

@@ -13,7 +13,7 @@
 #include "ui/library/Layouts.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
-#include "ui/screens/HomeSystems.h"
+#include "ui/screens/home/HomeSystems.h"
 #include "ui/widgets/ProgressView.h"
 
 namespace kestrel::ui {

@@ -2,10 +2,10 @@
 
 #include "core/ecs/SystemPhases.h"
 #include "engine/ecs/Ecs.h"
-#include "run/hud/HudWidgets.h"
 #include "run/player/MovementHelper.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIViewHandle.h"
+#include "ui/screens/run/HudWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 
 namespace kestrel::gamedata {

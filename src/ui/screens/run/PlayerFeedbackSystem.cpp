@@ -1,4 +1,4 @@
-#include "run/hud/PlayerFeedbackSystem.h"
+#include "ui/screens/run/PlayerFeedbackSystem.h"
 
 #include "economy/boards/BoardsConfig.h"
 #include "profile/PlayerProfile.h"

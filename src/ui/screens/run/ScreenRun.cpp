@@ -1,4 +1,4 @@
-#include "run/hud/ScreenRun.h"
+#include "ui/screens/run/ScreenRun.h"
 
 #include "engine/base/Format.h"
 #include "gamedata/DataTags.h"

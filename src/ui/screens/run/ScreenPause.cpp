@@ -1,4 +1,4 @@
-#include "run/hud/PauseScreen.h"
+#include "ui/screens/run/ScreenPause.h"
 
 #include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"
@@ -6,10 +6,10 @@
 #include "run/flow/IGameModeService.h"
 #include "run/flow/RunEvents.h"
 #include "run/flow/SharedData.h"
-#include "run/hud/RiderLadderHelper.h"
 #include "run/player/MovementComponents.h"
 #include "ui/library/UISystem.h"
 #include "ui/library/UIView.h"
+#include "ui/screens/run/RiderLadderHelper.h"
 
 namespace kestrel::run {
 

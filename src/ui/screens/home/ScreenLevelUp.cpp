@@ -1,4 +1,4 @@
-#include "ui/screens/ScreenLevelUp.h"
+#include "ui/screens/home/ScreenLevelUp.h"
 
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"

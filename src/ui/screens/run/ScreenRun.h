@@ -3,8 +3,8 @@
 #include "core/events/Events.h"
 #include "engine/canvas/graphics/UIParticles.h"
 #include "run/boards/BoardComponents.h"
-#include "run/hud/HudWidgets.h"
 #include "ui/library/UIScreen.h"
+#include "ui/screens/run/HudWidgets.h"
 
 namespace kestrel::run {
 

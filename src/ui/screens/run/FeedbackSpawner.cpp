@@ -1,13 +1,13 @@
-#include "run/hud/FeedbackSpawner.h"
+#include "ui/screens/run/FeedbackSpawner.h"
 
 #include "core/container/SceneObjectContext.h"
 #include "core/logging/Logs.h"
 #include "core/pools/Pool.h"
 #include "engine/ecs/Ecs.h"
 #include "run/flow/SharedData.h"
-#include "run/hud/FeedbackWidgets.h"
 #include "run/pickups/PickupEvents.h"
 #include "run/score/ScoreComponents.h"
+#include "ui/screens/run/FeedbackWidgets.h"
 
 namespace kestrel::run {
 

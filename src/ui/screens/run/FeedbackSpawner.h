@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/logging/Log.h"
-#include "run/hud/ScreenRun.h"
 #include "run/perks/PerkEvents.h"
+#include "ui/screens/run/ScreenRun.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/HomeSystems.h"
+#include "ui/screens/home/HomeSystems.h"
 
 #include "economy/unlocks/UnlockService.h"
 #include "gamedata/DataTags.h"
@@ -7,7 +7,7 @@
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
 #include "run/player/MovementComponents.h"
-#include "ui/screens/ScreenMain.h"
+#include "ui/screens/home/ScreenMain.h"
 
 namespace kestrel::ui {
 namespace {

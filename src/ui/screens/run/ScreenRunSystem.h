@@ -2,9 +2,9 @@
 
 #include "core/ecs/SystemPhases.h"
 #include "engine/ecs/Ecs.h"
-#include "run/hud/FeedbackSpawner.h"
 #include "run/player/MovementHelper.h"
 #include "ui/library/UIViewHandle.h"
+#include "ui/screens/run/FeedbackSpawner.h"
 
 namespace kestrel::economy {
 class IBoardService;

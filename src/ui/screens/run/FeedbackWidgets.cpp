@@ -1,4 +1,4 @@
-#include "run/hud/FeedbackWidgets.h"
+#include "ui/screens/run/FeedbackWidgets.h"
 
 #include "engine/base/Format.h"
 #include "engine/ecs/Ecs.h"

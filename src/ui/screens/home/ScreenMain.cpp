@@ -1,4 +1,4 @@
-#include "ui/screens/ScreenMain.h"
+#include "ui/screens/home/ScreenMain.h"
 
 #include "ads/service/DailyAdRewardService.h"
 #include "core/features/FeatureFlags.h"

@@ -1,4 +1,4 @@
-#include "run/hud/ScreenDelayedDespawnSystem.h"
+#include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 #include "run/flow/SharedData.h"
 #include "run/player/MovementComponents.h"

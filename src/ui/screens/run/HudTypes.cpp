@@ -1,11 +1,11 @@
-#include "run/hud/HudTypes.h"
+#include "ui/screens/run/HudTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
-#include "run/hud/FeedbackWidgets.h"
-#include "run/hud/PauseScreen.h"
-#include "run/hud/ReviveScreen.h"
-#include "run/hud/RunOverScreen.h"
-#include "run/hud/ScreenRun.h"
+#include "ui/screens/run/FeedbackWidgets.h"
+#include "ui/screens/run/ScreenPause.h"
+#include "ui/screens/run/ScreenRevive.h"
+#include "ui/screens/run/ScreenRun.h"
+#include "ui/screens/run/ScreenRunOver.h"
 
 namespace kestrel::run {
 

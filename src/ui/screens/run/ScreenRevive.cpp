@@ -1,4 +1,4 @@
-#include "run/hud/ReviveScreen.h"
+#include "ui/screens/run/ScreenRevive.h"
 
 #include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
@@ -8,11 +8,11 @@
 #include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/RunEvents.h"
-#include "run/hud/RiderLadderHelper.h"
 #include "run/timeline/TimelineEvents.h"
 #include "ui/library/UISystem.h"
 #include "ui/screens/ScreenDialogue.h"
-#include "ui/screens/ScreenMainTop.h"
+#include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/run/RiderLadderHelper.h"
 
 namespace kestrel::run {
 namespace {

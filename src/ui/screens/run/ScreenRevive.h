@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/ecs/Ecs.h"
-#include "run/hud/HudWidgets.h"
 #include "run/revive/ReviveHelper.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/localization/Localize.h"
+#include "ui/screens/run/HudWidgets.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 

@@ -1,4 +1,4 @@
-#include "run/hud/ScreenRunSystem.h"
+#include "ui/screens/run/ScreenRunSystem.h"
 
 #include "economy/boards/BoardService.h"
 #include "economy/perks/PerkContainer.h"

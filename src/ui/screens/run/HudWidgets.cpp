@@ -1,4 +1,4 @@
-#include "run/hud/HudWidgets.h"
+#include "ui/screens/run/HudWidgets.h"
 
 #include "core/pools/Pool.h"
 #include "engine/base/Format.h"

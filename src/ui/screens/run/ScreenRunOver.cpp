@@ -1,4 +1,4 @@
-#include "run/hud/RunOverScreen.h"
+#include "ui/screens/run/ScreenRunOver.h"
 
 #include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/ConsentScreens.h"
+#include "ui/screens/startup/ConsentScreens.h"
 
 #include "ads/consent/ConsentManager.h"
 #include "analytics/events/GameEvents.h"

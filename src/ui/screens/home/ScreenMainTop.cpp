@@ -1,4 +1,4 @@
-#include "ui/screens/ScreenMainTop.h"
+#include "ui/screens/home/ScreenMainTop.h"
 
 #include "core/features/FeatureFlags.h"
 #include "economy/rewards/CurrencyPresenter.h"
