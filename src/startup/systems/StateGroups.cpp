@@ -32,6 +32,7 @@
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/run/PerkIconsSystem.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"
 #include "ui/screens/run/ScreenRunOver.h"
@@ -50,8 +51,7 @@ void Composition::MakeSharedSystems() {
     auto& boards = Get<economy::IBoardService>();
     auto& profiles = Get<profile::ProfileService>();
     BoardRide = std::make_shared<BoardRideSystem>();
-    PreparePerks =
-        std::make_shared<PlayerPreparePerksSystem>(boards, Get<ui::IUISpritesProvider>(), Get<RiderCollection>());
+    PreparePerks = std::make_shared<PerkIconsSystem>(boards, Get<ui::IUISpritesProvider>(), Get<RiderCollection>());
     RunScreen = std::make_shared<ScreenRunSystem>(ui::Views::Default, screens.RunScreen, Get<PerksCollection>(),
                                                   Get<economy::IUpgradeService>(), boards, Get<IGameModeService>());
     RunOverScreen = std::make_shared<ScreenRunOverSystem>(ui::Views::Default, screens.RunOverScreen);
