@@ -14,6 +14,8 @@
 #include "ui/library/UILayoutSystems.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/ScreenMainTop.h"
 #include "ui/widgets/ProgressView.h"
 
 namespace kestrel::ui {
@@ -69,6 +71,7 @@ Menus::Menus() {
     container.RegisterFromInstance<UiFxConfig>(assets.Load<UiFxConfig>("config/UiFxConfig"));
     container.Register<run::CharactersDataConfig>().To<run::CharactersDataConfig>().AsSingle();
     container.Register<run::IGameModeService>().To<IdleGameModes>().AsSingle();
+    container.RegisterFromInstance<ITopCurrencyBar>(std::make_shared<MainTopCurrencyBar>());
     container.Register<IMetaEventBus>().To<MetaEventBus>().AsSingle();
     container.Register<profile::IProfileService>().To<ProfileInMemory, run::SharedData&>().AsSingle();
     container.Register<profile::IPlayerLevelService>()
@@ -120,6 +123,14 @@ void Menus::Tap(std::string_view controlName) {
     const Vec2 center = control->Bounds.Center();
     Frames(PerGame<Input>().ScriptTap({center.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - center.y}) +
            1);
+}
+
+Ref<CurrencyBarWidget> Menus::TopCurrencyBar() const {
+    return _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMainTop>>().Screen->CurrencyBarWidget();
+}
+
+SceneObject& Menus::HomeScreen() const {
+    return _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMain>>().Screen->Object();
 }
 
 } // namespace kestrel::ui

@@ -9,6 +9,7 @@
 #include "run/flow/SharedData.h"
 #include "support/TestRuntime.h"
 #include "ui/library/UIView.h"
+#include "ui/widgets/CurrencyBarWidget.h"
 
 #include <gmock/gmock.h>
 
@@ -35,6 +36,9 @@ protected:
     }
 
     [[nodiscard]] profile::PlayerProfile& Profile() const { return *_shared->Profile; }
+    /// The wallet of the loaded top bar, and the loaded home screen, on which widgets are tried.
+    [[nodiscard]] Ref<CurrencyBarWidget> TopCurrencyBar() const;
+    [[nodiscard]] SceneObject& HomeScreen() const;
     [[nodiscard]] profile::IPlayerLevelService& Levels() const {
         return _context.Container().Get<profile::IPlayerLevelService>();
     }

@@ -2,8 +2,6 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
-#include "ui/screens/home/ScreenMain.h"
-#include "ui/screens/home/ScreenMainTop.h"
 #include "ui/support/MenuFixture.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
@@ -44,7 +42,7 @@ protected:
         RewardContext context;
         context.LayoutData = {.RewardDataTag = currency, .Amount = amount};
         context.ClaimResult = {{currency, amount}, currency};
-        context.CurrencyBar = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMainTop>>().Screen->CurrencyBarWidget();
+        context.CurrencyBar = TopCurrencyBar();
         context.Anchor = context.CurrencyBar->GetAnchor(currency);
         context.OnClosedRewardAction = [this] { ++_closings; };
         return context;
@@ -176,7 +174,7 @@ TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
     _menu.Show(DataTags::Screens::Main);
     _menu.Show(DataTags::Screens::Spinner);
     Frames(2);
-    SceneObject& home = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMain>>().Screen->Object();
+    SceneObject& home = HomeScreen();
     const auto toggler = DIHelpers::InstantiateWithContext(home, LoadTemplate("Toggler"), home);
     Profile().ProgressionProfile().SetRuns(2);
     _menu.Show(DataTags::Screens::Spinner);
