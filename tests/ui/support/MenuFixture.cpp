@@ -93,9 +93,9 @@ Menus::Menus() {
     _systems.Inject().Prepare();
 }
 
-void Menus::Frames(int count) {
+void Menus::Frames(int count, double seconds) {
     while (count-- > 0) {
-        _runtime.Step();
+        _runtime.Step(1, seconds);
         _systems.Run();
     }
 }

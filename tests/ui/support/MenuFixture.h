@@ -22,7 +22,7 @@ protected:
     Menus();
     ~Menus() override { EXPECT_THAT(_runtime.Errors(), testing::IsEmpty()); }
 
-    void Frames(int count = 1);
+    void Frames(int count = 1, double seconds = 1.0 / 60);
     /// Every text that the player can see.
     [[nodiscard]] static std::vector<std::string> Texts();
     [[nodiscard]] static std::optional<VisibleElement> Control(std::string_view name);

@@ -1,4 +1,5 @@
 #include "core/container/SceneObjectContext.h"
+#include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
@@ -191,16 +192,15 @@ TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
     const auto countdown = MakeFrom<CountDownWidget>(
         R"({"components": {"SceneBinder": {}, "Animator": {}, "CountDownWidget": {"animator": "#"}}})");
     // Each of these long frames counts only as the longest frame, so eleven of them leave the 3 s unspent.
-    _shared->Time.DeltaUnscaled = 1;
     int calls = 0;
     countdown->Resume([&] {
         if (++calls == 2) {
             countdown->Cancel();
         }
     });
-    Frames(11);
+    Frames(11, 1);
     EXPECT_EQ(calls, 0);
-    Frames(5);
+    Frames(5, 1);
     EXPECT_EQ(calls, 2);
 }
 
