@@ -1,6 +1,5 @@
 #include "ui/screens/DownloadContentFlow.h"
 
-#include "ui/library/Layouts.h"
 #include "ui/library/UIView.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/ScreenDialogue.h"
