@@ -47,10 +47,13 @@ private:
 
 } // namespace
 
-Menus::Menus() {
+Menus::Menus(const std::function<void()>& extend) {
     startup::RegisterContentTypes();
     Assets& assets = PerGame<Assets>();
     assets.Files.Mount(PerGame<Application>().PackageFolder / "content");
+    if (extend) {
+        extend();
+    }
     Localization::Initialize(DefaultLocalizationSystem::LoadFromSettings(Logs::Localization(), true));
     const Task<> english = Localization::LoadAsync(Culture("en"));
     _runtime.StepUntil([&] { return english.IsDone(); });
