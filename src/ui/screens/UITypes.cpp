@@ -1,6 +1,10 @@
 #include "ui/screens/UITypes.h"
 
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
+#include "profile/level/PlayerLevelService.h"
+#include "run/flow/SharedData.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
@@ -31,10 +35,20 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
 
-    types.Add<ScreenMain, ScreenMainTop, ScreenLevelUp, ScreenDialogue, ScreenDeleteData>();
-    types.Add<ScreenBootstrap, ScreenTransition, ScreenLoadingBar, ScreenSpinner>();
-    types.Add<ScreenConsentAge, ScreenConsentData, ScreenConsentPersonalizedAds, UIConsentAgeHelper,
-              UIConsentGDPRHelper>();
+    // One line a screen.
+    types.Add<ScreenMain>();
+    types.Add<ScreenMainTop>();
+    types.Add<ScreenLevelUp>();
+    types.Add<ScreenDialogue>();
+    types.Add<ScreenDeleteData>();
+    types.Add<ScreenBootstrap>();
+    types.Add<ScreenTransition>();
+    types.Add<ScreenLoadingBar>();
+    types.Add<ScreenSpinner>();
+    types.Add<ScreenConsentAge>();
+    types.Add<ScreenConsentData>();
+    types.Add<ScreenConsentPersonalizedAds>();
+    types.Add<UIConsentAgeHelper, UIConsentGDPRHelper>();
 }
 
 } // namespace kestrel::ui

@@ -1,6 +1,10 @@
 #include "ui/screens/run/HudTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "gamedata/records/Ladders.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/SharedData.h"
+#include "run/pickups/PickupConfigs.h"
 #include "ui/screens/run/FeedbackWidgets.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"
@@ -10,7 +14,10 @@
 namespace kestrel::run {
 
 void RegisterHudTypes(TypeRegistry& types) {
-    types.Add<ScreenRun, ScreenPause, ScreenRevive, ScreenRunOver>();
+    types.Add<ScreenRun>();
+    types.Add<ScreenPause>();
+    types.Add<ScreenRevive>();
+    types.Add<ScreenRunOver>();
     types.Add<PowerupDurationWidget, PerkOverviewsUI, PerkTriggerUI, SecretStarUI, HighScoreWidget>();
     types.Add<TriggerFeedbackWidget, KeyFeedbackWidget, BoardPerkFeedbackWidget>();
     types.Add<ValueFeedbackWidget, PowerupFeedbackWidget, KeyPerkWidget, BoardPerkWidget>();
