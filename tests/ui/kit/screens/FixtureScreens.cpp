@@ -1,9 +1,12 @@
 #include "ui/kit/screens/FixtureScreens.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "ui/kit/screens/ScreenKitFixture.h"
 
 namespace kestrel::ui {
 
-void RegisterFixtureScreens([[maybe_unused]] TypeRegistry& types) {}
+void RegisterFixtureScreens(TypeRegistry& types) {
+    types.Add<ScreenKitFixture>();
+}
 
 } // namespace kestrel::ui
