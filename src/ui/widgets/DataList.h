@@ -22,7 +22,7 @@ public:
     float RowHeight = 150;
     float Spacing = 0;
     float Padding = 0; ///< Above the first row and below the last.
-    int Margin = 2;    ///< Rows kept beyond each edge of the view.
+    int Margin = 1;    ///< Rows kept beyond each edge of the view.
     bool Snap = true;  ///< The list comes to rest with a row at the top.
 
     [[nodiscard]] int Count() const { return _count; }

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 using namespace kestrel;
 
@@ -61,10 +62,19 @@ void Scroll(ui::DataList& list, float& direction) {
     list.Scroll->Scrolled.Raise();
 }
 
+/// The processor time that the whole process, with the graphics driver's threads, has used; unlike the time on the
+/// clock it hardly grows while other programs keep the machine busy.
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void TimeFrames(int frames, ui::DataList* list) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
     float direction = 1;
+    const double processorStart = ProcessorMilliseconds();
     for (int frame = 0; frame < frames; ++frame) {
         if (list) {
             Scroll(*list, direction);
@@ -73,14 +83,15 @@ void TimeFrames(int frames, ui::DataList* list) {
         PerGame<FrameLoop>().RunFrame(1.0 / 60);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    const double processor = (ProcessorMilliseconds() - processorStart) / frames;
     std::ranges::sort(times);
     double total = 0;
     for (const double time : times) {
         total += time;
     }
-    fmt::print("frames {}  mean {:.3f} ms  median {:.3f} ms  p90 {:.3f} ms  rows made {}\n", frames,
-               total / static_cast<double>(frames), times[times.size() / 2], times[times.size() * 9 / 10],
-               list ? list->RowsMade() : 0);
+    fmt::print("frames {}  mean {:.3f} ms  median {:.3f} ms  p90 {:.3f} ms  processor {:.3f} ms  rows made {}\n",
+               frames, total / static_cast<double>(frames), times[times.size() / 2], times[times.size() * 9 / 10],
+               processor, list ? list->RowsMade() : 0);
 }
 
 } // namespace

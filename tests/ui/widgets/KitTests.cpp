@@ -62,7 +62,7 @@ TEST_F(Kit, AListMakesOnlyTheRowsInViewAndFillsThemAgainAsItScrolls) {
     };
     list->SetCount(500);
     Frames(2);
-    // 1500 units of view hold about eight rows of 180; two more beyond either edge are the margin.
+    // 1500 units of view hold about eight rows of 180; one more beyond either edge is the margin.
     EXPECT_LE(list->RowsMade(), 11);
     EXPECT_EQ(LabelOf(list->RowOf(0)), "Item 0");
 
