@@ -6,8 +6,7 @@
 #include "run/boards/BoardComponents.h"
 #include "run/character/CharacterComponents.h"
 #include "run/flow/GameSystems.h"
-#include "run/pickups/MagnetComponents.h"
-#include "run/pickups/PowerUpComponents.h"
+#include "run/pickups/PowerUps.h"
 #include "run/player/MovementComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
 #include "ui/library/UIScreen.h"
@@ -36,9 +35,7 @@ std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     }
     const Vec3 position = PositionOf(world, player);
     const auto* speed = world.Find<run::Speed>(player);
-    const auto* magnet = world.Find<run::PlayerMagnetComponent>(player);
     const auto* ride = world.Find<run::BoardRideComponent>(player);
-    const auto* charge = world.Find<run::BoardChargeComponent>(player);
     RiderStatus status{position.x,
                        position.y,
                        position.z,
@@ -47,12 +44,9 @@ std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
                        systems.Shared->Run.Coins,
                        world.Has<run::Dying>(player),
                        ride && ride->IsRiding()};
-    for (const auto& [active, name] : {std::pair(magnet && magnet->DurationLeft > 0, "Magnet"),
-                                       {world.Has<run::PlayerCoinDoublerComponent>(player), "CoinDoubler"},
-                                       {world.Has<run::PlayerBouncyShield>(player), "BouncyShield"},
-                                       {charge && charge->HasBattery, "Battery"}}) {
-        if (active) {
-            status.Powerups.emplace_back(name);
+    for (const run::PowerUp& powerUp : run::PowerUps()) {
+        if (powerUp.Held(world, player)) {
+            status.Powerups.emplace_back(powerUp.Name);
         }
     }
     const run::GeneratorHelper track(world);

@@ -6,6 +6,7 @@
 #include "run/pickups/PickupComponents.h"
 #include "run/pickups/PickupConfigs.h"
 #include "run/pickups/PickupEvents.h"
+#include "run/pickups/PowerUps.h"
 #include "run/score/ScoreComponents.h"
 #include "run/triggers/TriggerComponents.h"
 
@@ -69,23 +70,22 @@ void KeySystem::Run(EcsSystems& systems) {
 void PickUpTrackingSystem::Run(EcsSystems& systems) {
     SharedData& shared = systems.Shared<SharedData>();
     const Events& events = shared.Events;
-    const auto count = [&](const char* name, int times) {
+    const auto count = [&](std::string_view name, int times) {
         if (times > 0) {
-            shared.Run.AnalyticsPickedUpItems[name] += times;
+            shared.Run.AnalyticsPickedUpItems[std::string(name)] += times;
         }
     };
     count("secretStar", events.Count<SecretStarPickedUp>());
     count("stompables", events.Count<StompEvent>());
     count("boardCharge", events.Count<BoardChargePickupedUp>());
-    count("magnet", events.Count<MagnetPickedUp>());
     count("key", events.Count<KeyPickedUp>());
     for (const CoinPickedUp coin : events.All<CoinPickedUp>()) {
         shared.Run.AnalyticsPickedUpItems["coin"] += coin.Amount;
     }
     count("coinSack", events.Count<CoinSackPickedUp>());
-    count("coinDoubler", events.Count<CoinDoublerPickedUp>());
-    count("bouncyShield", events.Count<BouncyShieldPickedUp>());
-    count("battery", events.Count<BatteryPickedUp>());
+    for (const PowerUp& powerUp : PowerUps()) {
+        count(powerUp.AnalyticsName, powerUp.CollectedNow(events));
+    }
 }
 
 } // namespace kestrel::run

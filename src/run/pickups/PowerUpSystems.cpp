@@ -10,28 +10,20 @@
 #include "run/pickups/PickupConfigs.h"
 #include "run/pickups/PickupEvents.h"
 #include "run/pickups/PowerUpComponents.h"
+#include "run/pickups/PowerUps.h"
 #include "run/player/MovementComponents.h"
 #include "run/triggers/TriggerComponents.h"
 
 namespace kestrel::run {
-namespace {
-
-template <class Item, class Marker>
-void Activate(EcsWorld& world, Entity player) {
-    if (!world.Filter<Item, TriggeredComponent>().Empty()) {
-        world.GetOrAdd<Marker>(player);
-    }
-}
-
-} // namespace
 
 void PowerUpsSystem::Run(EcsSystems&) {
     for (const Entity player : World().Filter<PlayerReferencesComponent>()) {
-        Activate<MagnetComponent, MagnetActivateComponent>(World(), player);
-        Activate<CoinSackPickupComponent, CoinSackActivateComponent>(World(), player);
-        Activate<BouncyShieldPickup, BouncyShieldActivateComponent>(World(), player);
-        Activate<CoinDoublerComponent, CoinDoublerActivateComponent>(World(), player);
-        Activate<BatteryPickupComponent, BatteryActivateComponent>(World(), player);
+        for (const PowerUp& powerUp : PowerUps()) {
+            powerUp.MarkCollected(World(), player);
+        }
+        if (!World().Filter<CoinSackPickupComponent, TriggeredComponent>().Empty()) {
+            World().GetOrAdd<CoinSackActivateComponent>(player);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/GameIntent.h"
+#include "run/pickups/PowerUps.h"
 #include "run/player/MovementHelper.h"
 #include "run/quality/Quality.h"
 #include "run/score/ScoreComponents.h"
@@ -26,12 +27,11 @@ void CopyStats(const RunStatsComponent& stats, RunData& run) {
     run.SecretStars = stats.SecretStars;
     run.Stompables = stats.Stompables;
     run.CoinBags = stats.CoinBags;
-    run.Magnets = stats.Magnets;
-    run.CoinDoublers = stats.CoinDoublers;
     run.BoardTokens = stats.BoardTokens;
-    run.BouncyShields = stats.BouncyShields;
-    run.Batteries = stats.Batteries;
     run.SteamVents = stats.SteamVents;
+    for (const PowerUp& powerUp : PowerUps()) {
+        run.*powerUp.RunCount = stats.*powerUp.Stat;
+    }
 }
 
 void PostGameFinish(const RunData& run, int finishedRuns) {

@@ -7,6 +7,7 @@
 #include "run/flow/RunEvents.h"
 #include "run/perks/PerkEvents.h"
 #include "run/pickups/PickupEvents.h"
+#include "run/pickups/PowerUps.h"
 
 namespace kestrel::run {
 
@@ -68,7 +69,6 @@ void ScoreSystem::ScoreDistance(RunStatsComponent& stats) {
 }
 
 void ScoreSystem::ScorePickups(RunStatsComponent& stats) {
-    namespace Themed = DataTags::Themed;
     for (const CoinPickedUp coins : _shared->Events.All<CoinPickedUp>()) {
         stats.Coins += coins.Amount;
         OnScore(stats, _config->ScorePerCoin.SilentFromAmount(static_cast<float>(coins.Amount)));
@@ -76,15 +76,14 @@ void ScoreSystem::ScorePickups(RunStatsComponent& stats) {
     ScoreEach<CoinSackPickedUp>(stats, stats.CoinBags, _config->ScorePerCoinSack);
     ScoreEach<BoardChargePickupedUp>(stats, stats.BoardTokens, _config->ScorePerBoardCharge.SilentFromAmount(1));
     ScoreEach<BurriedItemPickedUp>(stats, stats.Stompables, _config->ScorePerBuriedItem);
-    ScoreEach<MagnetPickedUp>(stats, stats.Magnets, _config->ScorePerMagnet, Themed::PickupMagnet);
-    ScoreEach<CoinDoublerPickedUp>(stats, stats.CoinDoublers, _config->ScorePerCoinDoubler, Themed::PickupCoinDoubler);
     for (const SecretStarPickedUp star : _shared->Events.All<SecretStarPickedUp>()) {
         ++stats.SecretStars;
         OnSecretStar(star);
     }
-    ScoreEach<BouncyShieldPickedUp>(stats, stats.BouncyShields, _config->ScorePerBouncyShield,
-                                    Themed::PickupBouncyShield);
-    ScoreEach<BatteryPickedUp>(stats, stats.Batteries, _config->ScorePerBattery, Themed::PickupBattery);
+    for (const PowerUp& powerUp : PowerUps()) {
+        ScoreTimes(powerUp.CollectedNow(_shared->Events), stats, stats.*powerUp.Stat, (*_config).*powerUp.Score,
+                   powerUp.Tag);
+    }
 }
 
 void ScoreSystem::ScoreStunts(RunStatsComponent& stats) {
@@ -118,8 +117,13 @@ void ScoreSystem::CreditLandedWidgets(RunStatsComponent& stats) {
 }
 
 template <class Event>
-void ScoreSystem::ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat, DataTag powerup) {
-    for (int left = _shared->Events.Count<Event>(); left > 0; --left) {
+void ScoreSystem::ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat) {
+    ScoreTimes(_shared->Events.Count<Event>(), stats, counter, stat);
+}
+
+void ScoreSystem::ScoreTimes(int times, RunStatsComponent& stats, int& counter, const ScoreStat& stat,
+                             DataTag powerup) {
+    for (int left = times; left > 0; --left) {
         ++counter;
         OnScore(stats, stat);
         if (powerup != DataTag()) {

@@ -30,9 +30,11 @@ private:
     void ScoreStunts(RunStatsComponent& stats);
     void CreditLandedWidgets(RunStatsComponent& stats);
 
-    /// Counts and scores each event of this type; a power-up also gets a widget of its own.
+    /// Counts and scores each event of this type.
     template <class Event>
-    void ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat, DataTag powerup = {});
+    void ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat);
+    /// A power-up also gets a widget of its own.
+    void ScoreTimes(int times, RunStatsComponent& stats, int& counter, const ScoreStat& stat, DataTag powerup = {});
     void OnScore(RunStatsComponent& stats, const ScoreStat& stat);
     void OnSecretStar(const SecretStarPickedUp& star);
     template <class Feedback>

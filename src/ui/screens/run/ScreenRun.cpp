@@ -4,6 +4,7 @@
 #include "gamedata/DataTags.h"
 #include "run/flow/SharedData.h"
 #include "run/pickups/PickupConfigs.h"
+#include "run/pickups/PowerUps.h"
 #include "run/player/PlayerComponents.h"
 #include "run/timeline/TimelineEvents.h"
 
@@ -30,10 +31,9 @@ void ScreenRun::InjectMembers(Injector& injector) {
 
 void ScreenRun::Check() const {
     // The feedback of a power-up that has no bar to fly to would never end.
-    using namespace DataTags::Themed;
-    for (const DataTag tag : {PickupMagnet, PickupCoinDoubler, PickupBouncyShield, PickupBattery}) {
-        if (std::ranges::count(_powerupWidgets, tag, &TaggedPowerupWidget::Tag) != 1) {
-            throw ContentException(fmt::format("powerupWidgets needs one entry for {}", DataTags::NameOf(tag)));
+    for (const PowerUp& powerUp : PowerUps()) {
+        if (std::ranges::count(_powerupWidgets, powerUp.Tag, &TaggedPowerupWidget::Tag) != 1) {
+            throw ContentException(fmt::format("powerupWidgets needs one entry for {}", DataTags::NameOf(powerUp.Tag)));
         }
     }
 }

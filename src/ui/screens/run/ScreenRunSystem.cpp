@@ -10,8 +10,7 @@
 #include "run/flow/RunEvents.h"
 #include "run/flow/SharedData.h"
 #include "run/perks/PerkComponents.h"
-#include "run/pickups/MagnetComponents.h"
-#include "run/pickups/PowerUpComponents.h"
+#include "run/pickups/PowerUps.h"
 #include "run/player/MovementComponents.h"
 #include "run/player/PlayerComponents.h"
 #include "ui/library/UIRoot.h"
@@ -86,12 +85,11 @@ void ScreenRunSystem::UpdateFromPlayer(Entity player) {
     auto* feedback = world.Find<BoardFeedbackComponent>(player);
     _screen->UpdateBoard(world.GetOrFallback<BoardChargeComponent>(player), feedback ? *feedback : noFeedback);
 
-    const auto& magnet = world.GetOrFallback<PlayerMagnetComponent>(player);
-    _screen->UpdatePowerup(DataTags::Themed::PickupMagnet, magnet.DurationLeft, magnet.Duration);
-    const auto& shield = world.GetOrFallback<PlayerBouncyShield>(player);
-    _screen->UpdatePowerup(DataTags::Themed::PickupBouncyShield, shield.Timer, shield.Duration);
-    if (const auto* doubler = world.Find<PlayerCoinDoublerComponent>(player)) {
-        _screen->UpdatePowerup(DataTags::Themed::PickupCoinDoubler, doubler->DurationLeft, doubler->Duration);
+    for (const PowerUp& powerUp : PowerUps()) {
+        if (powerUp.Time != nullptr) {
+            const PowerUpTime time = powerUp.Time(world, player);
+            _screen->UpdatePowerup(powerUp.Tag, time.Left, time.Duration);
+        }
     }
 
     const Vec3 position = world.Get<PlayerReferencesComponent>(player).SceneObject->Position();
