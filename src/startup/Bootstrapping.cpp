@@ -1,6 +1,7 @@
 #include "startup/Bootstrapping.h"
 
 #include "core/logging/Logs.h"
+#include "gamedata/DataTags.h"
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
 #include "startup/steps/AccountSteps.h"
@@ -13,6 +14,8 @@
 #include "startup/steps/PlatformBootstrappers.h"
 #include "startup/steps/PlatformServiceSteps.h"
 #include "startup/steps/PlayerBootstrappers.h"
+#include "ui/screens/WaitingScreens.h"
+#include "ui/screens/startup/ConsentScreens.h"
 
 namespace kestrel::startup {
 namespace {
@@ -24,16 +27,16 @@ constexpr TimeSpan TokenDeadline = TimeSpan::FromSeconds(5);
 
 // The trees are laid out by hand, so that they read as outlines.
 // clang-format off
-BootstrapNode Player(DiContainer& container, const ui::UIReferencesConfig& screens) {
+BootstrapNode Player(DiContainer& container, const ui::UIScreenTable& screens) {
     return Sequentially("player", {
         Item<CloudsaveServiceBootstrapper>("cloudsave", container),
         Item<MailboxServiceBootstrapper>("mailbox", container),
         Item<ProfileServiceBootstrapper>("profile", container),
         Item<PlayerSettingsServiceBootstrapper>("settings", container),
         Sequentially("consent", {
-            ItemWithInteraction<ConsentAgeBootstrapper>("age", screens.ConsentAgeScreen, container),
-            ItemWithInteraction<ConsentDataBootstrapper>("data", screens.ConsentDataScreen, container),
-            ItemWithInteraction<ConsentPersonalizedAdsBootstrapper>("ads", screens.ConsentAdsScreen, container),
+            ItemWithInteraction<ConsentAgeBootstrapper>("age", screens.Template(ui::ScreenConsentAge::Tag), container),
+            ItemWithInteraction<ConsentDataBootstrapper>("data", screens.Template(ui::ScreenConsentData::Tag), container),
+            ItemWithInteraction<ConsentPersonalizedAdsBootstrapper>("ads", screens.Template(ui::ScreenConsentPersonalizedAds::Tag), container),
         }),
         Item<SocialAuthBootstrapper>("social-auth", container),
     });
@@ -46,7 +49,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
     // The update goes on in the background; the steps that need its results wait for these.
     const TaskCompletionSource<bool> manifestReady;
     const TaskCompletionSource<bool> gamedataReady;
-    const ui::UIReferencesConfig& screens = *references.UIReferences;
+    const ui::UIScreenTable& screens = *references.UIScreens;
 
     return Sequentially("ROOT", {
         Sequentially("startup", {
@@ -82,8 +85,8 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
         }),
         Concurrently("shop-and-player", {Player(container, screens)}),
         Concurrently("force-content-load", {
-            Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.PopupScreen,
-                                                         screens.LoadingScreen),
+            Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
+                                                         screens.Template(ui::ScreenLoadingBar::Tag)),
         }),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
         Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),

@@ -20,7 +20,7 @@
 #include "run/track/objects/DespawnAfterHitSystem.h"
 #include "run/track/scheduling/SchedulerConfigs.h"
 #include "run/track/themes/Districts.h"
-#include "ui/library/Layouts.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/widgets/ProgressView.h"
 
@@ -32,7 +32,7 @@ struct GameReferences {
     std::shared_ptr<run::DistrictSetConfig> DistrictSetConfig;
     std::shared_ptr<run::CharactersDataConfig> CharactersDataConfig;
     std::shared_ptr<economy::BoardsConfig> BoardsConfig;
-    std::shared_ptr<ui::UIReferencesConfig> UIReferences;
+    std::shared_ptr<ui::UIScreenTable> UIScreens;
     std::shared_ptr<ui::UISpritesConfig> UISpritesConfig;
     std::shared_ptr<run::PlayerMovementConfig> PlayerMovementConfig;
     std::shared_ptr<run::InputConfig> PlayerInputConfig;
@@ -64,7 +64,7 @@ struct GameReferences {
     std::shared_ptr<run::MagnetizedPowerUpSpawnConfig> MagnetizedPowerUpSpawnConfig;
     AssetRef GlobalShaderConfig; ///< Loaded later, by the first system that needs it.
     std::shared_ptr<run::SchedulersConfig> SchedulersConfig;
-    KESTREL_FIELDS(CameraReferenceConfig, DistrictSetConfig, CharactersDataConfig, BoardsConfig, UIReferences,
+    KESTREL_FIELDS(CameraReferenceConfig, DistrictSetConfig, CharactersDataConfig, BoardsConfig, UIScreens,
                    UISpritesConfig, PlayerMovementConfig, PlayerInputConfig, CollisionConfig, PlayerAnimationConfig,
                    StatsConfig, FxConfig, PickupSpawnConfig, BoardConfig, TimelineConfig, GuarDataConfig,
                    GuardFollowConfig, AudioConfig, MagnetPickupConfig, PerkReferenceConfig, CoinDoublerConfig,

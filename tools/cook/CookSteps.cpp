@@ -3,6 +3,7 @@
 #include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
 #include "cook/model/CookModels.h"
+#include "cook/screens/CookScreens.h"
 #include "cook/sound/CookSounds.h"
 #include "cook/strings/CookStrings.h"
 #include "cook/track/CookTrack.h"
@@ -59,6 +60,7 @@ void MakePackage(Cook& cook) {
     CookStrings(cook);
     CookTrack(cook);
     CookUi(cook);
+    CookScreens(cook);
     CopyFiles(cook, "settings/", "settings/");
     CopyFiles(cook, "package/", "");
     CopyFiles(cook, "", "content/");

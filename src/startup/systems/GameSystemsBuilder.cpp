@@ -20,6 +20,7 @@
 #include "startup/Services.h"
 #include "startup/systems/Composition.h"
 #include "ui/library/UITransition.h"
+#include "ui/screens/WaitingScreens.h"
 
 namespace kestrel::startup {
 namespace {
@@ -45,8 +46,8 @@ void BindRun(const Composition& game, const EcsWorlds& worlds) {
     const GameReferences& references = game.References;
     container.RegisterFromInstance<EcsWorlds>(worlds);
     container.RegisterFromInstance<EcsWorld>(&worlds.Default());
-    const auto transition =
-        make_shared<ui::UITransition>(Logs::UI(), ui::Views::Transition, references.UIReferences->TransitionScreen);
+    const auto transition = make_shared<ui::UITransition>(Logs::UI(), ui::Views::Transition,
+                                                          references.UIScreens->Template(ui::ScreenTransition::Tag));
     container.RegisterFromInstance<ui::UITransition>(transition);
     container.RegisterFromInstance<economy::PerkReferenceConfig>(references.PerkReferenceConfig);
     container.RegisterFromInstance<run::ReviveConfig>(references.ReviveConfig);
@@ -62,8 +63,7 @@ void BindRun(const Composition& game, const EcsWorlds& worlds) {
 
     run::AudioDataAssetExtensions::SetWorld(&worlds.Default());
     for (const DataTag layout : {DataTags::Layouts::MainMenu, DataTags::Layouts::InRun}) {
-        ui::UILayouts::Configure(worlds.ByName(EcsConstants::UIWorldName),
-                                 ui::Layouts::GetLayout(layout, *references.UIReferences));
+        ui::UILayouts::Configure(worlds.ByName(EcsConstants::UIWorldName), references.UIScreens->Configuration(layout));
     }
 }
 

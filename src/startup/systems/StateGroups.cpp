@@ -34,6 +34,7 @@
 #include "ui/screens/home/HomeSystems.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"
+#include "ui/screens/run/ScreenRun.h"
 #include "ui/screens/run/ScreenRunOver.h"
 #include "ui/screens/run/ScreenRunSystem.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -46,17 +47,19 @@ namespace Layouts = DataTags::Layouts;
 namespace Screens = DataTags::Screens;
 
 void Composition::MakeSharedSystems() {
-    const ui::UIReferencesConfig& screens = *References.UIReferences;
+    const ui::UIScreenTable& screens = *References.UIScreens;
     auto& boards = Get<economy::IBoardService>();
     auto& profiles = Get<profile::ProfileService>();
     BoardRide = std::make_shared<BoardRideSystem>();
     PreparePerks =
         std::make_shared<PlayerPreparePerksSystem>(boards, Get<ui::IUISpritesProvider>(), Get<RiderCollection>());
-    RunScreen = std::make_shared<ScreenRunSystem>(ui::Views::Default, screens.RunScreen, Get<PerksCollection>(),
-                                                  Get<economy::IUpgradeService>(), boards, Get<IGameModeService>());
-    RunOverScreen = std::make_shared<ScreenRunOverSystem>(ui::Views::Default, screens.RunOverScreen);
+    RunScreen =
+        std::make_shared<ScreenRunSystem>(ui::Views::Default, screens.Template(ScreenRun::Tag), Get<PerksCollection>(),
+                                          Get<economy::IUpgradeService>(), boards, Get<IGameModeService>());
+    RunOverScreen = std::make_shared<ScreenRunOverSystem>(ui::Views::Default, screens.Template(Screens::RunOver));
     ReviveScreen = std::make_shared<ScreenReviveSystem>(References.ReviveConfig, profiles);
-    PauseScreen = std::make_shared<ScreenPauseSystem>(ui::Views::Pause, screens.PauseScreen, profiles);
+    PauseScreen =
+        std::make_shared<ScreenPauseSystem>(ui::Views::Pause, screens.Template(Screens::PauseScreen), profiles);
 }
 
 void Composition::AddNone(EcsSystemsBuilder& group) const {

@@ -2,16 +2,16 @@
 
 #include "core/container/SceneObjectContext.h"
 #include "engine/assets/TypeRegistry.h"
-#include "ui/library/Layouts.h"
 #include "ui/library/UI3DWorldScale.h"
 #include "ui/library/UISafeRect.h"
 #include "ui/library/UIScreen.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/library/UITouchable.h"
 
 namespace kestrel::ui {
 
 void RegisterUILibraryTypes(TypeRegistry& types) {
-    types.Add<SceneBinder, UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIReferencesConfig>();
+    types.Add<SceneBinder, UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable>();
 }
 
 } // namespace kestrel::ui

@@ -4,7 +4,8 @@
 #include "gamedata/DataTag.h"
 #include "ui/localization/Localization.h"
 
-/// The game's vocabulary of string keys. In a key, "{0}" stands for an item's identifier.
+/// The string keys that many screens and the services share; a screen's own keys stand beside it. In a key, "{0}"
+/// stands for an item's identifier.
 namespace kestrel::ui::LocalizationHelper {
 
 enum class Tab { UI, Characters, Districts, Secretstars, Perks, Countries, Currencies, Missions, Trials };
@@ -35,35 +36,6 @@ constexpr std::string_view Claim = "ui.common.claim";
 constexpr std::string_view Continue = "ui.common.continue";
 constexpr std::string_view MaxLavel = "ui.common.max_level";
 } // namespace CommonKeys
-
-namespace MissionKeys {
-constexpr std::string_view MissionUIPrefix = "ui.screen_missions.";
-constexpr std::string_view RewardClaim = "ui.screen_missions.reward_claim";
-constexpr std::string_view RewardClaimed = "ui.screen_missions.reward_claimed";
-constexpr std::string_view DailyMissions = "ui.screen_missions.daily_missions";
-constexpr std::string_view MissionPrefix = "missions.";
-constexpr std::string_view MissionDescription = "missions.{0}.description";
-constexpr std::string_view MainlineMissions = "ui.screen_missions.mainline_missions";
-constexpr std::string_view MainlineMissionsRewardsHeader = "ui.screen_missions.mainline_missions_rewards_header";
-constexpr std::string_view MainlineMissionSetRewardsHeader = "ui.screen_missions.mainline_mission_set_rewards_header";
-constexpr std::string_view PolaroidName = "ui.screen_missions.mainline_mission_set_{0}_polaroid_name";
-constexpr std::string_view NoConnection = "ui.screen_missions.not_connected";
-constexpr std::string_view NewMissionsAvailable = "ui.screen_missions.new_mission_available";
-} // namespace MissionKeys
-
-namespace MultiplierTooltipKeys {
-constexpr std::string_view MultiplierPrefix = "ui.multiplier.";
-constexpr std::string_view RiderTitle = "ui.multiplier.title_rider";
-constexpr std::string_view BoardTitle = "ui.multiplier.title_board";
-constexpr std::string_view RiderDescription = "ui.multiplier.description_rider";
-constexpr std::string_view BoardDescription = "ui.multiplier.description_board";
-constexpr std::string_view UpgradeText = "ui.multiplier.upgradeText";
-} // namespace MultiplierTooltipKeys
-
-namespace MailboxKeys {
-constexpr std::string_view MultiplierPrefix = "ui.screen_mailbox.";
-constexpr std::string_view TakeSurvey = "ui.screen_mailbox.take_survey";
-} // namespace MailboxKeys
 
 namespace SeasonPassKeys {
 constexpr std::string_view SeasonPassScreenPrefix = "ui.screen_season_pass.";
@@ -108,42 +80,5 @@ constexpr std::string_view BoardTokenBox = "ui.screen_mystery_box_contents.board
 /// The key of the title of a shop product.
 [[nodiscard]] std::string_view GetKeyFromDataTag(DataTag tag);
 } // namespace MysteryBoxKeys
-
-namespace ShopUIKeys {
-constexpr std::string_view ShopUIScreenPrefix = "ui.screen_shop.";
-constexpr std::string_view WatchAd = "ui.screen_shop.watch_ad";
-constexpr std::string_view FreeItem = "ui.screen_shop.free";
-constexpr std::string_view ResetTimerIn = "ui.screen_shop.resets_in";
-} // namespace ShopUIKeys
-
-namespace TrialKeys {
-constexpr std::string_view TrialPrefix = "trials.{0}.";
-constexpr std::string_view TrialTitle = "trials.{0}.title";
-constexpr std::string_view TrialDescription = "trials.{0}.description";
-constexpr std::string_view TrialLockedDescription = "trials.{0}.locked_description";
-constexpr std::string_view RiderSelectScreenPrefix = "trials.screen_rider_select.";
-constexpr std::string_view TriesLeft = "trials.screen_rider_select.tries_left";
-constexpr std::string_view OfflinePopupHeader = "trials.screen_rider_select.offline_header";
-constexpr std::string_view OfflinePopupBody = "trials.screen_rider_select.offline_body";
-} // namespace TrialKeys
-
-namespace OfflineKeys {
-constexpr std::string_view OfflineScreenPrefix = "ui.screen_popup_offline.";
-constexpr std::string_view OfflineTitle = "ui.screen_popup_offline.server_offline_title";
-constexpr std::string_view OfflineMessage = "ui.screen_popup_offline.server_offline_message";
-} // namespace OfflineKeys
-
-namespace AdsKeys {
-constexpr std::string_view NoAdsScreenPrefix = "ui.screen_popup_no_ads.";
-constexpr std::string_view NoAdsTitle = "ui.screen_popup_no_ads.no_ads_title";
-constexpr std::string_view NoAdsMessage = "ui.screen_popup_no_ads.no_ads_message";
-} // namespace AdsKeys
-
-namespace DownloadRemoteContetKeys {
-constexpr std::string_view DownloadContentScreenPrefix = "ui.screen_popup_download.";
-constexpr std::string_view ConfirmDownloadTitle = "ui.screen_popup_download.title_download_confirm";
-constexpr std::string_view ConfirmDownloadBody = "ui.screen_popup_download.body_download_environment";
-constexpr std::string_view DownloadButtonLabel = "ui.screen_popup_download.button_label";
-} // namespace DownloadRemoteContetKeys
 
 } // namespace kestrel::ui::LocalizationHelper

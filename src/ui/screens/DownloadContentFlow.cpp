@@ -1,13 +1,16 @@
 #include "ui/screens/DownloadContentFlow.h"
 
-#include "ui/library/Layouts.h"
 #include "ui/library/UIView.h"
 #include "ui/localization/Localization.h"
+#include "ui/localization/LocalizationHelper.h"
+#include "ui/screens/DownloadContentStrings.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 
 namespace kestrel::ui {
 namespace {
+
+namespace Text = DownloadContentStrings;
 
 Task<> ThenEmptyPopupView(Task<> flow) {
     co_await flow.Done();
@@ -37,7 +40,7 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
     if (_contentService.IsContentAvailable(contentTags)) {
         co_return;
     }
-    std::string title = Localization::GetString("ui.screen_popup_download.title_download_confirm");
+    std::string title = Localization::GetString(Text::ConfirmDownloadTitle);
     if (const std::int64_t size = _contentService.EstimateDownloadSize(contentTags); size > 0) {
         title = Format(title, Format(" ({0} MB)", net::DownloadContentHelper::ConvertBytesToMegaBytes(size)));
     }
@@ -46,8 +49,7 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
     dialogue->SetActive(true);
     const bool accepted = co_await dialogue->PromptWithPreLocalizedText(
         canUserCancel ? ScreenDialogue::DialogueType::OkCancel : ScreenDialogue::DialogueType::Ok,
-        Localization::GetString("ui.screen_popup_download.body_download_environment"), title,
-        Localization::GetString("ui.screen_popup_download.button_label"));
+        Localization::GetString(Text::ConfirmDownloadBody), title, Localization::GetString(Text::DownloadButtonLabel));
     if (!accepted) {
         throw CancelDownloadContentException("Content download was canceled");
     }
@@ -67,8 +69,8 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
 Task<> DownloadContentFlow::PromptOffline() const {
     const Ref<ScreenDialogue> dialogue = co_await UIViews::Get(Views::Popup).Load<ScreenDialogue>(_screenDialog);
     dialogue->SetActive(true);
-    co_await dialogue->Prompt(ScreenDialogue::DialogueType::Ok, "ui.screen_popup_offline.server_offline_message",
-                              "ui.screen_popup_offline.server_offline_title", "ui.common.continue");
+    co_await dialogue->Prompt(ScreenDialogue::DialogueType::Ok, Text::OfflineMessage, Text::OfflineTitle,
+                              LocalizationHelper::CommonKeys::Continue);
 }
 
 } // namespace kestrel::ui

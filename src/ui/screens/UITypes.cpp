@@ -31,10 +31,20 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
 
-    types.Add<ScreenMain, ScreenMainTop, ScreenLevelUp, ScreenDialogue, ScreenDeleteData>();
-    types.Add<ScreenBootstrap, ScreenTransition, ScreenLoadingBar, ScreenSpinner>();
-    types.Add<ScreenConsentAge, ScreenConsentData, ScreenConsentPersonalizedAds, UIConsentAgeHelper,
-              UIConsentGDPRHelper>();
+    // One line a screen.
+    types.Add<ScreenMain>();
+    types.Add<ScreenMainTop>();
+    types.Add<ScreenLevelUp>();
+    types.Add<ScreenDialogue>();
+    types.Add<ScreenDeleteData>();
+    types.Add<ScreenBootstrap>();
+    types.Add<ScreenTransition>();
+    types.Add<ScreenLoadingBar>();
+    types.Add<ScreenSpinner>();
+    types.Add<ScreenConsentAge>();
+    types.Add<ScreenConsentData>();
+    types.Add<ScreenConsentPersonalizedAds>();
+    types.Add<UIConsentAgeHelper, UIConsentGDPRHelper>();
 }
 
 } // namespace kestrel::ui

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/library/UITransition.h"
 
 // The screens that are shown while the player waits.
@@ -12,6 +13,7 @@ namespace kestrel::ui {
 /// The full-screen wipe. Its clips end by calling `OnWipedIn` and `OnWipedOut`; it stays active, and clear, afterwards.
 class ScreenTransition final : public UIScreen, public UITransition::ITransitionScreen {
 public:
+    static constexpr DataTag Tag = ScreenTag("Transition");
     Task<bool> BeginWipeIn() override { return Begin("WipeIn"); }
     Task<bool> BeginWipeOut() override { return Begin("WipeOut"); }
     void OnWipedIn() { Finish(true); }
@@ -31,6 +33,7 @@ private:
 
 class ScreenLoadingBar final : public UIScreen {
 public:
+    static constexpr DataTag Tag = ScreenTag("LoadingBar");
     /// 0..1.
     void SetLoadingBarProgress(float progress);
 

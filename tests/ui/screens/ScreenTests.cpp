@@ -4,6 +4,7 @@
 #include "run/player/MovementComponents.h"
 #include "ui/library/UIInteractionStrategies.h"
 #include "ui/library/UILayoutComponents.h"
+#include "ui/screens/DownloadContentStrings.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/HomeSystems.h"
@@ -188,6 +189,12 @@ TEST_F(Menus, TheNoticesLinksOpenTheEnvironmentsPages) {
     }
     EXPECT_THAT(opened, testing::UnorderedElementsAre(environment.TermsOfServiceURL.ToString(),
                                                       environment.PrivacyPolicyURL.ToString()));
+}
+
+TEST_F(Menus, EnglishHasATextForEveryKeyThatAScreenNamesBesideItself) {
+    for (const std::string_view key : DownloadContentStrings::All) {
+        EXPECT_THAT(Localization::GetString(key), Not(testing::StartsWith("Missing key"))) << key;
+    }
 }
 
 } // namespace

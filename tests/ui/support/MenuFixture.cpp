@@ -10,8 +10,8 @@
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "startup/ContentTypes.h"
-#include "ui/library/Layouts.h"
 #include "ui/library/UILayoutSystems.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/screens/home/HomeSystems.h"
 #include "ui/widgets/ProgressView.h"
@@ -47,10 +47,13 @@ private:
 
 } // namespace
 
-Menus::Menus() {
+Menus::Menus(const std::function<void()>& extend) {
     startup::RegisterContentTypes();
     Assets& assets = PerGame<Assets>();
     assets.Files.Mount(PerGame<Application>().PackageFolder / "content");
+    if (extend) {
+        extend();
+    }
     Localization::Initialize(DefaultLocalizationSystem::LoadFromSettings(Logs::Localization(), true));
     const Task<> english = Localization::LoadAsync(Culture("en"));
     _runtime.StepUntil([&] { return english.IsDone(); });
@@ -82,8 +85,8 @@ Menus::Menus() {
         .AsSingle();
     UIViews::SetContext(_context);
 
-    const auto references = assets.Load<UIReferencesConfig>("config/UIReferencesConfig");
-    UILayouts::Configure(*_ui, Layouts::GetLayout(DataTags::Layouts::MainMenu, *references));
+    const auto screens = assets.Load<UIScreenTable>("ui/Layouts");
+    UILayouts::Configure(*_ui, screens->Configuration(DataTags::Layouts::MainMenu));
     _menu = UILayouts::Get(DataTags::Layouts::MainMenu);
     _systems.AddWorld(*_ui, "ui").Add(std::make_shared<UILayoutSystem>(Logs::UI()));
     _systems.Add(std::make_shared<UIShowHomeScreenSystem>()).Add(container.Instantiate<LevelUpSystem>());

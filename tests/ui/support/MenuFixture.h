@@ -18,7 +18,9 @@ namespace kestrel::ui {
 /// The levels ask for 100, 200, 300 and 400 experience. No test may log an error.
 class Menus : public testing::Test {
 protected:
-    Menus();
+    Menus() : Menus(nullptr) {}
+    /// `extend` runs once the package is mounted and the types are registered, before the texts and the layout load.
+    explicit Menus(const std::function<void()>& extend);
     ~Menus() override { EXPECT_THAT(_runtime.Errors(), testing::IsEmpty()); }
 
     void Frames(int count = 1);

@@ -10,7 +10,10 @@
 namespace kestrel::run {
 
 void RegisterHudTypes(TypeRegistry& types) {
-    types.Add<ScreenRun, ScreenPause, ScreenRevive, ScreenRunOver>();
+    types.Add<ScreenRun>();
+    types.Add<ScreenPause>();
+    types.Add<ScreenRevive>();
+    types.Add<ScreenRunOver>();
     types.Add<PowerupDurationWidget, PerkOverviewsUI, PerkTriggerUI, SecretStarUI, HighScoreWidget>();
     types.Add<TriggerFeedbackWidget, KeyFeedbackWidget, BoardPerkFeedbackWidget>();
     types.Add<ValueFeedbackWidget, PowerupFeedbackWidget, KeyPerkWidget, BoardPerkWidget>();

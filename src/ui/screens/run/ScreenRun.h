@@ -4,6 +4,7 @@
 #include "engine/canvas/graphics/UIParticles.h"
 #include "run/boards/BoardComponents.h"
 #include "ui/library/UIScreen.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/screens/run/HudWidgets.h"
 
 namespace kestrel::run {
@@ -15,6 +16,7 @@ struct SharedData;
 /// The display over a run: score, coins, multiplier, the board's charge, power-up bars and the pause button.
 class ScreenRun final : public ui::UIScreen, public IInjectable {
 public:
+    static constexpr DataTag Tag = ui::ScreenTag("Run");
     struct TaggedPowerupWidget {
         DataTag Tag;
         Ref<PowerupDurationWidget> Widget;

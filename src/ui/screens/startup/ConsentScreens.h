@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/Controls.h"
 #include "net/connection/MetaEnvironment.h"
 #include "ui/library/UIScreen.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/PendingAnswer.h"
 #include "ui/widgets/LabelWidgets.h"
@@ -18,6 +19,7 @@ void PostConsentStep(const std::string& type, const std::string& subType, int st
 
 class ScreenConsentAge final : public UIScreen {
 public:
+    static constexpr DataTag Tag = ScreenTag("ConsentAge");
     /// Stands for that age and any above it.
     static constexpr int OldestAge = 65;
 
@@ -41,6 +43,7 @@ private:
 /// The notice on how data is handled. Either button may be missing from the template.
 class ScreenConsentData final : public UIScreen {
 public:
+    static constexpr DataTag Tag = ScreenTag("ConsentData");
     /// The text's links "terms" and "privacy" open the environment's pages.
     Task<bool> PromptForConfirm(net::MetaEnvironment environment);
 
@@ -61,6 +64,7 @@ private:
 
 class ScreenConsentPersonalizedAds final : public UIScreen {
 public:
+    static constexpr DataTag Tag = ScreenTag("ConsentAds");
     /// Before the first prompt. A device with a tracking prompt of its own is led on to that one.
     void PrepareForDevice(bool hasTrackingPrompt, ads::ConsentService& consent);
     Task<bool> PromptForConsent(CancellationToken token);
