@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Exception.h"
+#include "engine/scene/ComponentServices.h"
 
 #include <memory>
 #include <string_view>
@@ -308,6 +309,41 @@ void DiContainer::InjectInto(T& object, const ExtraArguments& arguments) {
     } else if constexpr (std::is_base_of_v<IInjectable, T>) {
         object.T::InjectMembers(injector);
     }
+}
+
+/// Builds the components of a copy through a container, each as its class's `Dependencies` ask, so that a component
+/// has its services from its constructor's first line:
+///
+///     class LevelLabel : public Component {
+///     public:
+///         using Dependencies = Needs<ILevelService&>;
+///         explicit LevelLabel(ILevelService& levels) : _levels(&levels) {}
+///         LevelLabel() = default;                          // the pattern in a template, which is only copied
+///     };
+///
+///     ContainerServices services(container);
+///     Instantiate(LoadTemplate("LevelLabel"), parent, &services);
+///
+/// The arguments are offered before any binding, to every component of the copy.
+class ContainerServices : public engine::ComponentServices {
+public:
+    explicit ContainerServices(DiContainer& container, ExtraArguments arguments = {})
+        : _container(container), _arguments(std::move(arguments)) {}
+    virtual ~ContainerServices() = default;
+
+    [[nodiscard]] DiContainer& Container() const { return _container; }
+    [[nodiscard]] ExtraArguments& Arguments() { return _arguments; }
+
+private:
+    DiContainer& _container;
+    ExtraArguments _arguments;
+};
+
+/// How the scene builds a component whose class takes services; found through the namespace of `Needs`.
+template <class T, class... Parameters>
+std::shared_ptr<T> MakeComponent(std::type_identity<T>, Needs<Parameters...>, engine::ComponentServices& services) {
+    auto& own = dynamic_cast<ContainerServices&>(services);
+    return own.Container().Instantiate<T>(own.Arguments());
 }
 
 /// The owner of a container.

@@ -40,23 +40,16 @@ DiContainer& SceneObjectContext::Container() const {
     return *_container;
 }
 
-void SceneObjectContext::Inject(const ExtraArguments& arguments) {
-    Inject(Object().GetComponent<ISceneBinder>().Get(), arguments);
-}
-
-void SceneObjectContext::Inject(const ISceneBinder* binder, const ExtraArguments& arguments) {
+void SceneObjectContext::Inject() {
     if (_hasInjected) {
         return;
     }
+    const Ref<ISceneBinder> binder = Object().GetComponent<ISceneBinder>();
     if (!binder) {
         throw SceneBinderNotFoundException("No SceneBinder found on sceneObject: " + Object().Name());
     }
-    if (!_container) {
-        _container = std::make_shared<DiContainer>();
-    }
-    RegisterBindings();
     for (const Ref<IInjectable>& component : binder->GetComponentsToInjectInto()) {
-        _container->InjectInto<IInjectable>(*component, arguments);
+        Container().InjectInto<IInjectable>(*component);
     }
     _hasInjected = true;
 }
@@ -74,9 +67,23 @@ Ref<SceneObject> InstantiateInactiveSceneObject(const Ref<SceneObject>& original
     return Instantiate(original, GetOrCreateInactiveParent());
 }
 
+Ref<SceneObject> InstantiateWithContext(DiContainer& container, const Ref<SceneObject>& original,
+                                        const Ref<SceneObject>& parent, bool keepWorldPosition,
+                                        const std::function<void(DiContainer&)>& bind) {
+    const std::shared_ptr<DiContainer> own = container.CreateSubContainer();
+    if (bind) {
+        bind(*own);
+    }
+    ContainerServices services(*own);
+    const Ref<SceneObject> instance = Instantiate(original, GetOrCreateInactiveParent(), &services);
+    instance->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(own); })->Inject();
+    instance->SetParent(parent, keepWorldPosition);
+    return instance;
+}
+
 Ref<SceneObject> DIHelpers::InstantiateWithContext(const IContext& context, const Ref<SceneObject>& original,
                                                    const Ref<SceneObject>& parent) {
-    return core::InstantiateWithContext<WidgetSceneObjectContext>(context.Container(), original, parent, true);
+    return core::InstantiateWithContext(context.Container(), original, parent, true);
 }
 
 Ref<SceneObject> DIHelpers::InstantiateWithContext(const SceneObject& contextSceneObject,

@@ -3,8 +3,8 @@
 #include "core/container/DiContainer.h"
 #include "engine/scene/SceneObject.h"
 
-// A screen or a widget gets a child container of its own from the context on its root object. The context binds what it
-// alone knows, and then injects the components that the `SceneBinder` beside it lists.
+// A screen or a widget is built through a child container of its own, which stays in the context on its root object, so
+// that what is made in it later is built through the same container.
 
 namespace kestrel::core {
 
@@ -30,59 +30,31 @@ private:
     std::optional<std::vector<Ref<IInjectable>>> _componentsToInjectInto;
 };
 
-class SceneObjectContext : public Component, public IContext {
+/// Holds the container through which the components of a copy were built, for the widgets made in it later.
+class SceneObjectContext final : public Component, public IContext {
 public:
-    /// Throws until the container is set or the context is injected.
+    /// Throws until the container is set.
     DiContainer& Container() const override;
     void SetContainer(std::shared_ptr<DiContainer> container) { _container = std::move(container); }
 
-    /// Does nothing once it has succeeded. A context without a container takes a new root container.
-    void Inject(const ExtraArguments& arguments = {});
-    void Inject(const ISceneBinder* binder, const ExtraArguments& arguments);
-
-    void Awake() override { Inject(); }
-
-protected:
-    virtual void RegisterBindings() = 0;
+    /// Injects, once, the members of the components that the `SceneBinder` on its object lists.
+    void Inject();
 
 private:
     std::shared_ptr<DiContainer> _container;
     bool _hasInjected = false;
 };
 
-/// Binds nothing, and is injected only when its creator asks.
-class WidgetSceneObjectContext final : public SceneObjectContext {
-public:
-    void Awake() override {}
-
-protected:
-    void RegisterBindings() override {}
-};
-
 /// The inactive object under which copies are set up before they may wake.
 [[nodiscard]] Ref<SceneObject> GetOrCreateInactiveParent();
 [[nodiscard]] Ref<SceneObject> InstantiateInactiveSceneObject(const Ref<SceneObject>& original);
 
-/// Gives an object, which should be inactive, a context under `container`. The arguments reach only the context itself.
-template <std::derived_from<SceneObjectContext> T>
-void AddContextToSceneObject(DiContainer& container, SceneObject& object, const ExtraArguments& arguments = {}) {
-    const Ref<T> context = object.AddComponent<T>([&](T& fresh) {
-        container.InjectInto<T>(fresh, arguments);
-        fresh.SetContainer(container.CreateSubContainer());
-    });
-    context->Inject();
-}
-
-/// A copy of `original` that is injected before it wakes. After a failure it stays under the inactive parent.
-template <std::derived_from<SceneObjectContext> T>
+/// A copy of `original` whose components are built, before any of them wakes, through a new child of `container`;
+/// `bind` registers there what this copy alone knows. A copy that could not be injected stays under the inactive
+/// parent.
 Ref<SceneObject> InstantiateWithContext(DiContainer& container, const Ref<SceneObject>& original,
                                         const Ref<SceneObject>& parent, bool keepWorldPosition,
-                                        const ExtraArguments& arguments = {}) {
-    const Ref<SceneObject> instance = InstantiateInactiveSceneObject(original);
-    AddContextToSceneObject<T>(container, *instance, arguments);
-    instance->SetParent(parent, keepWorldPosition);
-    return instance;
-}
+                                        const std::function<void(DiContainer&)>& bind = {});
 
 /// Make a widget under the container of an existing context.
 namespace DIHelpers {

@@ -3,6 +3,7 @@
 // lists of fields and methods.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentServices.h"
 
 #include <unordered_map>
 
@@ -11,12 +12,23 @@ namespace kestrel::engine {
 /// From each original to its copy.
 using CopyMap = std::unordered_map<const Destructible*, Destructible*>;
 
+/// A component whose class takes services was to be built where none are given.
+class MissingServicesException : public InvalidOperationException {
+public:
+    using InvalidOperationException::InvalidOperationException;
+};
+
+template <class T>
+concept TakesServices = requires { typename T::Dependencies; };
+
 struct ComponentType {
     const std::type_info* Class;
     bool HasStart;
     bool HasUpdate;
     bool HasLateUpdate;
-    std::shared_ptr<Component> (*Create)();
+    bool NeedsServices;
+    /// Without services, a class that takes them gives the pattern that a template holds, which is only copied.
+    std::shared_ptr<Component> (*Create)(ComponentServices*);
     void (*Read)(JsonReader&, const Json&, Component&);
     void (*Copy)(Component& from, Component& to, const CopyMap&);
     FieldPointer (*FindField)(Component&, std::string_view path);
@@ -180,7 +192,16 @@ const ComponentType& ComponentTypeOf() {
         .HasStart = detail::Overrides<decltype(&T::Start)>,
         .HasUpdate = detail::Overrides<decltype(&T::Update)>,
         .HasLateUpdate = detail::Overrides<decltype(&T::LateUpdate)>,
-        .Create = [] { return std::shared_ptr<Component>(static_cast<Component*>(new T())); },
+        .NeedsServices = TakesServices<T>,
+        .Create = [](ComponentServices* services) -> std::shared_ptr<Component> {
+            if constexpr (TakesServices<T>) {
+                // Found by its argument's namespace: the container defines how a `Needs` list is met.
+                if (services) {
+                    return MakeComponent(std::type_identity<T>(), typename T::Dependencies(), *services);
+                }
+            }
+            return std::shared_ptr<Component>(static_cast<Component*>(new T()));
+        },
         .Read =
             [](JsonReader& reader, const Json& json, [[maybe_unused]] Component& component) {
                 if constexpr (DescribedRecord<T>) {

@@ -64,23 +64,32 @@ void Scene::Launch(SceneObject& object) {
     object.RefreshActivity();
 }
 
-SceneObject& Scene::Copy(SceneObject& original, SceneObject* parent) {
+SceneObject& Scene::Copy(SceneObject& original, SceneObject* parent, ComponentServices* services) {
     if (parent && parent->IsWithin(original)) {
         throw ArgumentException(fmt::format("{} cannot be copied into itself", original.Path()));
     }
     CopyMap copies;
     std::vector<std::pair<Component*, Component*>> components;
-    SceneObject& copy = CopyShape(original, parent, copies, components);
+    SceneObject* copy = nullptr;
+    try {
+        copy = &CopyShape(original, parent, services, copies, components);
+    } catch (...) {
+        // The first object made is the copy's root, and everything made so far is below it.
+        if (const auto root = copies.find(&original); root != copies.end()) {
+            DestroyNow(*root->second);
+        }
+        throw;
+    }
     for (const auto& [from, to] : components) {
         from->_type->Copy(*from, *to, copies);
     }
     for (const auto& [from, to] : components) {
         LogFailure([&] { to->OnFieldsRead(); });
     }
-    return copy;
+    return *copy;
 }
 
-SceneObject& Scene::CopyShape(SceneObject& original, SceneObject* parent, CopyMap& copies,
+SceneObject& Scene::CopyShape(SceneObject& original, SceneObject* parent, ComponentServices* services, CopyMap& copies,
                               std::vector<std::pair<Component*, Component*>>& components) {
     SceneObject& copy = NewObject(original._name, parent);
     copies[&original] = &copy;
@@ -90,13 +99,13 @@ SceneObject& Scene::CopyShape(SceneObject& original, SceneObject* parent, CopyMa
     copy._layer = original._layer;
     copy._activeSelf = original._activeSelf;
     for (const auto& component : original._components) {
-        Component& added = copy.Attach(*component->_type);
+        Component& added = copy.Attach(*component->_type, services);
         added._enabled = component->_enabled;
         copies[component.get()] = &added;
         components.emplace_back(component.get(), &added);
     }
     for (const auto& child : original._children) {
-        CopyShape(*child, &copy, copies, components);
+        CopyShape(*child, &copy, services, copies, components);
     }
     return copy;
 }

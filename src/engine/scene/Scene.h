@@ -26,7 +26,8 @@ public:
     static void MarkActive(SceneObject& object, bool active) { object._activeSelf = active; }
     static void Launch(SceneObject& object);
 
-    SceneObject& Copy(SceneObject& original, SceneObject* parent);
+    /// Throws, leaving nothing, when a component cannot be built.
+    SceneObject& Copy(SceneObject& original, SceneObject* parent, ComponentServices* services = nullptr);
     void DestroyLater(const Ref<Destructible>& target) { _doomed.push_back(target); }
     void DestroyNow(Destructible& target);
 
@@ -36,7 +37,7 @@ private:
 
     SceneObject& Link(std::string name, SceneObject* parent, std::vector<std::shared_ptr<SceneObject>>& siblings);
     void Identify(Destructible& fresh);
-    SceneObject& CopyShape(SceneObject& original, SceneObject* parent, CopyMap& copies,
+    SceneObject& CopyShape(SceneObject& original, SceneObject* parent, ComponentServices* services, CopyMap& copies,
                            std::vector<std::pair<Component*, Component*>>& components);
     void SetRunning(Component& component, bool running);
     void RunStarts();

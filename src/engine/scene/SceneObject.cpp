@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include "engine/base/EngineLog.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/Scene.h"
 
 #include <deque>
@@ -247,11 +248,18 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     return glm::determinant(axes) == 0 ? offset : glm::inverse(axes) * offset;
 }
 
-Component& SceneObject::Attach(const ComponentType& type) {
-    Component& component = *_components.emplace_back(type.Create());
+Component& SceneObject::Attach(const ComponentType& type, ComponentServices* services) {
+    if (type.NeedsServices && !services && !IsTemplate()) {
+        throw MissingServicesException(fmt::format("{} takes services when it is made, and {} was built without them",
+                                                   TypeName(*type.Class), Path()));
+    }
+    Component& component = *_components.emplace_back(type.Create(services));
     PerGame<Scene>().Identify(component);
     component._object = this;
     component._type = &type;
+    if (services) {
+        services->Made(component);
+    }
     return component;
 }
 
@@ -273,14 +281,16 @@ bool SceneObject::Answers(std::string_view method) const {
            });
 }
 
-Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent) {
-    SceneObject& copy = PerGame<Scene>().Copy(*original, parent.Get());
+Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent,
+                             ComponentServices* services) {
+    SceneObject& copy = PerGame<Scene>().Copy(*original, parent.Get(), services);
     Scene::Launch(copy);
     return copy;
 }
 
-Ref<SceneObject> InstantiateInactive(const Ref<SceneObject>& original, const Ref<SceneObject>& parent) {
-    SceneObject& copy = PerGame<Scene>().Copy(*original, parent.Get());
+Ref<SceneObject> InstantiateInactive(const Ref<SceneObject>& original, const Ref<SceneObject>& parent,
+                                     ComponentServices* services) {
+    SceneObject& copy = PerGame<Scene>().Copy(*original, parent.Get(), services);
     Scene::MarkActive(copy, false);
     Scene::Launch(copy);
     return copy;

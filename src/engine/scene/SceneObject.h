@@ -60,18 +60,20 @@ public:
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
     [[nodiscard]] const Mat4& WorldMatrix() const { return _moved ? UpdateWorldMatrix() : _world; }
 
-    /// On an active object the component wakes at once; `configure` runs before that.
+    /// On an active object the component wakes at once; `configure` runs before that. A class that takes services
+    /// needs `services`, but in a template.
     template <class T>
-    Ref<T> AddComponent(const std::function<void(T&)>& configure = {}) {
-        T& component = static_cast<T&>(Attach(ComponentTypeOf<T>()));
+    Ref<T> AddComponent(const std::function<void(T&)>& configure = {}, ComponentServices* services = nullptr) {
+        T& component = static_cast<T&>(Attach(ComponentTypeOf<T>(), services));
         if (configure) {
             configure(component);
         }
         component.SyncState();
         return component;
     }
-    /// Adds a component without waking it; for building objects that are not active yet.
-    Component& Attach(const ComponentType& type);
+    /// Adds a component without waking it; for building objects that are not active yet. Throws
+    /// MissingServicesException for a class that takes services when none are given, but in a template.
+    Component& Attach(const ComponentType& type, ComponentServices* services = nullptr);
     [[nodiscard]] const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
 
     /// T is a component class, a base of one, or an interface.
@@ -170,10 +172,13 @@ private:
 };
 
 /// A copy of a template, or of any object, with all below it. References inside the copy point into the copy.
-/// It keeps the original's local pose and is active if the original is marked so.
-Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent = {});
+/// It keeps the original's local pose and is active if the original is marked so. `services` build the components
+/// whose classes take them; without, such a component makes the copy fail and leave nothing behind.
+Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent = {},
+                             ComponentServices* services = nullptr);
 /// As Instantiate, but nothing wakes until the copy is activated.
-Ref<SceneObject> InstantiateInactive(const Ref<SceneObject>& original, const Ref<SceneObject>& parent = {});
+Ref<SceneObject> InstantiateInactive(const Ref<SceneObject>& original, const Ref<SceneObject>& parent = {},
+                                     ComponentServices* services = nullptr);
 
 /// Copies the component's object, and gives the copy's component.
 template <std::derived_from<Component> T>

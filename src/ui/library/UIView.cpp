@@ -17,20 +17,22 @@ struct ViewRegistry {
     std::vector<std::unique_ptr<UIView>> Views;
 };
 
-/// Lets every part of a screen ask for its view and its screen.
-class UIScreenContext final : public SceneObjectContext, public IInjectable {
+/// Lets every part of a screen ask for its view and, once its root's component is made, for its screen.
+class ScreenServices final : public ContainerServices {
 public:
-    KESTREL_INJECT(_uiView, _uiScreen)
+    ScreenServices(DiContainer& container, UIView& view) : ContainerServices(container) {
+        container.RegisterFromInstance<UIView>(&view);
+    }
 
-protected:
-    void RegisterBindings() override {
-        Container().RegisterFromInstance<UIView>(_uiView);
-        Container().RegisterFromInstance<UIScreen>(_uiScreen);
+    void Made(Component& component) override {
+        if (auto* screen = dynamic_cast<UIScreen*>(&component); screen && !_screen) {
+            _screen = screen;
+            Container().RegisterFromInstance<UIScreen>(screen);
+        }
     }
 
 private:
-    UIView* _uiView = nullptr;
-    UIScreen* _uiScreen = nullptr;
+    UIScreen* _screen = nullptr;
 };
 
 } // namespace
@@ -94,19 +96,21 @@ Ref<UIScreen> UIView::BuildFromTemplate(UIScreen& screenTemplate) {
 }
 
 Ref<UIScreen> UIView::BuildDisabledScreen(UIScreen& screenTemplate) {
-    const Ref<SceneObject> object = InstantiateInactive(screenTemplate.Object(), _root);
-    const Ref<UIScreen> screen = object->GetComponent<UIScreen>();
+    const std::shared_ptr<DiContainer> container = _container->CreateSubContainer();
+    ScreenServices services(*container, *this);
+    const Ref<SceneObject> object = InstantiateInactive(screenTemplate.Object(), _root, &services);
     try {
         if (!object->GetComponent<ISceneBinder>()) {
             object->AddComponent<SceneBinder>();
         }
-        AddContextToSceneObject<UIScreenContext>(*_container, *object, {this, screen.Get()});
+        object->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(container); })
+            ->Inject();
     } catch (...) {
         DestroyImmediate(object);
         throw;
     }
     object->SetLocalPosition(Vec3(0));
-    return screen;
+    return object->GetComponent<UIScreen>();
 }
 
 void UIView::Unload(const Ref<UIScreen>& screen) {

@@ -1,6 +1,10 @@
 #include "ui/screens/UITypes.h"
 
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
+#include "profile/level/PlayerLevelService.h"
+#include "run/flow/SharedData.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"

@@ -1,5 +1,6 @@
 #include "core/container/SceneObjectContext.h"
 #include "core/container/Singleton.h"
+#include "engine/scene/Scene.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -22,17 +23,6 @@ private:
     Price _price;
 };
 
-/// Binds the price that it is given, for the components below it.
-class ItemContext final : public SceneObjectContext, public IInjectable {
-public:
-    KESTREL_INJECT(_price)
-
-private:
-    void RegisterBindings() override { Container().RegisterFromInstance<Price>(_price); }
-
-    Price _price;
-};
-
 class SceneContexts : public testing::Test {
 protected:
     SceneContexts() {
@@ -49,7 +39,8 @@ protected:
 };
 
 TEST_F(SceneContexts, ACopyIsInjectedBeforeItWakesFromTheNearestContext) {
-    const auto item = InstantiateWithContext<ItemContext>(_root, _original, {}, false, {ExtraArgument::Of(Price{7})});
+    const auto item = InstantiateWithContext(_root, _original, {}, false,
+                                             [](DiContainer& own) { own.RegisterFromInstance<Price>(Price{7}); });
     EXPECT_EQ(PriceOf(item), 7);
     EXPECT_EQ(PriceOf(DIHelpers::InstantiateWithContext(*item, _original, item)), 7);
     EXPECT_EQ(PriceOf(DIHelpers::InstantiateWithContext(Context(_root), _original, item)), 1);
@@ -61,6 +52,60 @@ TEST_F(SceneContexts, ACopyWithoutABinderFailsAndNeverWakes) {
                 testing::ThrowsMessage<SceneBinderNotFoundException>(
                     testing::StrEq("No SceneBinder found on sceneObject: Item")));
     EXPECT_EQ(PriceOf(GetOrCreateInactiveParent()->Child(0)), -1);
+}
+
+/// Takes its price when it is made, as a screen takes its services.
+class PriceLabel final : public Component {
+public:
+    using Dependencies = Needs<const Price&>;
+    explicit PriceLabel(const Price& price) : CoinsWhenMade(price.Coins) {}
+    PriceLabel() = default;
+    KESTREL_FIELDS(Suffix)
+
+    int CoinsWhenMade = -1;
+    std::string Suffix;
+};
+
+class ComponentServicesTest : public testing::Test {
+protected:
+    ComponentServicesTest() {
+        _pattern->AddComponent<PriceLabel>()->Suffix = " coins";
+        _pattern->AddComponent<SceneBinder>();
+        _root.RegisterFromInstance<Price>(Price{3});
+    }
+
+    DiContainer _root;
+    TestRuntime _runtime;
+    Ref<SceneObject> _pattern = PerGame<Scene>().NewTemplateRoot("Label");
+};
+
+TEST_F(ComponentServicesTest, ACopyIsBuiltWithItsServicesAndTheTemplatesFields) {
+    ContainerServices services(_root);
+    const Ref<PriceLabel> label = Instantiate(_pattern, {}, &services)->GetComponent<PriceLabel>();
+    EXPECT_EQ(label->CoinsWhenMade, 3);
+    EXPECT_EQ(label->Suffix, " coins");
+    EXPECT_EQ(_pattern->GetComponent<PriceLabel>()->CoinsWhenMade, -1) << "the template's pattern takes no services";
+
+    const auto item = InstantiateWithContext(_root, _pattern, {}, false,
+                                             [](DiContainer& own) { own.RegisterFromInstance<Price>(Price{8}); });
+    EXPECT_EQ(item->GetComponent<PriceLabel>()->CoinsWhenMade, 8);
+    EXPECT_EQ(DIHelpers::InstantiateWithContext(*item, _pattern, item)->GetComponent<PriceLabel>()->CoinsWhenMade, 8);
+}
+
+TEST_F(ComponentServicesTest, BuildingOneWithoutServicesFailsAndLeavesNothing) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    const int objects = PerGame<Scene>().ObjectCount();
+    EXPECT_THAT([&] { Instantiate(_pattern, parent); },
+                testing::ThrowsMessage<MissingServicesException>(testing::HasSubstr("PriceLabel takes services")));
+    EXPECT_THAT([&] { parent->AddComponent<PriceLabel>(); }, testing::Throws<MissingServicesException>());
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
+    EXPECT_EQ(parent->ChildCount(), 0);
+    EXPECT_EQ(parent->Components().size(), 0U);
+
+    DiContainer empty;
+    ContainerServices unbound(empty);
+    EXPECT_THAT([&] { Instantiate(_pattern, parent, &unbound); }, testing::Throws<InvalidBindingException>());
+    EXPECT_EQ(parent->ChildCount(), 0);
 }
 
 struct Registry : Singleton<Registry> {

@@ -12,10 +12,6 @@ constexpr AnimatorId LevelUpStart = "LevelUpStart";
 
 } // namespace
 
-void ScreenLevelUp::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _levelService);
-}
-
 void ScreenLevelUp::Awake() {
     _button->Clicked.Add([this] { OnContinue(); });
 }

@@ -11,15 +11,19 @@ class IPlayerLevelService;
 namespace kestrel::ui {
 
 /// Plays one level-up for each pending level, faster every time.
-class ScreenLevelUp final : public UIScreen, public IInjectable {
+class ScreenLevelUp final : public UIScreen {
 public:
+    using Dependencies = Needs<profile::IPlayerLevelService&>;
+    explicit ScreenLevelUp(profile::IPlayerLevelService& levelService) : _levelService(&levelService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenLevelUp() = default;
+
     /// The animation calls this once per cycle; it is what takes the level.
     void AnimationCallbackOnLevelUp();
     void OnContinue();
 
     void Awake() override;
     void OnEnable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _button, _playerLevelXPWidget, _animator, _speedAddPerLevelUp)
     KESTREL_METHODS(&ScreenLevelUp::AnimationCallbackOnLevelUp)

@@ -13,10 +13,6 @@ namespace kestrel::ui {
 
 namespace Screens = DataTags::Screens;
 
-void ScreenMainTop::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _shared, _unlockService, _seasonPassService);
-}
-
 void ScreenMainTop::OnEnable() {
     Refresh();
     _shared->TimelineEvents.Push(

@@ -12,14 +12,20 @@ class IUnlockService;
 namespace kestrel::ui {
 
 /// The top bar: the wallet, and those progression bars that suit the screens showing beneath it.
-class ScreenMainTop final : public UIScreenOf<ScreenMainTop>, public IWithRefreshOnLayoutChange, public IInjectable {
+class ScreenMainTop final : public UIScreenOf<ScreenMainTop>, public IWithRefreshOnLayoutChange {
 public:
+    using Dependencies = Needs<run::SharedData&, economy::IUnlockService&, economy::ISeasonPassService&>;
+    ScreenMainTop(run::SharedData& shared, economy::IUnlockService& unlockService,
+                  economy::ISeasonPassService& seasonPassService)
+        : _shared(&shared), _unlockService(&unlockService), _seasonPassService(&seasonPassService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenMainTop() = default;
+
     [[nodiscard]] const Ref<ui::CurrencyBarWidget>& CurrencyBarWidget() const { return _currencyBarWidget; }
 
     void OnEnable() override;
     void OnDisable() override;
     void OnLayoutRefresh() override { Refresh(); }
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _currencyBarWidget, _topBarWidget)
 

@@ -1,6 +1,10 @@
 #include "ui/screens/run/HudTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "gamedata/records/Ladders.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/SharedData.h"
+#include "run/pickups/PickupConfigs.h"
 #include "ui/screens/run/FeedbackWidgets.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"

@@ -13,10 +13,6 @@
 
 namespace kestrel::run {
 
-void ScreenPause::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData, _ladders, _gameModeService);
-}
-
 void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume) {
     _finishGame->Clicked.Add([this, onFinish] {
         onFinish();

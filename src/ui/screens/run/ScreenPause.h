@@ -21,12 +21,17 @@ namespace kestrel::run {
 class IGameModeService;
 
 /// Stops the game's time by being shown.
-class ScreenPause final : public ui::UIScreen, public IInjectable {
+class ScreenPause final : public ui::UIScreen {
 public:
+    using Dependencies = Needs<SharedData&, LadderCollection&, IGameModeService&>;
+    ScreenPause(SharedData& sharedData, LadderCollection& ladders, IGameModeService& gameModeService)
+        : _sharedData(&sharedData), _ladders(&ladders), _gameModeService(&gameModeService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenPause() = default;
+
     /// `onResume` is called when the countdown has run out.
     void Init(std::function<void()> onFinish, std::function<void()> onResume);
     void OnEnable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _finishGame, _resumeGame, _resumeAnimator, _countDownWidget, _highScoreWidget)
 

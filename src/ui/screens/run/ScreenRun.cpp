@@ -25,10 +25,6 @@ constexpr AnimatorId BoolScoreBoardActive = "BoardActive";
 
 } // namespace
 
-void ScreenRun::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData, _secretStarConfig);
-}
-
 void ScreenRun::Check() const {
     // The feedback of a power-up that has no bar to fly to would never end.
     for (const PowerUp& powerUp : PowerUps()) {

@@ -14,9 +14,15 @@ struct RunData;
 struct SharedData;
 
 /// The display over a run: score, coins, multiplier, the board's charge, power-up bars and the pause button.
-class ScreenRun final : public ui::UIScreen, public IInjectable {
+class ScreenRun final : public ui::UIScreen {
 public:
     static constexpr DataTag Tag = ui::ScreenTag("Run");
+    using Dependencies = Needs<SharedData&, SecretStarConfig&>;
+    ScreenRun(SharedData& sharedData, SecretStarConfig& secretStarConfig)
+        : _sharedData(&sharedData), _secretStarConfig(&secretStarConfig) {}
+    /// The pattern in a template, which is only copied.
+    ScreenRun() = default;
+
     struct TaggedPowerupWidget {
         DataTag Tag;
         Ref<PowerupDurationWidget> Widget;
@@ -69,7 +75,6 @@ public:
     void PlayParticle() { _chargeParticles->Play(); }
 
     void Start() override { _rootAnimator->Advance(0); }
-    void InjectMembers(Injector& injector) override;
     void Check() const override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _pause, _secretStarUI, _perkOverviewsUI, _rootAnimator, _rootAnimatorTag,

@@ -11,10 +11,6 @@
 
 namespace kestrel::run {
 
-void ScreenRunOver::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData, _gameModeService);
-}
-
 void ScreenRunOver::Init(std::function<void()> onContinue) {
     _continueButton->Clicked.Add([this, onContinue] {
         // The run is credited as this state begins; leaving sooner would lose it.

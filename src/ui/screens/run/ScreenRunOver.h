@@ -16,13 +16,18 @@ class IGameModeService;
 struct SharedData;
 
 /// Counts up what the run brought. It is shown at the moment of the final death, before the run is credited.
-class ScreenRunOver final : public ui::UIScreen, public IInjectable {
+class ScreenRunOver final : public ui::UIScreen {
 public:
+    using Dependencies = Needs<SharedData&, IGameModeService&>;
+    ScreenRunOver(SharedData& sharedData, IGameModeService& gameModeService)
+        : _sharedData(&sharedData), _gameModeService(&gameModeService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenRunOver() = default;
+
     void Init(std::function<void()> onContinue);
     void Start() override { _animator->Advance(0); }
     void OnEnable() override;
     void Update() override { ShowTotals(); }
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _coins, _score, _xp, _scoreOutline, _continueButton,
                          _progressView)
