@@ -186,6 +186,12 @@ TEST_F(Kit, ADropdownOpensChoosesAndClosesWhenAnythingElseIsTouched) {
     TapOn(dropdown->Object());
     EXPECT_FALSE(dropdown->IsOpen()) << "a second press closes it";
 
+    TapOn(dropdown->Object());
+    dropdown->Object().Parent()->SetActive(false);
+    dropdown->Object().Parent()->SetActive(true);
+    Frames();
+    EXPECT_FALSE(dropdown->IsOpen()) << "a screen that is shown again has its dropdowns closed";
+
     dropdown->SetItems({"Cyan"});
     EXPECT_EQ(dropdown->Selected(), -1) << "the chosen item is gone";
     EXPECT_EQ(changes, (std::vector{0, 1}));
