@@ -1,7 +1,11 @@
 #include "ui/screens/UITypes.h"
 
+#include "economy/boards/BoardService.h"
+#include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
+#include "gamedata/records/Riders.h"
 #include "engine/assets/TypeRegistry.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/SharedData.h"
@@ -9,10 +13,14 @@
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
+#include "ui/sprites/UISpritesProvider.h"
+#include "ui/widgets/BreadCrumbWidget.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DataList.h"
@@ -41,10 +49,13 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
+    types.Add<BreadCrumbWidget, CharacterPortraitElement>();
 
     // One line a screen.
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
+    types.Add<ScreenMainNavigation>();
+    types.Add<ScreenRiderSelection>();
     types.Add<ScreenLevelUp>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();

@@ -41,7 +41,10 @@ public:
     void OnEnable() override;
     void Start() override { _animator->Advance(0); }
     void OnDisable() override;
-    void OnDestroy() override { _spriteHandle.Release(); }
+    void OnDestroy() override {
+        _spriteHandle.Release();
+        _loadingHandle.Release();
+    }
     void OnLayoutRefresh() override { UpdateScreen(); }
     void InjectMembers(Injector& injector) override;
 
@@ -81,8 +84,10 @@ private:
     run::IGameModeService* _gameModeService = nullptr;
     ads::IDailyAdRewardService* _dailyAdRewardService = nullptr; ///< Null while that feature is off.
 
-    AssetHandle _spriteHandle;
-    DataTag _lastPortraitTag; ///< The rider whose portrait is shown or on its way.
+    AssetHandle _spriteHandle;        ///< The portrait shown.
+    AssetHandle _loadingHandle;       ///< The portrait on its way, which replaces it.
+    DataTag _lastPortraitTag;         ///< The rider whose portrait is shown or on its way.
+    DataTag _shownPortraitTag;        ///< The rider whose portrait is shown.
 };
 
 } // namespace kestrel::ui
