@@ -94,21 +94,13 @@ std::optional<PackedEntityWithWorld> UILayoutCommands::Load(int screenID) const 
 
 void UILayoutCommands::Show(int screenID, std::shared_ptr<const UIActivationContext> context) const {
     if (const std::optional<PackedEntityWithWorld> screen = Load(screenID)) {
-        // The last of the commands given in a frame wins.
-        screen->World()->Del<UIScreenDeactivationCommand>(*screen->Unpack());
         screen->World()->GetOrAdd<UIScreenActivationCommand>(*screen->Unpack()).Context = std::move(context);
     }
 }
 
 void UILayoutCommands::Hide(int screenID) const {
-    const std::optional<Entity> entity = Find(screenID);
-    if (!entity) {
-        return;
-    }
-    // A show that has not happened yet, for a screen still loading among them, is called off.
-    _layout.World()->Del<UIScreenActivationCommand>(*entity);
     if (IsShowing(screenID)) {
-        _layout.World()->GetOrAdd<UIScreenDeactivationCommand>(*entity);
+        _layout.World()->GetOrAdd<UIScreenDeactivationCommand>(*Find(screenID));
     }
 }
 

@@ -37,9 +37,8 @@ public:
     /// Makes sure that the screen is loaded or loading, and gives its entity.
     std::optional<PackedEntityWithWorld> Load(int screenID) const;
     void Show(int screenID, std::shared_ptr<const UIActivationContext> context = nullptr) const;
-    /// Also calls off a show that has not happened yet, for a screen still loading too.
+    /// These two do nothing for a screen that is still loading.
     void Hide(int screenID) const;
-    /// Does nothing for a screen still loading.
     void Unload(int screenID) const;
     void UnloadAll() const;
     void HideAllBut(std::span<const int> shownScreenIDs) const;

@@ -29,14 +29,14 @@ void AutoScroller::UpdateScroller() {
 
     const float offset = h * i + s * (i - 1);
     const float half = (s * (n - 1) + h * n - contentHeight) * 0.5f;
-    const float target = offset <= half ? contentHeight
-                                        : std::clamp(1.5f * s + 0.5f * h + 0.5f * half + (contentHeight - offset),
-                                                     0.0f, contentHeight);
+    const float target =
+        offset <= half ? contentHeight
+                       : std::clamp(1.5f * s + 0.5f * h + 0.5f * half + (contentHeight - offset), 0.0f, contentHeight);
     _scrollT = 0;
     _scrollerPosition = target;
     _scrollerStartPosition = contentHeight;
-    _velocityScroll = target == contentHeight ? std::numeric_limits<float>::infinity()
-                                              : _scrollStep / (contentHeight - target);
+    _velocityScroll =
+        target == contentHeight ? std::numeric_limits<float>::infinity() : _scrollStep / (contentHeight - target);
 }
 
 void AutoScroller::MoveContent(float height) const {

@@ -84,10 +84,10 @@ private:
     run::IGameModeService* _gameModeService = nullptr;
     ads::IDailyAdRewardService* _dailyAdRewardService = nullptr; ///< Null while that feature is off.
 
-    AssetHandle _spriteHandle;        ///< The portrait shown.
-    AssetHandle _loadingHandle;       ///< The portrait on its way, which replaces it.
-    DataTag _lastPortraitTag;         ///< The rider whose portrait is shown or on its way.
-    DataTag _shownPortraitTag;        ///< The rider whose portrait is shown.
+    AssetHandle _spriteHandle;  ///< The portrait shown.
+    AssetHandle _loadingHandle; ///< The portrait on its way, which replaces it.
+    DataTag _lastPortraitTag;   ///< The rider whose portrait is shown or on its way.
+    DataTag _shownPortraitTag;  ///< The rider whose portrait is shown.
 };
 
 } // namespace kestrel::ui

@@ -30,9 +30,9 @@ void ScreenMainNavigation::Awake() {
     offer(_btnRider, layout.Contains(Screens::RiderSelection));
     offer(_btnHome, layout.Contains(Screens::Main));
     offer(_btnShop, FeatureFlags::IsEnabled(Feature::Shop) && layout.Contains(ShopScreen()));
-    offer(_btnMiss, (FeatureFlags::IsEnabled(Feature::DailyMissions) ||
-                     FeatureFlags::IsEnabled(Feature::MainlineMissions)) &&
-                        layout.Contains(Screens::Missions));
+    offer(_btnMiss,
+          (FeatureFlags::IsEnabled(Feature::DailyMissions) || FeatureFlags::IsEnabled(Feature::MainlineMissions)) &&
+              layout.Contains(Screens::Missions));
     offer(_btnTrial, FeatureFlags::IsEnabled(Feature::Trials) && layout.Contains(Screens::Trials));
 }
 
@@ -60,6 +60,7 @@ void ScreenMainNavigation::OnDisable() {
 
 void ScreenMainNavigation::Refresh() {
     const UILayoutCommands layout = OwnLayout();
+    SettleTab();
     Light(_btnRider, layout.IsShowing(Screens::RiderSelection));
     Light(_btnHome, layout.IsShowing(Screens::Main) && layout.IsHidden(Screens::Trials));
     Light(_btnShop, IsShopShown());
@@ -85,7 +86,28 @@ bool ScreenMainNavigation::IsShopShown() const {
     return layout.IsShowing(Screens::ScreenShop) || layout.IsShowing(Screens::ScreenShopV2);
 }
 
-void ScreenMainNavigation::ShowOnly(int screen) const {
+void ScreenMainNavigation::SettleTab() {
+    if (!_chosen) {
+        return;
+    }
+    // A hide is lost on a screen that is still loading, so a tab chosen before the last one's screen came may find
+    // it shown: it goes again.
+    const UILayoutCommands layout = OwnLayout();
+    bool settled = layout.IsShowing(*_chosen);
+    for (const int screen : {Screens::RiderSelection, Screens::Main, Screens::Missions, Screens::Trials,
+                             Screens::ScreenShop, Screens::ScreenShopV2}) {
+        if (screen != *_chosen && layout.IsShowing(screen)) {
+            layout.Hide(screen);
+            settled = false;
+        }
+    }
+    if (settled) {
+        _chosen.reset();
+    }
+}
+
+void ScreenMainNavigation::ShowOnly(int screen) {
+    _chosen = screen;
     const UILayoutCommands layout = OwnLayout();
     if (screen == ShopScreen()) {
         layout.Show(screen);

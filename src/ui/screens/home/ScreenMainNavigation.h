@@ -54,8 +54,10 @@ public:
 
 private:
     void Refresh();
-    /// Which of the screens that the tabs lead to stay shown: at most one.
-    void ShowOnly(int screen) const;
+    /// Shows the screen of a tab and hides those of the others.
+    void ShowOnly(int screen);
+    /// Hides what the last tab chosen did not lead to, until only its screen shows.
+    void SettleTab();
     [[nodiscard]] int ShopScreen() const;
     [[nodiscard]] bool IsShopShown() const;
     void Light(const Ref<Button>& button, bool lit) const;
@@ -78,6 +80,7 @@ private:
     economy::IBoardService* _boardService = nullptr;
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
+    std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.
 };
 
 } // namespace kestrel::ui

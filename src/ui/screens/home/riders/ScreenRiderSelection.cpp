@@ -120,8 +120,8 @@ Task<> ScreenRiderSelection::SetScrollPositionForSelectedRider() {
     }
     const int index = portrait->Object().SiblingIndex();
     const float pitch = _gridLayoutGroup->CellSize.y + _gridLayoutGroup->Spacing.y;
-    const float y = ScrollForCell(index, _gridLayoutGroup->ColumnCount(), pitch, _contentRoot->Size().y,
-                                  _scrollViewRect->Size().y);
+    const float y =
+        ScrollForCell(index, _gridLayoutGroup->ColumnCount(), pitch, _contentRoot->Size().y, _scrollViewRect->Size().y);
     _contentRoot->SetAnchoredPosition({_contentRoot->AnchoredPosition().x, y});
 }
 
