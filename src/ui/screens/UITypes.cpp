@@ -1,7 +1,9 @@
 #include "ui/screens/UITypes.h"
 
+#include "economy/boards/BoardService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/SharedData.h"
@@ -10,9 +12,11 @@
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
+#include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DataList.h"
@@ -46,6 +50,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
+    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
