@@ -16,6 +16,7 @@
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
@@ -57,6 +58,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMainNavigation>();
     types.Add<ScreenRiderSelection>();
     types.Add<ScreenLevelUp>();
+    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
