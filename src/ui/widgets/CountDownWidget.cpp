@@ -5,10 +5,6 @@
 
 namespace kestrel::ui {
 
-void CountDownWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData);
-}
-
 void CountDownWidget::Resume(std::function<void()> onResume) {
     _resume = std::move(onResume);
     _resumeTime = 0;

@@ -10,15 +10,19 @@ struct SharedData;
 namespace kestrel::ui {
 
 /// The countdown before a paused run goes on. It counts real time.
-class CountDownWidget final : public Component, public IInjectable {
+class CountDownWidget final : public Component {
 public:
+    using Dependencies = Needs<run::SharedData&>;
+    explicit CountDownWidget(run::SharedData& sharedData) : _sharedData(&sharedData) {}
+    /// The pattern in a template, which is only copied.
+    CountDownWidget() = default;
+
     /// Fires the trigger "Play". Once the time is up, `onResume` is called every frame until `Cancel`.
     void Resume(std::function<void()> onResume);
     void Cancel();
 
     void OnEnable() override { _resumeTime.reset(); }
     void Update() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_animator, _timeToResume)
 

@@ -15,8 +15,13 @@ class PlayerProfile;
 namespace kestrel::ui {
 
 /// A row of currency counters and progression bars.
-class CurrencyBarWidget final : public Component, public IInjectable {
+class CurrencyBarWidget final : public Component {
 public:
+    using Dependencies = Needs<profile::IPlayerLevelService&>;
+    explicit CurrencyBarWidget(profile::IPlayerLevelService& levelService) : _levelService(&levelService) {}
+    /// The pattern in a template, which is only copied.
+    CurrencyBarWidget() = default;
+
     struct CurrencyTuple {
         DataTag CurrencyTag;
         Ref<engine::Label> Label;
@@ -54,8 +59,6 @@ public:
     void UpdateCachedLevels();
     void ShowProgress(DataTag progression, int addition);
     void ShowProgressCurrency(DataTag tag, bool visibility);
-
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_currencyTuples, _progressionTuples, _animator)
     KESTREL_METHODS(&CurrencyBarWidget::UpdateCachedLevels)

@@ -51,10 +51,6 @@ void UIInterpolatedNumber::Update() {
     }
 }
 
-void UILinearBlendApplier::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData);
-}
-
 void UILinearBlendApplier::Update() {
     if (_interpolator && !Approximately(_progress, _duration)) {
         _progress += _sharedData->Time.Delta;

@@ -89,10 +89,14 @@ private:
 };
 
 /// Moves a number's blend evenly, in game time.
-class UILinearBlendApplier final : public Component, public IInjectable {
+class UILinearBlendApplier final : public Component {
 public:
+    using Dependencies = Needs<run::SharedData&>;
+    explicit UILinearBlendApplier(run::SharedData& sharedData) : _sharedData(&sharedData) {}
+    /// The pattern in a template, which is only copied.
+    UILinearBlendApplier() = default;
+
     void Update() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_duration, _interpolator)
 

@@ -9,10 +9,6 @@
 
 namespace kestrel::ui {
 
-void ProgressView::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _worlds, _uiFxConfig, _sharedData, _levelService);
-}
-
 void ProgressView::OnEnable() {
     if (!_interpolatorEnabled) {
         Count(0);

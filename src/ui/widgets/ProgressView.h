@@ -25,8 +25,15 @@ struct UiFxConfig : Asset {
 
 /// Counts a run's experience up on the top bar. The screen's clip moves `LevelInterpolator.Blend`, and calls
 /// `ShowProgress` and `PlayParticles`.
-class ProgressView final : public Component, public IInjectable {
+class ProgressView final : public Component {
 public:
+    using Dependencies = Needs<EcsWorlds&, UiFxConfig&, run::SharedData&, profile::IPlayerLevelService&>;
+    ProgressView(EcsWorlds& worlds, UiFxConfig& uiFxConfig, run::SharedData& sharedData,
+                 profile::IPlayerLevelService& levelService)
+        : _worlds(&worlds), _sharedData(&sharedData), _uiFxConfig(&uiFxConfig), _levelService(&levelService) {}
+    /// The pattern in a template, which is only copied.
+    ProgressView() = default;
+
     /// Call it before the experience is credited.
     void UpdateInterpolator(int newXP);
     void ShowProgress();
@@ -35,7 +42,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_levelInterpolator, _paticleTransform)
     KESTREL_METHODS(&ProgressView::ShowProgress, &ProgressView::PlayParticles)

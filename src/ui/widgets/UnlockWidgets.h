@@ -15,10 +15,15 @@ struct SharedData;
 namespace kestrel::ui {
 
 /// Shows what an unlock entry asks of the player.
-class UIConditionText final : public Component, public IInjectable {
+class UIConditionText final : public Component {
 public:
+    using Dependencies = Needs<economy::UnlocksCollectionConfig&>;
+    explicit UIConditionText(economy::UnlocksCollectionConfig& unlocksCollectionConfig)
+        : _unlocksCollectionConfig(&unlocksCollectionConfig) {}
+    /// The pattern in a template, which is only copied.
+    UIConditionText() = default;
+
     void OnEnable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_unlockID, _unlockText)
 
@@ -29,12 +34,18 @@ private:
 };
 
 /// Shows one of two objects, by an unlock entry. It celebrates the unlock once, when the home screen is in view.
-class UIConditionToggler final : public Component, public IInjectable, public IWithRefreshOnLayoutChange {
+class UIConditionToggler final : public Component, public IWithRefreshOnLayoutChange {
 public:
+    using Dependencies = Needs<economy::UnlocksCollectionConfig&, run::SharedData&, UIScreen&>;
+    UIConditionToggler(economy::UnlocksCollectionConfig& unlocksCollectionConfig, run::SharedData& sharedData,
+                       UIScreen& screen)
+        : _unlocksCollectionConfig(&unlocksCollectionConfig), _sharedData(&sharedData), _screen(&screen) {}
+    /// The pattern in a template, which is only copied.
+    UIConditionToggler() = default;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnLayoutRefresh() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_unlockID, _unlocked, _locked, _blackoutObject, _animation)
 
