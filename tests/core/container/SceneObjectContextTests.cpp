@@ -12,9 +12,11 @@ struct Price {
     int Coins = 0;
 };
 
-class PriceTag final : public Component, public IInjectable {
+class PriceTag final : public Component {
 public:
-    KESTREL_INJECT(_price)
+    using Dependencies = Needs<Price>;
+    explicit PriceTag(Price price) : _price(price) {}
+    PriceTag() = default;
     void Awake() override { CoinsAtWaking = _price.Coins; }
 
     int CoinsAtWaking = -1;
@@ -27,7 +29,6 @@ class SceneContexts : public testing::Test {
 protected:
     SceneContexts() {
         _root.RegisterFromInstance<Price>(Price{1});
-        _original->AddComponent<SceneBinder>();
         SceneObject::Create("Tag", _original)->AddComponent<PriceTag>();
     }
 
@@ -35,10 +36,10 @@ protected:
 
     DiContainer _root;
     TestRuntime _runtime;
-    Ref<SceneObject> _original = SceneObject::Create("Item");
+    Ref<SceneObject> _original = PerGame<Scene>().NewTemplateRoot("Item");
 };
 
-TEST_F(SceneContexts, ACopyIsInjectedBeforeItWakesFromTheNearestContext) {
+TEST_F(SceneContexts, ACopyIsMadeFromTheNearestContextBeforeItWakes) {
     const auto item = InstantiateWithContext(_root, _original, {}, false,
                                              [](DiContainer& own) { own.RegisterFromInstance<Price>(Price{7}); });
     EXPECT_EQ(PriceOf(item), 7);
@@ -46,12 +47,12 @@ TEST_F(SceneContexts, ACopyIsInjectedBeforeItWakesFromTheNearestContext) {
     EXPECT_EQ(PriceOf(DIHelpers::InstantiateWithContext(Context(_root), _original, item)), 1);
 }
 
-TEST_F(SceneContexts, ACopyWithoutABinderFailsAndNeverWakes) {
-    DestroyImmediate(_original->GetComponent<SceneBinder>());
-    EXPECT_THAT([&] { DIHelpers::InstantiateWithContext(Context(_root), _original, {}); },
-                testing::ThrowsMessage<SceneBinderNotFoundException>(
-                    testing::StrEq("No SceneBinder found on sceneObject: Item")));
-    EXPECT_EQ(PriceOf(GetOrCreateInactiveParent()->Child(0)), -1);
+TEST_F(SceneContexts, ACopyWhoseServicesAreMissingFailsAndLeavesNothingToWake) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    EXPECT_THAT([&] { DIHelpers::InstantiateWithContext(Context(), _original, parent); },
+                testing::ThrowsMessage<InvalidBindingException>(testing::StrEq("No binding for: Price")));
+    EXPECT_EQ(GetOrCreateInactiveParent()->ChildCount(), 0);
+    EXPECT_EQ(parent->ChildCount(), 0);
 }
 
 /// Takes its price when it is made, as a screen takes its services.
@@ -70,7 +71,6 @@ class ComponentServicesTest : public testing::Test {
 protected:
     ComponentServicesTest() {
         _pattern->AddComponent<PriceLabel>()->Suffix = " coins";
-        _pattern->AddComponent<SceneBinder>();
         _root.RegisterFromInstance<Price>(Price{3});
     }
 
