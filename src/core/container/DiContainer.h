@@ -256,8 +256,10 @@ std::shared_ptr<T> DiContainer::Instantiate(const ExtraArguments& arguments) {
 ///     class LevelLabel : public Component {
 ///     public:
 ///         using Dependencies = Needs<ILevelService&>;
-///         explicit LevelLabel(ILevelService& levels) : _levels(&levels) {}
+///         explicit LevelLabel(ILevelService& levels) : _levels(levels) {}
 ///         LevelLabel() = default;                          // the pattern in a template, which is only copied
+///     private:
+///         ServiceRef<ILevelService> _levels;               // throws if the pattern's is used
 ///     };
 ///
 ///     ContainerServices services(container);

@@ -39,7 +39,7 @@ protected:
 ///     class ScreenPause : public UIScreen {
 ///     public:
 ///         using Dependencies = Needs<SharedData&>;
-///         explicit ScreenPause(SharedData& shared) : _shared(&shared) {}
+///         explicit ScreenPause(SharedData& shared) : _shared(shared) {}      // held in a `ServiceRef<SharedData>`
 ///         ScreenPause() = default;                      // the pattern in the template, which is only copied
 ///         KESTREL_FIELDS_AFTER(UIScreen, _buttonResume)
 ///         void Awake() override { _buttonResume->Clicked.Add([this] { Resume(); }); }

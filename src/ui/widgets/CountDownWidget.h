@@ -13,7 +13,7 @@ namespace kestrel::ui {
 class CountDownWidget final : public Component {
 public:
     using Dependencies = Needs<run::SharedData&>;
-    explicit CountDownWidget(run::SharedData& sharedData) : _sharedData(&sharedData) {}
+    explicit CountDownWidget(run::SharedData& sharedData) : _sharedData(sharedData) {}
     /// The pattern in a template, which is only copied.
     CountDownWidget() = default;
 
@@ -31,7 +31,7 @@ private:
     float _timeToResume = 3;
     std::function<void()> _resume;
     std::optional<float> _resumeTime;
-    run::SharedData* _sharedData = nullptr;
+    ServiceRef<run::SharedData> _sharedData;
 };
 
 } // namespace kestrel::ui

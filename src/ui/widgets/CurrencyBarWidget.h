@@ -18,7 +18,7 @@ namespace kestrel::ui {
 class CurrencyBarWidget final : public Component {
 public:
     using Dependencies = Needs<profile::IPlayerLevelService&>;
-    explicit CurrencyBarWidget(profile::IPlayerLevelService& levelService) : _levelService(&levelService) {}
+    explicit CurrencyBarWidget(profile::IPlayerLevelService& levelService) : _levelService(levelService) {}
     /// The pattern in a template, which is only copied.
     CurrencyBarWidget() = default;
 
@@ -67,7 +67,7 @@ private:
     std::vector<CurrencyTuple> _currencyTuples;
     std::vector<ProgressionTuple> _progressionTuples;
     Ref<engine::Animator> _animator;
-    profile::IPlayerLevelService* _levelService = nullptr;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
 };
 
 } // namespace kestrel::ui

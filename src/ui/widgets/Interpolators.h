@@ -92,7 +92,7 @@ private:
 class UILinearBlendApplier final : public Component {
 public:
     using Dependencies = Needs<run::SharedData&>;
-    explicit UILinearBlendApplier(run::SharedData& sharedData) : _sharedData(&sharedData) {}
+    explicit UILinearBlendApplier(run::SharedData& sharedData) : _sharedData(sharedData) {}
     /// The pattern in a template, which is only copied.
     UILinearBlendApplier() = default;
 
@@ -103,7 +103,7 @@ public:
 private:
     float _duration = 0;
     Ref<UIInterpolatedNumber> _interpolator;
-    run::SharedData* _sharedData = nullptr;
+    ServiceRef<run::SharedData> _sharedData;
     float _progress = 0;
 };
 

@@ -25,7 +25,7 @@ void ProgressView::UpdateInterpolator(int newXP) {
 void ProgressView::Count(int newXP) {
     const int xp = _levelService->XP();
     _levelInterpolator = {xp, TruncateToInt(static_cast<double>(xp) + newXP), _levelService->LevelIndex(),
-                          _levelService};
+                          &*_levelService};
 }
 
 void ProgressView::Update() {

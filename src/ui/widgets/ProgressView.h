@@ -30,7 +30,7 @@ public:
     using Dependencies = Needs<EcsWorlds&, UiFxConfig&, run::SharedData&, profile::IPlayerLevelService&>;
     ProgressView(EcsWorlds& worlds, UiFxConfig& uiFxConfig, run::SharedData& sharedData,
                  profile::IPlayerLevelService& levelService)
-        : _worlds(&worlds), _sharedData(&sharedData), _uiFxConfig(&uiFxConfig), _levelService(&levelService) {}
+        : _worlds(worlds), _sharedData(sharedData), _uiFxConfig(uiFxConfig), _levelService(levelService) {}
     /// The pattern in a template, which is only copied.
     ProgressView() = default;
 
@@ -52,10 +52,10 @@ private:
 
     ProgressionInterpolator _levelInterpolator;
     Ref<UIRect> _paticleTransform;
-    EcsWorlds* _worlds = nullptr;
-    run::SharedData* _sharedData = nullptr;
-    UiFxConfig* _uiFxConfig = nullptr;
-    profile::IPlayerLevelService* _levelService = nullptr;
+    ServiceRef<EcsWorlds> _worlds;
+    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<UiFxConfig> _uiFxConfig;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
     Ref<RewardParticleReferences> _rewardParticle;
     Ref<CurrencyBarWidget> _currencyBarWidget;
     int _progress = 0;

@@ -23,7 +23,7 @@ struct RewardContext : UIActivationContext {
 class RewardWidget : public Component {
 public:
     using Dependencies = Needs<run::SharedData&>;
-    explicit RewardWidget(run::SharedData& shared) : _shared(&shared) {}
+    explicit RewardWidget(run::SharedData& shared) : _shared(shared) {}
     /// The pattern in a template, which is only copied.
     RewardWidget() = default;
 
@@ -48,7 +48,7 @@ protected:
     void TellTapped() const;
 
     Ref<Animator> _animator;
-    run::SharedData* _shared = nullptr;
+    ServiceRef<run::SharedData> _shared;
     bool _isInterpolatorEnabled = false;
 
 private:

@@ -32,7 +32,7 @@ class TopBarWidget final : public Component {
 public:
     using Dependencies = Needs<economy::IPlayerProgressionDataController&>;
     explicit TopBarWidget(economy::IPlayerProgressionDataController& playerProgressionDataController)
-        : _playerProgressionDataController(&playerProgressionDataController) {}
+        : _playerProgressionDataController(playerProgressionDataController) {}
     /// The pattern in a template, which is only copied.
     TopBarWidget() = default;
 
@@ -60,7 +60,7 @@ public:
 private:
     std::vector<CurrencyData> _currencyData;
     std::vector<ProgressionBarContent> _progressionBarContent;
-    economy::IPlayerProgressionDataController* _playerProgressionDataController = nullptr;
+    ServiceRef<economy::IPlayerProgressionDataController> _playerProgressionDataController;
     Subscription _models;
 };
 
@@ -69,7 +69,7 @@ class ProgressionBarWidget final : public Component {
 public:
     using Dependencies = Needs<economy::IPlayerProgressionDataController&>;
     explicit ProgressionBarWidget(economy::IPlayerProgressionDataController& playerProgressionDataController)
-        : _playerProgressionDataController(&playerProgressionDataController) {}
+        : _playerProgressionDataController(playerProgressionDataController) {}
     /// The pattern in a template, which is only copied.
     ProgressionBarWidget() = default;
 
@@ -99,7 +99,7 @@ private:
     Ref<UIParticles> _particleSystem;
     bool _shouldPerformInterpolation = false;
     int _maxValue = 0;
-    economy::IPlayerProgressionDataController* _playerProgressionDataController = nullptr;
+    ServiceRef<economy::IPlayerProgressionDataController> _playerProgressionDataController;
     Subscription _models;
 };
 

@@ -19,7 +19,7 @@ class UIConditionText final : public Component {
 public:
     using Dependencies = Needs<economy::UnlocksCollectionConfig&>;
     explicit UIConditionText(economy::UnlocksCollectionConfig& unlocksCollectionConfig)
-        : _unlocksCollectionConfig(&unlocksCollectionConfig) {}
+        : _unlocksCollectionConfig(unlocksCollectionConfig) {}
     /// The pattern in a template, which is only copied.
     UIConditionText() = default;
 
@@ -30,7 +30,7 @@ public:
 private:
     DataTag _unlockID;
     Ref<Label> _unlockText;
-    economy::UnlocksCollectionConfig* _unlocksCollectionConfig = nullptr;
+    ServiceRef<economy::UnlocksCollectionConfig> _unlocksCollectionConfig;
 };
 
 /// Shows one of two objects, by an unlock entry. It celebrates the unlock once, when the home screen is in view.
@@ -39,7 +39,7 @@ public:
     using Dependencies = Needs<economy::UnlocksCollectionConfig&, run::SharedData&, UIScreen&>;
     UIConditionToggler(economy::UnlocksCollectionConfig& unlocksCollectionConfig, run::SharedData& sharedData,
                        UIScreen& screen)
-        : _unlocksCollectionConfig(&unlocksCollectionConfig), _sharedData(&sharedData), _screen(&screen) {}
+        : _unlocksCollectionConfig(unlocksCollectionConfig), _sharedData(sharedData), _screen(screen) {}
     /// The pattern in a template, which is only copied.
     UIConditionToggler() = default;
 
@@ -58,9 +58,9 @@ private:
     Ref<SceneObject> _locked;
     Ref<SceneObject> _blackoutObject;
     Ref<Animation> _animation;
-    economy::UnlocksCollectionConfig* _unlocksCollectionConfig = nullptr;
-    run::SharedData* _sharedData = nullptr;
-    UIScreen* _screen = nullptr;
+    ServiceRef<economy::UnlocksCollectionConfig> _unlocksCollectionConfig;
+    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<UIScreen> _screen;
 };
 
 } // namespace kestrel::ui

@@ -59,12 +59,19 @@ TEST_F(SceneContexts, ACopyWhoseServicesAreMissingFailsAndLeavesNothingToWake) {
 class PriceLabel final : public Component {
 public:
     using Dependencies = Needs<const Price&>;
-    explicit PriceLabel(const Price& price) : CoinsWhenMade(price.Coins) {}
+    explicit PriceLabel(const Price& price) : CoinsWhenMade(price.Coins), _price(price) {}
     PriceLabel() = default;
     KESTREL_FIELDS(Suffix)
 
+    void Awake() override { ++Wakes; }
+    [[nodiscard]] int Coins() const { return _price->Coins; }
+
     int CoinsWhenMade = -1;
+    int Wakes = 0;
     std::string Suffix;
+
+private:
+    ServiceRef<const Price> _price;
 };
 
 class ComponentServicesTest : public testing::Test {
@@ -106,6 +113,19 @@ TEST_F(ComponentServicesTest, BuildingOneWithoutServicesFailsAndLeavesNothing) {
     ContainerServices unbound(empty);
     EXPECT_THAT([&] { Instantiate(_pattern, parent, &unbound); }, testing::Throws<InvalidBindingException>());
     EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+TEST_F(ComponentServicesTest, APatternNeverWakesAndUsingAServiceOfItThrows) {
+    PriceLabel& pattern = *_pattern->GetComponent<PriceLabel>();
+    _pattern->SetActive(true);
+    EXPECT_EQ(pattern.Wakes, 0);
+    EXPECT_THAT([&] { (void)pattern.Coins(); },
+                testing::ThrowsMessage<MissingServicesException>(testing::HasSubstr("Price")));
+
+    ContainerServices services(_root);
+    const Ref<PriceLabel> copy = Instantiate(_pattern, {}, &services)->GetComponent<PriceLabel>();
+    EXPECT_EQ(copy->Wakes, 1);
+    EXPECT_EQ(copy->Coins(), 3);
 }
 
 struct Registry : Singleton<Registry> {

@@ -37,14 +37,14 @@ public:
                const PlayerLadder& playerLadderCollection, profile::IPlayerLevelService& levelService,
                run::SharedData& sharedData, const run::CharactersDataConfig& characters,
                run::IGameModeService& gameModeService, ads::IDailyAdRewardService& dailyAdRewardService)
-        : _riderCollection(&riderCollection),
-          _ladderCollection(&ladderCollection),
-          _playerLadderCollection(&playerLadderCollection),
-          _levelService(&levelService),
-          _sharedData(&sharedData),
-          _characters(&characters),
-          _gameModeService(&gameModeService),
-          _dailyAdRewardService(&dailyAdRewardService) {}
+        : _riderCollection(riderCollection),
+          _ladderCollection(ladderCollection),
+          _playerLadderCollection(playerLadderCollection),
+          _levelService(levelService),
+          _sharedData(sharedData),
+          _characters(characters),
+          _gameModeService(gameModeService),
+          _dailyAdRewardService(dailyAdRewardService) {}
     /// The pattern in a template, which is only copied.
     ScreenMain() = default;
 
@@ -86,14 +86,14 @@ private:
     Ref<SceneObject> _playerLadderBreadCrumb;
     Ref<SceneObject> _dailyAdRewardBreadCrumb;
 
-    const RiderCollection* _riderCollection = nullptr;
-    const LadderCollection* _ladderCollection = nullptr;
-    const PlayerLadder* _playerLadderCollection = nullptr;
-    profile::IPlayerLevelService* _levelService = nullptr;
-    run::SharedData* _sharedData = nullptr;
-    const run::CharactersDataConfig* _characters = nullptr;
-    run::IGameModeService* _gameModeService = nullptr;
-    ads::IDailyAdRewardService* _dailyAdRewardService = nullptr; ///< Has no gifts while that feature is off.
+    ServiceRef<const RiderCollection> _riderCollection;
+    ServiceRef<const LadderCollection> _ladderCollection;
+    ServiceRef<const PlayerLadder> _playerLadderCollection;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
+    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<const run::CharactersDataConfig> _characters;
+    ServiceRef<run::IGameModeService> _gameModeService;
+    ServiceRef<ads::IDailyAdRewardService> _dailyAdRewardService; ///< Has no gifts while that feature is off.
 
     AssetHandle _spriteHandle;
     DataTag _lastPortraitTag; ///< The rider whose portrait is shown or on its way.

@@ -41,7 +41,7 @@ class BoardPerkFeedbackWidget final : public DeletingFeedbackWidget {};
 class TimelineWidget : public Component {
 public:
     using Dependencies = Needs<SharedData&>;
-    explicit TimelineWidget(SharedData& sharedData) : _sharedData(&sharedData) {}
+    explicit TimelineWidget(SharedData& sharedData) : _sharedData(sharedData) {}
     /// The pattern in a template, which is only copied.
     TimelineWidget() = default;
 
@@ -58,7 +58,7 @@ private:
     Ref<Director> _director;
     DataTag _tag;
     std::vector<Ref<ui::UIInterpolatedPosition>> _interpolators;
-    SharedData* _sharedData = nullptr;
+    ServiceRef<SharedData> _sharedData;
 };
 
 /// Points, or a raise of the multiplier.

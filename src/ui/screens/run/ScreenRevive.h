@@ -71,12 +71,12 @@ private:
     Ref<ui::CountDownWidget> _countDownWidget;
     Ref<HighScoreWidget> _highScoreWidget;
 
-    SharedData* _sharedData = nullptr;
-    EcsWorlds* _worlds = nullptr;
-    std::shared_ptr<ReviveConfig> _reviveConfig;
-    ads::IAdService* _adService = nullptr;
-    LadderCollection* _ladders = nullptr;
-    std::optional<ReviveHelper> _reviveHelper;
+    ServiceRef<SharedData> _sharedData;
+    ServiceRef<EcsWorlds> _worlds;
+    ServiceRef<ReviveConfig> _reviveConfig;
+    ServiceRef<ads::IAdService> _adService;
+    ServiceRef<LadderCollection> _ladders;
+    std::optional<ReviveHelper> _reviveHelper; ///< Empty only in the pattern.
     ReviveActivationContext _context;
     std::vector<Subscription> _listeners;
     bool _hasSetCurrencyBar = false;
