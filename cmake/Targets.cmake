@@ -81,6 +81,8 @@ function(kestrel_tests name)
     add_executable(${name})
     _kestrel_configure(${name} TEST ${ARGN})
     target_link_libraries(${name} PRIVATE test_support GTest::gmock_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    # A parameterised case is named by its suite's generator alone, never by its printed value: that may be the
+    # bytes of a record, addresses and all.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES TIMEOUT 900 ENVIRONMENT "${KESTREL_TEST_ENVIRONMENT}")
 endfunction()

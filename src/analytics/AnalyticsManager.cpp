@@ -8,6 +8,7 @@
 #include "core/logging/Logs.h"
 #include "core/settings/Settings.h"
 #include "core/storage/EncryptedFileStorage.h"
+#include "core/storage/FileStorage.h"
 #include "core/storage/Paths.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
@@ -48,21 +49,12 @@ void InitEventsAutomaticParameters(AnalyticsState& state) {
         .SetDeviceGMTOffset(static_cast<int>(LocalUtcOffset(DateTime::UtcNow()).TotalSeconds()));
 }
 
-/// The log writes so often that a kill regularly catches it with a file written aside.
-void DeleteInterruptedWrites(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        if (entry.path().extension() == ".tmp") {
-            std::filesystem::remove(entry, ignored);
-        }
-    }
-}
-
 std::shared_ptr<PersistentAnalyticsEventLog> CreateEventLogger(const AnalyticsPackageSettings& settings,
                                                                const Log& logger) {
     const std::string folder = Paths::Join({settings.PersistantPath, settings.UseEncryptionForStorage ? "enc" : "raw"});
     const std::string root = PerGame<Application>().DataFolder.string();
-    DeleteInterruptedWrites(Paths::Join({root, folder}));
+    // The log writes so often that a kill regularly catches it with a file written aside.
+    FileStorage(Paths::Join({root, folder}), logger).RemoveStaleBuffers();
     const auto storage = settings.UseEncryptionForStorage ? EncryptedFileStorageFactory(logger, root).Create({folder})
                                                           : FileStorageFactory(logger, root).Create({folder});
     return PersistentAnalyticsEventLog::CreateAnalyticsEventLog(folder, settings.ChunkSizeThresholdKB,

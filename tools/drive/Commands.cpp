@@ -89,6 +89,8 @@ Json::Object Commands::Perform(const std::string& command, std::string_view rest
         _driver.Drag(words.Place(0), words.Place(2));
     } else if (command == "key") {
         _driver.Key(rest);
+    } else if (command == "type" && !rest.empty()) {
+        _driver.Type(rest);
     } else if (command == "focus") {
         _driver.Focus(Words(rest, 1, "focus on|off").Choice({"off", "on"}) == 1);
     } else if (command == "autopilot") {

@@ -72,6 +72,12 @@ void Driver::Drag(Vec2 from, Vec2 to) {
 void Driver::Key(std::string_view name) {
     Step(PerGame<Input>().ScriptKey(name));
 }
+void Driver::Type(std::string_view text) {
+    if (!PerGame<Input>().IsTextInputActive()) {
+        throw InvalidOperationException("No text field is being edited");
+    }
+    Step(PerGame<Input>().ScriptText(text));
+}
 void Driver::Focus(bool focused) {
     PerGame<Application>().SetFocused(focused);
 }

@@ -39,6 +39,8 @@ public:
     void Drag(Vec2 from, Vec2 to);
     /// By its SDL name; throws ArgumentException for another.
     void Key(std::string_view name);
+    /// Types into the text field that is being edited; throws InvalidOperationException when none is.
+    void Type(std::string_view text);
     void Focus(bool focused);
     /// While it is on, it plays every run.
     void SetAutopilot(bool on);

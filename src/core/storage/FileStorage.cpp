@@ -114,10 +114,13 @@ void FlushDirectory(const std::string& directory) {
     }
 }
 
+constexpr std::size_t BufferNameBytes = 8;
+constexpr std::string_view BufferExtension = ".tmp";
+
 std::string RandomFileName() {
-    std::array<std::uint8_t, 8> bytes{};
+    std::array<std::uint8_t, BufferNameBytes> bytes{};
     SecureRandom::Fill(bytes);
-    return Hex::Encode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) + ".tmp";
+    return Hex::Encode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) + std::string(BufferExtension);
 }
 
 } // namespace
@@ -233,6 +236,37 @@ void FileStorage::Prune(const std::vector<std::string>& keysToKeep) {
     if (error) {
         Fail("list", directory, error);
     }
+}
+
+bool FileStorage::IsBuffer(const std::string& filename) {
+    if (filename.size() != 2 * BufferNameBytes + BufferExtension.size() || !filename.ends_with(BufferExtension)) {
+        return false;
+    }
+    const auto digit = [](char letter) { return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'f'); };
+    return std::all_of(filename.begin(), filename.begin() + 2 * BufferNameBytes, digit);
+}
+
+int FileStorage::RemoveStaleBuffers() {
+    std::error_code error;
+    if (!fs::is_directory(_directory, error)) {
+        return 0;
+    }
+    int removed = 0;
+    for (fs::directory_iterator entry(_directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string path = entry->path().string();
+        if (!IsBuffer(entry->path().filename().string()) || !IsFile(path)) {
+            continue;
+        }
+        if (TryRemoveFile(path)) {
+            ++removed;
+        } else {
+            _logger.Warning("Unable to delete a stale buffer file: " + path);
+        }
+    }
+    if (error) {
+        _logger.Warning(fmt::format("Unable to look for stale buffer files in {}: {}", _directory, error.message()));
+    }
+    return removed;
 }
 
 Task<> FileStorage::Clear(CancellationToken ct) {

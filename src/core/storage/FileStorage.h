@@ -30,6 +30,13 @@ public:
     void Clear();
     void Prune(const std::vector<std::string>& keysToKeep);
 
+    /// Deletes the buffers that transactional writes cut short by a kill have left in the directory, and gives how
+    /// many there were. Only for when no write to the directory is under way, as at start: a write whose buffer goes
+    /// fails and keeps the old bytes. One that cannot be deleted is logged and left.
+    int RemoveStaleBuffers();
+    /// Whether the file is one that a transactional write writes aside before it takes the key's place.
+    [[nodiscard]] static bool IsBuffer(const std::string& filename);
+
 private:
     [[nodiscard]] std::string FilepathFromKey(const std::string& key) const;
     void ReplaceFile(const std::string& key, std::istream& data, const CancellationToken& ct) const;

@@ -48,6 +48,19 @@ WindowLoop::WindowLoop() {
             EngineLog::Warning("host", SDL_GetError());
         }
     };
+    // On a phone this shows and hides the keyboard; on a desktop it lets an input method place its window.
+    _keyboard = PerGame<Input>().KeyboardChanged.Subscribe([](bool shown) {
+        if (!shown) {
+            SDL_StopTextInput();
+            return;
+        }
+        const auto [min, max] = PerGame<Input>().TextInputArea();
+        const int height = PerGame<Application>().ScreenSize.y;
+        SDL_Rect area{RoundToInt(min.x), height - RoundToInt(max.y), RoundToInt(max.x - min.x),
+                      RoundToInt(max.y - min.y)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    });
     _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [this] {
         if (_pictureDue && !_minimized) {
             _display->Render();

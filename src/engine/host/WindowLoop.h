@@ -27,6 +27,7 @@ private:
 
     std::unique_ptr<Display> _display;
     Subscription _draw;
+    Subscription _keyboard;
     Time::time_point _lastFrame = Time::now();
     Time::time_point _nextPicture = _lastFrame;
     bool _pictureDue = true;

@@ -57,7 +57,21 @@ Input::Input() {
 }
 
 bool Input::WasKeyPressed(std::string_view name) const {
-    return std::ranges::find(_keys, name) != _keys.end();
+    return std::ranges::find(_keys, name, &KeyPress::Name) != _keys.end();
+}
+
+void Input::BeginTextInput(Vec2 min, Vec2 max) {
+    _textInputArea = {min, max};
+    if (!std::exchange(_textInput, true)) {
+        KeyboardChanged.Raise(true);
+    }
+}
+
+void Input::EndTextInput() {
+    if (std::exchange(_textInput, false)) {
+        _fedText.clear();
+        KeyboardChanged.Raise(false);
+    }
 }
 
 void Input::HandleEvent(const SDL_Event& event, float pixelsPerPoint) {
@@ -94,8 +108,17 @@ void Input::HandleEvent(const SDL_Event& event, float pixelsPerPoint) {
         break;
     }
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0) {
-            PressKey(SDL_GetKeyName(event.key.keysym.sym), event.key.keysym.scancode);
+        // Held keys repeat only while text is edited, where a held Backspace goes on deleting.
+        if (event.key.repeat == 0 || _textInput) {
+            const Uint16 modifiers = event.key.keysym.mod;
+            PressKey({SDL_GetKeyName(event.key.keysym.sym), (modifiers & KMOD_SHIFT) != 0,
+                      (modifiers & (KMOD_CTRL | KMOD_GUI)) != 0},
+                     event.key.keysym.scancode);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (_textInput) {
+            _fedText += event.text.text;
         }
         break;
     default:
@@ -115,9 +138,12 @@ int Input::FingerSlot(std::int64_t deviceFinger, bool lifted) {
     return static_cast<int>(slot - _deviceFingers.begin());
 }
 
-void Input::PressKey(std::string name, int scancode) {
-    _fedKeys.push_back(std::move(name));
+void Input::PressKey(KeyPress key, int scancode) {
+    _fedKeys.push_back(std::move(key));
     const Vec2 middle = ScreenSize() / 2.0f;
+    if (_textInput) {
+        return;
+    }
     if (const auto direction = SwipeOfKey(scancode)) {
         ScriptSwipe(*direction);
     } else if (scancode == SDL_SCANCODE_SPACE) {
@@ -152,7 +178,14 @@ int Input::ScriptKey(std::string_view name) {
     if (scancode == SDL_SCANCODE_UNKNOWN) {
         throw ArgumentException(fmt::format("\"{}\" is not the name of a key", name));
     }
-    PressKey(SDL_GetScancodeName(scancode), scancode);
+    PressKey({SDL_GetScancodeName(scancode)}, scancode);
+    return 1;
+}
+
+int Input::ScriptText(std::string_view text) {
+    if (_textInput) {
+        _fedText += text;
+    }
     return 1;
 }
 
@@ -197,6 +230,8 @@ void Input::BeginFrame() {
     std::ranges::copy_if(_samples, std::back_inserter(_firstFingerSamples),
                          [](const Touch& sample) { return sample.FingerId == 0; });
     _keys = std::exchange(_fedKeys, {});
+    _typed = _textInput ? std::exchange(_fedText, {}) : std::string();
+    _fedText.clear();
     _wheel = std::exchange(_fedWheel, 0.0f);
 }
 

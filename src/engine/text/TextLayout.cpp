@@ -182,6 +182,21 @@ TextBlock TextLayout::Arrange(const TextFormat& format) const {
     return block;
 }
 
+std::vector<float> TextLayout::CaretStops(const TextFormat& format) const {
+    std::vector<float> stops(_text.Atoms.size() + 1, -1.0f);
+    float x = 0;
+    for (const Item& item : _items) {
+        float& stop = stops[item.Shape.Cluster];
+        stop = stop < 0 ? x : stop;
+        x += AdvanceOf(item, x, format);
+    }
+    stops.back() = x;
+    for (std::size_t i = stops.size() - 1; i-- > 0;) {
+        stops[i] = stops[i] < 0 ? stops[i + 1] : stops[i];
+    }
+    return stops;
+}
+
 float TextLayout::BestFit(TextFormat format, float height, float smallest) const {
     const auto fits = [&](float size) {
         format.Size = size;

@@ -63,6 +63,10 @@ public:
     [[nodiscard]] float CapHeight() const { return _faces.empty() ? 0 : _faces.front().Face->CapHeight(); }
     [[nodiscard]] TextBlock Arrange(const TextFormat& format) const;
 
+    /// Where a caret stands before each atom of one line and after the last, from its left edge; an atom drawn as
+    /// part of an earlier one, such as a mark, shares the next stop. For text in reading order from left to right.
+    [[nodiscard]] std::vector<float> CaretStops(const TextFormat& format) const;
+
     /// The largest size from `smallest` to `format.Size` at which the text fits; `smallest` when none does.
     [[nodiscard]] float BestFit(TextFormat format, float height, float smallest) const;
 

@@ -91,7 +91,8 @@ private:
     std::shared_ptr<IProfileStorage> _encryptedStorage;
 };
 
-/// The storage in the player's data folder, encrypted on a phone.
+/// The storage in the player's data folder, encrypted on a phone. Made once, at start: it deletes the buffers that
+/// writes cut short by a kill have left beside the profile.
 [[nodiscard]] std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage();
 
 } // namespace kestrel::profile

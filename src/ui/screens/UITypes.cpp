@@ -8,6 +8,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
+#include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
@@ -22,12 +23,18 @@
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/DataList.h"
 #include "ui/widgets/DistrictPreviewStage.h"
+#include "ui/widgets/Dropdown.h"
+#include "ui/widgets/ModelPreview.h"
 #include "ui/widgets/PlayerLevelXPWidget.h"
 #include "ui/widgets/ProgressView.h"
 #include "ui/widgets/RewardWidgets.h"
 #include "ui/widgets/ScrollSnap.h"
+#include "ui/widgets/Tabs.h"
+#include "ui/widgets/TextField.h"
 #include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/Toast.h"
 #include "ui/widgets/UnlockWidgets.h"
 
 namespace kestrel::ui {
@@ -41,6 +48,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<CurrencyBarWidget, CurrencyAnimator, TopBarWidget, ProgressionBarWidget, ProgressView>();
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
+    types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
 
     // One line a screen.
     types.Add<ScreenMain>();

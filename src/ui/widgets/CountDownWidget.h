@@ -3,20 +3,11 @@
 #include "core/container/DiContainer.h"
 #include "engine/animation/Animator.h"
 
-namespace kestrel::run {
-struct SharedData;
-}
-
 namespace kestrel::ui {
 
 /// The countdown before a paused run goes on. It counts real time.
 class CountDownWidget final : public Component {
 public:
-    using Dependencies = Needs<run::SharedData&>;
-    explicit CountDownWidget(run::SharedData& sharedData) : _sharedData(sharedData) {}
-    /// The pattern in a template, which is only copied.
-    CountDownWidget() = default;
-
     /// Fires the trigger "Play". Once the time is up, `onResume` is called every frame until `Cancel`.
     void Resume(std::function<void()> onResume);
     void Cancel();
@@ -31,7 +22,6 @@ private:
     float _timeToResume = 3;
     std::function<void()> _resume;
     std::optional<float> _resumeTime;
-    ServiceRef<run::SharedData> _sharedData;
 };
 
 } // namespace kestrel::ui

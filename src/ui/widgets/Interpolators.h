@@ -8,9 +8,6 @@
 namespace kestrel::profile {
 class IPlayerLevelService;
 }
-namespace kestrel::run {
-struct SharedData;
-}
 
 namespace kestrel::ui {
 
@@ -91,11 +88,6 @@ private:
 /// Moves a number's blend evenly, in game time.
 class UILinearBlendApplier final : public Component {
 public:
-    using Dependencies = Needs<run::SharedData&>;
-    explicit UILinearBlendApplier(run::SharedData& sharedData) : _sharedData(sharedData) {}
-    /// The pattern in a template, which is only copied.
-    UILinearBlendApplier() = default;
-
     void Update() override;
 
     KESTREL_FIELDS(_duration, _interpolator)
@@ -103,7 +95,6 @@ public:
 private:
     float _duration = 0;
     Ref<UIInterpolatedNumber> _interpolator;
-    ServiceRef<run::SharedData> _sharedData;
     float _progress = 0;
 };
 

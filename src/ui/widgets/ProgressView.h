@@ -7,6 +7,9 @@
 namespace kestrel::core {
 class EcsWorlds;
 }
+namespace kestrel::profile {
+class IProfileService;
+}
 
 namespace kestrel::ui {
 
@@ -27,10 +30,15 @@ struct UiFxConfig : Asset {
 /// `ShowProgress` and `PlayParticles`.
 class ProgressView final : public Component {
 public:
-    using Dependencies = Needs<EcsWorlds&, UiFxConfig&, run::SharedData&, profile::IPlayerLevelService&>;
-    ProgressView(EcsWorlds& worlds, UiFxConfig& uiFxConfig, run::SharedData& sharedData,
-                 profile::IPlayerLevelService& levelService)
-        : _worlds(worlds), _sharedData(sharedData), _uiFxConfig(uiFxConfig), _levelService(levelService) {}
+    using Dependencies =
+        Needs<EcsWorlds&, UiFxConfig&, ITopCurrencyBar&, profile::IProfileService&, profile::IPlayerLevelService&>;
+    ProgressView(EcsWorlds& worlds, UiFxConfig& uiFxConfig, ITopCurrencyBar& topBar,
+                 profile::IProfileService& profileService, profile::IPlayerLevelService& levelService)
+        : _worlds(worlds),
+          _profileService(profileService),
+          _uiFxConfig(uiFxConfig),
+          _topBar(topBar),
+          _levelService(levelService) {}
     /// The pattern in a template, which is only copied.
     ProgressView() = default;
 
@@ -53,8 +61,9 @@ private:
     ProgressionInterpolator _levelInterpolator;
     Ref<UIRect> _paticleTransform;
     ServiceRef<EcsWorlds> _worlds;
-    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<profile::IProfileService> _profileService;
     ServiceRef<UiFxConfig> _uiFxConfig;
+    ServiceRef<ITopCurrencyBar> _topBar;
     ServiceRef<profile::IPlayerLevelService> _levelService;
     Ref<RewardParticleReferences> _rewardParticle;
     Ref<CurrencyBarWidget> _currencyBarWidget;

@@ -7,6 +7,10 @@
 #include "ui/widgets/CurrencyBarWidget.h"
 #include "ui/widgets/Interpolators.h"
 
+namespace kestrel::profile {
+class IProfileService;
+}
+
 namespace kestrel::ui {
 
 struct RewardContext : UIActivationContext {
@@ -22,8 +26,8 @@ struct RewardContext : UIActivationContext {
 /// "Hide" clip moves `CurrencyCounterInterpolator.Blend`; the widget closes when the counter has caught up.
 class RewardWidget : public Component {
 public:
-    using Dependencies = Needs<run::SharedData&>;
-    explicit RewardWidget(run::SharedData& shared) : _shared(shared) {}
+    using Dependencies = Needs<profile::IProfileService&>;
+    explicit RewardWidget(profile::IProfileService& profileService) : _profileService(profileService) {}
     /// The pattern in a template, which is only copied.
     RewardWidget() = default;
 
@@ -48,7 +52,7 @@ protected:
     void TellTapped() const;
 
     Ref<Animator> _animator;
-    ServiceRef<run::SharedData> _shared;
+    ServiceRef<profile::IProfileService> _profileService;
     bool _isInterpolatorEnabled = false;
 
 private:

@@ -8,8 +8,8 @@
 namespace kestrel::economy {
 struct UnlocksCollectionConfig;
 }
-namespace kestrel::run {
-struct SharedData;
+namespace kestrel::profile {
+class IProfileService;
 }
 
 namespace kestrel::ui {
@@ -36,10 +36,10 @@ private:
 /// Shows one of two objects, by an unlock entry. It celebrates the unlock once, when the home screen is in view.
 class UIConditionToggler final : public Component, public IWithRefreshOnLayoutChange {
 public:
-    using Dependencies = Needs<economy::UnlocksCollectionConfig&, run::SharedData&, UIScreen&>;
-    UIConditionToggler(economy::UnlocksCollectionConfig& unlocksCollectionConfig, run::SharedData& sharedData,
-                       UIScreen& screen)
-        : _unlocksCollectionConfig(unlocksCollectionConfig), _sharedData(sharedData), _screen(screen) {}
+    using Dependencies = Needs<economy::UnlocksCollectionConfig&, profile::IProfileService&, UIScreen&>;
+    UIConditionToggler(economy::UnlocksCollectionConfig& unlocksCollectionConfig,
+                       profile::IProfileService& profileService, UIScreen& screen)
+        : _unlocksCollectionConfig(unlocksCollectionConfig), _profileService(profileService), _screen(screen) {}
     /// The pattern in a template, which is only copied.
     UIConditionToggler() = default;
 
@@ -59,7 +59,7 @@ private:
     Ref<SceneObject> _blackoutObject;
     Ref<Animation> _animation;
     ServiceRef<economy::UnlocksCollectionConfig> _unlocksCollectionConfig;
-    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<profile::IProfileService> _profileService;
     ServiceRef<UIScreen> _screen;
 };
 

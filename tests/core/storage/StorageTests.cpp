@@ -65,6 +65,19 @@ TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
     EXPECT_THAT(Folder.FileNames(), ElementsAre("sub/file"));
 }
 
+TEST_F(Storage, OnlyTheBuffersOfTransactionalWritesAreStale) {
+    for (const auto* name : {"profile", "profile.corrupt", "05c1885d492c9d52.tmp", "ffffffffffffffff.tmp",
+                             "05C1885D492C9D52.tmp", "05c1885d492c9d5.tmp", "05c1885d492c9d52.tmp.old", "notes.tmp",
+                             "0123456789abcdef.tmp/inside", "enc/05c1885d492c9d52.tmp"}) {
+        WriteFile(Folder.Path() / name, "1");
+    }
+    EXPECT_EQ(Plain.RemoveStaleBuffers(), 2);
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("0123456789abcdef.tmp/inside", "05C1885D492C9D52.tmp",
+                                                "05c1885d492c9d5.tmp", "05c1885d492c9d52.tmp.old",
+                                                "enc/05c1885d492c9d52.tmp", "notes.tmp", "profile", "profile.corrupt"));
+    EXPECT_EQ(FileStorage(Folder.Path() / "absent").RemoveStaleBuffers(), 0);
+}
+
 TEST_F(Storage, UnreadableDataLeavesNoPartialFile) {
     EXPECT_THROW(Plain.Write("k", std::make_shared<BrokenStream>(), {}).Result(), IOException);
     EXPECT_THAT(Folder.FileNames(), IsEmpty());

@@ -6,6 +6,8 @@
 
 #include <SDL_events.h>
 
+#include <cstring>
+
 namespace kestrel {
 namespace {
 
@@ -88,6 +90,64 @@ TEST_F(InputTest, LosingFocusCancelsTheFinger) {
     EXPECT_THAT(NextPhases(), ElementsAre(Cancelled));
     Mouse(SDL_MOUSEBUTTONUP, 100, 60);
     EXPECT_THAT(NextPhases(), ElementsAre());
+}
+
+TEST_F(InputTest, TypedTextReachesOnlyAFieldBeingEditedAndKeysThenMakeNoGestures) {
+    std::vector<bool> keyboard;
+    const Subscription watch = input.KeyboardChanged.Subscribe([&](bool shown) { keyboard.push_back(shown); });
+    input.ScriptText("lost");
+    game.Step();
+    EXPECT_EQ(input.TypedText(), "");
+
+    input.BeginTextInput({10, 20}, {200, 80});
+    input.BeginTextInput({10, 20}, {200, 90});
+    SDL_Event typed{.type = SDL_TEXTINPUT};
+    std::strcpy(typed.text.text, "4\xC3\xA9");
+    input.HandleEvent(typed);
+    input.ScriptText("2");
+    input.ScriptKey("Space");
+    input.ScriptKey("Left");
+    EXPECT_THAT(NextPhases(), ElementsAre());
+    EXPECT_EQ(input.TypedText(), "4\xC3\xA9"
+                                 "2");
+    EXPECT_TRUE(input.WasKeyPressed("Left"));
+    EXPECT_EQ(input.TextInputArea().second, Vec2(200, 90));
+    game.Step();
+    EXPECT_EQ(input.TypedText(), "");
+
+    input.ScriptText("late");
+    input.EndTextInput();
+    input.EndTextInput();
+    input.ScriptKey("Left");
+    EXPECT_THAT(NextPhases(), ElementsAre(Began, Ended));
+    EXPECT_EQ(input.TypedText(), "");
+    EXPECT_THAT(keyboard, ElementsAre(true, false));
+}
+
+TEST_F(InputTest, AKeyKeepsTheModifiersHeldWithItAndRepeatsOnlyWhileTextIsEdited) {
+    const auto press = [&](SDL_Keycode key, Uint16 modifiers, Uint8 repeat) {
+        SDL_Event event{.type = SDL_KEYDOWN};
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = modifiers;
+        event.key.repeat = repeat;
+        input.HandleEvent(event);
+    };
+    press(SDLK_BACKSPACE, KMOD_NONE, 1);
+    game.Step();
+    EXPECT_TRUE(input.KeyPresses().empty());
+
+    input.BeginTextInput({0, 0}, {1, 1});
+    press(SDLK_LEFT, KMOD_LSHIFT, 0);
+    press(SDLK_a, KMOD_RCTRL, 0);
+    press(SDLK_BACKSPACE, KMOD_NONE, 1);
+    game.Step();
+    ASSERT_EQ(input.KeyPresses().size(), 3u);
+    EXPECT_TRUE(input.KeyPresses()[0].Shift);
+    EXPECT_FALSE(input.KeyPresses()[0].Control);
+    EXPECT_EQ(input.KeyPresses()[1].Name, "A");
+    EXPECT_TRUE(input.KeyPresses()[1].Control);
+    EXPECT_EQ(input.KeyPresses()[2].Name, "Backspace");
 }
 
 } // namespace

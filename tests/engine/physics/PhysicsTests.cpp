@@ -58,7 +58,8 @@ protected:
     std::vector<ControllerColliderHit> blows;
 };
 
-INSTANTIATE_TEST_SUITE_P(NearAndFar, PhysicsTest, testing::Values(0.0f, 50'000.0f));
+INSTANTIATE_TEST_SUITE_P(NearAndFar, PhysicsTest, testing::Values(0.0f, 50'000.0f),
+                         [](const auto& test) { return fmt::format("At{}", test.param); });
 
 TEST_P(PhysicsTest, SeamsRampsAndKerbsNeitherSlowNorDeflect) {
     Floor(4);

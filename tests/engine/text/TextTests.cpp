@@ -65,6 +65,17 @@ TEST_F(TextLayoutTest, BestFitFindsTheLargestSizeWithinItsLimits) {
     EXPECT_NEAR(text.BestFit({.Width = width * 2}, 20, 10), 20, 1);
 }
 
+TEST_F(TextLayoutTest, CaretsStandBetweenCharactersAndAfterTrailingSpaces) {
+    const std::vector<float> stops = Layout("ab 1 ").CaretStops({});
+    ASSERT_EQ(stops.size(), 6u);
+    EXPECT_EQ(stops[0], 0);
+    EXPECT_NEAR(stops[2], WidthOf("ab"), 0.01);
+    EXPECT_NEAR(stops[4], WidthOf("ab 1"), 0.01);
+    EXPECT_GT(stops[5], stops[4]);
+    EXPECT_TRUE(std::ranges::is_sorted(stops));
+    EXPECT_THAT(Layout("").CaretStops({}), testing::ElementsAre(0));
+}
+
 TEST_F(TextLayoutTest, SpritesSizesAndJumpsTakeTheirRoom) {
     EXPECT_GT(WidthOf("<sprite name=\"wide\">"), 2 * 56);
     EXPECT_NEAR(WidthOf("<size=50%>score"), WidthOf("score") / 2, 0.01);

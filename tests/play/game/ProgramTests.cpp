@@ -149,24 +149,25 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     ChildProcess driver({DriverProgram, "--data-dir", saves.Path(), "--services", "none", "--seed", "3", "--clock",
                          "2026-12-01T10:00:00Z"},
                         {"DISPLAY"},
-                        "step -1\n\xff\ntap 1\nkey Nonsense\nuntil ScreenMain 600\nstep 90\nui\nkey Space\nuntil Run "
-                        "600\nuntil Home 2\nshot " +
+                        "step -1\n\xff\ntap 1\nkey Nonsense\ntype 42\nuntil ScreenMain 600\nstep 90\nui\nkey Space\n"
+                        "until Run 600\nuntil Home 2\nshot " +
                             (saves.Path() / "a shot.png").string() + "\nquit\nstep 1\n");
     ASSERT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
     std::vector<Json> answers;
     for (const std::string& line : Strings::Split(Strings::Trim(driver.Output()), '\n')) {
         answers.push_back(Json::Parse(line));
     }
-    ASSERT_EQ(answers.size(), 12u);
-    for (int bad = 0; bad < 4; ++bad) {
+    ASSERT_EQ(answers.size(), 13u);
+    for (int bad = 0; bad < 5; ++bad) {
         EXPECT_TRUE(answers[bad]["error"].IsString());
     }
-    EXPECT_EQ(answers[4]["entry"], "Initialized");
-    EXPECT_THAT(answers[6]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
-    EXPECT_EQ(answers[8]["district"], "Brooklyn");
-    EXPECT_EQ(answers[9]["reached"], false);
-    EXPECT_TRUE(answers[11]["errors"].IsArray());
-    EXPECT_THAT(answers[11]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
+    EXPECT_THAT(answers[4]["error"].Text(), HasSubstr("No text field")) << "typing needs a field that takes it";
+    EXPECT_EQ(answers[5]["entry"], "Initialized");
+    EXPECT_THAT(answers[7]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
+    EXPECT_EQ(answers[9]["district"], "Brooklyn");
+    EXPECT_EQ(answers[10]["reached"], false);
+    EXPECT_TRUE(answers[12]["errors"].IsArray());
+    EXPECT_THAT(answers[12]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 

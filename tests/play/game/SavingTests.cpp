@@ -1,3 +1,5 @@
+#include "core/storage/FileStorage.h"
+#include "engine/base/Files.h"
 #include "engine/base/Random.h"
 #include "engine/base/ScopeExit.h"
 #include "play/support/Play.h"
@@ -11,13 +13,27 @@
 #include <unistd.h>
 
 namespace kestrel {
+namespace {
 
-TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgress) {
+/// The buffers of transactional writes beside the profile.
+std::vector<std::string> Buffers(const SaveFolder& saves) {
+    std::vector<std::string> buffers;
+    for (const auto& entry : std::filesystem::directory_iterator(saves.Path())) {
+        if (core::FileStorage::IsBuffer(entry.path().filename())) {
+            buffers.push_back(entry.path().filename());
+        }
+    }
+    return buffers;
+}
+
+} // namespace
+
+TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgressAndTheNextStartKeepsIt) {
     const SaveFolder saves;
     saves.WriteVeteran();
-    Play play(saves);
-    play.ReachHome();
-    profile::PlayerProgressionProfile& progress = play.Shared().Profile->ProgressionProfile();
+    std::optional<Play> play(saves);
+    play->ReachHome();
+    profile::PlayerProgressionProfile& progress = play->Shared().Profile->ProgressionProfile();
 
     // Each copy of the running game saves in every frame, and notes here what it is about to save.
     void* page = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -28,7 +44,7 @@ TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgress) {
         const pid_t copy = fork();
         while (copy == 0) {
             progress.SetRuns(++saving);
-            play.Systems().Run();
+            play->Systems().Run();
         }
         // One save is timed, so that the kill can fall anywhere within the next ones however slow the disk is.
         const auto startOf = [&](int save) {
@@ -45,6 +61,37 @@ TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgress) {
     }
     EXPECT_GT(saves.ReadProfile().Runs, 200);
     munmap(page, sizeof saving);
+
+    const std::string saved = ReadFile(saves.Path() / "profile");
+    RecordProperty("buffers left", static_cast<int>(Buffers(saves).size()));
+    play.reset();
+    Play next(saves);
+    next.ReachHome();
+    EXPECT_THAT(Buffers(saves), testing::IsEmpty());
+    EXPECT_EQ(saves.ReadProfile().Runs, profile::Profile::FromText(saved).Runs);
+    EXPECT_THAT(next.Errors(), testing::IsEmpty());
+}
+
+TEST(Saving, TheBuffersOfKilledWritesAreGoneAfterTheNextStartAndTheProfileIsIntact) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Runs = 41;
+        veteran.Wallet->front().Count = 1234;
+    });
+    const std::string stored = ReadFile(saves.Path() / "profile");
+    // Ten writes killed at as many points, each with its buffer aside; the first had written nothing yet.
+    for (std::uint64_t kill = 0; kill < 10; ++kill) {
+        WriteFile(saves.Path() / fmt::format("{:016x}.tmp", 0x05c1885d492c9d52 * (kill + 1)),
+                  stored.substr(0, stored.size() * kill / 10));
+    }
+    ASSERT_EQ(Buffers(saves).size(), 10u);
+
+    Play game(saves);
+    game.ReachHome();
+    EXPECT_THAT(Buffers(saves), testing::IsEmpty());
+    EXPECT_EQ(ReadFile(saves.Path() / "profile"), stored);
+    EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Runs(), 41);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
 TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {

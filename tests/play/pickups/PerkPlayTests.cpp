@@ -32,6 +32,14 @@ void PrintTo(const PerkCase& row, std::ostream* out) {
     *out << DataTags::NameOf(row.Perk);
 }
 
+/// The perk's name as a test's: "RiderPerks.Ids_MagnetOnBoard" becomes "RiderPerks_Ids_MagnetOnBoard".
+std::string TestNameOf(const PerkCase& row) {
+    std::string name = DataTags::NameOf(row.Perk);
+    std::ranges::replace_if(
+        name, [](char letter) { return std::isalnum(static_cast<unsigned char>(letter)) == 0; }, '_');
+    return name;
+}
+
 void JustRun(OpenTrack&) {}
 
 void RideLong(OpenTrack& game) {
@@ -153,7 +161,8 @@ const PerkCase Cases[] = {
 };
 
 class PerkPlay : public testing::TestWithParam<PerkCase> {};
-INSTANTIATE_TEST_SUITE_P(Play, PerkPlay, testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Play, PerkPlay, testing::ValuesIn(Cases),
+                         [](const auto& test) { return TestNameOf(test.param); });
 
 TEST_P(PerkPlay, ActsInARealRun) {
     OpenTrackSetup setup = GetParam().Setup;

@@ -17,7 +17,8 @@ using namespace run;
 using testing::IsEmpty;
 
 class PickupsAtFrameRate : public testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(Play, PickupsAtFrameRate, testing::Values(20, 60, 144));
+INSTANTIATE_TEST_SUITE_P(Play, PickupsAtFrameRate, testing::Values(20, 60, 144),
+                         [](const auto& test) { return fmt::format("At{}FramesASecond", test.param); });
 
 TEST_P(PickupsAtFrameRate, EachIsCountedAndHeardOnce) {
     OpenTrack game({.FramesPerSecond = GetParam()});

@@ -37,15 +37,20 @@ struct Recklessness {
     float ToZ;      ///< 0 for a fixed number of frames.
 };
 
+std::string NameOf(const Recklessness& how) {
+    return fmt::format("Seed{}At{}HitchEvery{}To{}", how.Seed, how.StartSpeed, how.HitchEvery, how.ToZ);
+}
+
 void PrintTo(const Recklessness& how, std::ostream* out) {
-    *out << fmt::format("Seed{}At{}HitchEvery{}To{}", how.Seed, how.StartSpeed, how.HitchEvery, how.ToZ);
+    *out << NameOf(how);
 }
 
 struct RecklessPlay : testing::TestWithParam<Recklessness> {};
 INSTANTIATE_TEST_SUITE_P(Ways, RecklessPlay,
                          testing::Values(Recklessness{1, 27, 0, 0}, Recklessness{2, 36, 0, 0},
                                          Recklessness{3, 18, 0, 0}, Recklessness{4, 36, 7, 0},
-                                         Recklessness{5, 36, 20, 50'500}));
+                                         Recklessness{5, 36, 20, 50'500}),
+                         [](const auto& test) { return NameOf(test.param); });
 
 TEST_P(RecklessPlay, TheRiderNeverEntersASolidFallsThroughOrSticks) {
     const Recklessness how = GetParam();

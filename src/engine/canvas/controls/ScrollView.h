@@ -17,6 +17,8 @@ public:
     Signal<> Scrolled;
 
     [[nodiscard]] UIRect& Viewport() const;
+    /// A finger is moving the content.
+    [[nodiscard]] bool IsDragging() const { return _dragging; }
     /// (0, 0) shows the content's bottom left and (1, 1) its top right.
     [[nodiscard]] Vec2 NormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float position) { SetNormalized(0, position); }

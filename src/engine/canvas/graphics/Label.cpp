@@ -78,6 +78,18 @@ Vec2 Label::Origin(const Box2& rect, const TextBlock& block) const {
     return {rect.Min.x, rect.Max.y - (rect.Height() - block.Size.y) * (1 - AnchorPoint(Align).y)};
 }
 
+std::vector<float> Label::CaretStops() {
+    const Box2 rect = LocalRectOf(Object());
+    TextFormat format = FormatFor(rect.Width());
+    format.Size = Arrange(rect.Size()).FittedSize;
+    std::vector<float> stops = _layout.CaretStops(format);
+    const float shift = rect.Min.x + (rect.Width() - stops.back()) * format.Align;
+    for (float& stop : stops) {
+        stop += shift;
+    }
+    return stops;
+}
+
 std::optional<TextLink> Label::LinkAt(Vec2 pixel) {
     const Box2 rect = LocalRectOf(Object());
     const TextBlock& block = Arrange(rect.Size()).Block;

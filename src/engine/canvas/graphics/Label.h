@@ -33,6 +33,9 @@ public:
     [[nodiscard]] Vec2 PreferredSize(float width = Infinity);
     /// The size at which the text is drawn in the object's present rectangle.
     [[nodiscard]] float FittedSize();
+    /// For one line of text from left to right: where a caret stands before each character of `PlainText()` and
+    /// after the last, in the object's own units.
+    [[nodiscard]] std::vector<float> CaretStops();
     /// The link under a pixel.
     [[nodiscard]] std::optional<TextLink> LinkAt(Vec2 pixel);
 

@@ -65,8 +65,9 @@ TEST(TransactionalWrite, AFailureOfAnyCallIsReportedAndKeepsTheOldBytes) {
     EXPECT_EQ(failures, 7) << "open, three writes, flush, close, rename";
 }
 
-TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNew) {
+TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNewAndTheNextStartOnlyThem) {
     std::set<std::string> outcomes;
+    int buffersLeft = 0;
     for (int call = 1, status = 1; status != 0; ++call) {
         const TempFolder folder;
         WriteFile(folder.Path() / "profile", OldBytes);
@@ -77,9 +78,14 @@ TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNew) {
         }
         wait(&status);
         ASSERT_TRUE(status == 0 || WTERMSIG(status) == SIGKILL);
-        outcomes.insert(ReadFile(folder.Path() / "profile"));
+        const std::string kept = ReadFile(folder.Path() / "profile");
+        outcomes.insert(kept);
+        buffersLeft += FileStorage(folder.Path()).RemoveStaleBuffers();
+        EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile")) << call;
+        EXPECT_TRUE(ReadFile(folder.Path() / "profile") == kept) << call;
     }
     EXPECT_TRUE((outcomes == std::set{OldBytes, NewBytes}));
+    EXPECT_GT(buffersLeft, 0) << "no kill caught a write with its buffer aside";
 }
 
 } // namespace kestrel

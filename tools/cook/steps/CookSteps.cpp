@@ -1,4 +1,4 @@
-#include "cook/CookSteps.h"
+#include "cook/steps/CookSteps.h"
 
 #include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
