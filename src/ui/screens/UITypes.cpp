@@ -2,9 +2,11 @@
 
 #include "ads/service/DailyAdRewardService.h"
 #include "core/ecs/EcsWorlds.h"
+#include "economy/boards/BoardService.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
@@ -18,9 +20,11 @@
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
+#include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DataList.h"
@@ -54,6 +58,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
+    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
