@@ -27,7 +27,7 @@ public:
         Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&, economy::IBoardService&>;
     ScreenMainNavigation(const gamedata::RiderCollection& riders, run::SharedData& shared,
                          economy::IUpgradeService& upgradeService, economy::IBoardService& boardService)
-        : _riders(&riders), _shared(&shared), _upgradeService(&upgradeService), _boardService(&boardService) {}
+        : _riders(riders), _shared(shared), _upgradeService(upgradeService), _boardService(boardService) {}
     /// The pattern in a template, which is only copied.
     ScreenMainNavigation() = default;
 
@@ -74,10 +74,10 @@ private:
     Ref<BreadCrumbWidget> _crumbMiss;
     Ref<BreadCrumbWidget> _crumbTrial;
 
-    const gamedata::RiderCollection* _riders = nullptr;
-    run::SharedData* _shared = nullptr;
-    economy::IUpgradeService* _upgradeService = nullptr;
-    economy::IBoardService* _boardService = nullptr;
+    ServiceRef<const gamedata::RiderCollection> _riders;
+    ServiceRef<run::SharedData> _shared;
+    ServiceRef<economy::IUpgradeService> _upgradeService;
+    ServiceRef<economy::IBoardService> _boardService;
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.

@@ -29,11 +29,11 @@ public:
     ScreenRiderSelection(const IUISpritesProvider& sprites, run::SharedData& shared,
                          economy::IUpgradeService& upgradeService, economy::IRiderService& riderService,
                          economy::IBoardService& boardService)
-        : _sprites(&sprites),
-          _shared(&shared),
-          _upgradeService(&upgradeService),
-          _riderService(&riderService),
-          _boardService(&boardService) {}
+        : _sprites(sprites),
+          _shared(shared),
+          _upgradeService(upgradeService),
+          _riderService(riderService),
+          _boardService(boardService) {}
     /// The pattern in a template, which is only copied.
     ScreenRiderSelection() = default;
 
@@ -61,11 +61,11 @@ private:
     Ref<UIRect> _availableRidersRoot;
     Ref<GridLayout> _gridLayoutGroup;
 
-    const IUISpritesProvider* _sprites = nullptr;
-    run::SharedData* _shared = nullptr;
-    economy::IUpgradeService* _upgradeService = nullptr;
-    economy::IRiderService* _riderService = nullptr;
-    economy::IBoardService* _boardService = nullptr;
+    ServiceRef<const IUISpritesProvider> _sprites;
+    ServiceRef<run::SharedData> _shared;
+    ServiceRef<economy::IUpgradeService> _upgradeService;
+    ServiceRef<economy::IRiderService> _riderService;
+    ServiceRef<economy::IBoardService> _boardService;
     std::map<DataTag, Ref<CharacterPortraitElement>> _portraits;
 };
 
