@@ -28,6 +28,9 @@
 #include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/Toast.h"
 #include "ui/widgets/UnlockWidgets.h"
+#include "ui/widgets/preview/BoardPreviewStage.h"
+#include "ui/widgets/preview/CharacterPreviewStage.h"
+#include "ui/widgets/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
 
@@ -41,6 +44,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
+    types.Add<CharacterPreviewStage, BoardPreviewStage>();
+    types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
+              UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 
     // One line a screen.
     types.Add<ScreenMain>();
