@@ -1,18 +1,25 @@
 #include "ui/screens/UITypes.h"
 
+#include "economy/boards/BoardService.h"
+#include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "profile/level/PlayerLevelService.h"
+#include "run/character/CharacterConfigs.h"
+#include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
+#include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DataList.h"
@@ -52,6 +59,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
+    types.Add<ScreenRiderDetails>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();

@@ -32,7 +32,7 @@ bool CharacterPreviewStage::Init(const Ref<RawImage>& image) {
     return true;
 }
 
-Task<> CharacterPreviewStage::LoadAndDisplay(AssetRef reference, std::shared_ptr<EcsWorld> ecsWorld,
+Task<> CharacterPreviewStage::LoadAndDisplay(AssetRef reference, EcsWorld* ecsWorld,
                                              run::CharacterModelBuildData buildData) {
     if (_loading && _loading->Key == reference.Address) {
         return _loading->Shown;
@@ -41,7 +41,7 @@ Task<> CharacterPreviewStage::LoadAndDisplay(AssetRef reference, std::shared_ptr
     AssetHandle handle = PerGame<Assets>().LoadAsync<run::CharacterDataConfig>(reference.Address);
     _loading = Load{.Key = reference.Address, .Handle = handle};
     const int generation = _generation;
-    Task<> shown = Display(std::move(reference), std::move(ecsWorld), std::move(buildData), generation, handle);
+    Task<> shown = Display(std::move(reference), ecsWorld, std::move(buildData), generation, handle);
     // A load that was finished already has shown its model by now.
     if (_loading && generation == _generation) {
         _loading->Shown = shown;
@@ -49,8 +49,8 @@ Task<> CharacterPreviewStage::LoadAndDisplay(AssetRef reference, std::shared_ptr
     return shown;
 }
 
-Task<> CharacterPreviewStage::Display(AssetRef reference, std::shared_ptr<EcsWorld> ecsWorld,
-                                      run::CharacterModelBuildData buildData, int generation, AssetHandle handle) {
+Task<> CharacterPreviewStage::Display(AssetRef reference, EcsWorld* ecsWorld, run::CharacterModelBuildData buildData,
+                                      int generation, AssetHandle handle) {
     co_await handle.Done();
     if (generation != _generation || IsDestroyed()) {
         handle.Release();

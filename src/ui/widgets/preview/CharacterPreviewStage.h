@@ -31,8 +31,7 @@ public:
     bool Init(const Ref<RawImage>& image);
     /// Loads a rider's configuration and shows it in place of the model before. Fails as the load did, and ends
     /// cancelled when the stage was unloaded meanwhile.
-    Task<> LoadAndDisplay(AssetRef reference, std::shared_ptr<EcsWorld> ecsWorld,
-                          run::CharacterModelBuildData buildData = {});
+    Task<> LoadAndDisplay(AssetRef reference, EcsWorld* ecsWorld, run::CharacterModelBuildData buildData = {});
     /// Runs `withAnimator` on the model's animator when a model is shown.
     void Animate(const std::function<void(Animator&)>& withAnimator) const;
     void ApplyHorizontalVelocity(float changeInVelocity) { _velocity += changeInVelocity; }
@@ -59,8 +58,8 @@ private:
         Task<> Shown;
     };
 
-    Task<> Display(AssetRef reference, std::shared_ptr<EcsWorld> ecsWorld, run::CharacterModelBuildData buildData,
-                   int generation, AssetHandle handle);
+    Task<> Display(AssetRef reference, EcsWorld* ecsWorld, run::CharacterModelBuildData buildData, int generation,
+                   AssetHandle handle);
     void SetupEntity(EcsWorld& world);
 
     Ref<Studio> _studio;
