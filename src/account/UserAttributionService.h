@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/auth/AuthService.h"
-#include "ads/consent/ConsentService.h"
+#include "ads/consent/IPlayerConsent.h"
 #include "analytics/attribution/IUserAttributionService.h"
 
 namespace kestrel::account {
@@ -9,7 +9,7 @@ namespace kestrel::account {
 /// Starts install attribution for the signed-in user, under the consent that they gave.
 class UserAttributionService : public analytics::IUserAttributionService {
 public:
-    UserAttributionService(Log log, ads::ConsentService& consentService, AuthService& authService)
+    UserAttributionService(Log log, ads::IPlayerConsent& consentService, AuthService& authService)
         : _log(std::move(log)), _consentService(consentService), _authService(authService) {}
 
     /// Does nothing without a user.
@@ -19,7 +19,7 @@ public:
 
 private:
     Log _log;
-    ads::ConsentService& _consentService;
+    ads::IPlayerConsent& _consentService;
     AuthService& _authService;
     std::string _uninstallToken;
 };

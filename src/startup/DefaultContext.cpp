@@ -29,6 +29,7 @@
 #include "run/flow/SharedData.h"
 #include "startup/GameReferences.h"
 #include "ui/localization/Localization.h"
+#include "ui/screens/home/ScreenMainTop.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::startup {
@@ -112,7 +113,9 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
     container.RegisterFromInstance<analytics::IUserAttributionService>(
         make_shared<analytics::NullUserAttributionService>());
 
-    container.RegisterFromInstance<ads::ConsentService>(make_shared<ads::ConsentService>(Logs::Default()));
+    const auto consent = make_shared<ads::ConsentService>(Logs::Default());
+    container.RegisterFromInstance<ads::ConsentService>(consent);
+    container.RegisterFromInstance<ads::IPlayerConsent>(consent);
     container.Register<ads::IAdAudioController>().To<ads::AdAudioController>().AsSingle();
     container.Register<ads::IAdService>().To<ads::AdService, ads::IAdAudioController&>().AsSingle();
 }
@@ -144,6 +147,7 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
         references.UISpritesConfig, atlases, Sprite::White(),
         ui::UISpritesProvider::Sources{*references.CharactersDataConfig, *references.BoardsConfig,
                                        *references.PerkReferenceConfig, *references.DistrictSetConfig}));
+    container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
 }
 
 } // namespace

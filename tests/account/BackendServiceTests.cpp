@@ -4,6 +4,7 @@
 #include "account/deletion/DataDeletionService.h"
 #include "account/mail/MailboxService.h"
 #include "account/mail/VornMailProvider.h"
+#include "ads/consent/ConsentService.h"
 #include "analytics/AudienceManager.h"
 #include "engine/base/Files.h"
 #include "profile/PlayerProfile.h"

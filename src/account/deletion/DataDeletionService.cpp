@@ -51,7 +51,7 @@ struct DataProcessingResponse {
 
 DataDeletionService::DataDeletionService(net::IHttpRequester& requester, AuthService& auth,
                                          profile::IProfileService& profileService, net::INetworkService& networkService,
-                                         ads::ConsentService& consentService,
+                                         ads::IPlayerConsent& consentService,
                                          const net::MetaEnvironment& metaEnvironment)
     : _requester(requester),
       _auth(auth),

@@ -2,7 +2,7 @@
 
 #include "account/auth/AuthService.h"
 #include "account/deletion/IDataDeleter.h"
-#include "ads/consent/ConsentService.h"
+#include "ads/consent/IPlayerConsent.h"
 #include "core/container/DiContainer.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/connection/NetworkService.h"
@@ -15,9 +15,9 @@ namespace kestrel::account {
 class DataDeletionService : public IDataDeleter, public std::enable_shared_from_this<DataDeletionService> {
 public:
     using Dependencies = Needs<net::IHttpRequester&, AuthService&, profile::ProfileService&, net::NetworkService&,
-                               ads::ConsentService&, net::MetaEnvironment&>;
+                               ads::IPlayerConsent&, net::MetaEnvironment&>;
     DataDeletionService(net::IHttpRequester& requester, AuthService& auth, profile::IProfileService& profileService,
-                        net::INetworkService& networkService, ads::ConsentService& consentService,
+                        net::INetworkService& networkService, ads::IPlayerConsent& consentService,
                         const net::MetaEnvironment& metaEnvironment);
 
     Task<bool> RequestDeletion(CancellationToken ct) override;
@@ -32,7 +32,7 @@ private:
     AuthService& _auth;
     profile::IProfileService& _profileService;
     net::INetworkService& _networkService;
-    ads::ConsentService& _consentService;
+    ads::IPlayerConsent& _consentService;
     Uri _endpoint;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/consent/IPlayerConsent.h"
 #include "ads/consent/Tracking.h"
 #include "core/logging/Log.h"
 #include "engine/base/Clock.h"
@@ -7,7 +8,7 @@
 namespace kestrel::ads {
 
 /// The player's age and consent, kept in memory for services that need them at once. Empty until `InitAsync`.
-class ConsentService {
+class ConsentService final : public IPlayerConsent {
 public:
     explicit ConsentService(Log log) : _log(std::move(log)) {}
 
@@ -15,12 +16,11 @@ public:
     [[nodiscard]] bool ConsentExists() const { return _gdpr.has_value(); }
     /// As entered; -1 when absent.
     [[nodiscard]] int Age() const { return _age.value_or(-1); }
-    [[nodiscard]] bool ConsentGiven() const { return _gdpr.value_or(false); }
+    [[nodiscard]] bool ConsentGiven() const override { return _gdpr.value_or(false); }
 
     Task<> InitAsync();
     Task<> SetAge(int value);
-    /// A yes fails with NotAllowedException for a player whose age is unknown or below 16.
-    Task<> SetConsent(bool value);
+    Task<> SetConsent(bool value) override;
     /// Deletes the stored record, and the one in memory.
     void Reset();
 

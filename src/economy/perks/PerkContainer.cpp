@@ -1,6 +1,5 @@
 #include "economy/perks/PerkContainer.h"
 
-#include "engine/base/Runtime.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/Queries.h"
 #include "ui/localization/Localization.h"
@@ -142,10 +141,6 @@ std::map<DataTag, std::shared_ptr<const IPerk>> MakePerks() {
     return perks;
 }
 
-struct RunPerkIcons {
-    std::map<DataTag, std::shared_ptr<Sprite>> Icons;
-};
-
 } // namespace
 
 const std::map<DataTag, std::shared_ptr<const IPerk>>& PerkContainer::Perks() {
@@ -164,10 +159,6 @@ const IPerk& PerkContainer::GetPerk(DataTag tag) {
         throw KeyNotFoundException(DataTags::NameOf(tag) + " is not a perk");
     }
     return *perk;
-}
-
-std::map<DataTag, std::shared_ptr<Sprite>>& PerkContainer::PerkIconsMap() {
-    return PerGame<RunPerkIcons>().Icons;
 }
 
 std::vector<DataTag> PerkContainer::GetSortedPerks(std::span<const DataTag> tags, const PerksCollection& perks) {

@@ -5,10 +5,6 @@
 
 #include <map>
 
-namespace kestrel::engine {
-class Sprite;
-} // namespace kestrel::engine
-
 namespace kestrel::economy {
 
 /// A passive bonus of a rider or a board, as screens and services see it. Perks have no state: their values are in the
@@ -42,9 +38,6 @@ namespace PerkContainer {
 [[nodiscard]] const IPerk* TryGetPerk(DataTag tag);
 /// Throws KeyNotFoundException for a tag that names no perk.
 [[nodiscard]] const IPerk& GetPerk(DataTag tag);
-
-/// The icons of the perks of the current run.
-[[nodiscard]] std::map<DataTag, std::shared_ptr<Sprite>>& PerkIconsMap();
 
 /// The tags by rising unlock level.
 [[nodiscard]] std::vector<DataTag> GetSortedPerks(std::span<const DataTag> tags, const PerksCollection& perks);

@@ -15,9 +15,13 @@ namespace kestrel::economy {
 class IBoardService;
 }
 
+namespace kestrel::economy {
+class CharactersDataConfig;
+}
+
 namespace kestrel::run {
 
-class CharactersDataConfig;
+using economy::CharactersDataConfig;
 struct ReviveConfig;
 
 /// The numbers are those of the game being played, from 1, so long as the profile has not been credited with it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/riders/RiderRoster.h"
 #include "engine/render/Material.h"
 #include "run/character/Rig.h"
 
@@ -10,6 +11,9 @@ class SkinnedMeshRenderer;
 } // namespace kestrel::engine
 
 namespace kestrel::run {
+
+using economy::CharacterMetaInfo;
+using economy::CharactersDataConfig;
 
 /// A jointed mesh on a template.
 class SkinnedRendererComponent : public Component {
@@ -69,35 +73,6 @@ public:
                    AddCharacterContollerCollider, AddCharacterContoller)
 
     void Check() const override;
-};
-
-struct CharacterMetaInfo {
-    std::string Name;
-    std::string NameKey;
-    gamedata::DataTag DataTag;
-    AssetRef SpriteReference;
-    AssetRef SpriteReferenceMini;
-    AssetRef Config; ///< A CharacterDataConfig.
-    KESTREL_FIELDS(Name, NameKey, DataTag, SpriteReference, SpriteReferenceMini, Config)
-};
-
-/// The roster of riders.
-class CharactersDataConfig : public Asset {
-public:
-    DataTag DefaultCharacter;
-    std::vector<CharacterMetaInfo> CharactersDataConfigs;
-    KESTREL_FIELDS(DefaultCharacter, CharactersDataConfigs)
-
-    [[nodiscard]] DataTag GetValidCharacterDataTagOrDefault(DataTag maybeValid) const;
-    /// Null for an unknown tag.
-    [[nodiscard]] const CharacterMetaInfo* GetCharacterMetaByTag(DataTag tag) const;
-    /// Built on first use, and never again.
-    [[nodiscard]] const std::map<DataTag, CharacterMetaInfo>& DataTagToAssetReference() const;
-
-    void Check() const override;
-
-private:
-    mutable std::optional<std::map<DataTag, CharacterMetaInfo>> _byTag;
 };
 
 /// The range of the animator's "NormalizedSpeed", from the start speed to the top speed.

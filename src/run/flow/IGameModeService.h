@@ -3,10 +3,14 @@
 #include "engine/tasks/Task.h"
 #include "run/flow/GameIntent.h"
 
+namespace kestrel::economy {
+class ThemeStackConfig;
+}
+
 namespace kestrel::run {
 
 class SchedulerChunksetSequentialConfig;
-class ThemeStackConfig;
+using economy::ThemeStackConfig;
 
 struct FiniteGameModeSettings {
     DataTag Rider;

@@ -12,7 +12,6 @@
 #include "run/pickups/PickupEvents.h"
 #include "run/pickups/PickupSystems.h"
 #include "run/pickups/PowerUpComponents.h"
-#include "ui/screens/run/HudWidgets.h"
 
 namespace kestrel::run {
 namespace {
@@ -178,17 +177,6 @@ void GainBoardEnergyPerkSystem::Run(EcsSystems& systems) {
 void GainBoardEnergyPerkSystem::Destroy(EcsSystems&) {
     for (const Entity player : World().Filter<GainBoardEnergyPerkComponent>()) {
         World().Del<GainBoardEnergyPerkComponent>(player);
-    }
-}
-
-void PowerUpDurationWidgetSystem::Run(EcsSystems&) {
-    if (World().Filter<PowerUpDurationDoublerComponent>().Empty()) {
-        return;
-    }
-    for (const Entity bar : World().Filter<PowerUpDurationWidgetActivatedComponent>()) {
-        if (const auto widget = World().Pop<PowerUpDurationWidgetActivatedComponent>(bar)->PowerUpDurationWidget) {
-            widget->TogglePerkUpgradeIcon(true);
-        }
     }
 }
 

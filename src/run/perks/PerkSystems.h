@@ -65,10 +65,4 @@ public:
     void Destroy(EcsSystems& systems) override;
 };
 
-/// Marks the power-ups' bars for a rider whose power-ups last twice as long.
-class PowerUpDurationWidgetSystem final : public IEcsRunSystem {
-public:
-    void Run(EcsSystems& systems) override;
-};
-
 } // namespace kestrel::run

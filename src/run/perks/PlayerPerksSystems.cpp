@@ -9,26 +9,17 @@
 #include "run/flow/SharedData.h"
 #include "run/perks/PerkEffects.h"
 #include "run/perks/PerkEvents.h"
-#include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::run {
 
 namespace PerkContainer = economy::PerkContainer;
 
-Task<> PlayerPreparePerksSystem::Load(EcsSystems&) {
-    const DataTag rider = World().FirstComponentOrFallback<GameIntent>().Rider;
-    std::vector<DataTag> perks = RiderCollectionHelper::GetRiderOrDefault(_riders.Riders, rider).Perks;
-    if (const DataTag boardPerk = _boards.GetPlayerSelectedBoardData().Perk; boardPerk != DataTag::None) {
+std::vector<DataTag> PerksOfRun(economy::IBoardService& boards, const RiderCollection& riders, DataTag rider) {
+    std::vector<DataTag> perks = RiderCollectionHelper::GetRiderOrDefault(riders.Riders, rider).Perks;
+    if (const DataTag boardPerk = boards.GetPlayerSelectedBoardData().Perk; boardPerk != DataTag::None) {
         perks.push_back(boardPerk);
     }
-    for (const DataTag perk : perks) {
-        PerkContainer::PerkIconsMap()[perk] = _sprites.GetSprite(_sprites.GetPerkSpriteReferences(perk));
-    }
-    co_return;
-}
-
-void PlayerPreparePerksSystem::Destroy(EcsSystems&) {
-    PerkContainer::PerkIconsMap().clear();
+    return perks;
 }
 
 void PlayerPerksRunSystem::Run(EcsSystems& systems) {
@@ -39,10 +30,10 @@ void PlayerPerksRunSystem::Run(EcsSystems& systems) {
     }
     for (const Entity carrier : World().Filter<EventComponent<PerkTriggeredEvent>>()) {
         for (const PerkTriggeredEvent event : World().Get<EventComponent<PerkTriggeredEvent>>(carrier).All()) {
-            // Without an icon for a perk of an earlier run that acted in its last frame.
-            const auto& icons = PerkContainer::PerkIconsMap();
-            if (const auto icon = icons.find(event.PerkDataTag); icon != icons.end()) {
-                shared.Events.Push(ShowPerkTriggerOnUIEvent{event.PerkDataTag, icon->second});
+            // Not for a perk of an earlier run that acted in its last frame.
+            const DataTag rider = World().FirstComponentOrFallback<GameIntent>().Rider;
+            if (std::ranges::count(PerksOfRun(_boards, _riders, rider), event.PerkDataTag) > 0) {
+                shared.Events.Push(ShowPerkTriggerOnUIEvent{event.PerkDataTag});
             }
         }
         World().Del<EventComponent<PerkTriggeredEvent>>(carrier);

@@ -13,29 +13,13 @@ struct PerksCollection;
 struct RiderCollection;
 } // namespace kestrel::gamedata
 
-namespace kestrel::ui {
-class IUISpritesProvider;
-} // namespace kestrel::ui
-
 namespace kestrel::run {
 
 struct SharedData;
 
-/// Loads the icons of the chosen rider's and board's perks for a run, and forgets them after it.
-class PlayerPreparePerksSystem final : public IEcsLoadSystem, public IEcsDestroySystem {
-public:
-    PlayerPreparePerksSystem(economy::IBoardService& boards, ui::IUISpritesProvider& sprites,
-                             const RiderCollection& riders)
-        : _boards(boards), _sprites(sprites), _riders(riders) {}
-
-    Task<> Load(EcsSystems& systems) override;
-    void Destroy(EcsSystems& systems) override;
-
-private:
-    economy::IBoardService& _boards;
-    ui::IUISpritesProvider& _sprites;
-    const RiderCollection& _riders;
-};
+/// The perks of the chosen rider and of the selected board, whether unlocked or not.
+[[nodiscard]] std::vector<DataTag> PerksOfRun(economy::IBoardService& boards, const RiderCollection& riders,
+                                              DataTag rider);
 
 /// Gives the player its unlocked perks once their overview has played, and passes on to the screen each perk that acts.
 class PlayerPerksRunSystem final : public IEcsRunSystem {

@@ -1,6 +1,7 @@
 #include "startup/steps/AnalyticsSteps.h"
 
 #include "account/UserAttributionService.h"
+#include "ads/consent/ConsentService.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/crash/FirebaseApplication.h"
 #include "analytics/events/GameEvents.h"

@@ -45,6 +45,7 @@
 #include "run/track/objects/LevelObjectSystems.h"
 #include "run/triggers/TriggerSystems.h"
 #include "ui/screens/run/PlayerFeedbackSystem.h"
+#include "ui/screens/run/PowerUpDurationWidgetSystem.h"
 #include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 namespace kestrel::startup {

@@ -32,6 +32,7 @@
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/run/PerkIconsSystem.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"
 #include "ui/screens/run/ScreenRun.h"
@@ -51,8 +52,7 @@ void Composition::MakeSharedSystems() {
     auto& boards = Get<economy::IBoardService>();
     auto& profiles = Get<profile::ProfileService>();
     BoardRide = std::make_shared<BoardRideSystem>();
-    PreparePerks =
-        std::make_shared<PlayerPreparePerksSystem>(boards, Get<ui::IUISpritesProvider>(), Get<RiderCollection>());
+    PreparePerks = std::make_shared<PerkIconsSystem>(boards, Get<ui::IUISpritesProvider>(), Get<RiderCollection>());
     RunScreen =
         std::make_shared<ScreenRunSystem>(ui::Views::Default, screens.Template(ScreenRun::Tag), Get<PerksCollection>(),
                                           Get<economy::IUpgradeService>(), boards, Get<IGameModeService>());

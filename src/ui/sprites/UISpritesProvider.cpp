@@ -2,21 +2,21 @@
 
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardsConfig.h"
+#include "economy/districts/DistrictConfigs.h"
 #include "economy/perks/PerkReferenceConfig.h"
-#include "run/character/CharacterConfigs.h"
-#include "run/track/themes/Districts.h"
+#include "economy/riders/RiderRoster.h"
 
 namespace kestrel::ui {
 namespace {
 
 SpriteCollection<RiderSpriteReferences> RiderTable(const RiderSpritesCollection& sprites,
-                                                   const run::CharactersDataConfig& characters) {
+                                                   const economy::CharactersDataConfig& characters) {
     const SpriteReference& fallback = sprites.FallbackReference;
     const auto orFallback = [&](const SpriteReference& given) {
         return net::AssetHelper::ReferenceOrFallback(given, fallback);
     };
     SpriteCollection<RiderSpriteReferences> table{{fallback, fallback, fallback}, {}};
-    for (const run::CharacterMetaInfo& rider : characters.CharactersDataConfigs) {
+    for (const economy::CharacterMetaInfo& rider : characters.CharactersDataConfigs) {
         const auto body =
             std::ranges::find(sprites.RiderSprites, rider.DataTag, &RiderSpritesCollection::Entry::RiderId);
         table.Sprites[rider.DataTag] = {body == sprites.RiderSprites.end() ? SpriteReference()

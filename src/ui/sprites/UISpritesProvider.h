@@ -8,12 +8,10 @@
 
 namespace kestrel::economy {
 struct BoardsConfig;
-struct PerkReferenceConfig;
-} // namespace kestrel::economy
-namespace kestrel::run {
 class CharactersDataConfig;
 class DistrictSetConfig;
-} // namespace kestrel::run
+struct PerkReferenceConfig;
+} // namespace kestrel::economy
 
 namespace kestrel::ui {
 
@@ -97,10 +95,10 @@ class UISpritesProvider final : public IUISpritesProvider {
 public:
     /// The other configurations that name pictures.
     struct Sources {
-        const run::CharactersDataConfig& Characters;
+        const economy::CharactersDataConfig& Characters;
         const economy::BoardsConfig& Boards;
         const economy::PerkReferenceConfig& Perks;
-        const run::DistrictSetConfig& Districts;
+        const economy::DistrictSetConfig& Districts;
     };
 
     /// Throws when a perk is listed twice.

@@ -1,13 +1,9 @@
 #include "ui/widgets/CountDownWidget.h"
 
 #include "engine/base/FrameLoop.h"
-#include "run/flow/SharedData.h"
+#include "engine/base/Runtime.h"
 
 namespace kestrel::ui {
-
-void CountDownWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData);
-}
 
 void CountDownWidget::Resume(std::function<void()> onResume) {
     _resume = std::move(onResume);
@@ -25,7 +21,7 @@ void CountDownWidget::Update() {
         return;
     }
     // A stall must not use the countdown up: it could then end before a timeline has sent the pause that it lifts.
-    *_resumeTime += std::min(_sharedData->Time.DeltaUnscaled, FrameTime::MaxDelta);
+    *_resumeTime += std::min(PerGame<FrameTime>().UnscaledDelta, FrameTime::MaxDelta);
     if (*_resumeTime >= _timeToResume && _resume) {
         // A copy, as the action may cancel the countdown.
         const std::function<void()> resume = _resume;

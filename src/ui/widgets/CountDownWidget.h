@@ -3,14 +3,10 @@
 #include "core/container/DiContainer.h"
 #include "engine/animation/Animator.h"
 
-namespace kestrel::run {
-struct SharedData;
-}
-
 namespace kestrel::ui {
 
 /// The countdown before a paused run goes on. It counts real time.
-class CountDownWidget final : public Component, public IInjectable {
+class CountDownWidget final : public Component {
 public:
     /// Fires the trigger "Play". Once the time is up, `onResume` is called every frame until `Cancel`.
     void Resume(std::function<void()> onResume);
@@ -18,7 +14,6 @@ public:
 
     void OnEnable() override { _resumeTime.reset(); }
     void Update() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_animator, _timeToResume)
 
@@ -27,7 +22,6 @@ private:
     float _timeToResume = 3;
     std::function<void()> _resume;
     std::optional<float> _resumeTime;
-    run::SharedData* _sharedData = nullptr;
 };
 
 } // namespace kestrel::ui

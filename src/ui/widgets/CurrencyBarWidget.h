@@ -7,6 +7,9 @@
 #include "gamedata/DataTag.h"
 #include "ui/localization/Localize.h"
 
+namespace kestrel::engine {
+class EcsWorld;
+} // namespace kestrel::engine
 namespace kestrel::profile {
 class IPlayerLevelService;
 class PlayerProfile;
@@ -65,6 +68,16 @@ private:
     std::vector<ProgressionTuple> _progressionTuples;
     Ref<engine::Animator> _animator;
     profile::IPlayerLevelService* _levelService = nullptr;
+};
+
+/// Finds the currency bar at the top of the menus, which widgets on the screens beneath it count into. The screens
+/// implement it; a widget is below them and cannot name the top bar.
+class ITopCurrencyBar {
+public:
+    virtual ~ITopCurrencyBar() = default;
+
+    /// Null while the top bar is not loaded.
+    [[nodiscard]] virtual Ref<CurrencyBarWidget> Find(EcsWorld& ui) const = 0;
 };
 
 } // namespace kestrel::ui

@@ -1,11 +1,11 @@
 #include "ui/widgets/Interpolators.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
 #include "engine/base/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "profile/level/PlayerLevelService.h"
-#include "run/flow/SharedData.h"
 
 namespace kestrel::ui {
 namespace {
@@ -51,13 +51,9 @@ void UIInterpolatedNumber::Update() {
     }
 }
 
-void UILinearBlendApplier::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData);
-}
-
 void UILinearBlendApplier::Update() {
     if (_interpolator && !Approximately(_progress, _duration)) {
-        _progress += _sharedData->Time.Delta;
+        _progress += PerGame<FrameTime>().Delta;
         _interpolator->Blend = _progress / _duration;
     }
 }

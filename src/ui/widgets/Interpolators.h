@@ -8,9 +8,6 @@
 namespace kestrel::profile {
 class IPlayerLevelService;
 }
-namespace kestrel::run {
-struct SharedData;
-}
 
 namespace kestrel::ui {
 
@@ -89,17 +86,15 @@ private:
 };
 
 /// Moves a number's blend evenly, in game time.
-class UILinearBlendApplier final : public Component, public IInjectable {
+class UILinearBlendApplier final : public Component {
 public:
     void Update() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_duration, _interpolator)
 
 private:
     float _duration = 0;
     Ref<UIInterpolatedNumber> _interpolator;
-    run::SharedData* _sharedData = nullptr;
     float _progress = 0;
 };
 

@@ -3,14 +3,13 @@
 #include "core/ecs/EcsWorlds.h"
 #include "core/ecs/SystemPhases.h"
 #include "gamedata/DataTags.h"
+#include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
-#include "run/flow/SharedData.h"
-#include "ui/screens/home/ScreenMainTop.h"
 
 namespace kestrel::ui {
 
 void ProgressView::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _worlds, _uiFxConfig, _sharedData, _levelService);
+    injector.Fill(*this, _worlds, _uiFxConfig, _topBar, _profileService, _levelService);
 }
 
 void ProgressView::OnEnable() {
@@ -49,8 +48,8 @@ void ProgressView::Update() {
 
 void ProgressView::FindCurrencyBar() {
     EcsWorld& ui = _worlds->ByName(EcsConstants::UIWorldName);
-    if (const auto& topBar = ui.FirstComponentOrFallback<UIScreenInstance<ScreenMainTop>>().Screen) {
-        _currencyBarWidget = topBar->CurrencyBarWidget();
+    if (Ref<CurrencyBarWidget> bar = _topBar->Find(ui)) {
+        _currencyBarWidget = std::move(bar);
         const auto [level, value, target] = _levelInterpolator.Update(true);
         _currencyBarWidget->UpdateProgress(DataTags::PlayerStats::XP, level, value, target, false, false, false);
     }
@@ -77,7 +76,7 @@ void ProgressView::OnDisable() {
         Destroy(std::exchange(_rewardParticle, nullptr)->Object());
     }
     if (_currencyBarWidget) {
-        _currencyBarWidget->UpdateWidget(*_sharedData->Profile);
+        _currencyBarWidget->UpdateWidget(_profileService->PlayerProfile());
     }
     _interpolatorEnabled = false;
 }

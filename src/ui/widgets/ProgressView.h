@@ -7,6 +7,9 @@
 namespace kestrel::core {
 class EcsWorlds;
 }
+namespace kestrel::profile {
+class IProfileService;
+}
 
 namespace kestrel::ui {
 
@@ -47,8 +50,9 @@ private:
     ProgressionInterpolator _levelInterpolator;
     Ref<UIRect> _paticleTransform;
     EcsWorlds* _worlds = nullptr;
-    run::SharedData* _sharedData = nullptr;
+    profile::IProfileService* _profileService = nullptr;
     UiFxConfig* _uiFxConfig = nullptr;
+    ITopCurrencyBar* _topBar = nullptr;
     profile::IPlayerLevelService* _levelService = nullptr;
     Ref<RewardParticleReferences> _rewardParticle;
     Ref<CurrencyBarWidget> _currencyBarWidget;

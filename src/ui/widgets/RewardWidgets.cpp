@@ -5,7 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "profile/PlayerProfile.h"
-#include "run/flow/SharedData.h"
+#include "profile/ProfileService.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::ui {
@@ -18,7 +18,7 @@ std::shared_ptr<Sprite> SpriteAt(const AssetRef& reference) {
 } // namespace
 
 void RewardWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _shared);
+    injector.Fill(*this, _profileService);
 }
 
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
@@ -92,7 +92,10 @@ void RewardWidget::ShowPreview() {
 }
 
 int RewardWidget::WalletAmount() const {
-    return _shared->Profile->ShopProfile().GetOrAddCurrency(_currentRewardContext.LayoutData.RewardDataTag).Count;
+    return _profileService->PlayerProfile()
+        .ShopProfile()
+        .GetOrAddCurrency(_currentRewardContext.LayoutData.RewardDataTag)
+        .Count;
 }
 
 void TokenRewardWidget::ApplyContext(const RewardContext& rewardContext) {
@@ -143,7 +146,7 @@ void TokenRewardWidget::CloseWidget() {
 }
 
 void GlobalBonusRewardWidget::ApplyContext(const RewardContext& rewardContext) {
-    const int bonus = _shared->Profile->ProgressionProfile().GlobalRunBonus();
+    const int bonus = _profileService->PlayerProfile().ProgressionProfile().GlobalRunBonus();
     _textGlobalRunBonusPrevious->SetText(ToText(bonus - rewardContext.LayoutData.Amount));
     _textGlobalRunBonusCurrent->SetText(ToText(bonus));
     _textGlobalRunBonusAdded->SetText(Format("+{0}", rewardContext.LayoutData.Amount));

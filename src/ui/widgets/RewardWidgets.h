@@ -7,6 +7,10 @@
 #include "ui/widgets/CurrencyBarWidget.h"
 #include "ui/widgets/Interpolators.h"
 
+namespace kestrel::profile {
+class IProfileService;
+}
+
 namespace kestrel::ui {
 
 struct RewardContext : UIActivationContext {
@@ -44,7 +48,7 @@ protected:
     void TellTapped() const;
 
     Ref<Animator> _animator;
-    run::SharedData* _shared = nullptr;
+    profile::IProfileService* _profileService = nullptr;
     bool _isInterpolatorEnabled = false;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "economy/unlocks/UnlockService.h"
 #include "gamedata/DataTags.h"
-#include "run/flow/SharedData.h"
+#include "profile/ProfileService.h"
 
 namespace kestrel::ui {
 
@@ -17,7 +17,7 @@ void UIConditionText::OnEnable() {
 }
 
 void UIConditionToggler::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _unlocksCollectionConfig, _sharedData, _screen);
+    injector.Fill(*this, _unlocksCollectionConfig, _profileService, _screen);
 }
 
 void UIConditionToggler::OnEnable() {
@@ -31,15 +31,16 @@ void UIConditionToggler::OnDisable() {
 
 void UIConditionToggler::OnLayoutRefresh() {
     const UILayoutCommands menu = UILayouts::Get(DataTags::Layouts::MainMenu);
-    const bool seen =
-        UnlocksCollectionHelper::WasUnlockedAndSeen(*_unlocksCollectionConfig, _unlockID, *_sharedData->Profile);
+    const bool seen = UnlocksCollectionHelper::WasUnlockedAndSeen(*_unlocksCollectionConfig, _unlockID,
+                                                                  _profileService->PlayerProfile());
     if (seen && menu.IsShownAndVisible(DataTags::Screens::Trials)) {
         SetUnlocked(true);
     }
     if (!menu.IsShownAndVisible(DataTags::Screens::Main)) {
         return;
     }
-    if (!seen && UnlocksCollectionHelper::IsUnlocked(*_unlocksCollectionConfig, _unlockID, *_sharedData->Profile)) {
+    if (!seen &&
+        UnlocksCollectionHelper::IsUnlocked(*_unlocksCollectionConfig, _unlockID, _profileService->PlayerProfile())) {
         PlayUnlocking();
     } else {
         SetUnlocked(seen);
@@ -56,7 +57,7 @@ void UIConditionToggler::SetUnlocked(bool unlocked) {
 }
 
 void UIConditionToggler::PlayUnlocking() {
-    UnlocksCollectionHelper::SetUnlockSeen(_unlockID, *_sharedData->Profile);
+    UnlocksCollectionHelper::SetUnlockSeen(_unlockID, _profileService->PlayerProfile());
     if (_animation) {
         _animation->Play();
     } else {

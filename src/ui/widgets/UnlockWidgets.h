@@ -8,8 +8,8 @@
 namespace kestrel::economy {
 struct UnlocksCollectionConfig;
 }
-namespace kestrel::run {
-struct SharedData;
+namespace kestrel::profile {
+class IProfileService;
 }
 
 namespace kestrel::ui {
@@ -48,7 +48,7 @@ private:
     Ref<SceneObject> _blackoutObject;
     Ref<Animation> _animation;
     economy::UnlocksCollectionConfig* _unlocksCollectionConfig = nullptr;
-    run::SharedData* _sharedData = nullptr;
+    profile::IProfileService* _profileService = nullptr;
     UIScreen* _screen = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
 #include "ui/screens/run/HudWidgets.h"
+#include "ui/screens/run/PowerUpDurationWidgetSystem.h"
 #include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 namespace kestrel::run {

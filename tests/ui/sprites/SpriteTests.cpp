@@ -1,9 +1,9 @@
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardsConfig.h"
+#include "economy/districts/DistrictConfigs.h"
 #include "economy/perks/PerkReferenceConfig.h"
+#include "economy/riders/RiderRoster.h"
 #include "engine/base/TypeName.h"
-#include "run/character/CharacterConfigs.h"
-#include "run/track/themes/Districts.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
 
@@ -33,8 +33,8 @@ protected:
     UISpritesProvider _sprites{_config,
                                _atlases,
                                _white,
-                               {*Config<run::CharactersDataConfig>(), *Config<economy::BoardsConfig>(),
-                                *Config<economy::PerkReferenceConfig>(), *Config<run::DistrictSetConfig>()}};
+                               {*Config<economy::CharactersDataConfig>(), *Config<economy::BoardsConfig>(),
+                                *Config<economy::PerkReferenceConfig>(), *Config<economy::DistrictSetConfig>()}};
 };
 
 TEST_F(Sprites, EveryRiderBoardAndDistrictHasItsPictureAtHome) {
@@ -45,7 +45,7 @@ TEST_F(Sprites, EveryRiderBoardAndDistrictHasItsPictureAtHome) {
     for (const auto& board : Config<economy::BoardsConfig>()->Boards) {
         references.push_back(_sprites.GetBoardSpriteReferences(board.DataTag).SelectionIcon);
     }
-    for (const auto& district : Config<run::DistrictSetConfig>()->Districts) {
+    for (const auto& district : Config<economy::DistrictSetConfig>()->Districts) {
         references.push_back(_sprites.GetDistrictSpriteReferences(district->DistrictTag));
     }
     for (const SpriteReference& reference : references) {

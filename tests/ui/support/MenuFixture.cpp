@@ -14,6 +14,8 @@
 #include "ui/library/UIScreenTable.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/ScreenMainTop.h"
 #include "ui/widgets/ProgressView.h"
 
 namespace kestrel::ui {
@@ -72,6 +74,7 @@ Menus::Menus(const std::function<void()>& extend) {
     container.RegisterFromInstance<UiFxConfig>(assets.Load<UiFxConfig>("config/UiFxConfig"));
     container.Register<run::CharactersDataConfig>().To<run::CharactersDataConfig>().AsSingle();
     container.Register<run::IGameModeService>().To<IdleGameModes>().AsSingle();
+    container.RegisterFromInstance<ITopCurrencyBar>(std::make_shared<MainTopCurrencyBar>());
     container.Register<IMetaEventBus>().To<MetaEventBus>().AsSingle();
     container.Register<profile::IProfileService>().To<ProfileInMemory, run::SharedData&>().AsSingle();
     container.Register<profile::IPlayerLevelService>()
@@ -93,9 +96,9 @@ Menus::Menus(const std::function<void()>& extend) {
     _systems.Inject().Prepare();
 }
 
-void Menus::Frames(int count) {
+void Menus::Frames(int count, double seconds) {
     while (count-- > 0) {
-        _runtime.Step();
+        _runtime.Step(1, seconds);
         _systems.Run();
     }
 }
@@ -123,6 +126,14 @@ void Menus::Tap(std::string_view controlName) {
     const Vec2 center = control->Bounds.Center();
     Frames(PerGame<Input>().ScriptTap({center.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - center.y}) +
            1);
+}
+
+Ref<CurrencyBarWidget> Menus::TopCurrencyBar() const {
+    return _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMainTop>>().Screen->CurrencyBarWidget();
+}
+
+SceneObject& Menus::HomeScreen() const {
+    return _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMain>>().Screen->Object();
 }
 
 } // namespace kestrel::ui

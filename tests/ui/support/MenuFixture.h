@@ -9,6 +9,7 @@
 #include "run/flow/SharedData.h"
 #include "support/TestRuntime.h"
 #include "ui/library/UIView.h"
+#include "ui/widgets/CurrencyBarWidget.h"
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,7 @@ protected:
     explicit Menus(const std::function<void()>& extend);
     ~Menus() override { EXPECT_THAT(_runtime.Errors(), testing::IsEmpty()); }
 
-    void Frames(int count = 1);
+    void Frames(int count = 1, double seconds = 1.0 / 60);
     /// Every text that the player can see.
     [[nodiscard]] static std::vector<std::string> Texts();
     [[nodiscard]] static std::optional<VisibleElement> Control(std::string_view name);
@@ -37,6 +38,9 @@ protected:
     }
 
     [[nodiscard]] profile::PlayerProfile& Profile() const { return *_shared->Profile; }
+    /// The wallet of the loaded top bar, and the loaded home screen, on which widgets are tried.
+    [[nodiscard]] Ref<CurrencyBarWidget> TopCurrencyBar() const;
+    [[nodiscard]] SceneObject& HomeScreen() const;
     [[nodiscard]] profile::IPlayerLevelService& Levels() const {
         return _context.Container().Get<profile::IPlayerLevelService>();
     }

@@ -1,9 +1,8 @@
 #include "core/container/SceneObjectContext.h"
+#include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
-#include "ui/screens/home/ScreenMain.h"
-#include "ui/screens/home/ScreenMainTop.h"
 #include "ui/support/MenuFixture.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
@@ -44,7 +43,7 @@ protected:
         RewardContext context;
         context.LayoutData = {.RewardDataTag = currency, .Amount = amount};
         context.ClaimResult = {{currency, amount}, currency};
-        context.CurrencyBar = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMainTop>>().Screen->CurrencyBarWidget();
+        context.CurrencyBar = TopCurrencyBar();
         context.Anchor = context.CurrencyBar->GetAnchor(currency);
         context.OnClosedRewardAction = [this] { ++_closings; };
         return context;
@@ -176,7 +175,7 @@ TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
     _menu.Show(DataTags::Screens::Main);
     _menu.Show(DataTags::Screens::Spinner);
     Frames(2);
-    SceneObject& home = _ui->FirstComponentOrThrow<UIScreenInstance<ScreenMain>>().Screen->Object();
+    SceneObject& home = HomeScreen();
     const auto toggler = DIHelpers::InstantiateWithContext(home, LoadTemplate("Toggler"), home);
     Profile().ProgressionProfile().SetRuns(2);
     _menu.Show(DataTags::Screens::Spinner);
@@ -193,16 +192,15 @@ TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
     const auto countdown = MakeFrom<CountDownWidget>(
         R"({"components": {"SceneBinder": {}, "Animator": {}, "CountDownWidget": {"animator": "#"}}})");
     // Each of these long frames counts only as the longest frame, so eleven of them leave the 3 s unspent.
-    _shared->Time.DeltaUnscaled = 1;
     int calls = 0;
     countdown->Resume([&] {
         if (++calls == 2) {
             countdown->Cancel();
         }
     });
-    Frames(11);
+    Frames(11, 1);
     EXPECT_EQ(calls, 0);
-    Frames(5);
+    Frames(5, 1);
     EXPECT_EQ(calls, 2);
 }
 

@@ -9,24 +9,8 @@ namespace kestrel::run {
 KESTREL_EXCEPTION(DistrictNotAvailableException, Exception);
 KESTREL_EXCEPTION(DefaultDistrictNotDownloadedException, Exception);
 
-/// One of the city's areas that the track runs through.
-class DistrictConfig final : public Asset {
-public:
-    std::string NameKey;
-    DataTag DistrictTag;
-    std::string BundleLabel; ///< Names the content that must be present before the district can be played.
-    AssetRef SpriteReference;
-    AssetRef Preview; ///< A template.
-    std::shared_ptr<ThemeStackConfig> ThemeStack;
-    KESTREL_FIELDS(NameKey, DistrictTag, BundleLabel, SpriteReference, Preview, ThemeStack)
-};
-
-/// Its order is that of every list of districts.
-class DistrictSetConfig final : public Asset {
-public:
-    std::vector<std::shared_ptr<DistrictConfig>> Districts;
-    KESTREL_FIELDS(Districts)
-};
+using economy::DistrictConfig;
+using economy::DistrictSetConfig;
 
 struct DistrictModel {
     std::string NameKey;

@@ -19,8 +19,11 @@ struct RiderCollection;
 namespace kestrel::profile {
 class IPlayerLevelService;
 }
-namespace kestrel::run {
+namespace kestrel::economy {
 class CharactersDataConfig;
+}
+namespace kestrel::run {
+using economy::CharactersDataConfig;
 class IGameModeService;
 struct SharedData;
 } // namespace kestrel::run

@@ -44,4 +44,9 @@ void ScreenMainTop::Refresh() {
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::SeasonPoint, seasonPoints);
 }
 
+Ref<ui::CurrencyBarWidget> MainTopCurrencyBar::Find(EcsWorld& ui) const {
+    const auto& topBar = ui.FirstComponentOrFallback<UIScreenInstance<ScreenMainTop>>().Screen;
+    return topBar ? topBar->CurrencyBarWidget() : nullptr;
+}
+
 } // namespace kestrel::ui

@@ -4,6 +4,9 @@
 #include "ui/widgets/CurrencyBarWidget.h"
 #include "ui/widgets/TopBarWidgets.h"
 
+namespace kestrel::run {
+struct SharedData;
+} // namespace kestrel::run
 namespace kestrel::economy {
 class ISeasonPassService;
 class IUnlockService;
@@ -39,6 +42,12 @@ private:
     economy::ISeasonPassService* _seasonPassService = nullptr;
     Subscription _walletChanges;
     Subscription _presentationChanges;
+};
+
+/// The wallet of the top bar, once the top bar is loaded.
+class MainTopCurrencyBar final : public ITopCurrencyBar {
+public:
+    [[nodiscard]] Ref<ui::CurrencyBarWidget> Find(EcsWorld& ui) const override;
 };
 
 } // namespace kestrel::ui

@@ -8,6 +8,7 @@
 #include "run/pickups/PickupEvents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/screens/run/FeedbackWidgets.h"
+#include "ui/screens/run/PerkIconsSystem.h"
 
 namespace kestrel::run {
 
@@ -35,7 +36,8 @@ void FeedbackSpawner::Update(EcsWorld& world, SharedData& shared) {
     CreateScoreWidgets(world, now);
     CreatePowerupWidgets(world);
     for (const ShowPerkTriggerOnUIEvent& event : shared.Events.All<ShowPerkTriggerOnUIEvent>()) {
-        _perkTriggeredEvents.push_back(event);
+        const auto icon = RunPerkIcons().find(event.PerkDataTag);
+        _perkTriggeredEvents.push_back(icon == RunPerkIcons().end() ? nullptr : icon->second);
     }
     ShowNextPerkVisual(now);
     for (const AddExtraBoardEvent& event : shared.Events.All<AddExtraBoardEvent>()) {
@@ -114,7 +116,7 @@ void FeedbackSpawner::ShowNextPerkVisual(float now) {
     }
     const ScreenRun::FeedbackSetup& setup = _screen->Feedback();
     SceneObject& widget = Spawn(setup.PerkTriggerTemplate, *setup.PerkTriggerTransform, setup.PerkTriggerOffset);
-    widget.GetComponent<PerkTriggerUI>()->Setup(_perkTriggeredEvents.front().Icon, _pool);
+    widget.GetComponent<PerkTriggerUI>()->Setup(_perkTriggeredEvents.front(), _pool);
     _perkTriggeredEvents.pop_front();
     _lastPerkVisualTimestamp = now;
 }

@@ -38,8 +38,8 @@ private:
     std::shared_ptr<Pool> _pool;
     Ref<ScreenRun> _screen;
     Ref<IContext> _cachedContext;
-    std::deque<ShowPerkTriggerOnUIEvent> _perkTriggeredEvents;
-    float _lastScoreVisualTimestamp = 0; ///< Both in real seconds since start-up.
+    std::deque<std::shared_ptr<Sprite>> _perkTriggeredEvents; ///< The icons of the perks that acted.
+    float _lastScoreVisualTimestamp = 0;                      ///< Both in real seconds since start-up.
     float _lastPerkVisualTimestamp = 0;
 };
 

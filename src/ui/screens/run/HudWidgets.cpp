@@ -5,6 +5,7 @@
 #include "engine/ecs/Ecs.h"
 #include "run/perks/PerkEvents.h"
 #include "run/pickups/PickupConfigs.h"
+#include "ui/screens/run/PowerUpDurationWidgetSystem.h"
 
 namespace kestrel::run {
 

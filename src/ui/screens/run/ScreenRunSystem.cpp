@@ -16,6 +16,7 @@
 #include "ui/library/UIRoot.h"
 #include "ui/library/UISystem.h"
 #include "ui/library/UIView.h"
+#include "ui/screens/run/PerkIconsSystem.h"
 
 namespace kestrel::run {
 
@@ -112,7 +113,7 @@ void ScreenRunSystem::Pause() {
 }
 
 PerkOverviewsUI::Overview ScreenRunSystem::OverviewOf(DataTag perk, int level) const {
-    const auto& icons = economy::PerkContainer::PerkIconsMap();
+    const auto& icons = RunPerkIcons();
     const auto icon = icons.find(perk);
     return {economy::PerkContainer::GetPerk(perk).IsUnlocked(_perks, level),
             icon == icons.end() ? nullptr : icon->second};
