@@ -1,6 +1,7 @@
 #include "ui/screens/UITypes.h"
 
 #include "economy/boards/BoardService.h"
+#include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"

@@ -65,7 +65,7 @@ public:
 /// The one tooltip of an upgrade panel. It closes when a touch lands anywhere but on it, and when its screen goes.
 class UpgradeTooltipWidget final : public Component, public IPointerHandler {
 public:
-    Ref<Image> Background;
+    Ref<Graphic> Background;
     Ref<Image> ArrowImage;
     Ref<Label> Title;
     Ref<Label> Description;

@@ -2,6 +2,7 @@
 
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
+#include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/canvas/graphics/Panel.h"
@@ -23,7 +24,7 @@ const int HomeScreens[] = {Screens::MainNavigation, Screens::MainTop, Screens::M
 
 } // namespace
 
-ScreenRiderDetails::ScreenRiderDetails(run::SharedData& sharedData, const run::CharactersDataConfig& characters,
+ScreenRiderDetails::ScreenRiderDetails(run::SharedData& sharedData, const economy::CharactersDataConfig& characters,
                                        PerksCollection perks, EcsWorld& ecsWorld, economy::IBoardService& boardService,
                                        run::IGameModeService& gameModeService, economy::IUpgradeService& upgradeService,
                                        economy::IRiderService& riderService, const IUISpritesProvider& spritesProvider)
@@ -63,6 +64,11 @@ void ScreenRiderDetails::ApplyContext(const UIActivationContext& context) {
 }
 
 Task<> ScreenRiderDetails::PrepareRiderDetails(ScreenRiderDetailContext context, CancellationToken token) {
+    // The context comes before the layout shows the screen; a failure must hide it after that.
+    co_await Yield(token).Done();
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
     const DataTag rider = context.RiderDataTag;
     const bool unlocked = _riderService->IsRiderUnlocked(rider);
     if (unlocked && !_riderService->WasRiderSeen(rider)) {
@@ -71,7 +77,7 @@ Task<> ScreenRiderDetails::PrepareRiderDetails(ScreenRiderDetailContext context,
     _lockedString = context.LockedMessage;
     _boardSelectionButton->Object().SetActive(unlocked && _boardService->IsBoardFeatureEnabled() &&
                                               OwnLayout().Contains(Screens::BoardSelection));
-    const run::CharacterMetaInfo* meta = _characters->GetCharacterMetaByTag(rider);
+    const economy::CharacterMetaInfo* meta = _characters->GetCharacterMetaByTag(rider);
     if (!meta) {
         Fail(Format("Unable to find character config for tag: {0}", rider));
         co_return;
@@ -220,7 +226,8 @@ Task<> ScreenRiderDetails::EnterGameMode(DataTag previousRider) {
 }
 
 void ScreenRiderDetails::UpdateBoardIcon(DataTag board) {
-    if (!_boardService->IsBoardFeatureEnabled()) {
+    // Without the board selection in the layout the button is hidden, and the default board has no icon to show.
+    if (!_boardService->IsBoardFeatureEnabled() || !_boardSelectionButton->Object().ActiveSelf()) {
         return;
     }
     const auto references = _spritesProvider->GetBoardSpriteReferences(board);

@@ -5,17 +5,17 @@
 #include "engine/canvas/controls/Pointer.h"
 #include "engine/tasks/Cancellation.h"
 #include "gamedata/DataTags.h"
-#include "ui/library/UIScreen.h"
+#include "ui/library/UILayoutComponents.h"
 #include "ui/widgets/preview/CharacterPreviewStage.h"
 #include "ui/widgets/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::economy {
+class CharactersDataConfig;
 class IBoardService;
 class IRiderService;
 class IUpgradeService;
 } // namespace kestrel::economy
 namespace kestrel::run {
-class CharactersDataConfig;
 class IGameModeService;
 struct SharedData;
 } // namespace kestrel::run
@@ -34,20 +34,20 @@ struct ScreenRiderDetailContext : UIActivationContext {
 /// One rider in 3D, turned by a drag, with its upgrade panel, Select and Board. The screen stays invisible, and takes
 /// no touch, until the model greets; a missing configuration, a failed load or a greeting that never comes hides it
 /// again with one logged error. A showing while a rider is shown keeps that rider.
-class ScreenRiderDetails final : public UIScreen,
+class ScreenRiderDetails final : public UIScreenOf<ScreenRiderDetails>,
                                  public IWithActivationContext,
                                  public IWithRefreshOnLayoutChange,
                                  public IDragHandler {
 public:
     static constexpr DataTag Tag = DataTags::Screens::RiderDetail;
 
-    using Dependencies =
-        Needs<run::SharedData&, const run::CharactersDataConfig&, PerksCollection, EcsWorld&, economy::IBoardService&,
-              run::IGameModeService&, economy::IUpgradeService&, economy::IRiderService&, const IUISpritesProvider&>;
-    ScreenRiderDetails(run::SharedData& sharedData, const run::CharactersDataConfig& characters, PerksCollection perks,
-                       EcsWorld& ecsWorld, economy::IBoardService& boardService, run::IGameModeService& gameModeService,
-                       economy::IUpgradeService& upgradeService, economy::IRiderService& riderService,
-                       const IUISpritesProvider& spritesProvider);
+    using Dependencies = Needs<run::SharedData&, const economy::CharactersDataConfig&, PerksCollection, EcsWorld&,
+                               economy::IBoardService&, run::IGameModeService&, economy::IUpgradeService&,
+                               economy::IRiderService&, const IUISpritesProvider&>;
+    ScreenRiderDetails(run::SharedData& sharedData, const economy::CharactersDataConfig& characters,
+                       PerksCollection perks, EcsWorld& ecsWorld, economy::IBoardService& boardService,
+                       run::IGameModeService& gameModeService, economy::IUpgradeService& upgradeService,
+                       economy::IRiderService& riderService, const IUISpritesProvider& spritesProvider);
     /// The pattern in a template, which is only copied.
     ScreenRiderDetails() = default;
 
@@ -108,7 +108,7 @@ private:
     Color _selectedTint{0.66f, 0.7f, 0.82f, 1};
 
     run::SharedData* _sharedData = nullptr;
-    const run::CharactersDataConfig* _characters = nullptr;
+    const economy::CharactersDataConfig* _characters = nullptr;
     PerksCollection _perks;
     EcsWorld* _ecsWorld = nullptr;
     economy::IBoardService* _boardService = nullptr;
