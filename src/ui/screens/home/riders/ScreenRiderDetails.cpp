@@ -47,7 +47,8 @@ void ScreenRiderDetails::Awake() {
                               {.Title = Localization::GetString("ui.multiplier.title_rider"),
                                .Description = Localization::GetString("ui.multiplier.description_rider"),
                                .UpgradeElement = Localization::GetString("ui.multiplier.upgradeText"),
-                               .Side = AttachSide::Top},
+                               // The panel stands at the foot of the screen, so its tooltips open above it.
+                               .Side = AttachSide::Bottom},
                               AttachSide::Bottom, [this] { return IsAnimating(); });
     SetVisible(false);
 }
