@@ -16,6 +16,7 @@
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
@@ -61,6 +62,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
     types.Add<ScreenRiderDetails>();
+    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();

@@ -1,0 +1,163 @@
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
+
+#include "core/logging/Logs.h"
+#include "economy/boards/BoardService.h"
+#include "economy/upgrades/UpgradeService.h"
+#include "run/boards/BoardReferencesConfig.h"
+#include "ui/screens/home/boards/BoardSelectionContexts.h"
+#include "ui/sprites/UISpritesProvider.h"
+
+namespace kestrel::ui {
+
+void ScreenBoardSelection::RequestAssets(net::AssetDependencyGroup& group) {
+    _assetRequestHandle = group.SetAssetReferences(_boardService->GetAllBoardInMenuAssetReference());
+}
+
+void ScreenBoardSelection::ApplyContext(const UIActivationContext& context) {
+    const auto* boards = dynamic_cast<const BoardSelectionActivationContext*>(&context);
+    if (!boards) {
+        return;
+    }
+    _equipedBoard = _selectedBoard = boards->CurrentEquipedBoard;
+    _onEquipBoard = boards->OnEquipeBoard;
+    _onCloseBoardSelection = boards->OnCloseBoardSelection;
+    // An upgrade whose timeline was cut short by a hide must not leave the strip dead.
+    _playingBoardAnimation = false;
+    ClearWidgets();
+    SetupWidgets();
+    ShowInPreview(_selectedBoard);
+}
+
+void ScreenBoardSelection::ClearWidgets() {
+    for (const auto& [board, widget] : _widgets) {
+        if (widget) {
+            Destroy(widget->Object());
+        }
+    }
+    _widgets.clear();
+}
+
+void ScreenBoardSelection::SetupWidgets() {
+    for (const economy::BoardsConfig::BoardAssets& asset : _boardService->GetAllBoardAssets()) {
+        const Ref<BoardSelectionWidget> widget = Instantiate(_boardSelectionWidgetTemplate, _content);
+        // Named for its board, so that a player's script can find it.
+        std::string name = DataTags::NameOf(asset.DataTag);
+        widget->Object().SetName(name.substr(name.find('.') + 1));
+        widget->Object().SetActive(true);
+        widget->Bind(*_boardService, *_upgradeService);
+        widget->Setup({.BoardDataTag = asset.DataTag,
+                       .BoardSprite = _spritesProvider->GetSprite(asset.Icon),
+                       .OnSelectNewBoardCallback =
+                           [this](DataTag board, bool isUnlocked) { ClickedToSelectNewBoard(board, isUnlocked); },
+                       .Equiped = asset.DataTag == _selectedBoard,
+                       .IsUnlocked = _boardService->IsBoardUnlocked(asset.DataTag),
+                       .Color = asset.Color,
+                       .ShowBreadcrumb = ShowBreadcrumbForBoard(asset.DataTag)});
+        _widgets[asset.DataTag] = widget;
+    }
+}
+
+void ScreenBoardSelection::ShowInPreview(DataTag board) {
+    const economy::BoardsConfig::BoardAssets& asset = _boardService->GetBoardAsset(board);
+    _boardName->SetText(_boardService->GetBoardOrDefaultName(board));
+    const auto references =
+        _assetRequestHandle ? _assetRequestHandle->GetAsset<run::BoardReferencesConfig>(asset.References) : nullptr;
+    if (!references || !references->BoardInMenu) {
+        // The strip still works; only the turning board is missing.
+        Logs::UI().WarningFormat("No board to show in the menu for {0}", asset.References.Address);
+        _preview->SetModel({});
+        return;
+    }
+    _preview->SetModel(references->BoardInMenu);
+}
+
+void ScreenBoardSelection::OnEnable() {
+    ++_showing;
+    _equipClick = _equipButton->Clicked.Subscribe([this] { OnEquipBoard(); });
+    _closeClick = _closeButton->Clicked.Subscribe([this] { OnCloseBoardSelectionScreen(); });
+    SetEquipBoardButtonState(_boardService->IsBoardUnlocked(_selectedBoard));
+    SetButtonsNextFrame(_showing).Forget();
+}
+
+void ScreenBoardSelection::OnDisable() {
+    ++_showing;
+    _equipClick.Reset();
+    _closeClick.Reset();
+    _playingBoardAnimation = false;
+}
+
+Task<> ScreenBoardSelection::SetButtonsNextFrame(int showing) {
+    // The strip's layout has placed its cells by then.
+    co_await NextFrame();
+    if (showing != _showing) {
+        co_return;
+    }
+    SetEquipBoardButtonState(_boardService->IsBoardUnlocked(_selectedBoard));
+    SetScrollPositionForSelectedBoard();
+}
+
+void ScreenBoardSelection::SetScrollPositionForSelectedBoard() {
+    const auto selected = _widgets.find(_selectedBoard);
+    if (selected == _widgets.end() || !selected->second) {
+        return;
+    }
+    const int index = selected->second->Object().SiblingIndex();
+    const int count = static_cast<int>(_widgets.size());
+    _scrollRect->SetHorizontalNormalizedPosition(static_cast<float>(index) /
+                                                 static_cast<float>(std::max(count - 1, 1)));
+}
+
+bool ScreenBoardSelection::ShowBreadcrumbForBoard(DataTag board) const {
+    if (_boardService->IsBoardUnlockedButNotSeen(board)) {
+        return true;
+    }
+    const std::optional<economy::UpgradeStepLayoutData> data = _upgradeService->TryGetUpgradeLayoutData(board);
+    return data && data->State == economy::UpgradeState::UnlockedAndUpgradable;
+}
+
+void ScreenBoardSelection::ClickedToSelectNewBoard(DataTag board, bool isUnlocked) {
+    if (_playingBoardAnimation) {
+        return;
+    }
+    if (const auto previous = _widgets.find(_selectedBoard); previous != _widgets.end()) {
+        previous->second->SetBoardWidgetAsDeselected();
+    }
+    _selectedBoard = board;
+    if (const auto next = _widgets.find(board); next != _widgets.end()) {
+        next->second->SetBoardWidgetAsSelected();
+    }
+    ShowInPreview(board);
+    SetEquipBoardButtonState(isUnlocked);
+}
+
+void ScreenBoardSelection::SetEquipBoardButtonState(bool isUnlocked) {
+    _equipButtonState->ChageState(_selectedBoard == _equipedBoard ? UIButtonState::State::ActiveError
+                                                                  : UIButtonState::State::Active);
+    _activeEquipButton->SetActive(isUnlocked);
+    _inactiveEquipButton->SetActive(!isUnlocked);
+}
+
+void ScreenBoardSelection::OnEquipBoard() {
+    // The service stores any board it is given, so a locked one stops here.
+    if (!_boardService->IsBoardUnlocked(_selectedBoard)) {
+        return;
+    }
+    _boardService->SetSelected(_selectedBoard);
+    if (_onEquipBoard) {
+        _onEquipBoard(_selectedBoard);
+    }
+    OnUnloadBoardSelectionScreen();
+}
+
+void ScreenBoardSelection::OnCloseBoardSelectionScreen() {
+    if (_onCloseBoardSelection) {
+        _onCloseBoardSelection();
+    }
+    OnUnloadBoardSelectionScreen();
+}
+
+void ScreenBoardSelection::OnUnloadBoardSelectionScreen() {
+    OwnLayout().Unload(DataTags::Screens::BoardSelection);
+}
+
+} // namespace kestrel::ui
