@@ -18,8 +18,11 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
+#include "ui/screens/preview/BoardPreviewStage.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ButtonWidgets.h"
@@ -37,9 +40,6 @@
 #include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/Toast.h"
 #include "ui/widgets/UnlockWidgets.h"
-#include "ui/widgets/preview/BoardPreviewStage.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
 

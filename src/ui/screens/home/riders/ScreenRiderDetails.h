@@ -6,8 +6,8 @@
 #include "engine/tasks/Cancellation.h"
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::economy {
 class CharactersDataConfig;
