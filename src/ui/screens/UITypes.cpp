@@ -4,6 +4,7 @@
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
+#include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
@@ -23,9 +24,13 @@
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
+#include "ui/screens/preview/BoardPreviewStage.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/BreadCrumbWidget.h"
@@ -58,6 +63,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
               DistrictPreviewStage>();
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
     types.Add<BreadCrumbWidget, CharacterPortraitElement>();
+    types.Add<CharacterPreviewStage, BoardPreviewStage>();
+    types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
+              UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 
     // One line a screen.
     types.Add<ScreenMain>();
@@ -65,6 +73,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMainNavigation>();
     types.Add<ScreenRiderSelection>();
     types.Add<ScreenLevelUp>();
+    types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();

@@ -6,6 +6,7 @@
 #include "economy/upgrades/UpgradeService.h"
 #include "gamedata/DataTags.h"
 #include "run/flow/SharedData.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::ui {
@@ -94,8 +95,11 @@ Ref<CharacterPortraitElement> ScreenRiderSelection::PortraitOf(DataTag rider) co
     return found == _portraits.end() ? Ref<CharacterPortraitElement>() : found->second;
 }
 
-void ScreenRiderSelection::OnRider([[maybe_unused]] DataTag rider) {
-    // Opens the rider's details once the game has that screen; until then a tap shows nothing.
+void ScreenRiderSelection::OnRider(DataTag rider) {
+    auto context = std::make_shared<ScreenRiderDetailContext>();
+    context->RiderDataTag = rider;
+    context->LockedMessage = _riderService->GetLocalizedUnlockedMessageForRider(rider);
+    OwnLayout().Show(ScreenRiderDetails::Tag, std::move(context));
 }
 
 bool ScreenRiderSelection::ShowBreadcrumbForRider(DataTag rider) const {
