@@ -1,5 +1,6 @@
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +66,25 @@ TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScree
     game.Step(60);
     EXPECT_EQ(BackgroundScreensShown(game), 1);
     EXPECT_TRUE(game.Shows("ScreenRiderSelection")) << "the last tap was on the riders tab";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderSelection, TappingARiderOpensThatRidersDetails) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    game.ReachHome();
+    game.Press("btnRider");
+    game.Reach("ScreenRiderSelection", 120);
+    game.Step(30);
+    const std::optional<VisibleElement> cell = CellOf(game, "Solvey");
+    ASSERT_TRUE(cell);
+    game.Tap(cell->Bounds.Center());
+    game.Reach("ScreenRiderDetails", 120);
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First();
+    ASSERT_NE(screen, NoEntity);
+    EXPECT_EQ(ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(screen).Screen->ShownRider(), Riders::Solvey);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
