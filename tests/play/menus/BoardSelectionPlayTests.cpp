@@ -141,7 +141,7 @@ TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     game.Step(30);
     const int objects = PerGame<Scene>().ObjectCount();
     const int entities = game.World().EntityCount();
-    const long memory = ResidentBytes();
+    [[maybe_unused]] const long memory = ResidentBytes();
 
     for (int round = 0; round < 20; ++round) {
         boards.Open();
@@ -152,7 +152,10 @@ TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     EXPECT_EQ(boards.Closed, 21);
     EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
     EXPECT_EQ(game.World().EntityCount(), entities);
+#if !__has_feature(address_sanitizer)
+    // The address sanitizer keeps freed blocks aside for a while, so only a plain build can weigh what is left.
     EXPECT_LT(ResidentBytes() - memory, 2L << 20);
+#endif
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
