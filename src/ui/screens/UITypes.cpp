@@ -1,11 +1,15 @@
 #include "ui/screens/UITypes.h"
 
 #include "economy/boards/BoardService.h"
+#include "economy/riders/RiderRoster.h"
+#include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "profile/level/PlayerLevelService.h"
+#include "run/character/CharacterConfigs.h"
+#include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
@@ -13,6 +17,7 @@
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
@@ -32,6 +37,9 @@
 #include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/Toast.h"
 #include "ui/widgets/UnlockWidgets.h"
+#include "ui/widgets/preview/BoardPreviewStage.h"
+#include "ui/widgets/preview/CharacterPreviewStage.h"
+#include "ui/widgets/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
 
@@ -45,12 +53,16 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
+    types.Add<CharacterPreviewStage, BoardPreviewStage>();
+    types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
+              UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 
     // One line a screen.
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
+    types.Add<ScreenRiderDetails>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();

@@ -38,37 +38,50 @@ void ModelPreview::OnDestroy() {
     Tear();
 }
 
-void ModelPreview::Build() {
+Ref<Studio> MakeStudio(const StudioFraming& framing) {
     const int place = PerGame<StudioPlaces>().Next++;
     const Ref<SceneObject> root = SceneObject::Create("ModelPreviewStudio");
     root->SetPosition({static_cast<float>(place) * Apart, Depth, 0});
 
     const Ref<SceneObject> eye = SceneObject::Create("Camera", root);
-    const Quat look = glm::angleAxis(glm::radians(Pitch), axis::Right);
+    const Quat look = glm::angleAxis(glm::radians(framing.Pitch), axis::Right);
     eye->SetLocalRotation(look);
-    eye->SetLocalPosition(Target - look * axis::Forward * Distance);
+    eye->SetLocalPosition(framing.Target - look * axis::Forward * framing.Distance);
     const Ref<Camera> camera = eye->AddComponent<Camera>([&](Camera& camera) {
-        camera.FieldOfView = FieldOfView;
-        camera.NearClip = std::max(Distance / 20, 0.05f);
-        camera.FarClip = Distance * 4;
+        camera.FieldOfView = framing.FieldOfView;
+        camera.NearClip = std::max(framing.Distance / 20, 0.05f);
+        camera.FarClip = framing.Distance * 4;
         camera.CullingMask = LayerMask::Of(Layers::Preview);
         camera.Clear = CameraClear::Color;
-        camera.Background = Background;
+        camera.Background = framing.Background;
         camera.SetEnabled(false);
     });
 
     const Ref<SceneObject> light = SceneObject::Create("Light", root);
-    light->SetLocalRotation(Quat(glm::radians(LightAngles)));
+    light->SetLocalRotation(Quat(glm::radians(framing.LightAngles)));
     light->AddComponent<DirectionalLight>(
         [](DirectionalLight& light) { light.CullingMask = LayerMask::Of(Layers::Preview); });
+    return root->AddComponent<Studio>([&](Studio& studio) { studio.Cameras = {camera}; });
+}
 
+glm::ivec2 PixelsCovered(SceneObject& object) {
+    const Vec2 pixels = ToScreenOf(object).BoundsOf(LocalRectOf(object)).Size();
+    return {RoundToInt(pixels.x), RoundToInt(pixels.y)};
+}
+
+void ModelPreview::Build() {
+    _studio = MakeStudio({.Target = Target,
+                          .Distance = Distance,
+                          .Pitch = Pitch,
+                          .FieldOfView = FieldOfView,
+                          .LightAngles = LightAngles,
+                          .Background = Background});
     if (Model) {
-        _shown = Instantiate(Model, root);
+        _shown = Instantiate(Model, Ref<SceneObject>(&_studio->Object()));
         _shown->SetLocalPosition(Vec3(0));
         _shown->SetLayerRecursively(Layers::Preview);
         _shown->SetActive(true);
     }
-    _studio = root->AddComponent<Studio>([&](Studio& studio) { studio.Cameras = {camera}; });
     Turn();
 }
 
@@ -88,9 +101,7 @@ void ModelPreview::LateUpdate() {
     if (!_studio) {
         return;
     }
-    // As many pixels as the panel covers on the screen, so that the model is as sharp as the rest of the screen.
-    const Vec2 pixels = ToScreenOf(Object()).BoundsOf(LocalRectOf(Object())).Size();
-    _image->Texture = _studio->Resize({RoundToInt(pixels.x), RoundToInt(pixels.y)});
+    _image->Texture = _studio->Resize(PixelsCovered(Object()));
 }
 
 bool ModelPreview::AcceptsDrag(Vec2 movement) const {

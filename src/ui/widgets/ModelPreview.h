@@ -10,6 +10,20 @@ namespace kestrel::ui {
 /// below the world, with its own camera and light, which draw into a texture that a `RawImage` on the panel shows;
 /// a sideways drag turns it. The studio and its texture go when the panel does, so a screen that unloads frees them,
 /// and a hidden panel draws nothing.
+/// A studio at a place of its own far below the world and from every other studio, with a camera that looks at
+/// `target` from `distance` and a light, both on the preview layer. What stands below it must be on that layer too.
+struct StudioFraming {
+    Vec3 Target{0, 0.85f, 0};
+    float Distance = 4.5f;
+    float Pitch = 8; ///< Degrees by which the camera looks down.
+    float FieldOfView = 30;
+    Vec3 LightAngles{40, -30, 0};
+    Color Background = Color::Clear;
+};
+[[nodiscard]] Ref<Studio> MakeStudio(const StudioFraming& framing);
+/// The pixels that an object of the canvas covers on the screen, for a texture as sharp as the rest of it.
+[[nodiscard]] glm::ivec2 PixelsCovered(SceneObject& object);
+
 class ModelPreview final : public Component, public IDragHandler {
 public:
     Ref<SceneObject> Model;   ///< The template that is shown.

@@ -1,0 +1,197 @@
+#include "engine/canvas/controls/Controls.h"
+#include "gamedata/Currencies.h"
+#include "play/support/Play.h"
+#include "ui/library/UILayouts.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using testing::IsEmpty;
+using ui::ScreenRiderDetailContext;
+using ui::ScreenRiderDetails;
+
+constexpr DataTag Abrin = DataTags::Character::Abrin;
+constexpr DataTag Calder = DataTags::Character::Calder;
+
+/// A veteran who also owns Abrin (not seen yet) and has the coins and tokens for Abrin's next level; Calder is locked.
+void WriteOwnerOfAbrin(const SaveFolder& saves, int coins = 50'000, int tokens = 100) {
+    saves.WriteVeteran([&](profile::Profile& profile) {
+        profile.RiderProfiles->push_back(profile::RiderProfile{Abrin, 1, true, false});
+        const DataTag token = Currencies::GetTokenCurrencyOrDefault(Abrin);
+        profile.Wallet = {{{DataTags::Currencies::Coin, coins}, {token, tokens}}};
+    });
+}
+
+ui::UILayoutCommands Menu() {
+    return ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+}
+
+void OpenDetails(DataTag rider) {
+    auto context = std::make_shared<ScreenRiderDetailContext>();
+    context->RiderDataTag = rider;
+    Menu().Show(ScreenRiderDetails::Tag, context);
+}
+
+ScreenRiderDetails* Details(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<ScreenRiderDetails>>().First();
+    return screen == NoEntity ? nullptr : ui.Get<ui::UIScreenInstance<ScreenRiderDetails>>(screen).Screen.Get();
+}
+
+/// Frames until the details have greeted; fails beyond `limit`.
+int AwaitDetails(Play& game, int limit = 90) {
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (const ScreenRiderDetails* screen = Details(game); screen && screen->IsReady()) {
+            return frames;
+        }
+        game.Step(1);
+    }
+    ADD_FAILURE() << "the details never became visible";
+    return limit;
+}
+
+TEST(RiderDetails, AnUnseenRiderShowsWithinNinetyFramesIsMarkedSeenAndTurnsWhenDragged) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+
+    OpenDetails(Abrin);
+    EXPECT_LE(AwaitDetails(game), 90);
+    EXPECT_TRUE(game.Shared().Profile->RidersProfile().WasRiderSeen(Abrin));
+    EXPECT_TRUE(game.Offers("select"));
+
+    const Quat before = Details(game)->Preview().Preview()->LocalRotation();
+    game.Drag({200, 400}, {420, 400});
+    game.Step(5);
+    EXPECT_GT(std::abs(glm::dot(before, Details(game)->Preview().Preview()->LocalRotation()) - 1), 1e-4f);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, AnUpgradePaysOnceWhileItsTimelinePlaysAndSurvivesAKill) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    const int coinsBefore = 50'000;
+    {
+        Play game(saves);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        ScreenRiderDetails& screen = *Details(game);
+
+        screen.OnRiderUpgrade();
+        screen.OnRiderUpgrade();
+        EXPECT_TRUE(screen.IsAnimating());
+        EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 2);
+        EXPECT_LT(game.Shared().Profile->CurrencyProfile().Coins(), coinsBefore);
+        game.Step(120);
+        EXPECT_FALSE(screen.IsAnimating());
+        EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 2);
+        // What is on the disk a second after the tap is what a kill then would leave.
+        game.Step(60);
+        const profile::Profile stored = saves.ReadProfile();
+        const auto abrin =
+            std::ranges::find_if(*stored.RiderProfiles, [](const auto& rider) { return rider && rider->Id == Abrin; });
+        ASSERT_NE(abrin, stored.RiderProfiles->end());
+        EXPECT_EQ((*abrin)->Level, 2);
+        EXPECT_LT(stored.Wallet->front().Count, coinsBefore);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
+TEST(RiderDetails, WithoutTheCoinsAnUpgradeTakesNothing) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves, 0);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+
+    Details(game)->OnRiderUpgrade();
+    EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
+    EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 0);
+    EXPECT_FALSE(Details(game)->IsAnimating());
+}
+
+TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+
+    game.Press("select");
+    // A second tap, as a double tap gives, while the wipe comes in.
+    if (ScreenRiderDetails* screen = Details(game)) {
+        screen->OnSelectCharacter();
+    }
+    game.Until([&] { return !game.Shows("ScreenRiderDetails") && !game.Shows("ScreenTransition"); }, 600);
+    EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Abrin);
+    game.StartRun();
+    EXPECT_EQ(game.Systems().Shared->Profile->ProgressionProfile().Character(), Abrin);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, ALockedRiderCannotBeSelectedEvenWhileItLoads) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    const DataTag before = game.Shared().Profile->ProgressionProfile().Character();
+
+    OpenDetails(Calder);
+    game.Until([&] { return Details(game) != nullptr; }, 60);
+    ASSERT_TRUE(Details(game));
+    // Taps where Select will be, while the rider loads.
+    Details(game)->OnSelectCharacter();
+    game.Step(1);
+    Details(game)->OnSelectCharacter();
+    AwaitDetails(game);
+    Details(game)->OnSelectCharacter();
+    EXPECT_FALSE(game.Offers("select"));
+    EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), before);
+}
+
+TEST(RiderDetails, HidingWhileItLoadsLeavesOneModelAndNoEntity) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    game.Step(30);
+    const int entities = game.World().EntityCount();
+
+    for (int round = 0; round < 20; ++round) {
+        OpenDetails(round % 2 ? Abrin : DataTags::Character::Ilko);
+        game.Step(round % 3);
+        Menu().Hide(ScreenRiderDetails::Tag);
+        game.Step(1);
+    }
+    game.Step(10);
+    EXPECT_EQ(game.World().EntityCount(), entities);
+
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    EXPECT_EQ(game.World().EntityCount(), entities + 1);
+    EXPECT_TRUE(Details(game)->Preview().Preview());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, ARiderWithoutConfigurationHidesTheScreenWithOneError) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+
+    OpenDetails(DataTag(12345));
+    game.Step(5);
+    EXPECT_FALSE(game.Shows("ScreenRiderDetails"));
+    EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr("Unable to find character config for tag")));
+    game.StartRun();
+}
+
+} // namespace
+} // namespace kestrel
