@@ -18,6 +18,7 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
+#include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/sprites/UISpritesConfig.h"
@@ -63,6 +64,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenLevelUp>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderDetails>();
+    types.Add<ScreenRiderUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
