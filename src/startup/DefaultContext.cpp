@@ -7,6 +7,7 @@
 #include "account/social/SocialAuthService.h"
 #include "ads/consent/ConsentService.h"
 #include "ads/service/AdService.h"
+#include "ads/service/DailyAdRewardService.h"
 #include "analytics/attribution/IUserAttributionService.h"
 #include "core/build/BuildDetails.h"
 #include "core/logging/Logs.h"
@@ -118,6 +119,7 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
     container.RegisterFromInstance<ads::IPlayerConsent>(consent);
     container.Register<ads::IAdAudioController>().To<ads::AdAudioController>().AsSingle();
     container.Register<ads::IAdService>().To<ads::AdService, ads::IAdAudioController&>().AsSingle();
+    container.RegisterFromInstance<ads::IDailyAdRewardService>(make_shared<ads::NullDailyAdRewardService>());
 }
 
 void BindEconomy(DiContainer& container, const GameReferences& references) {

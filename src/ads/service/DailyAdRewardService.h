@@ -95,4 +95,17 @@ private:
     const net::INetworkService& _networkService;
 };
 
+/// Stands in while the feature is off: there are no gifts, and none can be claimed.
+class NullDailyAdRewardService final : public IDailyAdRewardService {
+public:
+    DailyAdRewards GetDailyAdRewards() override { return {}; }
+    void MarkRewardsAsSeen() override {}
+    DailyAdRewards ResetDailyAdRewards() override { return {}; }
+    DailyAdRewards RefreshDailyAdRewards() override { return {}; }
+    std::pair<std::vector<economy::ClaimResult>, DailyAdRewards> ClaimRewardOnAdSlotIndex(int) override {
+        throw ArgumentOutOfRangeException("There are no gift slots while daily gifts are off");
+    }
+    DailyAdRewardRefreshData GetRefreshData() override { return {}; }
+};
+
 } // namespace kestrel::ads

@@ -20,25 +20,19 @@
 //       LevelService(IProfileService& profile, std::shared_ptr<LevelConfig> config);
 //   };
 //
-//   class LevelLabel : public Component, public IInjectable {
-//       KESTREL_INJECT(_levels, &LevelLabel::Inject)       // methods are called first, then fields are set
-//       void Inject(IProfileService& profile);
-//       ILevelService* _levels = nullptr;
-//   };
-//
 //   container.Register<ILevelService>().To<LevelService>().AsSingle();
 //   container.Register<IWallet>().To<Wallet, IProfileService&>().AsSingle();           // or list the parameters here
 //   container.RegisterFromInstance<LevelConfig>(config);
 //   container.Get<ILevelService>().AddExperience(5);
 //
-// A parameter or field may be `T&`, `T*`, `std::shared_ptr<T>` or, for a copy, `T`; each asks for the binding of T.
-// Instances live as long as their container, which releases them last to first. To keep the injected types out of a
-// header, override `InjectMembers` in the .cpp file: `injector.Fill(*this, _levels, &LevelLabel::Inject);`.
+// A parameter may be `T&`, `T*`, `std::shared_ptr<T>` or, for a copy, `T`; each asks for the binding of T. Instances
+// live as long as their container, which releases them last to first. Everything that the container builds takes its
+// services through its constructor, systems and services as much as the components of a screen (`ContainerServices`
+// below); nothing is filled in afterwards.
 
 namespace kestrel::core {
 
 class DiContainer;
-class Injector;
 
 class BindingAlreadyExistsException : public engine::Exception {
 public:
@@ -54,21 +48,6 @@ public:
 /// The parameter types of a constructor, in order.
 template <class... Parameters>
 struct Needs {};
-
-/// An object with members to inject. A derived class that adds some calls its base's `InjectMembers` itself.
-class IInjectable {
-public:
-    virtual void InjectMembers(Injector& injector) = 0;
-
-protected:
-    ~IInjectable() = default;
-};
-
-/// Lists the injected fields and methods of an `IInjectable`. Belongs in the public section.
-#define KESTREL_INJECT(...)                                                                                            \
-    void InjectMembers(::kestrel::core::Injector& injector) override {                                                 \
-        injector.Fill(*this, __VA_ARGS__);                                                                             \
-    }
 
 /// An object offered to a resolution before any binding. It matches its own type and each of its public bases.
 class ExtraArgument {
@@ -176,14 +155,9 @@ public:
         return *Resolve<T>();
     }
 
-    /// Builds and injects a T that is bound nowhere. `Parameters` stand in for the type's own `Dependencies`.
+    /// Builds a T that is bound nowhere. `Parameters` stand in for the type's own `Dependencies`.
     template <class T, class... Parameters>
     [[nodiscard]] std::shared_ptr<T> Instantiate(const ExtraArguments& arguments = {});
-
-    /// Injects the members that T lists, whatever the object's own class. Pass an `IInjectable&` for those of its
-    /// class.
-    template <class T>
-    void InjectInto(T& object, const ExtraArguments& arguments = {});
 
 private:
     std::shared_ptr<void> Resolve(std::type_index type, ExtraArgument::Upcast upcast, const ExtraArguments& arguments);
@@ -196,19 +170,12 @@ private:
     std::vector<std::type_index> _building;
 };
 
-/// Resolves parameters and fields from one container and one list of extra arguments.
+/// Resolves a constructor's parameters from one container and one list of extra arguments.
 class Injector {
 public:
     Injector(DiContainer& container, const ExtraArguments& arguments) : _container(container), _arguments(arguments) {}
 
-    /// Calls every member function pointer among `members` on `self`, in order; then sets every field, in order.
-    template <class Self, class... Members>
-    void Fill(Self& self, Members&&... members) {
-        (CallIfMethod(self, members), ...);
-        (SetIfField(members), ...);
-    }
-
-    /// The value for a parameter or field of type P.
+    /// The value for a parameter of type P.
     template <class P>
     decltype(auto) Take() {
         using Plain = std::remove_cvref_t<P>;
@@ -229,21 +196,6 @@ public:
     }
 
 private:
-    template <class Self, class Owner, class... Parameters>
-    void CallIfMethod(Self& self, void (Owner::*method)(Parameters...)) {
-        std::tuple<decltype(Take<Parameters>())...> values{Take<Parameters>()...};
-        std::apply([&](auto&... value) { (self.*method)(value...); }, values);
-    }
-    template <class Self, class Field>
-    void CallIfMethod(Self&, const Field&) {}
-
-    template <class Field>
-    void SetIfField(Field& field) {
-        if constexpr (!std::is_member_function_pointer_v<Field>) {
-            field = Take<Field>();
-        }
-    }
-
     DiContainer& _container;
     const ExtraArguments& _arguments;
 };
@@ -291,23 +243,10 @@ private:
 template <class T, class... Parameters>
 std::shared_ptr<T> DiContainer::Instantiate(const ExtraArguments& arguments) {
     Injector injector(*this, arguments);
-    std::shared_ptr<T> object;
     if constexpr (sizeof...(Parameters) == 0 && requires { typename T::Dependencies; }) {
-        object = injector.Construct<T>(typename T::Dependencies());
+        return injector.Construct<T>(typename T::Dependencies());
     } else {
-        object = injector.Construct<T>(Needs<Parameters...>());
-    }
-    InjectInto<T>(*object, arguments);
-    return object;
-}
-
-template <class T>
-void DiContainer::InjectInto(T& object, const ExtraArguments& arguments) {
-    Injector injector(*this, arguments);
-    if constexpr (std::is_same_v<T, IInjectable>) {
-        object.InjectMembers(injector);
-    } else if constexpr (std::is_base_of_v<IInjectable, T>) {
-        object.T::InjectMembers(injector);
+        return injector.Construct<T>(Needs<Parameters...>());
     }
 }
 
@@ -317,8 +256,10 @@ void DiContainer::InjectInto(T& object, const ExtraArguments& arguments) {
 ///     class LevelLabel : public Component {
 ///     public:
 ///         using Dependencies = Needs<ILevelService&>;
-///         explicit LevelLabel(ILevelService& levels) : _levels(&levels) {}
+///         explicit LevelLabel(ILevelService& levels) : _levels(levels) {}
 ///         LevelLabel() = default;                          // the pattern in a template, which is only copied
+///     private:
+///         ServiceRef<ILevelService> _levels;               // throws if the pattern's is used
 ///     };
 ///
 ///     ContainerServices services(container);

@@ -9,49 +9,13 @@ struct InactiveParent {
     Ref<SceneObject> Object;
 };
 
-void CollectInjectables(const SceneObject& object, std::vector<Ref<IInjectable>>& found) {
-    for (const Ref<IInjectable>& component : object.GetComponents<IInjectable>()) {
-        if (!component.As<IContext>()) {
-            found.push_back(component);
-        }
-    }
-    for (const Ref<SceneObject>& child : object.Children()) {
-        if (child->ActiveSelf() || !child->GetComponent<ISceneBinder>()) {
-            CollectInjectables(*child, found);
-        }
-    }
-}
-
 } // namespace
-
-std::vector<Ref<IInjectable>> SceneBinder::GetComponentsToInjectInto() const {
-    if (_componentsToInjectInto) {
-        return *_componentsToInjectInto;
-    }
-    std::vector<Ref<IInjectable>> found;
-    CollectInjectables(Object(), found);
-    return found;
-}
 
 DiContainer& SceneObjectContext::Container() const {
     if (!_container) {
         throw InvalidOperationException("The context of " + Object().Path() + " has no container yet");
     }
     return *_container;
-}
-
-void SceneObjectContext::Inject() {
-    if (_hasInjected) {
-        return;
-    }
-    const Ref<ISceneBinder> binder = Object().GetComponent<ISceneBinder>();
-    if (!binder) {
-        throw SceneBinderNotFoundException("No SceneBinder found on sceneObject: " + Object().Name());
-    }
-    for (const Ref<IInjectable>& component : binder->GetComponentsToInjectInto()) {
-        Container().InjectInto<IInjectable>(*component);
-    }
-    _hasInjected = true;
 }
 
 Ref<SceneObject> GetOrCreateInactiveParent() {
@@ -76,7 +40,7 @@ Ref<SceneObject> InstantiateWithContext(DiContainer& container, const Ref<SceneO
     }
     ContainerServices services(*own);
     const Ref<SceneObject> instance = Instantiate(original, GetOrCreateInactiveParent(), &services);
-    instance->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(own); })->Inject();
+    instance->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(own); });
     instance->SetParent(parent, keepWorldPosition);
     return instance;
 }

@@ -1,10 +1,16 @@
 #include "engine/base/EngineLog.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/Scene.h"
 
 namespace kestrel::engine {
 
 void detail::ThrowDeadReference() {
     throw DeadReferenceException("An empty reference, or one to a destroyed object, was used");
+}
+
+void detail::ThrowMissingService(const std::type_info& holder) {
+    throw MissingServicesException(
+        fmt::format("{} of a template's pattern was used, and a pattern is made without services", TypeName(holder)));
 }
 
 std::optional<std::string_view> detail::FieldFinder::After(std::string_view name) const {

@@ -12,12 +12,6 @@ namespace kestrel::engine {
 /// From each original to its copy.
 using CopyMap = std::unordered_map<const Destructible*, Destructible*>;
 
-/// A component whose class takes services was to be built where none are given.
-class MissingServicesException : public InvalidOperationException {
-public:
-    using InvalidOperationException::InvalidOperationException;
-};
-
 template <class T>
 concept TakesServices = requires { typename T::Dependencies; };
 

@@ -20,13 +20,12 @@ void AudioEmitter::OnEnable() {
 }
 
 void UIAudioEmitter::Play(const std::shared_ptr<AudioDataAsset>& sound) {
-    if (_injected) {
+    if (_inGame) {
         AudioEmitter::Play(sound);
     } else {
         EngineLog::Warning(
-            "",
-            fmt::format("The audio can't be played as the UIAudioEmitter on {} object hasn't been injected properly",
-                        Object().Name()));
+            "", fmt::format("The audio can't be played as the UIAudioEmitter on {} object was built outside the game",
+                            Object().Name()));
     }
 }
 

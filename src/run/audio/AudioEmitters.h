@@ -31,16 +31,19 @@ private:
     EmitterAudioData _audioData;
 };
 
-/// An emitter on a screen, which is silent until it has been injected.
-class UIAudioEmitter : public AudioEmitter, public IInjectable {
+/// An emitter on a screen, which plays only where the game's world is there to sound it; the pattern in a template
+/// is silent.
+class UIAudioEmitter : public AudioEmitter {
 public:
-    KESTREL_INJECT(&UIAudioEmitter::Construct)
+    using Dependencies = Needs<EcsWorld&>;
+    explicit UIAudioEmitter(EcsWorld&) : _inGame(true) {}
+    /// The pattern in a template, which is only copied.
+    UIAudioEmitter() = default;
 
-    void Construct(EcsWorld&) { _injected = true; }
     void Play(const std::shared_ptr<AudioDataAsset>& sound) override;
 
 private:
-    bool _injected = false;
+    bool _inGame = false;
 };
 
 /// Plays the sounds that a level object's animation names.

@@ -99,7 +99,7 @@ Task<> ConsentPersonalizedAdsBootstrapper::Ask(CancellationToken token) {
     PostConsentStep("advertising_consent", "ad_consent_loading", 1);
     consent.PostConsentReqEvent();
     const auto screen = co_await PopupView().Load<ui::ScreenConsentPersonalizedAds>(_reference);
-    screen->PrepareForDevice(HasTrackingPrompt, consent);
+    screen->PrepareForDevice(HasTrackingPrompt);
 
     co_await consent.SetConsent(co_await screen->PromptForConsent(token));
     consent.PostConsentRespEvent();

@@ -1,6 +1,5 @@
 #include "ui/library/UILibraryTypes.h"
 
-#include "core/container/SceneObjectContext.h"
 #include "engine/assets/TypeRegistry.h"
 #include "ui/library/UI3DWorldScale.h"
 #include "ui/library/UISafeRect.h"
@@ -11,7 +10,7 @@
 namespace kestrel::ui {
 
 void RegisterUILibraryTypes(TypeRegistry& types) {
-    types.Add<SceneBinder, UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable>();
+    types.Add<UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable>();
 }
 
 } // namespace kestrel::ui

@@ -32,13 +32,16 @@ protected:
     ~IWithRefreshOnLayoutChange() = default;
 };
 
-/// The component on the root of a screen's template. A view builds the screen inactive and injects every `IInjectable`
-/// in it, which may ask for `UIView`, `UIScreen` and any service; it wakes when it is first shown.
+/// The component on the root of a screen's template. A view builds the screen inactive, making each component of it
+/// through the view's container, so that a class which lists `Dependencies` has its services from its constructor on;
+/// below the screen, a component may also ask for `UIView` and `UIScreen`. The screen wakes when it is first shown.
 ///
-///     class ScreenPause : public UIScreen, public IInjectable {
+///     class ScreenPause : public UIScreen {
 ///     public:
+///         using Dependencies = Needs<SharedData&>;
+///         explicit ScreenPause(SharedData& shared) : _shared(shared) {}      // held in a `ServiceRef<SharedData>`
+///         ScreenPause() = default;                      // the pattern in the template, which is only copied
 ///         KESTREL_FIELDS_AFTER(UIScreen, _buttonResume)
-///         KESTREL_INJECT(_shared)
 ///         void Awake() override { _buttonResume->Clicked.Add([this] { Resume(); }); }
 class UIScreen : public Component {
 public:

@@ -99,16 +99,7 @@ Ref<UIScreen> UIView::BuildDisabledScreen(UIScreen& screenTemplate) {
     const std::shared_ptr<DiContainer> container = _container->CreateSubContainer();
     ScreenServices services(*container, *this);
     const Ref<SceneObject> object = InstantiateInactive(screenTemplate.Object(), _root, &services);
-    try {
-        if (!object->GetComponent<ISceneBinder>()) {
-            object->AddComponent<SceneBinder>();
-        }
-        object->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(container); })
-            ->Inject();
-    } catch (...) {
-        DestroyImmediate(object);
-        throw;
-    }
+    object->AddComponent<SceneObjectContext>([&](SceneObjectContext& fresh) { fresh.SetContainer(container); });
     object->SetLocalPosition(Vec3(0));
     return object->GetComponent<UIScreen>();
 }

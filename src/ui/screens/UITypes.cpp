@@ -1,12 +1,18 @@
 #include "ui/screens/UITypes.h"
 
+#include "ads/service/DailyAdRewardService.h"
+#include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
+#include "economy/currencies/IPlayerProgressionDataController.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
+#include "gamedata/records/Ladders.h"
+#include "gamedata/records/Riders.h"
+#include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
@@ -19,8 +25,11 @@
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
+#include "ui/screens/preview/BoardPreviewStage.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ButtonWidgets.h"
@@ -38,9 +47,6 @@
 #include "ui/widgets/TimerWidget.h"
 #include "ui/widgets/Toast.h"
 #include "ui/widgets/UnlockWidgets.h"
-#include "ui/widgets/preview/BoardPreviewStage.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
 
@@ -62,8 +68,8 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
     types.Add<ScreenLevelUp>();
-    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderDetails>();
+    types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();

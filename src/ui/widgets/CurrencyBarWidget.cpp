@@ -25,10 +25,6 @@ void ShowAmount(const CurrencyBarWidget::ProgressionTuple& bar, int current, int
 
 } // namespace
 
-void CurrencyBarWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _levelService);
-}
-
 Ref<UIRect> CurrencyBarWidget::GetAnchor(DataTag tag) const {
     if (const auto counter = std::ranges::find(_currencyTuples, tag, &CurrencyTuple::CurrencyTag);
         counter != _currencyTuples.end()) {

@@ -18,8 +18,13 @@ class PlayerProfile;
 namespace kestrel::ui {
 
 /// A row of currency counters and progression bars.
-class CurrencyBarWidget final : public Component, public IInjectable {
+class CurrencyBarWidget final : public Component {
 public:
+    using Dependencies = Needs<profile::IPlayerLevelService&>;
+    explicit CurrencyBarWidget(profile::IPlayerLevelService& levelService) : _levelService(levelService) {}
+    /// The pattern in a template, which is only copied.
+    CurrencyBarWidget() = default;
+
     struct CurrencyTuple {
         DataTag CurrencyTag;
         Ref<engine::Label> Label;
@@ -58,8 +63,6 @@ public:
     void ShowProgress(DataTag progression, int addition);
     void ShowProgressCurrency(DataTag tag, bool visibility);
 
-    void InjectMembers(Injector& injector) override;
-
     KESTREL_FIELDS(_currencyTuples, _progressionTuples, _animator)
     KESTREL_METHODS(&CurrencyBarWidget::UpdateCachedLevels)
 
@@ -67,7 +70,7 @@ private:
     std::vector<CurrencyTuple> _currencyTuples;
     std::vector<ProgressionTuple> _progressionTuples;
     Ref<engine::Animator> _animator;
-    profile::IPlayerLevelService* _levelService = nullptr;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
 };
 
 /// Finds the currency bar at the top of the menus, which widgets on the screens beneath it count into. The screens

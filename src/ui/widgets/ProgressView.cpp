@@ -8,10 +8,6 @@
 
 namespace kestrel::ui {
 
-void ProgressView::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _worlds, _uiFxConfig, _topBar, _profileService, _levelService);
-}
-
 void ProgressView::OnEnable() {
     if (!_interpolatorEnabled) {
         Count(0);
@@ -28,7 +24,7 @@ void ProgressView::UpdateInterpolator(int newXP) {
 void ProgressView::Count(int newXP) {
     const int xp = _levelService->XP();
     _levelInterpolator = {xp, TruncateToInt(static_cast<double>(xp) + newXP), _levelService->LevelIndex(),
-                          _levelService};
+                          &*_levelService};
 }
 
 void ProgressView::Update() {

@@ -28,8 +28,20 @@ struct UiFxConfig : Asset {
 
 /// Counts a run's experience up on the top bar. The screen's clip moves `LevelInterpolator.Blend`, and calls
 /// `ShowProgress` and `PlayParticles`.
-class ProgressView final : public Component, public IInjectable {
+class ProgressView final : public Component {
 public:
+    using Dependencies =
+        Needs<EcsWorlds&, UiFxConfig&, ITopCurrencyBar&, profile::IProfileService&, profile::IPlayerLevelService&>;
+    ProgressView(EcsWorlds& worlds, UiFxConfig& uiFxConfig, ITopCurrencyBar& topBar,
+                 profile::IProfileService& profileService, profile::IPlayerLevelService& levelService)
+        : _worlds(worlds),
+          _profileService(profileService),
+          _uiFxConfig(uiFxConfig),
+          _topBar(topBar),
+          _levelService(levelService) {}
+    /// The pattern in a template, which is only copied.
+    ProgressView() = default;
+
     /// Call it before the experience is credited.
     void UpdateInterpolator(int newXP);
     void ShowProgress();
@@ -38,7 +50,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_levelInterpolator, _paticleTransform)
     KESTREL_METHODS(&ProgressView::ShowProgress, &ProgressView::PlayParticles)
@@ -49,11 +60,11 @@ private:
 
     ProgressionInterpolator _levelInterpolator;
     Ref<UIRect> _paticleTransform;
-    EcsWorlds* _worlds = nullptr;
-    profile::IProfileService* _profileService = nullptr;
-    UiFxConfig* _uiFxConfig = nullptr;
-    ITopCurrencyBar* _topBar = nullptr;
-    profile::IPlayerLevelService* _levelService = nullptr;
+    ServiceRef<EcsWorlds> _worlds;
+    ServiceRef<profile::IProfileService> _profileService;
+    ServiceRef<UiFxConfig> _uiFxConfig;
+    ServiceRef<ITopCurrencyBar> _topBar;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
     Ref<RewardParticleReferences> _rewardParticle;
     Ref<CurrencyBarWidget> _currencyBarWidget;
     int _progress = 0;

@@ -17,10 +17,6 @@ std::shared_ptr<Sprite> SpriteAt(const AssetRef& reference) {
 
 } // namespace
 
-void RewardWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _profileService);
-}
-
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
     Present(rewardContext, ToText(rewardContext.LayoutData.Amount));
     _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};

@@ -24,8 +24,13 @@ struct RewardContext : UIActivationContext {
 
 /// Presents a reward that is already in the wallet. A tap sends it to the currency bar, whose counter runs up as the
 /// "Hide" clip moves `CurrencyCounterInterpolator.Blend`; the widget closes when the counter has caught up.
-class RewardWidget : public Component, public IInjectable {
+class RewardWidget : public Component {
 public:
+    using Dependencies = Needs<profile::IProfileService&>;
+    explicit RewardWidget(profile::IProfileService& profileService) : _profileService(profileService) {}
+    /// The pattern in a template, which is only copied.
+    RewardWidget() = default;
+
     virtual void ApplyContext(const RewardContext& rewardContext);
     virtual void OnClaim(const economy::ClaimResult& claimResult);
     void HideReward();
@@ -36,7 +41,6 @@ public:
 
     void Update() override;
     void OnDisable() override { _claims.Reset(); }
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_particleSystem, _particleAnchor, _claimButton, _amount, _titleText, _portraitImage, _currencyImage,
                    _animator, _currencyCounterInterpolator)
@@ -48,7 +52,7 @@ protected:
     void TellTapped() const;
 
     Ref<Animator> _animator;
-    profile::IProfileService* _profileService = nullptr;
+    ServiceRef<profile::IProfileService> _profileService;
     bool _isInterpolatorEnabled = false;
 
 private:
@@ -70,6 +74,7 @@ private:
 /// Tokens of a rider or a board. Its "Show" clip moves `SliderInterpolator.Blend`, and a tap closes it at once.
 class TokenRewardWidget final : public RewardWidget {
 public:
+    using RewardWidget::RewardWidget;
     void ApplyContext(const RewardContext& rewardContext) override;
     void OnClaim(const economy::ClaimResult& claimResult) override;
     void ShowPreview() override;
@@ -94,6 +99,7 @@ private:
 /// The permanent run bonus, before and after. Its "Hide" clip must call `CloseWidget`.
 class GlobalBonusRewardWidget final : public RewardWidget {
 public:
+    using RewardWidget::RewardWidget;
     void ApplyContext(const RewardContext& rewardContext) override;
     void OnClaim(const economy::ClaimResult& claimResult) override;
 

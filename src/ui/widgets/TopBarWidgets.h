@@ -28,8 +28,14 @@ private:
     bool _shouldPerformInterpolation = false;
 };
 
-class TopBarWidget final : public Component, public IInjectable {
+class TopBarWidget final : public Component {
 public:
+    using Dependencies = Needs<economy::IPlayerProgressionDataController&>;
+    explicit TopBarWidget(economy::IPlayerProgressionDataController& playerProgressionDataController)
+        : _playerProgressionDataController(playerProgressionDataController) {}
+    /// The pattern in a template, which is only copied.
+    TopBarWidget() = default;
+
     struct CurrencyData {
         gamedata::DataTag DataTag;
         Ref<CurrencyAnimator> currencyAnimator;
@@ -50,18 +56,23 @@ public:
     void OnDisable() override { _models.Reset(); }
 
     KESTREL_FIELDS(_currencyData, _progressionBarContent)
-    KESTREL_INJECT(_playerProgressionDataController)
 
 private:
     std::vector<CurrencyData> _currencyData;
     std::vector<ProgressionBarContent> _progressionBarContent;
-    economy::IPlayerProgressionDataController* _playerProgressionDataController = nullptr;
+    ServiceRef<economy::IPlayerProgressionDataController> _playerProgressionDataController;
     Subscription _models;
 };
 
 /// A bar of experience or season points. Its "AddXPWithParticles" clip moves `NumberInterpolator.Blend`.
-class ProgressionBarWidget final : public Component, public IInjectable {
+class ProgressionBarWidget final : public Component {
 public:
+    using Dependencies = Needs<economy::IPlayerProgressionDataController&>;
+    explicit ProgressionBarWidget(economy::IPlayerProgressionDataController& playerProgressionDataController)
+        : _playerProgressionDataController(playerProgressionDataController) {}
+    /// The pattern in a template, which is only copied.
+    ProgressionBarWidget() = default;
+
     void UpdateWidget(const economy::ProgressionModel& model);
     void SetProgressBarToMax(const std::string& maxText);
     void SetOverflowImageVisibility(bool visibility);
@@ -72,7 +83,6 @@ public:
 
     KESTREL_FIELDS(_dataTag, _levelLabel, _progressLabel, _additionLabel, _slider, _overflowImage, _numberInterpolator,
                    _animator, _particleSystem)
-    KESTREL_INJECT(_playerProgressionDataController)
 
 private:
     /// Returns the share of the bar that is filled.
@@ -89,7 +99,7 @@ private:
     Ref<UIParticles> _particleSystem;
     bool _shouldPerformInterpolation = false;
     int _maxValue = 0;
-    economy::IPlayerProgressionDataController* _playerProgressionDataController = nullptr;
+    ServiceRef<economy::IPlayerProgressionDataController> _playerProgressionDataController;
     Subscription _models;
 };
 

@@ -8,16 +8,8 @@ namespace kestrel::ui {
 
 using economy::UnlocksCollectionHelper;
 
-void UIConditionText::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _unlocksCollectionConfig);
-}
-
 void UIConditionText::OnEnable() {
     _unlockText->SetText(UnlocksCollectionHelper::GetUnlockText(_unlockID, *_unlocksCollectionConfig));
-}
-
-void UIConditionToggler::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _unlocksCollectionConfig, _profileService, _screen);
 }
 
 void UIConditionToggler::OnEnable() {

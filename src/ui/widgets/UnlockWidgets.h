@@ -15,26 +15,37 @@ class IProfileService;
 namespace kestrel::ui {
 
 /// Shows what an unlock entry asks of the player.
-class UIConditionText final : public Component, public IInjectable {
+class UIConditionText final : public Component {
 public:
+    using Dependencies = Needs<economy::UnlocksCollectionConfig&>;
+    explicit UIConditionText(economy::UnlocksCollectionConfig& unlocksCollectionConfig)
+        : _unlocksCollectionConfig(unlocksCollectionConfig) {}
+    /// The pattern in a template, which is only copied.
+    UIConditionText() = default;
+
     void OnEnable() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_unlockID, _unlockText)
 
 private:
     DataTag _unlockID;
     Ref<Label> _unlockText;
-    economy::UnlocksCollectionConfig* _unlocksCollectionConfig = nullptr;
+    ServiceRef<economy::UnlocksCollectionConfig> _unlocksCollectionConfig;
 };
 
 /// Shows one of two objects, by an unlock entry. It celebrates the unlock once, when the home screen is in view.
-class UIConditionToggler final : public Component, public IInjectable, public IWithRefreshOnLayoutChange {
+class UIConditionToggler final : public Component, public IWithRefreshOnLayoutChange {
 public:
+    using Dependencies = Needs<economy::UnlocksCollectionConfig&, profile::IProfileService&, UIScreen&>;
+    UIConditionToggler(economy::UnlocksCollectionConfig& unlocksCollectionConfig,
+                       profile::IProfileService& profileService, UIScreen& screen)
+        : _unlocksCollectionConfig(unlocksCollectionConfig), _profileService(profileService), _screen(screen) {}
+    /// The pattern in a template, which is only copied.
+    UIConditionToggler() = default;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnLayoutRefresh() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS(_unlockID, _unlocked, _locked, _blackoutObject, _animation)
 
@@ -47,9 +58,9 @@ private:
     Ref<SceneObject> _locked;
     Ref<SceneObject> _blackoutObject;
     Ref<Animation> _animation;
-    economy::UnlocksCollectionConfig* _unlocksCollectionConfig = nullptr;
-    profile::IProfileService* _profileService = nullptr;
-    UIScreen* _screen = nullptr;
+    ServiceRef<economy::UnlocksCollectionConfig> _unlocksCollectionConfig;
+    ServiceRef<profile::IProfileService> _profileService;
+    ServiceRef<UIScreen> _screen;
 };
 
 } // namespace kestrel::ui

@@ -21,20 +21,13 @@ struct Tuning {
     int Speed = 0;
 };
 
-struct Alarm : IInjectable {
-    using Dependencies = Needs<IClock&>;
-    explicit Alarm(IClock& clock) : Clock(&clock) {}
-    virtual ~Alarm() = default;
-    KESTREL_INJECT(Settings, &Alarm::Construct)
-    void Construct(DiContainer& container) {
-        Owner = &container;
-        SpeedSeenByMethod = Settings.Speed;
-    }
+struct Alarm {
+    using Dependencies = Needs<IClock&, Tuning, DiContainer&>;
+    Alarm(IClock& clock, Tuning settings, DiContainer& owner) : Clock(&clock), Settings(settings), Owner(&owner) {}
 
     IClock* Clock;
     Tuning Settings;
-    DiContainer* Owner = nullptr;
-    int SpeedSeenByMethod = -1;
+    DiContainer* Owner;
 };
 
 TEST(DiContainer, ABindingIsBuiltOnceByTheContainerThatHoldsIt) {
@@ -51,7 +44,6 @@ TEST(DiContainer, ABindingIsBuiltOnceByTheContainerThatHoldsIt) {
     EXPECT_NE(alarm.Clock, &child->Get<IClock>());
     EXPECT_EQ(alarm.Owner, &root);
     EXPECT_EQ(alarm.Settings.Speed, 5);
-    EXPECT_EQ(alarm.SpeedSeenByMethod, 0) << "methods are injected before fields";
 }
 
 TEST(DiContainer, ExtraArgumentsComeFirstAndMatchTheirBases) {

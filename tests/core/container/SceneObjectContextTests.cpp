@@ -12,9 +12,11 @@ struct Price {
     int Coins = 0;
 };
 
-class PriceTag final : public Component, public IInjectable {
+class PriceTag final : public Component {
 public:
-    KESTREL_INJECT(_price)
+    using Dependencies = Needs<Price>;
+    explicit PriceTag(Price price) : _price(price) {}
+    PriceTag() = default;
     void Awake() override { CoinsAtWaking = _price.Coins; }
 
     int CoinsAtWaking = -1;
@@ -27,7 +29,6 @@ class SceneContexts : public testing::Test {
 protected:
     SceneContexts() {
         _root.RegisterFromInstance<Price>(Price{1});
-        _original->AddComponent<SceneBinder>();
         SceneObject::Create("Tag", _original)->AddComponent<PriceTag>();
     }
 
@@ -35,10 +36,10 @@ protected:
 
     DiContainer _root;
     TestRuntime _runtime;
-    Ref<SceneObject> _original = SceneObject::Create("Item");
+    Ref<SceneObject> _original = PerGame<Scene>().NewTemplateRoot("Item");
 };
 
-TEST_F(SceneContexts, ACopyIsInjectedBeforeItWakesFromTheNearestContext) {
+TEST_F(SceneContexts, ACopyIsMadeFromTheNearestContextBeforeItWakes) {
     const auto item = InstantiateWithContext(_root, _original, {}, false,
                                              [](DiContainer& own) { own.RegisterFromInstance<Price>(Price{7}); });
     EXPECT_EQ(PriceOf(item), 7);
@@ -46,31 +47,37 @@ TEST_F(SceneContexts, ACopyIsInjectedBeforeItWakesFromTheNearestContext) {
     EXPECT_EQ(PriceOf(DIHelpers::InstantiateWithContext(Context(_root), _original, item)), 1);
 }
 
-TEST_F(SceneContexts, ACopyWithoutABinderFailsAndNeverWakes) {
-    DestroyImmediate(_original->GetComponent<SceneBinder>());
-    EXPECT_THAT([&] { DIHelpers::InstantiateWithContext(Context(_root), _original, {}); },
-                testing::ThrowsMessage<SceneBinderNotFoundException>(
-                    testing::StrEq("No SceneBinder found on sceneObject: Item")));
-    EXPECT_EQ(PriceOf(GetOrCreateInactiveParent()->Child(0)), -1);
+TEST_F(SceneContexts, ACopyWhoseServicesAreMissingFailsAndLeavesNothingToWake) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    EXPECT_THAT([&] { DIHelpers::InstantiateWithContext(Context(), _original, parent); },
+                testing::ThrowsMessage<InvalidBindingException>(testing::StrEq("No binding for: Price")));
+    EXPECT_EQ(GetOrCreateInactiveParent()->ChildCount(), 0);
+    EXPECT_EQ(parent->ChildCount(), 0);
 }
 
 /// Takes its price when it is made, as a screen takes its services.
 class PriceLabel final : public Component {
 public:
     using Dependencies = Needs<const Price&>;
-    explicit PriceLabel(const Price& price) : CoinsWhenMade(price.Coins) {}
+    explicit PriceLabel(const Price& price) : CoinsWhenMade(price.Coins), _price(price) {}
     PriceLabel() = default;
     KESTREL_FIELDS(Suffix)
 
+    void Awake() override { ++Wakes; }
+    [[nodiscard]] int Coins() const { return _price->Coins; }
+
     int CoinsWhenMade = -1;
+    int Wakes = 0;
     std::string Suffix;
+
+private:
+    ServiceRef<const Price> _price;
 };
 
 class ComponentServicesTest : public testing::Test {
 protected:
     ComponentServicesTest() {
         _pattern->AddComponent<PriceLabel>()->Suffix = " coins";
-        _pattern->AddComponent<SceneBinder>();
         _root.RegisterFromInstance<Price>(Price{3});
     }
 
@@ -106,6 +113,19 @@ TEST_F(ComponentServicesTest, BuildingOneWithoutServicesFailsAndLeavesNothing) {
     ContainerServices unbound(empty);
     EXPECT_THAT([&] { Instantiate(_pattern, parent, &unbound); }, testing::Throws<InvalidBindingException>());
     EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+TEST_F(ComponentServicesTest, APatternNeverWakesAndUsingAServiceOfItThrows) {
+    PriceLabel& pattern = *_pattern->GetComponent<PriceLabel>();
+    _pattern->SetActive(true);
+    EXPECT_EQ(pattern.Wakes, 0);
+    EXPECT_THAT([&] { (void)pattern.Coins(); },
+                testing::ThrowsMessage<MissingServicesException>(testing::HasSubstr("Price")));
+
+    ContainerServices services(_root);
+    const Ref<PriceLabel> copy = Instantiate(_pattern, {}, &services)->GetComponent<PriceLabel>();
+    EXPECT_EQ(copy->Wakes, 1);
+    EXPECT_EQ(copy->Coins(), 3);
 }
 
 struct Registry : Singleton<Registry> {

@@ -22,13 +22,12 @@ struct Greeting : UIActivationContext {
 };
 
 /// Notes what happens to it, in order.
-class Diary final : public UIScreenOf<Diary>,
-                    public IInjectable,
-                    public IWithActivationContext,
-                    public IWithRefreshOnLayoutChange {
+class Diary final : public UIScreenOf<Diary>, public IWithActivationContext, public IWithRefreshOnLayoutChange {
 public:
-    KESTREL_INJECT(&Diary::Construct)
-    void Construct(UIScreen& screen, UIView&) { Entries.emplace_back(&screen == this ? "inject" : "wrong screen"); }
+    using Dependencies = Needs<UIView&>;
+    explicit Diary(UIView&) { Entries.emplace_back("made"); }
+    Diary() = default;
+
     void ApplyContext(const UIActivationContext& context) override {
         const auto* greeting = dynamic_cast<const Greeting*>(&context);
         Entries.push_back(greeting ? greeting->Text : "no context");
@@ -85,13 +84,13 @@ protected:
     UILayoutCommands _menu;
 };
 
-TEST_F(UILibrary, AScreenIsInjectedAndGivenTheLastContextBeforeItWakes) {
+TEST_F(UILibrary, AScreenIsMadeWithItsServicesAndGivenTheLastContextBeforeItWakes) {
     _menu.Show(Home, std::make_shared<Greeting>("first"));
     _menu.Show(Home, std::make_shared<Greeting>("second"));
     _menu.Hide(Home); // Ignored while it loads.
     Frames();
 
-    EXPECT_THAT(HomeScreen()->Entries, ElementsAre("inject", "second", "wake", "refresh"));
+    EXPECT_THAT(HomeScreen()->Entries, ElementsAre("made", "second", "wake", "refresh"));
     EXPECT_EQ(_ui.Filter<UIScreenActivated>().Count(), 1);
     Frames();
     EXPECT_TRUE(_ui.Filter<UIScreenActivated>().Empty());

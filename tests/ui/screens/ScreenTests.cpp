@@ -8,6 +8,7 @@
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/HomeSystems.h"
+#include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/support/MenuFixture.h"
 
@@ -58,6 +59,19 @@ TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
     EXPECT_TRUE(_menu.IsHidden(Screens::LevelUp));
     EXPECT_THAT(Texts(), IsSupersetOf({"4", "50 / 400", "1,234,567"}));
     EXPECT_THAT(Texts(), Not(Contains("50/400"))) << "the top bar leaves the level to the home screen";
+}
+
+TEST_F(Menus, AScreenHasItsServicesBeforeItWakesAndItsTemplatesPatternHasNone) {
+    Levels().SetXp(150);
+    const Ref<ScreenLevelUp> screen = Open<ScreenLevelUp>("ui/screens/LevelUp");
+    ASSERT_FALSE(screen->Active());
+    screen->AnimationCallbackOnLevelUp();
+    EXPECT_EQ(Levels().LevelIndex(), 1);
+
+    auto& pattern = *LoadTemplate("ui/screens/LevelUp")->GetComponent<ScreenLevelUp>();
+    EXPECT_THAT([&] { pattern.AnimationCallbackOnLevelUp(); },
+                testing::ThrowsMessage<MissingServicesException>(testing::HasSubstr("IPlayerLevelService")));
+    EXPECT_EQ(Levels().LevelIndex(), 1);
 }
 
 TEST_F(Menus, TheScoreLadderOpensOnlyForAStepThatWasPassedForTheFirstTime) {

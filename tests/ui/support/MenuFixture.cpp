@@ -1,5 +1,6 @@
 #include "ui/support/MenuFixture.h"
 
+#include "ads/service/DailyAdRewardService.h"
 #include "core/logging/Logs.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/season/SeasonPassService.h"
@@ -83,6 +84,7 @@ Menus::Menus(const std::function<void()>& extend) {
     container.Register<economy::UnlocksCollectionConfig>().To<economy::UnlocksCollectionConfig>().AsSingle();
     container.Register<economy::IUnlockService>().To<economy::UnlockService>().AsSingle();
     container.Register<economy::ISeasonPassService>().To<economy::NullSeasonPassService>().AsSingle();
+    container.Register<ads::IDailyAdRewardService>().To<ads::NullDailyAdRewardService>().AsSingle();
     container.Register<economy::IPlayerProgressionDataController>()
         .To<economy::PlayerProgressionDataController>()
         .AsSingle();

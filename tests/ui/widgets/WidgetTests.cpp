@@ -101,7 +101,7 @@ TEST_F(Widgets, ARewardClosesEvenWhenTheWalletGrowsDuringItsCount) {
 
 TEST_F(Widgets, ATimerAsksForNewsEverySecondOnlyInItsLastHour) {
     const auto timer = MakeFrom<TimerWidget>(R"({"children": [{"name": "Over"}], "components": {
-        "SceneBinder": {}, "Label": {}, "TimerWidget": {"refreshTimerText": "#", "expiredHeader": "#Over"}}})");
+        "Label": {}, "TimerWidget": {"refreshTimerText": "#", "expiredHeader": "#Over"}}})");
     int refreshes = 0;
     timer->RefreshEvent.Add([&] { ++refreshes; });
     for (const auto& [minutes, expected] : {std::pair(59, 2), {0, 2}, {300, 0}}) {
@@ -134,7 +134,7 @@ TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
 
 TEST_F(Widgets, SnappingAnEmptyListLeavesItWhereItIs) {
     const auto snap = MakeFrom<ScrollSnap>(R"({
-        "components": {"SceneBinder": {}, "UIRect": {"size": 300}, "ScrollView": {"content": "#Rows"}, "ScrollSnap": {"scrollRect": "#"}},
+        "components": {"UIRect": {"size": 300}, "ScrollView": {"content": "#Rows"}, "ScrollSnap": {"scrollRect": "#"}},
         "children": [{"name": "Rows", "components": {"UIRect": {"size": [300, 400], "position": [0, 7]}}}]})");
     UIRect& rows = UIRect::Of(snap->Object().Child(0));
     snap->Snap(0);
@@ -154,8 +154,8 @@ struct Gauge : Component {
 
 TEST_F(Widgets, ASliderWaitsForItsDelayAndIgnoresANewMaximumAlone) {
     PerGame<TypeRegistry>().AddAs<Gauge>("Gauge");
-    const auto gauge = MakeFrom<Gauge>(
-        R"({"components": {"SceneBinder": {}, "Slider": {"value": 1}, "Gauge": {"bar": {"slider": "#", "delay": 2}}}})");
+    const auto gauge =
+        MakeFrom<Gauge>(R"({"components": {"Slider": {"value": 1}, "Gauge": {"bar": {"slider": "#", "delay": 2}}}})");
     const struct {
         float current, max, shown;
     } updates[] = {{9, 10, 1}, {5, 10, 0.5f}, {5, 20, 0.5f}, {4, 16, 0.25f}};
@@ -168,7 +168,7 @@ TEST_F(Widgets, ASliderWaitsForItsDelayAndIgnoresANewMaximumAlone) {
 TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
     PerGame<Assets>().Files.Add("TwoRuns.json", R"({"type": "PlayerRunUnlockCondition", "run": 2})");
     PerGame<Assets>().Files.Add("Toggler.template.json", R"({"children": [{"name": "Padlock"}], "components": {
-        "SceneBinder": {}, "UIConditionToggler": {"unlockID": "UnlockEntries.SeasonPass", "locked": "#Padlock"}}})");
+        "UIConditionToggler": {"unlockID": "UnlockEntries.SeasonPass", "locked": "#Padlock"}}})");
     const DataTag entry = DataTags::UnlockEntries::SeasonPass;
     const auto twoRuns = PerGame<Assets>().Load<economy::UnlockCondition>("TwoRuns");
     _context.Container().Get<economy::UnlocksCollectionConfig>().UnlockEntries = {{entry, {twoRuns}}};
@@ -189,8 +189,8 @@ TEST_F(Widgets, AnUnlockIsSeenOnlyWhileTheHomeScreenIsInView) {
 }
 
 TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
-    const auto countdown = MakeFrom<CountDownWidget>(
-        R"({"components": {"SceneBinder": {}, "Animator": {}, "CountDownWidget": {"animator": "#"}}})");
+    const auto countdown =
+        MakeFrom<CountDownWidget>(R"({"components": {"Animator": {}, "CountDownWidget": {"animator": "#"}}})");
     // Each of these long frames counts only as the longest frame, so eleven of them leave the 3 s unspent.
     int calls = 0;
     countdown->Resume([&] {
@@ -205,8 +205,7 @@ TEST_F(Widgets, TheCountdownRepeatsItsActionUntilItIsCancelled) {
 }
 
 TEST_F(Widgets, AnAsyncButtonIsOutOfUseUntilItsListenersEnd) {
-    const auto async =
-        MakeFrom<UIAsyncButton>(R"({"components": {"SceneBinder": {}, "Button": {}, "UIAsyncButton": {}}})");
+    const auto async = MakeFrom<UIAsyncButton>(R"({"components": {"Button": {}, "UIAsyncButton": {}}})");
     const auto button = async->Object().GetComponent<Button>();
     const TaskCompletionSource<> work;
     async->onClick.AddListener([&](CancellationToken) { return work.GetTask(); });

@@ -14,7 +14,7 @@ namespace kestrel::ui {
 class ScreenLevelUp final : public UIScreen {
 public:
     using Dependencies = Needs<profile::IPlayerLevelService&>;
-    explicit ScreenLevelUp(profile::IPlayerLevelService& levelService) : _levelService(&levelService) {}
+    explicit ScreenLevelUp(profile::IPlayerLevelService& levelService) : _levelService(levelService) {}
     /// The pattern in a template, which is only copied.
     ScreenLevelUp() = default;
 
@@ -35,7 +35,7 @@ private:
     Ref<PlayerLevelXPWidget> _playerLevelXPWidget;
     Ref<Animator> _animator;
     float _speedAddPerLevelUp = 0.5f;
-    profile::IPlayerLevelService* _levelService = nullptr;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
     float _speed = 0;
 };
 

@@ -16,20 +16,12 @@ namespace kestrel::ui {
 
 namespace Screens = DataTags::Screens;
 
-void ScreenMain::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _riderCollection, _ladderCollection, _playerLadderCollection, _levelService, _sharedData,
-                  _characters, _gameModeService);
-    if (FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
-        injector.Fill(*this, _dailyAdRewardService);
-    }
-}
-
 void ScreenMain::Awake() {
     LeadTo(*_btnScoreLadder, Screens::ScoreLadder);
     LeadTo(*_btnPlayerScoreLadder, Screens::ScreenPlayerLadder);
     LeadTo(*_btnSettingsMenu, Screens::Settings);
     LeadTo(*_btnDailyAdRewards, Screens::DailyAdRewards);
-    if (!_dailyAdRewardService) {
+    if (!FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
         _btnDailyAdRewards->Object().SetActive(false);
     }
 }

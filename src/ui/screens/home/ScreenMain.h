@@ -31,8 +31,26 @@ struct SharedData;
 namespace kestrel::ui {
 
 /// The home screen. A button is hidden when the layout lacks the screen that it leads to.
-class ScreenMain final : public UIScreenOf<ScreenMain>, public IWithRefreshOnLayoutChange, public IInjectable {
+class ScreenMain final : public UIScreenOf<ScreenMain>, public IWithRefreshOnLayoutChange {
 public:
+    using Dependencies =
+        Needs<const RiderCollection&, const LadderCollection&, const PlayerLadder&, profile::IPlayerLevelService&,
+              run::SharedData&, const run::CharactersDataConfig&, run::IGameModeService&, ads::IDailyAdRewardService&>;
+    ScreenMain(const RiderCollection& riderCollection, const LadderCollection& ladderCollection,
+               const PlayerLadder& playerLadderCollection, profile::IPlayerLevelService& levelService,
+               run::SharedData& sharedData, const run::CharactersDataConfig& characters,
+               run::IGameModeService& gameModeService, ads::IDailyAdRewardService& dailyAdRewardService)
+        : _riderCollection(riderCollection),
+          _ladderCollection(ladderCollection),
+          _playerLadderCollection(playerLadderCollection),
+          _levelService(levelService),
+          _sharedData(sharedData),
+          _characters(characters),
+          _gameModeService(gameModeService),
+          _dailyAdRewardService(dailyAdRewardService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenMain() = default;
+
     /// `UIShowHomeScreenSystem` starts the run.
     [[nodiscard]] Signal<>& onTapToStartTouched() const { return _tapToStartTouchable->Touched; }
     void UpdateScreen();
@@ -43,7 +61,6 @@ public:
     void OnDisable() override;
     void OnDestroy() override { _spriteHandle.Release(); }
     void OnLayoutRefresh() override { UpdateScreen(); }
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _playerLevelXPWidget, _highscore, _highScoreRootRect,
                          _portrait, _btnScoreLadder, _btnPlayerScoreLadder, _btnSettingsMenu, _btnDailyAdRewards,
@@ -72,14 +89,14 @@ private:
     Ref<SceneObject> _playerLadderBreadCrumb;
     Ref<SceneObject> _dailyAdRewardBreadCrumb;
 
-    const RiderCollection* _riderCollection = nullptr;
-    const LadderCollection* _ladderCollection = nullptr;
-    const PlayerLadder* _playerLadderCollection = nullptr;
-    profile::IPlayerLevelService* _levelService = nullptr;
-    run::SharedData* _sharedData = nullptr;
-    const run::CharactersDataConfig* _characters = nullptr;
-    run::IGameModeService* _gameModeService = nullptr;
-    ads::IDailyAdRewardService* _dailyAdRewardService = nullptr; ///< Null while that feature is off.
+    ServiceRef<const RiderCollection> _riderCollection;
+    ServiceRef<const LadderCollection> _ladderCollection;
+    ServiceRef<const PlayerLadder> _playerLadderCollection;
+    ServiceRef<profile::IPlayerLevelService> _levelService;
+    ServiceRef<run::SharedData> _sharedData;
+    ServiceRef<const run::CharactersDataConfig> _characters;
+    ServiceRef<run::IGameModeService> _gameModeService;
+    ServiceRef<ads::IDailyAdRewardService> _dailyAdRewardService; ///< Has no gifts while that feature is off.
 
     AssetHandle _spriteHandle;
     DataTag _lastPortraitTag; ///< The rider whose portrait is shown or on its way.

@@ -20,7 +20,7 @@ public:
     using Dependencies = Needs<run::SharedData&, economy::IUnlockService&, economy::ISeasonPassService&>;
     ScreenMainTop(run::SharedData& shared, economy::IUnlockService& unlockService,
                   economy::ISeasonPassService& seasonPassService)
-        : _shared(&shared), _unlockService(&unlockService), _seasonPassService(&seasonPassService) {}
+        : _shared(shared), _unlockService(unlockService), _seasonPassService(seasonPassService) {}
     /// The pattern in a template, which is only copied.
     ScreenMainTop() = default;
 
@@ -37,9 +37,9 @@ private:
 
     Ref<ui::CurrencyBarWidget> _currencyBarWidget;
     Ref<TopBarWidget> _topBarWidget;
-    run::SharedData* _shared = nullptr;
-    economy::IUnlockService* _unlockService = nullptr;
-    economy::ISeasonPassService* _seasonPassService = nullptr;
+    ServiceRef<run::SharedData> _shared;
+    ServiceRef<economy::IUnlockService> _unlockService;
+    ServiceRef<economy::ISeasonPassService> _seasonPassService;
     Subscription _walletChanges;
     Subscription _presentationChanges;
 };

@@ -23,10 +23,6 @@ void DeletingFeedbackWidget::OnCompleted() {
     }
 }
 
-void TimelineWidget::InjectMembers(Injector& injector) {
-    injector.Fill(*this, _sharedData);
-}
-
 void TimelineWidget::Check() const {
     if (_director && _director->Timeline && Object().Answers("OnCompleted")) {
         for (const AnimationTrack* track : _director->Timeline->TracksOf<AnimationTrack>()) {

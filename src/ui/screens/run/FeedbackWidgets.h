@@ -38,9 +38,13 @@ private:
 class KeyFeedbackWidget final : public DeletingFeedbackWidget {};
 class BoardPerkFeedbackWidget final : public DeletingFeedbackWidget {};
 
-class TimelineWidget : public Component, public IInjectable {
+class TimelineWidget : public Component {
 public:
-    void InjectMembers(Injector& injector) override;
+    using Dependencies = Needs<SharedData&>;
+    explicit TimelineWidget(SharedData& sharedData) : _sharedData(sharedData) {}
+    /// The pattern in a template, which is only copied.
+    TimelineWidget() = default;
+
     /// Until its timeline has called "OnCompleted", a widget holds back its points and every widget behind it.
     void Check() const override;
     KESTREL_FIELDS(_director, _tag, _interpolators)
@@ -54,12 +58,13 @@ private:
     Ref<Director> _director;
     DataTag _tag;
     std::vector<Ref<ui::UIInterpolatedPosition>> _interpolators;
-    SharedData* _sharedData = nullptr;
+    ServiceRef<SharedData> _sharedData;
 };
 
 /// Points, or a raise of the multiplier.
 class ValueFeedbackWidget final : public TimelineWidget {
 public:
+    using TimelineWidget::TimelineWidget;
     void Init(PackedEntity entity, float value, bool showVfx);
     void InitializeInterpolators(SceneObject& begin, SceneObject& end) { Aim(begin, end, true); }
     KESTREL_FIELDS_AFTER(TimelineWidget, _text, _vfx)
@@ -71,6 +76,7 @@ private:
 
 class PowerupFeedbackWidget final : public TimelineWidget {
 public:
+    using TimelineWidget::TimelineWidget;
     struct TaggedPowerup {
         DataTag Tag;
         std::shared_ptr<engine::Sprite> Sprite;
@@ -88,12 +94,14 @@ private:
 
 class KeyPerkWidget final : public TimelineWidget {
 public:
+    using TimelineWidget::TimelineWidget;
     void Init(PackedEntity entity) { Play(entity); }
 };
 
 /// An extra board, flying to the board's meter.
 class BoardPerkWidget final : public TimelineWidget {
 public:
+    using TimelineWidget::TimelineWidget;
     void Init(PackedEntity entity) { Play(entity); }
     void InitializeInterpolators(SceneObject& begin, SceneObject& end) { Aim(begin, end, false); }
 };

@@ -1,7 +1,10 @@
 #include "ui/screens/run/HudTypes.h"
 
+#include "ads/service/IAdService.h"
+#include "core/ecs/EcsWorlds.h"
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
+#include "net/connection/INetworkService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "run/pickups/PickupConfigs.h"

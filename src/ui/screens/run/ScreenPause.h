@@ -25,7 +25,7 @@ class ScreenPause final : public ui::UIScreen {
 public:
     using Dependencies = Needs<SharedData&, LadderCollection&, IGameModeService&>;
     ScreenPause(SharedData& sharedData, LadderCollection& ladders, IGameModeService& gameModeService)
-        : _sharedData(&sharedData), _ladders(&ladders), _gameModeService(&gameModeService) {}
+        : _sharedData(sharedData), _ladders(ladders), _gameModeService(gameModeService) {}
     /// The pattern in a template, which is only copied.
     ScreenPause() = default;
 
@@ -41,9 +41,9 @@ private:
     Ref<Animator> _resumeAnimator;
     Ref<ui::CountDownWidget> _countDownWidget;
     Ref<HighScoreWidget> _highScoreWidget;
-    SharedData* _sharedData = nullptr;
-    LadderCollection* _ladders = nullptr;
-    IGameModeService* _gameModeService = nullptr;
+    ServiceRef<SharedData> _sharedData;
+    ServiceRef<LadderCollection> _ladders;
+    ServiceRef<IGameModeService> _gameModeService;
 };
 
 /// Keeps the pause screen loaded for a run, shows it when the focus changes, and saves while it is up.

@@ -33,12 +33,15 @@ Ref<Screen> ShownScreen(EcsWorld& uiWorld) {
 
 } // namespace
 
-void ScreenRevive::InjectMembers(Injector& injector) {
-    net::INetworkService* networkService = nullptr;
-    IGameModeService* gameModeService = nullptr;
-    injector.Fill(*this, _sharedData, _worlds, _reviveConfig, _adService, _ladders, networkService, gameModeService);
-    _reviveHelper.emplace(*networkService, *_adService, _reviveConfig, *_sharedData, *gameModeService);
-}
+ScreenRevive::ScreenRevive(SharedData& sharedData, EcsWorlds& worlds, std::shared_ptr<ReviveConfig> reviveConfig,
+                           ads::IAdService& adService, LadderCollection& ladders, net::INetworkService& networkService,
+                           IGameModeService& gameModeService)
+    : _sharedData(sharedData),
+      _worlds(worlds),
+      _reviveConfig(*reviveConfig),
+      _adService(adService),
+      _ladders(ladders),
+      _reviveHelper(std::in_place, networkService, adService, std::move(reviveConfig), sharedData, gameModeService) {}
 
 void ScreenRevive::ApplyContext(const ui::UIActivationContext& context) {
     const auto* revive = dynamic_cast<const ReviveActivationContext*>(&context);
@@ -130,8 +133,8 @@ void ScreenRevive::OnError() {
 }
 
 void ScreenRevive::ShowOffer() {
-    _reviveWithAdsButton->Object().SetActive(_reviveHelper->CanReviveWithAd());
-    _reviveWithKeysButton->Object().SetActive(_reviveHelper->CanReviveWithKeys());
+    _reviveWithAdsButton->Object().SetActive(_reviveHelper.value().CanReviveWithAd());
+    _reviveWithKeysButton->Object().SetActive(_reviveHelper.value().CanReviveWithKeys());
     ActivateButtons(true);
 }
 

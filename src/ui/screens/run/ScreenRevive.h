@@ -23,8 +23,16 @@ class IProfileService;
 namespace kestrel::run {
 
 /// Offers to go on for keys or for an advert. The keys of this very run can be spent too.
-class ScreenRevive final : public ui::UIScreenOf<ScreenRevive>, public ui::IWithActivationContext, public IInjectable {
+class ScreenRevive final : public ui::UIScreenOf<ScreenRevive>, public ui::IWithActivationContext {
 public:
+    using Dependencies = Needs<SharedData&, EcsWorlds&, std::shared_ptr<ReviveConfig>, ads::IAdService&,
+                               LadderCollection&, net::INetworkService&, IGameModeService&>;
+    ScreenRevive(SharedData& sharedData, EcsWorlds& worlds, std::shared_ptr<ReviveConfig> reviveConfig,
+                 ads::IAdService& adService, LadderCollection& ladders, net::INetworkService& networkService,
+                 IGameModeService& gameModeService);
+    /// The pattern in a template, which is only copied.
+    ScreenRevive() = default;
+
     struct ReviveActivationContext : ui::UIActivationContext {
         std::function<void()> OnCancel;
         std::function<void()> OnReviveWithKeys;
@@ -37,7 +45,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void InjectMembers(Injector& injector) override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _keysCost, _reviveWithKeysButton, _reviveWithAdsButton,
                          _buttonState, _tapToContinue, _reviveWithAdFailedTitle, _reviveWithAdFailedBody, _root,
@@ -64,12 +71,12 @@ private:
     Ref<ui::CountDownWidget> _countDownWidget;
     Ref<HighScoreWidget> _highScoreWidget;
 
-    SharedData* _sharedData = nullptr;
-    EcsWorlds* _worlds = nullptr;
-    std::shared_ptr<ReviveConfig> _reviveConfig;
-    ads::IAdService* _adService = nullptr;
-    LadderCollection* _ladders = nullptr;
-    std::optional<ReviveHelper> _reviveHelper;
+    ServiceRef<SharedData> _sharedData;
+    ServiceRef<EcsWorlds> _worlds;
+    ServiceRef<ReviveConfig> _reviveConfig;
+    ServiceRef<ads::IAdService> _adService;
+    ServiceRef<LadderCollection> _ladders;
+    std::optional<ReviveHelper> _reviveHelper; ///< Empty only in the pattern.
     ReviveActivationContext _context;
     std::vector<Subscription> _listeners;
     bool _hasSetCurrencyBar = false;

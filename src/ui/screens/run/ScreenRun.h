@@ -19,7 +19,7 @@ public:
     static constexpr DataTag Tag = ui::ScreenTag("Run");
     using Dependencies = Needs<SharedData&, SecretStarConfig&>;
     ScreenRun(SharedData& sharedData, SecretStarConfig& secretStarConfig)
-        : _sharedData(&sharedData), _secretStarConfig(&secretStarConfig) {}
+        : _sharedData(sharedData), _secretStarConfig(secretStarConfig) {}
     /// The pattern in a template, which is only copied.
     ScreenRun() = default;
 
@@ -111,8 +111,8 @@ private:
     Ref<Label> _multiplierText;
     FeedbackSetup _feedback;
 
-    SharedData* _sharedData = nullptr;
-    SecretStarConfig* _secretStarConfig = nullptr;
+    ServiceRef<SharedData> _sharedData;
+    ServiceRef<SecretStarConfig> _secretStarConfig;
     BoardChargeComponent _charge;
     std::optional<int> _shownScore;
     std::optional<int> _shownCoins;

@@ -20,7 +20,7 @@ class ScreenRunOver final : public ui::UIScreen {
 public:
     using Dependencies = Needs<SharedData&, IGameModeService&>;
     ScreenRunOver(SharedData& sharedData, IGameModeService& gameModeService)
-        : _sharedData(&sharedData), _gameModeService(&gameModeService) {}
+        : _sharedData(sharedData), _gameModeService(gameModeService) {}
     /// The pattern in a template, which is only copied.
     ScreenRunOver() = default;
 
@@ -44,8 +44,8 @@ private:
     Ref<ui::UIInterpolatedNumber> _scoreOutline;
     Ref<Button> _continueButton;
     Ref<ui::ProgressView> _progressView;
-    SharedData* _sharedData = nullptr;
-    IGameModeService* _gameModeService = nullptr;
+    ServiceRef<SharedData> _sharedData;
+    ServiceRef<IGameModeService> _gameModeService;
     int _previousHighscore = 0;
 };
 

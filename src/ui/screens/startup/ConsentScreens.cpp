@@ -78,8 +78,7 @@ void ScreenConsentData::Answer(bool confirmed) {
     }
 }
 
-void ScreenConsentPersonalizedAds::PrepareForDevice(bool hasTrackingPrompt, ads::ConsentService& consent) {
-    _consent = &consent;
+void ScreenConsentPersonalizedAds::PrepareForDevice(bool hasTrackingPrompt) {
     _iOSParent->SetActive(hasTrackingPrompt);
     _androidParent->SetActive(!hasTrackingPrompt);
     _localizationKey = hasTrackingPrompt ? _iosKey : _androidKey;

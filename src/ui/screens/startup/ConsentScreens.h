@@ -65,8 +65,13 @@ private:
 class ScreenConsentPersonalizedAds final : public UIScreen {
 public:
     static constexpr DataTag Tag = ScreenTag("ConsentAds");
+    using Dependencies = Needs<ads::ConsentService&>;
+    explicit ScreenConsentPersonalizedAds(ads::ConsentService& consent) : _consent(consent) {}
+    /// The pattern in a template, which is only copied.
+    ScreenConsentPersonalizedAds() = default;
+
     /// Before the first prompt. A device with a tracking prompt of its own is led on to that one.
-    void PrepareForDevice(bool hasTrackingPrompt, ads::ConsentService& consent);
+    void PrepareForDevice(bool hasTrackingPrompt);
     Task<bool> PromptForConsent(CancellationToken token);
 
     void Awake() override;
@@ -90,7 +95,7 @@ private:
     std::string _localizationKey;
     CancellationToken _ct;
     PendingAnswer<bool> _pending;
-    ads::ConsentService* _consent = nullptr;
+    ServiceRef<ads::ConsentService> _consent;
 };
 
 /// For a screen whose controls write the record themselves: reports the question when it is enabled, and the answer,

@@ -31,7 +31,7 @@ public:
     using Dependencies = Needs<economy::IBoardService&, economy::IUpgradeService&, IUISpritesProvider&>;
     ScreenBoardSelection(economy::IBoardService& boardService, economy::IUpgradeService& upgradeService,
                          IUISpritesProvider& spritesProvider)
-        : _boardService(&boardService), _upgradeService(&upgradeService), _spritesProvider(&spritesProvider) {}
+        : _boardService(boardService), _upgradeService(upgradeService), _spritesProvider(spritesProvider) {}
     /// The pattern in a template, which is only copied.
     ScreenBoardSelection() = default;
 
@@ -77,9 +77,9 @@ private:
     Ref<SceneObject> _inactiveEquipButton;
     Ref<Label> _boardName;
 
-    economy::IBoardService* _boardService = nullptr;
-    economy::IUpgradeService* _upgradeService = nullptr;
-    IUISpritesProvider* _spritesProvider = nullptr;
+    ServiceRef<economy::IBoardService> _boardService;
+    ServiceRef<economy::IUpgradeService> _upgradeService;
+    ServiceRef<IUISpritesProvider> _spritesProvider;
     std::map<DataTag, Ref<BoardSelectionWidget>> _widgets;
     DataTag _equipedBoard = DataTags::Boards::Default;
     DataTag _selectedBoard = DataTags::Boards::Default;

@@ -11,6 +11,7 @@
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "ui/localization/Localization.h"
+#include "ui/screens/home/boards/BoardSelectionContexts.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::ui {
@@ -47,7 +48,8 @@ void ScreenRiderDetails::Awake() {
                               {.Title = Localization::GetString("ui.multiplier.title_rider"),
                                .Description = Localization::GetString("ui.multiplier.description_rider"),
                                .UpgradeElement = Localization::GetString("ui.multiplier.upgradeText"),
-                               .Side = AttachSide::Top},
+                               // The panel stands at the foot of the screen, so its tooltips open above it.
+                               .Side = AttachSide::Bottom},
                               AttachSide::Bottom, [this] { return IsAnimating(); });
     SetVisible(false);
 }
@@ -147,7 +149,7 @@ void ScreenRiderDetails::OnEnable() {
     _selectClick = _select->Clicked.Subscribe([this] { OnSelectCharacter(); });
     _boardClick = _boardSelectionButton->Clicked.Subscribe([this] {
         if (_boardService->IsBoardFeatureEnabled()) {
-            OwnLayout().Show(Screens::BoardSelection);
+            ShowBoardSelectionScreen();
         }
     });
     _preview->Init(_previewImage);
@@ -169,15 +171,25 @@ void ScreenRiderDetails::OnDisable() {
     SetVisible(false);
 }
 
-void ScreenRiderDetails::OnLayoutRefresh() {
-    if (_ready) {
-        UpdateBoardIcon(_boardService->GetPlayerSelectedBoardData().DataTag);
-        UpdateBreadcrumbOnBoardSelectionButton();
-    }
-}
-
 void ScreenRiderDetails::OnDrag(const PointerEvent& event) {
     _preview->ApplyHorizontalVelocity(-event.Delta.x);
+}
+
+void ScreenRiderDetails::ShowBoardSelectionScreen() {
+    auto context = std::make_shared<BoardSelectionActivationContext>();
+    context->CurrentEquipedBoard = _boardService->GetPlayerSelectedBoardData().DataTag;
+    context->OnEquipeBoard = [this](DataTag board) { EquipedBoard(board); };
+    context->OnCloseBoardSelection = [this] { CloseBoardSelection(); };
+    OwnLayout().Show(Screens::BoardSelection, std::move(context));
+}
+
+void ScreenRiderDetails::EquipedBoard(DataTag board) {
+    UpdateBoardIcon(board);
+    UpdateBreadcrumbOnBoardSelectionButton();
+}
+
+void ScreenRiderDetails::CloseBoardSelection() {
+    UpdateBreadcrumbOnBoardSelectionButton();
 }
 
 void ScreenRiderDetails::OnClose() {
@@ -230,8 +242,8 @@ void ScreenRiderDetails::UpdateBoardIcon(DataTag board) {
     if (!_boardService->IsBoardFeatureEnabled() || !_boardSelectionButton->Object().ActiveSelf()) {
         return;
     }
-    const auto references = _spritesProvider->GetBoardSpriteReferences(board);
-    if (const std::shared_ptr<Sprite> sprite = _spritesProvider->GetSprite(references.SelectionIcon)) {
+    const AssetRef& icon = _boardService->GetBoardAsset(board).SelectionIcon;
+    if (const std::shared_ptr<Sprite> sprite = icon ? _spritesProvider->GetSprite(icon) : nullptr) {
         _boardSelectionIcon->Sprite = sprite;
     }
 }

@@ -6,8 +6,8 @@
 #include "engine/tasks/Cancellation.h"
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::economy {
 class CharactersDataConfig;
@@ -36,7 +36,6 @@ struct ScreenRiderDetailContext : UIActivationContext {
 /// again with one logged error. A showing while a rider is shown keeps that rider.
 class ScreenRiderDetails final : public UIScreenOf<ScreenRiderDetails>,
                                  public IWithActivationContext,
-                                 public IWithRefreshOnLayoutChange,
                                  public IDragHandler {
 public:
     static constexpr DataTag Tag = DataTags::Screens::RiderDetail;
@@ -52,10 +51,12 @@ public:
     ScreenRiderDetails() = default;
 
     void ApplyContext(const UIActivationContext& context) override;
-    void OnLayoutRefresh() override;
     void OnDrag(const PointerEvent& event) override;
 
     void OnClose();
+    void ShowBoardSelectionScreen();
+    void EquipedBoard(DataTag board);
+    void CloseBoardSelection();
     void OnSelectCharacter();
     void OnRiderUpgrade();
     void TimelineCallbackPlayAnimatedTooltip();

@@ -8,7 +8,7 @@
 #include "run/timeline/TimelineEvents.h"
 #include "run/timeline/TimelineMarkers.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/timeline/Director.h"
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/upgrades/UpgradePanelWidget.h"
+#include "ui/screens/upgrades/UpgradePanelWidget.h"
 
 #include "engine/base/Format.h"
 #include "engine/canvas/graphics/Panel.h"

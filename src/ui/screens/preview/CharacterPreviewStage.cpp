@@ -1,4 +1,4 @@
-#include "ui/widgets/preview/CharacterPreviewStage.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 
 #include "engine/tasks/TaskState.h"
 #include "gamedata/DataTags.h"

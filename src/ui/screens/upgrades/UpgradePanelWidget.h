@@ -4,7 +4,7 @@
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Panel.h"
 #include "engine/timeline/Director.h"
-#include "ui/widgets/upgrades/UpgradeTooltipWidget.h"
+#include "ui/screens/upgrades/UpgradeTooltipWidget.h"
 
 namespace kestrel::ui {
 

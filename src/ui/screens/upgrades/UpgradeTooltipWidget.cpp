@@ -1,4 +1,4 @@
-#include "ui/widgets/upgrades/UpgradeTooltipWidget.h"
+#include "ui/screens/upgrades/UpgradeTooltipWidget.h"
 
 #include "core/util/UIRectExtensions.h"
 #include "engine/base/Format.h"

@@ -1,9 +1,9 @@
-#include "ui/widgets/preview/BoardPreviewStage.h"
+#include "ui/screens/preview/BoardPreviewStage.h"
 
 #include "engine/base/Exception.h"
 #include "run/timeline/TimelineMarkers.h"
+#include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/widgets/ModelPreview.h"
-#include "ui/widgets/preview/CharacterPreviewStage.h"
 
 namespace kestrel::ui {
 
