@@ -98,9 +98,14 @@ std::optional<UpgradeStepLayoutData> UpgradeService::TryGetUpgradeLayoutData(Dat
     }
     const UpgradableElement& element = found->second;
     const Standing standing = rider ? RiderStanding(tag) : BoardStanding(tag);
-    const std::optional<UpgradeStep> step = element.TryGetUpgradeStepForLevel(standing.Level);
-    if (!step) {
+    std::optional<UpgradeStep> step = element.TryGetUpgradeStepForLevel(standing.Level);
+    if (!step && !element.UpgradeSteps.empty()) {
+        // A stored level beyond the steps, as a damaged profile may hold, is shown as the nearest step.
         Logs::Game().Warning(fmt::format("No upgrade step data found for Datatag {} at level {}", tag, standing.Level));
+        step = standing.Level < element.UpgradeSteps.front().Level ? element.UpgradeSteps.front()
+                                                                   : element.UpgradeSteps.back();
+    }
+    if (!step) {
         return std::nullopt;
     }
     return UpgradeStepLayoutData{

@@ -21,9 +21,11 @@
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
 #include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
+#include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
@@ -32,6 +34,7 @@
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
+#include "ui/widgets/BreadCrumbWidget.h"
 #include "ui/widgets/ButtonWidgets.h"
 #include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/DataList.h"
@@ -60,6 +63,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<RewardParticleReferences, RewardWidget, TokenRewardWidget, GlobalBonusRewardWidget,
               DistrictPreviewStage>();
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
+    types.Add<BreadCrumbWidget, CharacterPortraitElement>();
     types.Add<CharacterPreviewStage, BoardPreviewStage>();
     types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
               UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
@@ -67,6 +71,8 @@ void RegisterMenuTypes(TypeRegistry& types) {
     // One line a screen.
     types.Add<ScreenMain>();
     types.Add<ScreenMainTop>();
+    types.Add<ScreenMainNavigation>();
+    types.Add<ScreenRiderSelection>();
     types.Add<ScreenLevelUp>();
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();

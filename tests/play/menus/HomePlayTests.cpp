@@ -18,7 +18,9 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
 
     EXPECT_TRUE(game.Find("highscore"));
     for (const VisibleElement& element : game.Elements()) {
-        EXPECT_NE(element.Kind, "button") << element.Name;
+        if (element.Kind == "button") {
+            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome")) << "only the tabs of screens the game has";
+        }
         EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;
     }
     EXPECT_THAT(game.Errors(), testing::IsEmpty());

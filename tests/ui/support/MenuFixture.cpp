@@ -2,9 +2,12 @@
 
 #include "ads/service/DailyAdRewardService.h"
 #include "core/logging/Logs.h"
+#include "economy/boards/BoardService.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
+#include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "economy/upgrades/UpgradeService.h"
 #include "engine/base/Application.h"
 #include "engine/input/Input.h"
 #include "gamedata/Collection.h"
@@ -30,6 +33,19 @@ class IdleGameModes final : public run::IGameModeService {
     Task<> EnterFiniteGameModeAsync(run::FiniteGameModeSettings) override { return {}; }
     void EnterTestlabGameMode(run::TestlabGameModeSettings) override {}
     Task<> EnterTestlabGameModeAsync(run::TestlabGameModeSettings) override { return {}; }
+};
+
+/// A rider asked for by no run, whose upgrades change nothing else.
+class NoRun final : public economy::IUpgradeRunLink {
+    DataTag IntendedRider() const override { return DataTag::None; }
+    void OnRiderUpgraded() override {}
+};
+
+class NoNames final : public economy::IRiderNames {
+    std::vector<DataTag> RiderTags() const override { return {}; }
+    DataTag ValidRiderOrDefault(DataTag rider) const override { return rider; }
+    std::string PlainName(DataTag) const override { return {}; }
+    std::string LocalizedName(DataTag) const override { return {}; }
 };
 
 class ProfileInMemory final : public profile::IProfileService {
@@ -69,7 +85,9 @@ Menus::Menus(const std::function<void()>& extend) {
     container.RegisterFromInstance<EcsWorld>(_world);
     container.RegisterFromInstance<EcsWorlds>(EcsWorlds(_world, {{"ui", _ui}}));
     container.RegisterFromInstance<LevelProgression>(levels);
-    container.RegisterFromInstance<RiderCollection>(RiderCollection());
+    RiderCollection riders;
+    riders.Riders = {Rider{.DataTag = profile::ProfileDefaults::Rider, .Unlocked = true, .Available = true}};
+    container.RegisterFromInstance<RiderCollection>(riders);
     container.RegisterFromInstance<LadderCollection>(LadderCollection());
     container.RegisterFromInstance<PlayerLadder>(PlayerLadder());
     container.RegisterFromInstance<UiFxConfig>(assets.Load<UiFxConfig>("config/UiFxConfig"));
@@ -88,6 +106,17 @@ Menus::Menus(const std::function<void()>& extend) {
     container.Register<economy::IPlayerProgressionDataController>()
         .To<economy::PlayerProgressionDataController>()
         .AsSingle();
+    // One rider and only the default board: nothing is new.
+    BoardCollection boards;
+    boards.DefaultBoard.DataTag = DataTags::Boards::Default;
+    container.RegisterFromInstance<economy::IBoardService>(
+        std::make_shared<economy::BoardService>(std::make_shared<economy::BoardsConfig>(), boards, *_shared->Profile,
+                                                container.Get<IMetaEventBus>(), true, false));
+    container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::EmptyRiderService>());
+    container.RegisterFromInstance<economy::IRiderNames>(std::make_shared<NoNames>());
+    container.RegisterFromInstance<economy::IUpgradeRunLink>(std::make_shared<NoRun>());
+    container.RegisterFromInstance<PerksCollection>(PerksCollection());
+    container.Register<economy::IUpgradeService>().To<economy::UpgradeService>().AsSingle();
     UIViews::SetContext(_context);
 
     const auto screens = assets.Load<UIScreenTable>("ui/Layouts");

@@ -65,6 +65,9 @@ public:
     Vec2 Spacing{0};
     int Columns = 0; ///< 0 takes as many as fit.
 
+    /// The columns that it lays out: as many as fitted when it was last laid out, unless they are set.
+    [[nodiscard]] int ColumnCount() const { return Columns > 0 ? Columns : _fittingColumns; }
+
     [[nodiscard]] float Measure(int axis, std::span<const LayoutSlot> children) const override;
     void Arrange(int axis, float extent, std::span<LayoutSlot> children) override;
 

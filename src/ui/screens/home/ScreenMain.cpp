@@ -64,21 +64,28 @@ Task<> ScreenMain::UpdatePortrait() {
     }
     _lastPortraitTag = rider;
     _animator->SetTrigger("RiderChanged");
-    _spriteHandle.Release();
-    _spriteHandle = PerGame<Assets>().LoadAsync<Sprite>(character->SpriteReferenceMini.Address);
+    // Only the latest load wins: one asked for earlier is released, and comes to nothing.
+    _loadingHandle.Release();
+    _loadingHandle = PerGame<Assets>().LoadAsync<Sprite>(character->SpriteReferenceMini.Address);
 
-    const AssetHandle load = _spriteHandle;
+    const AssetHandle load = _loadingHandle;
     co_await load.Done();
     // It has been released if the screen has gone, or if another rider's portrait was asked for since.
     if (!load.IsValid()) {
         co_return;
     }
-    if (load.Succeeded()) {
-        _portrait->Sprite = load.Result<Sprite>();
-    } else {
+    _loadingHandle = {};
+    if (!load.Succeeded()) {
+        // The old portrait stays, and the next update tries again.
         load.Release();
-        _lastPortraitTag = DataTag::None;
+        _lastPortraitTag = _shownPortraitTag;
+        co_return;
     }
+    _portrait->Sprite = load.Result<Sprite>();
+    // Released only once its successor is in place, so that the frame never shows an empty portrait.
+    _spriteHandle.Release();
+    _spriteHandle = load;
+    _shownPortraitTag = rider;
 }
 
 bool ScreenMain::CheckLadderReward() const {

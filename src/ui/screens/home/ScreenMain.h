@@ -59,7 +59,10 @@ public:
     void OnEnable() override;
     void Start() override { _animator->Advance(0); }
     void OnDisable() override;
-    void OnDestroy() override { _spriteHandle.Release(); }
+    void OnDestroy() override {
+        _spriteHandle.Release();
+        _loadingHandle.Release();
+    }
     void OnLayoutRefresh() override { UpdateScreen(); }
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _playerLevelXPWidget, _highscore, _highScoreRootRect,
@@ -98,8 +101,10 @@ private:
     ServiceRef<run::IGameModeService> _gameModeService;
     ServiceRef<ads::IDailyAdRewardService> _dailyAdRewardService; ///< Has no gifts while that feature is off.
 
-    AssetHandle _spriteHandle;
-    DataTag _lastPortraitTag; ///< The rider whose portrait is shown or on its way.
+    AssetHandle _spriteHandle;  ///< The portrait shown.
+    AssetHandle _loadingHandle; ///< The portrait on its way, which replaces it.
+    DataTag _lastPortraitTag;   ///< The rider whose portrait is shown or on its way.
+    DataTag _shownPortraitTag;  ///< The rider whose portrait is shown.
 };
 
 } // namespace kestrel::ui

@@ -1,0 +1,155 @@
+#include "ui/screens/home/ScreenMainNavigation.h"
+
+#include "core/features/FeatureFlags.h"
+#include "economy/boards/BoardService.h"
+#include "economy/riders/RiderService.h"
+#include "economy/upgrades/UpgradeService.h"
+#include "gamedata/DataTags.h"
+#include "gamedata/records/Riders.h"
+#include "run/flow/SharedData.h"
+
+namespace kestrel::ui {
+
+namespace Screens = DataTags::Screens;
+
+namespace {
+
+/// The screens that the tabs lead to; a tab shows its own and hides the rest.
+constexpr int TabScreens[] = {Screens::RiderSelection, Screens::Main, Screens::Missions, Screens::Trials};
+
+} // namespace
+
+void ScreenMainNavigation::Awake() {
+    _animButtonActiveID = AnimatorId(_animButtonActiveName);
+    const UILayoutCommands layout = OwnLayout();
+    const auto offer = [&](const Ref<Button>& button, bool offered) {
+        if (button) {
+            button->Object().SetActive(offered);
+        }
+    };
+    offer(_btnRider, layout.Contains(Screens::RiderSelection));
+    offer(_btnHome, layout.Contains(Screens::Main));
+    offer(_btnShop, FeatureFlags::IsEnabled(Feature::Shop) && layout.Contains(ShopScreen()));
+    offer(_btnMiss,
+          (FeatureFlags::IsEnabled(Feature::DailyMissions) || FeatureFlags::IsEnabled(Feature::MainlineMissions)) &&
+              layout.Contains(Screens::Missions));
+    offer(_btnTrial, FeatureFlags::IsEnabled(Feature::Trials) && layout.Contains(Screens::Trials));
+}
+
+void ScreenMainNavigation::OnEnable() {
+    const auto bind = [this](const Ref<Button>& button, void (ScreenMainNavigation::*handler)()) {
+        _clicks.push_back(button->Clicked.Subscribe([this, handler] { (this->*handler)(); }));
+    };
+    bind(_btnRider, &ScreenMainNavigation::OnRiders);
+    bind(_btnHome, &ScreenMainNavigation::OnHome);
+    bind(_btnShop, &ScreenMainNavigation::OnShop);
+    bind(_btnMiss, &ScreenMainNavigation::OnMissions);
+    bind(_btnTrial, &ScreenMainNavigation::OnTrials);
+
+    _crumbRider->Init([this] { return ShouldShowRiderBreadcrumb(); });
+    _crumbHome->Init([this] { return ShouldShowHomeBreadcrumb(); });
+    _crumbShop->Init([this] { return ShouldShowShopBreadcrumb(); });
+    _crumbMiss->Init([this] { return ShouldShowMissionsBreadcrumb(); });
+    _crumbTrial->Init([this] { return ShouldShowTrialsBreadcrumb(); });
+    Refresh();
+}
+
+void ScreenMainNavigation::OnDisable() {
+    _clicks.clear();
+}
+
+void ScreenMainNavigation::Refresh() {
+    const UILayoutCommands layout = OwnLayout();
+    SettleTab();
+    Light(_btnRider, layout.IsShowing(Screens::RiderSelection));
+    Light(_btnHome, layout.IsShowing(Screens::Main) && layout.IsHidden(Screens::Trials));
+    Light(_btnShop, IsShopShown());
+    Light(_btnMiss, layout.IsShowing(Screens::Missions));
+    Light(_btnTrial, layout.IsShowing(Screens::Trials));
+    for (const Ref<BreadCrumbWidget>& crumb : {_crumbRider, _crumbHome, _crumbShop, _crumbMiss, _crumbTrial}) {
+        crumb->UpdateBreadCrumb();
+    }
+}
+
+void ScreenMainNavigation::Light(const Ref<Button>& button, bool lit) const {
+    if (const Ref<Animator> animator = button->Object().GetComponent<Animator>()) {
+        animator->SetBool(_animButtonActiveID, lit);
+    }
+}
+
+int ScreenMainNavigation::ShopScreen() const {
+    return FeatureFlags::IsEnabled(Feature::ShopV2) ? Screens::ScreenShopV2 : Screens::ScreenShop;
+}
+
+bool ScreenMainNavigation::IsShopShown() const {
+    const UILayoutCommands layout = OwnLayout();
+    return layout.IsShowing(Screens::ScreenShop) || layout.IsShowing(Screens::ScreenShopV2);
+}
+
+void ScreenMainNavigation::SettleTab() {
+    if (!_chosen) {
+        return;
+    }
+    // A hide is lost on a screen that is still loading, so a tab chosen before the last one's screen came may find
+    // it shown: it goes again.
+    const UILayoutCommands layout = OwnLayout();
+    bool settled = layout.IsShowing(*_chosen);
+    for (const int screen : {Screens::RiderSelection, Screens::Main, Screens::Missions, Screens::Trials,
+                             Screens::ScreenShop, Screens::ScreenShopV2}) {
+        if (screen != *_chosen && layout.IsShowing(screen)) {
+            layout.Hide(screen);
+            settled = false;
+        }
+    }
+    if (settled) {
+        _chosen.reset();
+    }
+}
+
+void ScreenMainNavigation::ShowOnly(int screen) {
+    _chosen = screen;
+    const UILayoutCommands layout = OwnLayout();
+    if (screen == ShopScreen()) {
+        layout.Show(screen);
+    } else {
+        layout.Hide(ShopScreen());
+    }
+    for (const int tabScreen : TabScreens) {
+        if (tabScreen == screen) {
+            layout.Show(tabScreen);
+        } else {
+            layout.Hide(tabScreen);
+        }
+    }
+}
+
+void ScreenMainNavigation::OnRiders() {
+    ShowOnly(Screens::RiderSelection);
+}
+
+void ScreenMainNavigation::OnHome() {
+    ShowOnly(Screens::Main);
+}
+
+void ScreenMainNavigation::OnShop() {
+    ShowOnly(ShopScreen());
+}
+
+void ScreenMainNavigation::OnMissions() {
+    ShowOnly(Screens::Missions);
+}
+
+void ScreenMainNavigation::OnTrials() {
+    ShowOnly(Screens::Trials);
+}
+
+bool ScreenMainNavigation::ShouldShowRiderBreadcrumb() const {
+    if (OwnLayout().IsShowing(Screens::RiderSelection)) {
+        return false;
+    }
+    return economy::CheckForAnyRiderUpgrades(_riders->Riders, *_upgradeService) ||
+           economy::CheckAnyRidersWasntSeen(_riders->Riders, *_shared->Profile) ||
+           _boardService->AnyBoardUnlockedButNotSeen() || _boardService->HasAnyBoardWithUpgrades(*_upgradeService);
+}
+
+} // namespace kestrel::ui

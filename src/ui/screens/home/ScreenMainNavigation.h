@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/canvas/controls/Controls.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/widgets/BreadCrumbWidget.h"
+
+namespace kestrel::gamedata {
+struct RiderCollection;
+}
+namespace kestrel::economy {
+class IBoardService;
+class IUpgradeService;
+} // namespace kestrel::economy
+namespace kestrel::run {
+struct SharedData;
+}
+
+namespace kestrel::ui {
+
+/// The bar of tabs along the foot of home: riders, home, shop, missions and trials. A tab shows its screen in the
+/// background layer and hides the others; the tab of the screen shown is lit, and a tab with news carries a
+/// breadcrumb. A tab whose screen the layout does not hold is not there.
+class ScreenMainNavigation final : public UIScreenOf<ScreenMainNavigation>, public IWithRefreshOnLayoutChange {
+public:
+    using Dependencies =
+        Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&, economy::IBoardService&>;
+    ScreenMainNavigation(const gamedata::RiderCollection& riders, run::SharedData& shared,
+                         economy::IUpgradeService& upgradeService, economy::IBoardService& boardService)
+        : _riders(riders), _shared(shared), _upgradeService(upgradeService), _boardService(boardService) {}
+    /// The pattern in a template, which is only copied.
+    ScreenMainNavigation() = default;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLayoutRefresh() override { Refresh(); }
+
+    void OnRiders();
+    void OnHome();
+    void OnShop();
+    void OnMissions();
+    void OnTrials();
+
+    [[nodiscard]] bool ShouldShowRiderBreadcrumb() const;
+    [[nodiscard]] bool ShouldShowHomeBreadcrumb() const { return false; }
+    /// The shop's catalogue, the missions and the trials have no service yet: they have no news.
+    [[nodiscard]] bool ShouldShowShopBreadcrumb() const { return false; }
+    [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const { return false; }
+    [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const { return false; }
+
+    KESTREL_FIELDS_AFTER(UIScreen, _btnRider, _btnHome, _btnShop, _btnMiss, _btnTrial, _animButtonActiveName,
+                         _crumbRider, _crumbHome, _crumbShop, _crumbMiss, _crumbTrial)
+
+private:
+    void Refresh();
+    /// Shows the screen of a tab and hides those of the others.
+    void ShowOnly(int screen);
+    /// Hides what the last tab chosen did not lead to, until only its screen shows.
+    void SettleTab();
+    [[nodiscard]] int ShopScreen() const;
+    [[nodiscard]] bool IsShopShown() const;
+    void Light(const Ref<Button>& button, bool lit) const;
+
+    Ref<Button> _btnRider;
+    Ref<Button> _btnHome;
+    Ref<Button> _btnShop;
+    Ref<Button> _btnMiss;
+    Ref<Button> _btnTrial;
+    std::string _animButtonActiveName = "Active";
+    Ref<BreadCrumbWidget> _crumbRider;
+    Ref<BreadCrumbWidget> _crumbHome;
+    Ref<BreadCrumbWidget> _crumbShop;
+    Ref<BreadCrumbWidget> _crumbMiss;
+    Ref<BreadCrumbWidget> _crumbTrial;
+
+    ServiceRef<const gamedata::RiderCollection> _riders;
+    ServiceRef<run::SharedData> _shared;
+    ServiceRef<economy::IUpgradeService> _upgradeService;
+    ServiceRef<economy::IBoardService> _boardService;
+    AnimatorId _animButtonActiveID;
+    std::vector<Subscription> _clicks;
+    std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.
+};
+
+} // namespace kestrel::ui
