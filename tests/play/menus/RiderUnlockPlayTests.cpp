@@ -1,5 +1,6 @@
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 
 #include <gmock/gmock.h>
@@ -43,6 +44,71 @@ Screen* Find(Play& game) {
 bool Ready(Play& game) {
     const ScreenRiderUnlockReward* screen = Find<ScreenRiderUnlockReward>(game);
     return screen && screen->IsReady();
+}
+
+TEST(RiderUnlock, AWonRiderComesOutOfTheDarkAndTryOpensItsDetailsRunningTheCallbackOnce) {
+    SaveFolder saves;
+    WriteWinnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    int closed = 0;
+
+    PresentWonRider(Abrin, closed);
+    ASSERT_TRUE(game.Until([&] { return Ready(game); }, 90));
+    ScreenRiderUnlockReward& screen = *Find<ScreenRiderUnlockReward>(game);
+    EXPECT_EQ(screen.ShownRider(), Abrin);
+    EXPECT_GT(screen.Darkness(), 0.5f);
+    game.Until([&] { return screen.Darkness() == 0; }, 90);
+    EXPECT_EQ(screen.Darkness(), 0);
+    EXPECT_TRUE(game.ShowsText("New rider!"));
+    EXPECT_EQ(closed, 0);
+
+    game.Press("try");
+    ASSERT_TRUE(game.Until(
+        [&] {
+            const ui::ScreenRiderDetails* details = Find<ui::ScreenRiderDetails>(game);
+            return details && details->IsReady();
+        },
+        120));
+    EXPECT_EQ(Find<ui::ScreenRiderDetails>(game)->ShownRider(), Abrin);
+    EXPECT_FALSE(game.Shows("ScreenRiderUnlockReward"));
+    // The details mark the won rider as seen.
+    EXPECT_TRUE(game.Shared().Profile->RidersProfile().WasRiderSeen(Abrin));
+    game.Step(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderUnlock, HidesDuringTheLoadLeaveNoEntityAndRunEachCallbackOnce) {
+    SaveFolder saves;
+    WriteWinnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    game.Step(30);
+    const int entities = game.World().EntityCount();
+
+    int closed = 0;
+    for (int round = 0; round < 20; ++round) {
+        PresentWonRider(round % 2 ? Abrin : DataTags::Character::Ilko, closed, round % 3 == 0);
+        game.Step(round % 3);
+        Menu().Hide(ScreenRiderUnlockReward::Tag);
+        game.Step(1);
+    }
+    game.Step(10);
+    EXPECT_EQ(closed, 20);
+    EXPECT_EQ(game.World().EntityCount(), entities);
+
+    PresentWonRider(Abrin, closed);
+    ASSERT_TRUE(game.Until([&] { return Ready(game); }, 90));
+    // The rider is one entity; the fanfare holds another until it has sounded out.
+    EXPECT_TRUE(game.Until([&] { return game.World().EntityCount() == entities + 1; }, 300))
+        << game.World().EntityCount() << " entities, " << entities << " before";
+    game.Press("close");
+    game.Step(5);
+    EXPECT_FALSE(game.Shows("ScreenRiderUnlockReward"));
+    EXPECT_EQ(closed, 21);
+    EXPECT_EQ(game.World().EntityCount(), entities);
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 TEST(RiderUnlock, ARiderThatIsNotShippedShowsTheDefaultOne) {
