@@ -129,5 +129,49 @@ TEST(RiderUnlock, ARiderThatIsNotShippedShowsTheDefaultOne) {
     game.StartRun();
 }
 
+/// A rider that cannot be shown must not leave an invisible screen over home: the screen hides with one error,
+/// the caller hears of it once, and home goes on.
+void ExpectHiddenWithOneError(Play& game, const int& closed, std::string_view error, int frames) {
+    EXPECT_TRUE(game.Until([&] { return closed > 0; }, frames));
+    game.Step(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(game.Shows("ScreenRiderUnlockReward"));
+    EXPECT_FALSE(Ready(game));
+    EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr(std::string(error))));
+    game.StartRun();
+}
+
+TEST(RiderUnlock, ARiderWhoseModelFailsToLoadHidesTheScreenWithOneError) {
+    SaveFolder saves;
+    WriteWinnerOfAbrin(saves);
+    Play game(saves, [](startup::Game&) { PerGame<Assets>().Files.Add("characters/riders/Abrin.json", "{"); });
+    game.ReachHome();
+    int closed = 0;
+
+    PresentWonRider(Abrin, closed);
+    ExpectHiddenWithOneError(game, closed, "Could not show the rider", 90);
+}
+
+TEST(RiderUnlock, ARiderThatNeverStrikesItsPoseHidesTheScreenAfterAFewSeconds) {
+    SaveFolder saves;
+    WriteWinnerOfAbrin(saves);
+    // The trigger still leads somewhere, but to a state of another name.
+    Play game(saves, [](startup::Game&) {
+        ContentFiles& files = PerGame<Assets>().Files;
+        std::string controller = files.Bytes("characters/RiderController.json");
+        const std::size_t state = controller.find("\"rider_unlocked\"");
+        ASSERT_NE(state, std::string::npos);
+        controller.replace(state, 16, "\"rider_elsewhere\"");
+        files.Add("characters/RiderController.json", controller);
+    });
+    game.ReachHome();
+    int closed = 0;
+
+    PresentWonRider(Abrin, closed);
+    game.Step(60);
+    EXPECT_TRUE(game.Shows("ScreenRiderUnlockReward")) << "it waits a while for the pose";
+    ExpectHiddenWithOneError(game, closed, "never reached the state rider_unlocked", 400);
+}
+
 } // namespace
 } // namespace kestrel
