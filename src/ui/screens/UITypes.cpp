@@ -26,6 +26,7 @@
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
+#include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/startup/ConsentScreens.h"
@@ -75,6 +76,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenLevelUp>();
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
+    types.Add<ScreenRiderUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
