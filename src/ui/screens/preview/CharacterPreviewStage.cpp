@@ -119,6 +119,18 @@ void CharacterPreviewStage::Unload() {
     _packedEntity = {};
 }
 
+Task<bool> CharacterPreviewStage::AwaitModelState(std::string state, float timeout, CancellationToken token) {
+    float waited = 0;
+    while (!_animator || _animator->CurrentState(0).Name != state) {
+        if (waited > timeout || token.IsCancellationRequested()) {
+            co_return false;
+        }
+        co_await NextFrame(token).Done();
+        waited += PerGame<FrameTime>().UnscaledDelta;
+    }
+    co_return true;
+}
+
 void CharacterPreviewStage::Teardown() {
     Unload();
     if (_image) {

@@ -32,6 +32,9 @@ public:
     /// Loads a rider's configuration and shows it in place of the model before. Fails as the load did, and ends
     /// cancelled when the stage was unloaded meanwhile.
     Task<> LoadAndDisplay(AssetRef reference, EcsWorld* ecsWorld, run::CharacterModelBuildData buildData = {});
+    /// Waits frame by frame until the model's base layer stands in `state`: false once `timeout` seconds of real time
+    /// have gone by, or once `token` is cancelled (ask the token to tell the two apart).
+    Task<bool> AwaitModelState(std::string state, float timeout, CancellationToken token);
     /// Runs `withAnimator` on the model's animator when a model is shown.
     void Animate(const std::function<void(Animator&)>& withAnimator) const;
     void ApplyHorizontalVelocity(float changeInVelocity) { _velocity += changeInVelocity; }

@@ -112,21 +112,14 @@ Task<> ScreenRiderDetails::PrepareRiderDetails(ScreenRiderDetailContext context,
     }
 
     // The model greets once it is posed; a model that never does would leave an invisible screen over home.
-    float waited = 0;
-    const auto greets = [this] {
-        const Ref<engine::Animator> animator = _preview->ModelAnimator();
-        return animator && animator->CurrentState(0).Name == GreetStateName;
-    };
-    while (!greets()) {
-        if (waited > _greetTimeout) {
-            Fail(Format("The rider {0} never reached the state {1}", rider, GreetStateName));
-            co_return;
-        }
-        co_await NextFrame(token).Done();
-        if (token.IsCancellationRequested()) {
-            co_return;
-        }
-        waited += PerGame<FrameTime>().UnscaledDelta;
+    const Task<bool> greeting = _preview->AwaitModelState(std::string(GreetStateName), _greetTimeout, token);
+    co_await greeting.Done();
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (!greeting.Result()) {
+        Fail(Format("The rider {0} never reached the state {1}", rider, GreetStateName));
+        co_return;
     }
     SetVisible(true);
     _ready = true;

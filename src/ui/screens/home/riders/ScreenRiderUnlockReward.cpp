@@ -78,17 +78,14 @@ Task<> ScreenRiderUnlockReward::PrepareRiderDetails(DataTag character, bool useT
     _name->SetText(meta->Name);
 
     // A model that never strikes the pose would leave an invisible screen over home.
-    float waited = 0;
-    while (!model || model->CurrentState(0).Name != GreetStateName) {
-        if (waited > _greetTimeout) {
-            Fail(Format("The rider {0} never reached the state {1}", tag, GreetStateName));
-            co_return;
-        }
-        co_await NextFrame(token).Done();
-        if (token.IsCancellationRequested()) {
-            co_return;
-        }
-        waited += PerGame<FrameTime>().UnscaledDelta;
+    const Task<bool> pose = _preview->AwaitModelState(std::string(GreetStateName), _greetTimeout, token);
+    co_await pose.Done();
+    if (token.IsCancellationRequested()) {
+        co_return;
+    }
+    if (!pose.Result()) {
+        Fail(Format("The rider {0} never reached the state {1}", tag, GreetStateName));
+        co_return;
     }
     SetVisible(true);
     _ready = true;
