@@ -85,15 +85,20 @@ void ModelPreview::Build() {
     Turn();
 }
 
+void TakeDownStudio(Ref<Studio>& studio, const Ref<RawImage>& image) {
+    if (image) {
+        image->Texture = nullptr;
+    }
+    if (studio) {
+        // Released now, as destruction waits for the end of the frame.
+        studio->Release();
+        Destroy(&studio->Object());
+    }
+    studio = {};
+}
+
 void ModelPreview::Tear() {
-    if (_image) {
-        _image->Texture = nullptr;
-    }
-    if (_studio) {
-        _studio->Release();
-        Destroy(&_studio->Object());
-    }
-    _studio = {};
+    TakeDownStudio(_studio, _image);
     _shown = {};
 }
 

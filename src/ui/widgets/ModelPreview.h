@@ -21,6 +21,8 @@ struct StudioFraming {
     Color Background = Color::Clear;
 };
 [[nodiscard]] Ref<Studio> MakeStudio(const StudioFraming& framing);
+/// Takes the studio down at once, frees its texture and clears the image that showed it; either may be empty.
+void TakeDownStudio(Ref<Studio>& studio, const Ref<RawImage>& image);
 /// The pixels that an object of the canvas covers on the screen, for a texture as sharp as the rest of it.
 [[nodiscard]] glm::ivec2 PixelsCovered(SceneObject& object);
 

@@ -56,14 +56,7 @@ void BoardPreviewStage::ApplyHorizontalVelocity(float changeInVelocity) {
 }
 
 void BoardPreviewStage::Teardown() {
-    if (PreviewBoardImage) {
-        PreviewBoardImage->Texture = nullptr;
-    }
-    if (_studio) {
-        _studio->Release();
-        Destroy(&_studio->Object());
-    }
-    _studio = {};
+    TakeDownStudio(_studio, PreviewBoardImage);
     _pedestal = {};
     _board = {};
     _boardAnimator = {};

@@ -133,14 +133,7 @@ Task<bool> CharacterPreviewStage::AwaitModelState(std::string state, float timeo
 
 void CharacterPreviewStage::Teardown() {
     Unload();
-    if (_image) {
-        _image->Texture = nullptr;
-    }
-    if (_studio) {
-        _studio->Release();
-        Destroy(&_studio->Object());
-    }
-    _studio = {};
+    TakeDownStudio(_studio, _image);
     _pedestal = {};
 }
 
