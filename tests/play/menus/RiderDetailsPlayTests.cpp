@@ -7,6 +7,11 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace kestrel {
 namespace {
 
@@ -331,6 +336,44 @@ TEST(HomePortrait, ChangesOnlyOnceTheNewOneIsInPlaceAndKeepsTheOldOneWhenItsLoad
     for (const std::string& error : game.Errors()) {
         EXPECT_THAT(error, testing::HasSubstr("Abrin"));
     }
+}
+
+TEST(RiderDetails, AnUpgradeIsOnTheDiskWhenTheGameIsKilledASecondLater) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+
+    game.Press("UpgradeButton");
+    ASSERT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 2);
+
+    // From the tap on, a copy of the game plays on, counting its frames here, until it is killed a second later.
+    void* page = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto& frames = *new (page) std::atomic<int>(0);
+    const pid_t copy = fork();
+    while (copy == 0) {
+        game.Systems().Run();
+        ++frames;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames < RoundToInt(1 / game.FrameSeconds) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    EXPECT_GE(frames, RoundToInt(1 / game.FrameSeconds));
+    kill(copy, SIGKILL);
+    int status = 0;
+    waitpid(copy, &status, 0);
+    munmap(page, sizeof frames);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const profile::Profile stored = saves.ReadProfile();
+    const auto abrin =
+        std::ranges::find_if(*stored.RiderProfiles, [](const auto& rider) { return rider && rider->Id == Abrin; });
+    ASSERT_NE(abrin, stored.RiderProfiles->end());
+    EXPECT_EQ((*abrin)->Level, 2);
+    EXPECT_LT(stored.Wallet->front().Count, 50'000);
 }
 
 } // namespace
