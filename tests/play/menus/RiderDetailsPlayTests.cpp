@@ -1,4 +1,5 @@
 #include "engine/canvas/controls/Controls.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
@@ -374,6 +375,49 @@ TEST(RiderDetails, AnUpgradeIsOnTheDiskWhenTheGameIsKilledASecondLater) {
     ASSERT_NE(abrin, stored.RiderProfiles->end());
     EXPECT_EQ((*abrin)->Level, 2);
     EXPECT_LT(stored.Wallet->front().Count, 50'000);
+}
+
+TEST(UpgradeTooltip, StaysInsideTheWindowWithEveryStepOnItsCard) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        const Box2 window{Vec2(0), Vec2(size)};
+        const auto inside = [](const Box2& inner, const Box2& outer) {
+            return glm::all(glm::greaterThanEqual(inner.Min, outer.Min - 0.5f)) &&
+                   glm::all(glm::lessThanEqual(inner.Max, outer.Max + 0.5f));
+        };
+        const auto screenRect = [](const SceneObject& object) {
+            return ToScreenOf(object).BoundsOf(LocalRectOf(object));
+        };
+        // The multiplier's row has the most steps; the perks open at the panel's other end.
+        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
+            game.Press(opener);
+            game.Step(30);
+            const ui::UpgradeTooltipWidget& tooltip = *Details(game)->UpgradePanel().UpgradeTooltip;
+            ASSERT_TRUE(tooltip.IsOpen()) << opener;
+            const Box2 card = screenRect(tooltip.Object());
+            EXPECT_TRUE(inside(card, window)) << opener << " at " << size.x << "x" << size.y;
+            // A tooltip without a row keeps the last row's steps, hidden.
+            const bool row = tooltip.UpgradeScaleRoot->ActiveInHierarchy();
+            for (const Ref<ui::UpgradeStepWidget>& step :
+                 row ? tooltip.UpgradeBar->Steps() : std::vector<Ref<ui::UpgradeStepWidget>>()) {
+                const Box2 rect = screenRect(step->Object());
+                EXPECT_TRUE(inside(rect, card))
+                    << opener << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
+                    << " to " << rect.Max.x << "," << rect.Max.y << " on " << card.Min.x << "," << card.Min.y << " to "
+                    << card.Max.x << "," << card.Max.y;
+            }
+            game.Press(opener);
+            game.Step(30);
+        }
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
 }
 
 } // namespace
