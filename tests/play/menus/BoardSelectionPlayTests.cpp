@@ -206,10 +206,36 @@ TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     EXPECT_EQ(boards.Closed, 21);
     EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
     EXPECT_EQ(game.World().EntityCount(), entities);
+    RecordProperty("KiB left", static_cast<int>((ResidentBytes() - memory) / 1024));
 #if !__has_feature(address_sanitizer)
     // The address sanitizer keeps freed blocks aside for a while, so only a plain build can weigh what is left.
     EXPECT_LT(ResidentBytes() - memory, 2L << 20);
 #endif
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(BoardSelection, ADamagedProfileStillShowsEveryBoardAndItsPanel) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.BoardProfiles.emplace();
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = DataTag(654321), .Level = 2, .IsUnlocked = true});
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = Abrin, .Level = 0, .IsUnlocked = true});
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = Ilko, .Level = 99, .IsUnlocked = true});
+        profile.SelectedBoard = DataTag(654321);
+    });
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    boards.Open();
+    EXPECT_EQ(boards.Screen().Widgets().size(), 17u);
+    for (const DataTag board : {Abrin, Ilko}) {
+        boards.Screen().ClickedToSelectNewBoard(board, true);
+        game.Step(5);
+        EXPECT_EQ(boards.Screen().UpgradePanel().CurrentContext().UpgradeStepLayoutData.UpgradableElement.DataTag,
+                  board);
+        EXPECT_TRUE(boards.Screen().Preview().Board());
+    }
+    EXPECT_TRUE(boards.Showing());
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
