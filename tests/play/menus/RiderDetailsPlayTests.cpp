@@ -420,5 +420,26 @@ TEST(UpgradeTooltip, StaysInsideTheWindowWithEveryStepOnItsCard) {
     }
 }
 
+TEST(RiderDetails, TheRiderIsNotDrawnWhileTheBoardsCoverItAndIsBackTheFrameTheyGo) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(DataTags::Character::Ilko);
+    AwaitDetails(game);
+    const auto drawn = [&] { return Details(game)->Object().Find("Preview")->GetComponent<RawImage>()->Texture; };
+    ASSERT_TRUE(drawn());
+
+    game.Press("boardSelectionButton");
+    game.Reach("ScreenBoardSelection", 300);
+    game.Step(60);
+    EXPECT_FALSE(drawn());
+    game.Press("closeButton");
+    game.Step(1);
+    EXPECT_FALSE(game.Shows("ScreenBoardSelection"));
+    EXPECT_TRUE(drawn());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace kestrel
