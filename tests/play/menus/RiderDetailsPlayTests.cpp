@@ -68,7 +68,9 @@ TEST(RiderDetails, AnUnseenRiderShowsWithinNinetyFramesIsMarkedSeenAndTurnsWhenD
     game.ReachHome();
 
     OpenDetails(Abrin);
-    EXPECT_LE(AwaitDetails(game), 90);
+    const int frames = AwaitDetails(game);
+    RecordProperty("frames to show", frames);
+    EXPECT_LE(frames, 90);
     EXPECT_TRUE(game.Shared().Profile->RidersProfile().WasRiderSeen(Abrin));
     EXPECT_TRUE(game.Offers("select"));
 
