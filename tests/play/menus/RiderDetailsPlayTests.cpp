@@ -4,6 +4,7 @@
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 
 #include <gmock/gmock.h>
@@ -440,6 +441,35 @@ TEST(RiderDetails, TheRiderIsNotDrawnWhileTheBoardsCoverItAndIsBackTheFrameTheyG
     game.Step(1);
     EXPECT_FALSE(game.Shows("ScreenBoardSelection"));
     EXPECT_TRUE(drawn());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, EquippingABoardPutsItsIconOnTheBoardButton) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.BoardProfiles.emplace();
+        profile.BoardProfiles->push_back(
+            profile::BoardProfile{.Id = DataTags::Boards::Abrin, .Level = 1, .IsUnlocked = true});
+    });
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(DataTags::Character::Ilko);
+    AwaitDetails(game);
+    const auto icon = [&] { return Details(game)->Object().Find("Safe/Board/Icon")->GetComponent<Image>()->Sprite; };
+    const std::shared_ptr<Sprite> before = icon();
+
+    game.Press("boardSelectionButton");
+    game.Reach("ScreenBoardSelection", 300);
+    game.Step(30);
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    ui.FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenBoardSelection>>().Screen->ClickedToSelectNewBoard(
+        DataTags::Boards::Abrin, true);
+    game.Press("equipButton");
+    game.Step(2);
+    EXPECT_FALSE(game.Shows("ScreenBoardSelection"));
+    EXPECT_TRUE(icon());
+    EXPECT_NE(icon(), before);
+    EXPECT_EQ(game.Shared().Profile->PlayerBoardsProfile().GetSelectedBoard(), DataTags::Boards::Abrin);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
