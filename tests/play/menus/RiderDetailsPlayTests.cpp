@@ -125,6 +125,8 @@ TEST(RiderDetails, WithoutTheCoinsAnUpgradeTakesNothing) {
     EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
     EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 0);
     EXPECT_FALSE(Details(game)->IsAnimating());
+    game.Step(2);
+    EXPECT_EQ(Details(game)->UpgradePanel().UpgradeButton->ButtonAnimator->CurrentState().Name, "Denied");
 }
 
 TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
