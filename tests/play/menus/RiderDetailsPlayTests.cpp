@@ -2,6 +2,7 @@
 #include "engine/canvas/layout/UIRect.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
+#include "run/flow/GameIntent.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
@@ -339,6 +340,18 @@ TEST(HomePortrait, ChangesOnlyOnceTheNewOneIsInPlaceAndKeepsTheOldOneWhenItsLoad
     EXPECT_NE(portrait(), first);
     EXPECT_EQ(emptyFrames, 0) << "no frame shows an empty portrait";
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Dorrit);
+
+    // Two riders asked for in one frame: only the later one's portrait may end up shown.
+    EcsWorld& world = game.World();
+    run::GameIntent& intent = *world.Find<run::GameIntent>(world.FirstEntityWithComponent<run::GameIntent>());
+    const Entity home = ui.Filter<ui::UIScreenInstance<ui::ScreenMain>>().First();
+    ui::ScreenMain& main = *ui.Get<ui::UIScreenInstance<ui::ScreenMain>>(home).Screen;
+    for (const DataTag rider : {DataTags::Character::Ilko, Dorrit}) {
+        intent.Rider = rider;
+        main.UpdateScreen();
+    }
+    game.Step(30);
+    EXPECT_EQ(portrait(), PerGame<Assets>().Load<Sprite>("characters/portraits/Dorrit"));
     for (const std::string& error : game.Errors()) {
         EXPECT_THAT(error, testing::HasSubstr("Abrin"));
     }
