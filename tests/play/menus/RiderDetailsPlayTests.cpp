@@ -143,7 +143,16 @@ TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
     if (ScreenRiderDetails* screen = Details(game)) {
         screen->OnSelectCharacter();
     }
-    game.Until([&] { return !game.Shows("ScreenRiderDetails") && !game.Shows("ScreenTransition"); }, 600);
+    int wipes = 0;
+    bool wiping = false;
+    game.Until(
+        [&] {
+            wipes += !wiping && game.Shows("ScreenTransition");
+            wiping = game.Shows("ScreenTransition");
+            return !game.Shows("ScreenRiderDetails") && !wiping;
+        },
+        600);
+    EXPECT_EQ(wipes, 1);
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Abrin);
     game.StartRun();
     EXPECT_EQ(game.Systems().Shared->Profile->ProgressionProfile().Character(), Abrin);
