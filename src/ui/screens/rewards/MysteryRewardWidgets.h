@@ -13,7 +13,7 @@ public:
     struct WidgetContext {
         std::string Name;
         std::shared_ptr<Sprite> Icon;
-        std::string Amount; ///< One amount, or "min-max".
+        std::string Amount;        ///< One amount, or "min-max".
         std::string SeparatorText; ///< What joins it to the next row; empty for none.
     };
 

@@ -25,8 +25,8 @@ MysteryBoxContentScreenContext
 ScreenMysteryBoxContentPresenter::GetContext(const gamedata::MysteryBox& mysteryBox) const {
     const int jackpot = std::clamp(mysteryBox.JackpotPercentage, 0, 100);
     return {
-        .Icon = _uiSpritesProvider.GetSprite(
-            _uiSpritesProvider.GetMysteryBoxSpriteReferences(mysteryBox.DataTag).Banner),
+        .Icon =
+            _uiSpritesProvider.GetSprite(_uiSpritesProvider.GetMysteryBoxSpriteReferences(mysteryBox.DataTag).Banner),
         .Name = Localization::GetString(Keys::GetKeyFromDataTag(mysteryBox.DataTag)),
         .GuaranteedRewards = GetRewardContexts(mysteryBox.Rewards, mysteryBox.DataTag, 100 - jackpot),
         .JackpotRewards = GetRewardContexts(mysteryBox.JackpotRewards, mysteryBox.DataTag, jackpot),
@@ -83,9 +83,10 @@ std::vector<MysteryRewardPortraitWidget::WidgetContext>
 ScreenMysteryBoxContentPresenter::GetJackpotRiderContexts(DataTag box) const {
     std::vector<MysteryRewardPortraitWidget::WidgetContext> riders;
     for (const DataTag rider : _riderService.GetAllUnlockedRidersForMysteryBox(box)) {
-        riders.push_back({.Name = _riderService.GetRiderName(rider),
-                          .Sprite = _uiSpritesProvider.GetSprite(_uiSpritesProvider.GetRiderSpriteReferences(rider).Icon),
-                          .IsUnlocked = _riderService.IsRiderUnlocked(rider)});
+        riders.push_back(
+            {.Name = _riderService.GetRiderName(rider),
+             .Sprite = _uiSpritesProvider.GetSprite(_uiSpritesProvider.GetRiderSpriteReferences(rider).Icon),
+             .IsUnlocked = _riderService.IsRiderUnlocked(rider)});
     }
     return riders;
 }

@@ -66,8 +66,8 @@ class ScreenMysteryBoxContent final : public UIScreenOf<ScreenMysteryBoxContent>
 public:
     static constexpr DataTag Tag = DataTags::Screens::MysteryBoxContents;
 
-    using Dependencies = Needs<economy::IRiderService&, economy::IBoardService&, economy::ICurrencyConfig&,
-                               IUISpritesProvider&>;
+    using Dependencies =
+        Needs<economy::IRiderService&, economy::IBoardService&, economy::ICurrencyConfig&, IUISpritesProvider&>;
     ScreenMysteryBoxContent(economy::IRiderService& riderService, economy::IBoardService& boardService,
                             economy::ICurrencyConfig& currencyConfig, IUISpritesProvider& uiSpritesProvider)
         : _presenter(std::make_unique<ScreenMysteryBoxContentPresenter>(riderService, boardService, currencyConfig,

@@ -35,8 +35,7 @@ void ScreenMysteryBoxReward::ApplyContext(const UIActivationContext& context) {
     _mysteryBox = {};
     _mysteryBoxAnimator = {};
     if (rewards->ShowMysteryBox) {
-        const auto entry =
-            std::ranges::find(_mysteryBoxWidgets, rewards->mysteryBox, &MysteryBoxWidget::DataTag);
+        const auto entry = std::ranges::find(_mysteryBoxWidgets, rewards->mysteryBox, &MysteryBoxWidget::DataTag);
         if (entry == _mysteryBoxWidgets.end() || !entry->MysteryBoxWidgetTemplate) {
             Logs::UI().ErrorFormat("MysteryBox with DataTag {0} is not supported on the Mystery Box Reward Screen",
                                    rewards->mysteryBox.Id());
@@ -266,7 +265,7 @@ void ScreenMysteryBoxReward::ArrangeOverview() {
         UIRect::Of(widget->Object()).SetAnchoredPosition(at);
         // The overview is only looked at; the screen's tap behind it closes it.
         if (const Ref<Button> button = widget->Object().GetComponent<Button>()) {
-            button->Interactable = false;
+            button->SetEnabled(false);
         }
     }
 }
@@ -319,9 +318,8 @@ void ScreenMysteryBoxReward::Hide() {
 void ScreenMysteryBoxReward::OnEnable() {
     _shared->Time.Paused = false;
     _currencyBarWidget->UpdateWidget(_profileService->PlayerProfile());
-    _presentationChanged = economy::CurrencyPresenter::OnPresentationChanged().Subscribe([this] {
-        _currencyBarWidget->UpdateWidget(_profileService->PlayerProfile());
-    });
+    _presentationChanged = economy::CurrencyPresenter::OnPresentationChanged().Subscribe(
+        [this] { _currencyBarWidget->UpdateWidget(_profileService->PlayerProfile()); });
     if (!_context) {
         Logs::UI().Error("The mystery box reward screen was shown without rewards");
         Hide();

@@ -55,6 +55,8 @@ public:
     /// A reward widget or an unlock screen has finished.
     void OnClosedRewardAction();
 
+    [[nodiscard]] std::span<const MysteryBoxWidget> MysteryBoxWidgets() const { return _mysteryBoxWidgets; }
+    [[nodiscard]] std::span<const economy::ClaimResult> ClaimedRewards() const { return _claimedRewards; }
     [[nodiscard]] int Step() const { return _step; }
     [[nodiscard]] std::span<const Ref<RewardWidget>> RewardWidgets() const { return _rewardWidgets; }
     [[nodiscard]] Ref<engine::Animator> BoxAnimator() const { return _mysteryBoxAnimator; }
@@ -66,8 +68,7 @@ public:
 
     KESTREL_FIELDS_AFTER(UIScreen, _tapToOpenButton, _tapToOpenText, _tapToContinueText, _currencyBarWidget,
                          _mysteryBoxWidgets, _firstStep, _rewardStep, _lastStep, _rewardRoot, _currencyToReward,
-                         _jackpotParticles, _rewardDelay, _overviewRoot, _scale, _overviewShowDelay,
-                         _playableDirector)
+                         _jackpotParticles, _rewardDelay, _overviewRoot, _scale, _overviewShowDelay, _playableDirector)
     KESTREL_METHODS(&ScreenMysteryBoxReward::RunRewardSequence)
 
 private:

@@ -30,9 +30,8 @@ void ScreenReward::OnClose() {
 
 void ScreenReward::OnEnable() {
     RefreshTopBarWidget();
-    _presentationChanged = economy::CurrencyPresenter::OnPresentationChanged().Subscribe([this] {
-        RefreshTopBarWidget();
-    });
+    _presentationChanged =
+        economy::CurrencyPresenter::OnPresentationChanged().Subscribe([this] { RefreshTopBarWidget(); });
     if (!_context) {
         Abandon("The reward screen was shown without a reward");
         return;
