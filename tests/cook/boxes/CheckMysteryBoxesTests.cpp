@@ -44,7 +44,8 @@ TEST(CheckMysteryBoxes, EveryBoxNeedsItsSpritesAndItsModel) {
         std::string written = Replaced(ReadFile(SourceFolder() / "content" / file), from, to);
         if (file == screen) {
             // The package keeps no template's block of where it stands.
-            written = Replaced(written, R"("screen": {"layout": "MainMenu", "layer": "rewards", "tag": "MysteryBoxRewards"},)", "");
+            written = Replaced(
+                written, R"("screen": {"layout": "MainMenu", "layer": "rewards", "tag": "MysteryBoxRewards"},)", "");
         }
         files.Add(file, written);
         CheckMysteryBoxes(cook);

@@ -158,8 +158,9 @@ TEST(MysteryBoxRewards, ShowOneRewardATapThenTheOverviewAndLeaveTheBarEqualToThe
     EXPECT_TRUE(game.Game.ShowsText("You got"));
     EXPECT_EQ(screen.Step(), 5);
     game.Game.Press("tapToOpenButton");
-    EXPECT_TRUE(game.Game.Until([] { return !Menu().Contains(Screens::MysteryBoxRewards) ||
-                                            Menu().IsHidden(Screens::MysteryBoxRewards); }, 30));
+    EXPECT_TRUE(game.Game.Until(
+        [] { return !Menu().Contains(Screens::MysteryBoxRewards) || Menu().IsHidden(Screens::MysteryBoxRewards); },
+        30));
     game.Game.Step(2);
     EXPECT_EQ(game.Ended, 1);
     EXPECT_FALSE(Find<ScreenMysteryBoxReward>(game.Game)) << "unloaded";
@@ -272,9 +273,12 @@ TEST(MysteryBoxRewards, ABoxOpensOnceGivesEachRewardAndTheWalletGainsExactlyWhat
         }
     }
     EXPECT_FALSE(Find<ScreenMysteryBoxReward>(game.Game)) << "closed by the last tap";
-    EXPECT_EQ(unlocks.size() + static_cast<std::size_t>(std::ranges::count_if(contents, [](const ClaimResult& r) {
-                  return r.ClaimType != Currencies::RiderUnlock && r.ClaimType != Currencies::BoardUnlock;
-              })),
+    EXPECT_EQ(unlocks.size() +
+                  static_cast<std::size_t>(std::ranges::count_if(contents,
+                                                                 [](const ClaimResult& r) {
+                                                                     return r.ClaimType != Currencies::RiderUnlock &&
+                                                                            r.ClaimType != Currencies::BoardUnlock;
+                                                                 })),
               contents.size());
     EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
     EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
@@ -286,7 +290,8 @@ TEST(BoardUnlock, TheWonBoardTurnsOnItsStageAndCloseUnloadsTheScreen) {
     saves.WriteVeteran();
     Rewards game(saves);
     const int entities = game.Game.World().EntityCount();
-    const std::vector<ClaimResult> won = game.Grant({{DataTag::Composite(DataTags::Boards::Ilko, Currencies::BoardUnlock), 1}});
+    const std::vector<ClaimResult> won =
+        game.Grant({{DataTag::Composite(DataTags::Boards::Ilko, Currencies::BoardUnlock), 1}});
     ui::RewardSequence(game.Get<economy::IMysteryBoxProvider>(), game.Get<economy::IMysteryBoxRewardProvider>(),
                        game.Get<economy::IRewardService>())
         .PresentReward(won);
@@ -329,12 +334,13 @@ std::vector<Reward> DrawAfter(bool showContents, std::vector<std::string>* texts
             // Owned riders and boards are ticked, and only they.
             const auto& riders = game.Get<economy::IRiderService>();
             const auto& boards = game.Get<economy::IBoardService>();
+            // The set lists its lower chance first: the boards' 45 before the riders' 55.
             std::vector<bool> owned;
-            for (const DataTag rider : riders.GetAllUnlockedRidersForMysteryBox(SuperBox)) {
-                owned.push_back(riders.IsRiderUnlocked(rider));
-            }
             for (const DataTag board : boards.GetAllUnlockedBoardsForMysteryBox(SuperBox)) {
                 owned.push_back(boards.IsBoardUnlocked(board));
+            }
+            for (const DataTag rider : riders.GetAllUnlockedRidersForMysteryBox(SuperBox)) {
+                owned.push_back(riders.IsRiderUnlocked(rider));
             }
             std::vector<bool> ticked;
             for (const auto& portrait : Find<ui::ScreenMysteryBoxContent>(game.Game)
@@ -356,8 +362,8 @@ std::vector<Reward> DrawAfter(bool showContents, std::vector<std::string>* texts
 TEST(MysteryBoxContents, TheSuperBoxShowsItsTwoSetsAndShowingThemDoesNotChangeADraw) {
     std::vector<std::string> texts;
     const std::vector<Reward> shown = DrawAfter(true, &texts);
-    for (const std::string_view text : {"Super Box", "65% chance", "35% chance", "600-1200", "25-60", "3-5", "or",
-                                        "and", "Coins", "Keys"}) {
+    for (const std::string_view text :
+         {"Super Box", "65% chance", "35% chance", "600-1200", "25-60", "3-5", "or", "and", "Coins", "Keys"}) {
         EXPECT_THAT(texts, Contains(std::string(text)));
     }
     const std::vector<Reward> unseen = DrawAfter(false);

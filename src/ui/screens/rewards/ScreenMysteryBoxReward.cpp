@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
+#include "engine/base/Exception.h"
 #include "engine/timeline/Tracks.h"
 #include "gamedata/Currencies.h"
 #include "profile/ProfileService.h"
@@ -23,6 +24,17 @@ void Place(SceneObject& object) {
 }
 
 } // namespace
+
+void ScreenMysteryBoxReward::Check() const {
+    if (_playableDirector && _playableDirector->Timeline) {
+        for (const engine::SignalTrack* track : _playableDirector->Timeline->TracksOf<engine::SignalTrack>()) {
+            if (std::ranges::count(track->Signals, "RunRewardSequence", &engine::TimelineSignal::Call) > 0) {
+                return;
+            }
+        }
+    }
+    throw ContentException("the opening timeline of its director must call RunRewardSequence");
+}
 
 void ScreenMysteryBoxReward::ApplyContext(const UIActivationContext& context) {
     const auto* rewards = dynamic_cast<const ScreenMysteryBoxRewardContext*>(&context);
@@ -226,10 +238,11 @@ ScreenMysteryBoxReward::StepResult ScreenMysteryBoxReward::LastStep() {
     }
     if (!_overviewLaidOut) {
         _overviewLaidOut = true;
-        _firstStep->SetActive(false);
-        _rewardStep->SetActive(false);
+        // The widgets move before their stage goes, so that none is switched off and loses its count.
         _lastStep->SetActive(true);
         ArrangeOverview();
+        _firstStep->SetActive(false);
+        _rewardStep->SetActive(false);
     }
     const float progress = (_currentDelay - _rewardDelay) / std::max(_overviewShowDelay, 0.01f);
     while (_rewardOverviewIndex < widgets && static_cast<float>(_rewardOverviewIndex) <= progress) {

@@ -62,6 +62,8 @@ public:
     [[nodiscard]] Ref<engine::Animator> BoxAnimator() const { return _mysteryBoxAnimator; }
     [[nodiscard]] bool IsWaiting() const { return static_cast<bool>(_delayedStepAction); }
 
+    /// The opening timeline must call `RunRewardSequence`, or an opened box would show nothing.
+    void Check() const override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
