@@ -40,6 +40,16 @@ Screen* Find(Play& game) {
     return screen == NoEntity ? nullptr : ui.Get<ui::UIScreenInstance<Screen>>(screen).Screen.Get();
 }
 
+/// A box that always holds the same, which the test can count.
+class FixedContents final : public economy::IMysteryBoxRewardProvider {
+public:
+    std::vector<Reward> GetRewardsFromMysteryBox(const MysteryBox&) override {
+        ++Draws;
+        return {{Currencies::Coin, 100}, {Currencies::Key, 1}};
+    }
+    int Draws = 0;
+};
+
 /// A veteran at home, with the services that grant and present rewards.
 struct Rewards {
     explicit Rewards(const SaveFolder& saves, int seed = 1, const std::function<void(startup::Game&)>& prepare = {})
@@ -285,6 +295,37 @@ TEST(MysteryBoxRewards, ABoxOpensOnceGivesEachRewardAndTheWalletGainsExactlyWhat
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
+TEST(RewardSequence, AStepOfCoinsKeysARiderAndABoxIsPaidWholeAndTheBarEqualsTheWalletOnceTheScreensClose) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Rewards game(saves);
+    const int coins = game.Wallet(Currencies::Coin);
+    const int keys = game.Wallet(Currencies::Key);
+    const DataTag regularBox = DataTags::ShopProducts::MysteryBox_Regular;
+    const std::vector<ClaimResult> step =
+        game.Grant({{Currencies::Coin, 200},
+                    {Currencies::Key, 2},
+                    {DataTag::Composite(DataTags::Character::Solvey, Currencies::RiderUnlock), 1},
+                    {DataTag::Composite(regularBox, Currencies::MysteryBoxUnlock), 1}});
+    FixedContents box;
+    ui::RewardSequence(game.Get<economy::IMysteryBoxProvider>(), box, game.Get<economy::IRewardService>())
+        .PresentReward(step);
+    EXPECT_TRUE(game.Game.Shared().Profile->RidersProfile().IsRiderUnlocked(DataTags::Character::Solvey));
+    EXPECT_EQ(box.Draws, 1) << "the box after the rider is opened too";
+    EXPECT_EQ(game.Wallet(Currencies::Coin), coins + 200 + 100);
+    EXPECT_EQ(game.Wallet(Currencies::Key), keys + 2 + 1);
+
+    ASSERT_TRUE(game.Game.Until([] { return Menu().IsShowing(Screens::RiderUnlockReward); }, 120));
+    game.Game.Step(150);
+    game.Game.Press("close");
+    ASSERT_TRUE(game.Game.Until([] { return !Menu().IsShowing(Screens::RiderUnlockReward); }, 60));
+    game.Game.Step(60);
+    EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
+    EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
+    EXPECT_TRUE(game.Game.ShowsText(ToText(game.Wallet(Currencies::Coin)))) << "home's bar";
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
 TEST(BoardUnlock, TheWonBoardTurnsOnItsStageAndCloseUnloadsTheScreen) {
     SaveFolder saves;
     saves.WriteVeteran();
@@ -372,6 +413,33 @@ TEST(MysteryBoxContents, TheSuperBoxShowsItsTwoSetsAndShowingThemDoesNotChangeAD
         EXPECT_EQ(shown[index].RewardType, unseen[index].RewardType);
         EXPECT_EQ(shown[index].Value, unseen[index].Value);
     }
+}
+
+TEST(MysteryBoxContents, RewardsThatMayEachComeAreJoinedByOrAndOneThatAlwaysComesByAnd) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Rewards game(saves);
+    // Two of equal chance keep their order; the sure one comes last, after "and"; no jackpot, no jackpot set.
+    auto context = std::make_shared<ui::ScreenMysteryBoxContentActivationContext>();
+    context->MysteryBox = {.DataTag = DataTags::ShopProducts::MysteryBox_Regular,
+                           .JackpotPercentage = 0,
+                           .Rewards = {{Currencies::RiderToken, 20, 20, 100},
+                                       {Currencies::Coin, 500, 500, 30},
+                                       {Currencies::Key, 100, 250, 30}},
+                           .JackpotRewards = {{Currencies::Coin, 1, 1, 100}}};
+    Menu().Show(Screens::MysteryBoxContents, context);
+    ASSERT_TRUE(game.Game.Until([] { return Menu().IsShowing(Screens::MysteryBoxContents); }, 120));
+    game.Game.Step(30);
+    std::vector<std::string> texts;
+    for (const auto& element : game.Game.Elements()) {
+        texts.push_back(element.Text);
+    }
+    const auto first = std::ranges::find(texts, "100% chance");
+    ASSERT_NE(first, texts.end());
+    EXPECT_THAT(std::vector(first, std::min(first + 9, texts.end())),
+                ElementsAre("100% chance", "Coins", "500", "or", "Keys", "100-250", "and", "Rider tokens", "20"));
+    EXPECT_THAT(texts, testing::Not(Contains("0% chance")));
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
 } // namespace
