@@ -92,6 +92,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTransition>();
     types.Add<ScreenLoadingBar>();
     types.Add<ScreenSpinner>();
+    types.Add<ScreenWaiting>();
     types.Add<ScreenConsentAge>();
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();
