@@ -3,6 +3,7 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderService.h"
+#include "engine/scene/Scene.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -292,6 +293,41 @@ TEST(MysteryBoxRewards, ABoxOpensOnceGivesEachRewardAndTheWalletGainsExactlyWhat
               contents.size());
     EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
     EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
+TEST(MysteryBoxRewards, OpeningsOfBoxesAndBoardsLeaveNoObjectsBehind) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Rewards game(saves);
+    const auto round = [&] {
+        auto box = std::make_shared<ui::ScreenMysteryBoxRewardContext>();
+        box->ClaimedRewards = game.Grant({{Currencies::Coin, 10}});
+        box->mysteryBox = DataTags::ShopProducts::MysteryBox_Regular;
+        box->ShowOverview = false;
+        box->EndOfSequenceCallback = [&game] { ++game.Ended; };
+        Menu().Show(Screens::MysteryBoxRewards, box);
+        game.Game.Press("tapToOpenButton");
+        game.Game.Step(90);
+        game.Game.Press("claimButton");
+        game.Game.Until([&] { return !Find<ScreenMysteryBoxReward>(game.Game); }, 180);
+        auto board = std::make_shared<ui::BoardUnlockRewardContext>();
+        board->BoardDataTag = DataTags::Boards::Ilko;
+        board->OnDisableCallback = [&game] { ++game.Ended; };
+        Menu().Show(Screens::BoardUnlockReward, board);
+        game.Game.Press("closeButton", 240);
+        game.Game.Step(10);
+    };
+    round();
+    const int objects = PerGame<Scene>().ObjectCount();
+    const int entities = game.Game.World().EntityCount();
+    for (int count = 0; count < 5; ++count) {
+        round();
+    }
+    EXPECT_EQ(game.Ended, 12) << "each screen ran its caller's callback once a showing";
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
+    EXPECT_EQ(game.Game.World().EntityCount(), entities);
+    EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
