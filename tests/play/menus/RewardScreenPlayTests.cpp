@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/rewards/RewardSequence.h"
 #include "ui/screens/rewards/ScreenBoardUnlockReward.h"
@@ -132,8 +133,13 @@ TEST(RewardScreen, AShowingThatCannotPresentItsRewardHidesAndLeavesTheBarEqualTo
     Menu().Show(ui::ScreenReward::Tag, context);
     game.Game.Step(5);
     EXPECT_TRUE(game.Game.Until([] { return !Menu().IsShowing(ui::ScreenReward::Tag); }, 30));
+    // The list's screen, too, hides rather than stand over home with nothing to tap.
+    Menu().Show(Screens::MysteryBoxRewards);
+    EXPECT_TRUE(game.Game.Until([&] { return game.Game.Errors().size() == 3; }, 120));
+    EXPECT_TRUE(game.Game.Until([] { return !Menu().IsShowing(Screens::MysteryBoxRewards); }, 30));
     EXPECT_THAT(game.Game.Errors(), ElementsAre(HasSubstr("without a reward"),
-                                                HasSubstr("No reward widget for the currency Currencies.SeasonPoint")));
+                                                HasSubstr("No reward widget for the currency Currencies.SeasonPoint"),
+                                                HasSubstr("shown without rewards")));
     game.Game.StartRun();
 }
 
@@ -388,6 +394,29 @@ TEST(BoardUnlock, TheWonBoardTurnsOnItsStageAndCloseUnloadsTheScreen) {
     EXPECT_EQ(game.Game.World().EntityCount(), entities);
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
     game.Game.StartRun();
+}
+
+TEST(BoardUnlock, ShowRiderHidesTheScreenAndOpensTheSelectedRidersDetails) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Rewards game(saves);
+    auto board = std::make_shared<ui::BoardUnlockRewardContext>();
+    board->BoardDataTag = DataTags::Boards::Ilko;
+    board->OnDisableCallback = [&game] { ++game.Ended; };
+    Menu().Show(Screens::BoardUnlockReward, board);
+    game.Game.Press("showRiderDetailButton", 240);
+    ASSERT_TRUE(game.Game.Until(
+        [&] {
+            const ui::ScreenRiderDetails* details = Find<ui::ScreenRiderDetails>(game.Game);
+            return details && details->IsReady();
+        },
+        240));
+    EXPECT_EQ(Find<ui::ScreenRiderDetails>(game.Game)->ShownRider(),
+              game.Get<economy::IRiderService>().GetSelectedRider());
+    EXPECT_FALSE(Menu().IsShowing(Screens::BoardUnlockReward));
+    EXPECT_TRUE(Find<ui::ScreenBoardUnlockReward>(game.Game)) << "hidden, not unloaded";
+    EXPECT_EQ(game.Ended, 1);
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
 /// The box's draws from a game of this seed, after the contents screen has or has not shown the box.

@@ -335,7 +335,8 @@ void ScreenMysteryBoxReward::OnEnable() {
         [this] { _currencyBarWidget->UpdateWidget(_profileService->PlayerProfile()); });
     if (!_context) {
         Logs::UI().Error("The mystery box reward screen was shown without rewards");
-        Hide();
+        // The layout is still showing this screen; the hide waits for the next frame.
+        _hidePending = true;
         return;
     }
     if (!_context->ShowMysteryBox) {
@@ -344,6 +345,10 @@ void ScreenMysteryBoxReward::OnEnable() {
 }
 
 void ScreenMysteryBoxReward::Update() {
+    if (std::exchange(_hidePending, false)) {
+        Hide();
+        return;
+    }
     _currentDelay += PerGame<FrameTime>().UnscaledDelta;
     UpdateStep();
 }

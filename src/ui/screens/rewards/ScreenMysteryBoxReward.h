@@ -122,6 +122,7 @@ private:
     float _currentDelay = 0;
     bool _timelineStarted = false;
     bool _overviewLaidOut = false;
+    bool _hidePending = false;
     StepFunction _delayedStepAction = nullptr;
     std::vector<Ref<RewardWidget>> _rewardWidgets;
     std::function<void()> _onRewardSequenceEnd;
