@@ -29,6 +29,11 @@
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/MysteryRewardWidgets.h"
+#include "ui/screens/rewards/ScreenBoardUnlockReward.h"
+#include "ui/screens/rewards/ScreenMysteryBoxContent.h"
+#include "ui/screens/rewards/ScreenMysteryBoxReward.h"
+#include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -77,12 +82,17 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
+    types.Add<ScreenReward>();
+    types.Add<ScreenMysteryBoxReward>();
+    types.Add<ScreenMysteryBoxContent, MysteryRewardSetWidget, MysteryRewardWidget, MysteryRewardPortraitWidget>();
+    types.Add<ScreenBoardUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
     types.Add<ScreenTransition>();
     types.Add<ScreenLoadingBar>();
     types.Add<ScreenSpinner>();
+    types.Add<ScreenWaiting>();
     types.Add<ScreenConsentAge>();
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();
