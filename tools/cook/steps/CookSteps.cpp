@@ -73,6 +73,7 @@ void CheckPackage(Cook& cook) {
     PerGame<Assets>().Checking = true;
     CheckAssets(cook);
     CheckRewards(cook);
+    CheckLadderDistricts(cook);
     CheckTrack(cook);
 }
 
