@@ -5,9 +5,9 @@
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
-#include "economy/riders/RiderRoster.h"
 #include "economy/rewards/RewardConfigs.h"
 #include "economy/rewards/RewardService.h"
+#include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
@@ -38,6 +38,8 @@
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/TrialLadderDescription.h"
+#include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/rewards/RewardSequence.h"
@@ -79,6 +81,8 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<CharacterPreviewStage, BoardPreviewStage>();
     types.Add<ScoreTierReward, LadderRewardWidget, LadderRewardsContentWidget, RiderPortraitElementMinimal,
               LadderScrollView>();
+    types.Add<TrialLadderConfig, TrialLadderBackgroundWidget, TrialLadderButtonWidget, TrialLadderButtonContentWidget,
+              TrialLadderProgressBarWidget, TrialLadderProgressBarStepWidget>();
     types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
               UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 

@@ -75,8 +75,8 @@ void CheckLadderDistricts(Cook& cook) {
                         continue;
                     }
                     cook.Fault(fmt::format("gamedata/{}.json", document),
-                               fmt::format("the step \"{}\" gives the district {}, which the district set lacks", step.Id,
-                                           DataTags::NameOf(district)));
+                               fmt::format("the step \"{}\" gives the district {}, which the district set lacks",
+                                           step.Id, DataTags::NameOf(district)));
                 }
             }
         };

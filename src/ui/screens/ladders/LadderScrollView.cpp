@@ -7,8 +7,8 @@
 #include "economy/rewards/RewardConfigs.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderRoster.h"
-#include "engine/base/FrameLoop.h"
 #include "engine/base/Format.h"
+#include "engine/base/FrameLoop.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/INetworkService.h"
@@ -159,9 +159,8 @@ int LadderScrollView::SetRewardsState(std::span<const LadderStep> steps, std::sp
             row.SetState(latest ? RewardState::ClaimedLatest : RewardState::Claimed);
             continue;
         }
-        _rowClicks.push_back(row.OnClaimButtonClickEvent.Subscribe([this, step, claimFunc] {
-            OnClaimReward(step, claimFunc);
-        }));
+        _rowClicks.push_back(
+            row.OnClaimButtonClickEvent.Subscribe([this, step, claimFunc] { OnClaimReward(step, claimFunc); }));
         row.SetState(latest ? RewardState::AvailableLatest : RewardState::Available);
         const bool hasDistrict =
             std::ranges::any_of(step.Rewards, [this](const Reward& reward) { return IsDistrictReward(reward); });
@@ -269,9 +268,8 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
                result.ClaimType == Currencies::MysteryBoxUnlock || result.ClaimType == Currencies::DistrictUnlock;
     });
     if (firstUnlock == results.end() || firstUnlock->ClaimType != Currencies::DistrictUnlock) {
-        std::erase_if(results, [](const economy::ClaimResult& result) {
-            return result.ClaimType == Currencies::DistrictUnlock;
-        });
+        std::erase_if(
+            results, [](const economy::ClaimResult& result) { return result.ClaimType == Currencies::DistrictUnlock; });
         _rewardSequence->PresentReward(results, _layout.LayoutID);
         return;
     }

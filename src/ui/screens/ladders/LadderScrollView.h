@@ -44,11 +44,10 @@ public:
                                net::INetworkService&, net::IRemoteContentService&, const economy::IBoardService&,
                                const IUISpritesProvider&, const economy::IMysteryBoxProvider&, RewardSequence&>;
     LadderScrollView(const economy::CharactersDataConfig& characters, const economy::ICurrencyConfig& currencies,
-                     const economy::IRiderLadderRewardConfig& rewardConfig,
-                     const run::IDistrictDataProvider& districts, net::INetworkService& network,
-                     net::IRemoteContentService& content, const economy::IBoardService& boards,
-                     const IUISpritesProvider& sprites, const economy::IMysteryBoxProvider& boxes,
-                     RewardSequence& rewardSequence);
+                     const economy::IRiderLadderRewardConfig& rewardConfig, const run::IDistrictDataProvider& districts,
+                     net::INetworkService& network, net::IRemoteContentService& content,
+                     const economy::IBoardService& boards, const IUISpritesProvider& sprites,
+                     const economy::IMysteryBoxProvider& boxes, RewardSequence& rewardSequence);
     /// The pattern in a template, which is only copied.
     LadderScrollView() = default;
 
@@ -70,8 +69,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    KESTREL_FIELDS(_scroller, _rowTemplate, _scrollStep, _sCurve, _downloadContentPopupReference,
-                   _loadingBarReference)
+    KESTREL_FIELDS(_scroller, _rowTemplate, _scrollStep, _sCurve, _downloadContentPopupReference, _loadingBarReference)
 
 private:
     void ClearLadder();

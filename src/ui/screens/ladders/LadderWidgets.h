@@ -74,17 +74,16 @@ public:
     void OnDisable() override;
 
     KESTREL_FIELDS(ClaimRewardButton, InfoButton, _imageStatus, _imageClaimedStatus, _imageGraphics,
-                   _imageShadowGraphics, _imageOutline, _animatorGraphics, _availableFocus, _offlineIcon,
-                   _spriteLocked, _spriteCheckmark, _fillButtonAvailable, _fillButtonClaimed, _rewardParent,
-                   _currencyToTierWidgets)
+                   _imageShadowGraphics, _imageOutline, _animatorGraphics, _availableFocus, _offlineIcon, _spriteLocked,
+                   _spriteCheckmark, _fillButtonAvailable, _fillButtonClaimed, _rewardParent, _currencyToTierWidgets)
 
     Ref<Button> ClaimRewardButton;
     Ref<Button> InfoButton;
 
 private:
-    Ref<SceneObject> _imageStatus;    ///< "Claim!", shown while the step waits.
-    Ref<Image> _imageClaimedStatus;   ///< The lock or the tick.
-    Ref<Panel> _imageGraphics;        ///< The button's face, sized to its rewards.
+    Ref<SceneObject> _imageStatus;  ///< "Claim!", shown while the step waits.
+    Ref<Image> _imageClaimedStatus; ///< The lock or the tick.
+    Ref<Panel> _imageGraphics;      ///< The button's face, sized to its rewards.
     Ref<Graphic> _imageShadowGraphics;
     Ref<Graphic> _imageOutline;
     Ref<engine::Animator> _animatorGraphics;

@@ -32,11 +32,9 @@ void ScreenPlayerLadder::UpdateLadder() {
     profile::PlayerProgressionProfile& progression = _sharedData->Profile->ProgressionProfile();
     _textGlobalRunBonus->SetText(std::to_string(progression.GlobalRunBonus()));
     // The player ladder's score is the level's number, one more than its index.
-    _ladderScrollView->UpdateLadder(_playerLadder->PlayerLadderSteps, progression.GetPlayerLadderClaimedRewards(),
-                                    _levelService->LevelIndex() + 1,
-                                    [this](const std::string& id, const gamedata::Reward& reward) {
-                                        return ClaimReward(id, reward);
-                                    });
+    _ladderScrollView->UpdateLadder(
+        _playerLadder->PlayerLadderSteps, progression.GetPlayerLadderClaimedRewards(), _levelService->LevelIndex() + 1,
+        [this](const std::string& id, const gamedata::Reward& reward) { return ClaimReward(id, reward); });
 }
 
 LadderClaim ScreenPlayerLadder::ClaimReward(const std::string& id, const gamedata::Reward& reward) {

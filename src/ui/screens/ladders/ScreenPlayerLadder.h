@@ -23,8 +23,8 @@ namespace kestrel::ui {
 /// first run-bonus reward explains the bonus in a tooltip once the screens that present it have closed.
 class ScreenPlayerLadder final : public UIScreen, public IWithRefreshOnLayoutChange {
 public:
-    using Dependencies = Needs<run::SharedData&, const gamedata::PlayerLadder&, profile::IPlayerLevelService&,
-                               economy::IRewardService&>;
+    using Dependencies =
+        Needs<run::SharedData&, const gamedata::PlayerLadder&, profile::IPlayerLevelService&, economy::IRewardService&>;
     ScreenPlayerLadder(run::SharedData& shared, const gamedata::PlayerLadder& ladder,
                        profile::IPlayerLevelService& levels, economy::IRewardService& rewards)
         : _sharedData(shared), _playerLadder(ladder), _levelService(levels), _rewardService(rewards) {}

@@ -129,11 +129,10 @@ void ScreenScoreLadder::UpdateLadder(DataTag rider) {
     LoadLargePortrait(rider).Forget();
     profile::PlayerProfile& player = *_sharedData->Profile;
     const int highScore = player.RidersProfile().GetHighscore(rider);
-    _ladderScrollView->UpdateLadder(GetLadderOrDefault(_ladderCollection->RiderLadders, rider).RiderLadderSteps,
-                                    player.ProgressionProfile().GetRiderLadderClaimedRewards(rider), highScore,
-                                    [this](const std::string& id, const gamedata::Reward& reward) {
-                                        return ClaimReward(id, reward);
-                                    });
+    _ladderScrollView->UpdateLadder(
+        GetLadderOrDefault(_ladderCollection->RiderLadders, rider).RiderLadderSteps,
+        player.ProgressionProfile().GetRiderLadderClaimedRewards(rider), highScore,
+        [this](const std::string& id, const gamedata::Reward& reward) { return ClaimReward(id, reward); });
     _highscore->SetText(ToText(highScore, "N0"));
 }
 

@@ -27,9 +27,9 @@ namespace kestrel::ui {
 /// steps of that rider's ladder. A tap on the portrait of another unlocked rider shows that rider's ladder.
 class ScreenScoreLadder final : public UIScreen {
 public:
-    using Dependencies = Needs<run::SharedData&, economy::IRewardService&, const gamedata::LadderCollection&,
-                               const economy::CharactersDataConfig&, const gamedata::RiderCollection&,
-                               run::IGameModeService&>;
+    using Dependencies =
+        Needs<run::SharedData&, economy::IRewardService&, const gamedata::LadderCollection&,
+              const economy::CharactersDataConfig&, const gamedata::RiderCollection&, run::IGameModeService&>;
     ScreenScoreLadder(run::SharedData& shared, economy::IRewardService& rewards,
                       const gamedata::LadderCollection& ladders, const economy::CharactersDataConfig& characters,
                       const gamedata::RiderCollection& riders, run::IGameModeService& gameMode)

@@ -1,0 +1,79 @@
+#include "support/TestRuntime.h"
+#include "ui/screens/ladders/LadderWidgets.h"
+#include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/TrialLadderProgressBar.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::ui {
+namespace {
+
+TEST(LadderRows, AnAmountReadsBareAndTheRunBonusWithAPlus) {
+    EXPECT_EQ(LadderRewardText(DataTags::Currencies::Coin, "", 300), "300");
+    EXPECT_EQ(LadderRewardText(DataTags::Currencies::GlobalRunBonus, "", 1), "+1");
+}
+
+TEST(ScoreLadder, TheShownPortraitStandsInTheMiddleButTheRowStopsAtItsEnd) {
+    const struct {
+        int index;
+        float content, x;
+    } cases[] = {
+        {0, 2000, (30 + 168) * 0.5f - 500}, // the first portraits move the row the other way
+        {3, 2000, (30 + 168) * 3.5f - 500}, //
+        {9, 2000, 1000},                    // capped at the content's width less the view's
+        {9, 900, -100},                     // a row narrower than its view
+    };
+    for (const auto& [index, content, x] : cases) {
+        EXPECT_FLOAT_EQ(PortraitRowScroll(index, 30, 168, 1000, content), x) << index;
+    }
+}
+
+TEST(TrialLadder, ScoresMapOntoTheMiddlesOfTheBands) {
+    const std::vector<int> thresholds{100, 300, 600};
+    const struct {
+        int score;
+        float height;
+    } cases[] = {
+        {0, 0}, {50, 125}, {100, 250}, {200, 500}, {300, 750}, {450, 1000}, {600, 1250}, {9000, 1250}, {-5, 0},
+    };
+    for (const auto& [score, height] : cases) {
+        EXPECT_FLOAT_EQ(ScoreToHeight(thresholds, score, 500), height) << score;
+    }
+    EXPECT_FLOAT_EQ(ScoreToHeight({}, 10, 500), 0);
+}
+
+TEST(TrialLadder, TenStepsMakeTheBackgroundOfTheirBands) {
+    EXPECT_FLOAT_EQ(TrialLadderBackgroundHeight(10, 500, 40), 4710);
+    EXPECT_FLOAT_EQ(TrialLadderBackgroundHeight(1, 500, 40), 210);
+}
+
+TEST(TrialLadder, AButtonWithoutRewardsHasNoInfo) {
+    const TestRuntime runtime;
+    const Ref<SceneObject> object = SceneObject::Create("Button");
+    object->SetActive(false);
+    const Ref<TrialLadderButtonWidget> button = object->AddComponent<TrialLadderButtonWidget>();
+    int tooltips = 0;
+    button->SetBindings({}, [&](TrialLadderButtonWidget&, const std::string&, const gamedata::Reward&) { ++tooltips; });
+    for (const bool withReward : {false, true}) {
+        TrialLadderButtonWidget::WidgetContext context{.LadderStepId = "trial-1", .ShowTooltip = true};
+        if (withReward) {
+            context.Rewards.push_back({DataTags::Currencies::Coin, 50});
+        }
+        button->SetContext(context);
+        button->OnInfo();
+    }
+    EXPECT_EQ(tooltips, 1);
+}
+
+TEST(TrialLadder, AStateOutOfRangeIsRefused) {
+    const TestRuntime runtime;
+    const Ref<SceneObject> object = SceneObject::Create("Band");
+    const Ref<TrialLadderBackgroundWidget> band = object->AddComponent<TrialLadderBackgroundWidget>();
+    EXPECT_NO_THROW(band->SetState(RewardState::ClaimedLatest));
+    EXPECT_THROW(band->SetState(static_cast<RewardState>(6)), ArgumentOutOfRangeException);
+    const Ref<TrialLadderProgressBarWidget> bar = object->AddComponent<TrialLadderProgressBarWidget>();
+    EXPECT_THROW(bar->SetState(static_cast<TrialLadderProgressBarWidget::WidgetState>(3)), ArgumentOutOfRangeException);
+}
+
+} // namespace
+} // namespace kestrel::ui
