@@ -41,9 +41,14 @@ TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
     Play game(saves);
     game.Reach("ScreenLevelUp");
     game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    // Each continue opens the player ladder, and the next level-up waits until it is closed.
     for (int presses = 0; presses < 20 && game.Shows("ScreenLevelUp"); ++presses) {
         game.Press("button");
         game.Step(90);
+        if (game.Shows("ScreenPlayerLadder")) {
+            game.Press("close");
+            game.Step(90);
+        }
     }
 
     EXPECT_FALSE(game.Shows("ScreenLevelUp"));
