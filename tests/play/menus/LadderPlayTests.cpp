@@ -1,8 +1,14 @@
 #include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "ui/screens/ladders/ScreenPlayerLadder.h"
+#include "ui/screens/ladders/ScreenScoreLadder.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -27,6 +33,30 @@ std::optional<VisibleElement> RewardButton(const Play& game, std::string_view te
         }
     }
     return std::nullopt;
+}
+
+template <class Screen>
+Ref<Screen> Shown(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<Screen>>().First();
+    return screen == NoEntity ? Ref<Screen>() : ui.Get<ui::UIScreenInstance<Screen>>(screen).Screen;
+}
+
+/// The resident memory of this process.
+long ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+bool HasDistrict(const profile::Profile& profile, DataTag district) {
+    if (!profile.DistrictProfiles) {
+        return false;
+    }
+    return std::ranges::any_of(*profile.DistrictProfiles, [district](const auto& entry) {
+        return entry && entry->Id == district && entry->IsUnlocked;
+    });
 }
 
 void OpenPlayerLadder(Play& game) {
@@ -110,6 +140,109 @@ TEST(PlayerLadder, TheRiderOfLevelThreeIsWonThroughTheUnlockScreen) {
     game.Step(30);
     const profile::Profile stored = saves.ReadProfile();
     EXPECT_THAT(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), Contains("level-3"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, TheListHoldsEveryStepAndEasesToTheLowestNotClaimed) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 6;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    const auto& rows = screen->Ladder()->Rows();
+    ASSERT_EQ(rows.size(), 39u);
+    EXPECT_EQ(screen->Ladder()->FocusIndex(), 2) << "level-4 is the lowest step not claimed";
+    EXPECT_TRUE(screen->Ladder()->IsScrollDone());
+    using enum ui::RewardState;
+    const std::vector<ui::RewardState> expected{Claimed,   Claimed,         Available, Available,
+                                                Available, AvailableLatest, Locked};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows[i]->State(), expected[i]) << "the step of level " << i + 2;
+    }
+    EXPECT_TRUE(RewardButton(game, "Downtown")) << "the focused step is in view";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehind) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 2;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    game.Tap(RewardButton(game, "Solvey")->Bounds.Center());
+    game.Reach("ScreenRiderUnlockReward", 300);
+    game.Step(600);
+    for (int closes = 0; closes < 4 && game.Shows("ScreenPlayerLadder"); ++closes) {
+        game.Press("close");
+        game.Step(120);
+    }
+    ASSERT_FALSE(game.Shows("ScreenPlayerLadder"));
+
+    const auto openAndClose = [&] {
+        game.Press("btnScoreLadder");
+        game.Reach("ScreenScoreLadder", 120);
+        game.Step(5);
+        game.Press("close");
+        game.Step(10);
+    };
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    game.Step(60);
+    const Ref<ui::ScreenScoreLadder> screen = Shown<ui::ScreenScoreLadder>(game);
+    ASSERT_TRUE(screen);
+    const Ref<ui::RiderPortraitElementMinimal> solvey = screen->PortraitOf(DataTags::Character::Solvey);
+    ASSERT_TRUE(solvey);
+    EXPECT_FALSE(solvey->IsLocked());
+    game.Press("close");
+    game.Step(30);
+
+    openAndClose();
+    game.Step(30);
+    const int objects = PerGame<Scene>().ObjectCount();
+    [[maybe_unused]] const long memory = ResidentBytes();
+    for (int round = 0; round < 50; ++round) {
+        openAndClose();
+    }
+    game.Step(30);
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
+    RecordProperty("resident", fmt::format("{} bytes more after 50 openings", ResidentBytes() - memory));
+#if !__has_feature(address_sanitizer)
+    EXPECT_LT(ResidentBytes() - memory, 1L << 20);
+#endif
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves));
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+
+    // The shipped districts are in the package, so nothing is downloaded first.
+    for (int tap = 0; tap < 3; ++tap) {
+        game.Tap(where);
+        game.Step();
+    }
+    game.Step(300);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->Ladder()->IsClaimInFlight());
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

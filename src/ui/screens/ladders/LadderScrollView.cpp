@@ -23,6 +23,14 @@ namespace Currencies = DataTags::Currencies;
 using gamedata::LadderStep;
 using gamedata::Reward;
 
+namespace {
+
+bool IsCoinOrKey(const economy::ClaimResult& result) {
+    return result.ClaimType == Currencies::Coin || result.ClaimType == Currencies::Key;
+}
+
+} // namespace
+
 LadderScrollView::LadderScrollView(const economy::CharactersDataConfig& characters,
                                    const economy::ICurrencyConfig& currencies,
                                    const economy::IRiderLadderRewardConfig& rewardConfig,
@@ -261,7 +269,9 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
     _claimed.insert(id);
     // Every coin and key waits for its widget; the sequence takes out again those that no screen will show.
     for (const economy::ClaimResult& result : results) {
-        economy::CurrencyPresenter::AddUnclaimedCurrency(result);
+        if (IsCoinOrKey(result)) {
+            economy::CurrencyPresenter::AddUnclaimedCurrency(result);
+        }
     }
     const auto firstUnlock = std::ranges::find_if(results, [](const economy::ClaimResult& result) {
         return result.ClaimType == Currencies::RiderUnlock || result.ClaimType == Currencies::BoardUnlock ||
@@ -276,7 +286,9 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
     // The district is what the player sees; nothing else of the step is presented.
     const DataTag district = DataTag::Composite(firstUnlock->ClaimedReward.RewardType, Currencies::DistrictUnlock);
     for (const economy::ClaimResult& result : results) {
-        economy::CurrencyPresenter::RemoveUnclaimedCurrency(result);
+        if (IsCoinOrKey(result)) {
+            economy::CurrencyPresenter::RemoveUnclaimedCurrency(result);
+        }
     }
     if (OwnLayout().IsShowing(DataTags::Screens::DistrictUnlockReward)) {
         return;

@@ -3,6 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/canvas/graphics/Label.h"
 #include "gamedata/records/Ladders.h"
+#include "ui/library/UILayoutComponents.h"
 #include "ui/library/UIScreen.h"
 #include "ui/screens/ladders/LadderScrollView.h"
 #include "ui/widgets/PlayerLevelXPWidget.h"
@@ -21,7 +22,7 @@ namespace kestrel::ui {
 
 /// The player ladder, whose steps the player level reaches, with the level, its experience and the run bonus. The
 /// first run-bonus reward explains the bonus in a tooltip once the screens that present it have closed.
-class ScreenPlayerLadder final : public UIScreen, public IWithRefreshOnLayoutChange {
+class ScreenPlayerLadder final : public UIScreenOf<ScreenPlayerLadder>, public IWithRefreshOnLayoutChange {
 public:
     using Dependencies =
         Needs<run::SharedData&, const gamedata::PlayerLadder&, profile::IPlayerLevelService&, economy::IRewardService&>;

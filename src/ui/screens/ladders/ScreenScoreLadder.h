@@ -6,6 +6,7 @@
 #include "engine/canvas/layout/LayoutGroups.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
+#include "ui/library/UILayoutComponents.h"
 #include "ui/library/UIScreen.h"
 #include "ui/screens/ladders/LadderScrollView.h"
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
@@ -25,7 +26,7 @@ namespace kestrel::ui {
 
 /// One rider's score ladder: a row of rider portraits, the large portrait and high score of the rider shown, and the
 /// steps of that rider's ladder. A tap on the portrait of another unlocked rider shows that rider's ladder.
-class ScreenScoreLadder final : public UIScreen {
+class ScreenScoreLadder final : public UIScreenOf<ScreenScoreLadder> {
 public:
     using Dependencies =
         Needs<run::SharedData&, economy::IRewardService&, const gamedata::LadderCollection&,
