@@ -1,7 +1,12 @@
+#include "economy/rewards/CurrencyPresenter.h"
+#include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Game.h"
+#include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
 
@@ -57,6 +62,32 @@ bool HasDistrict(const profile::Profile& profile, DataTag district) {
     return std::ranges::any_of(*profile.DistrictProfiles, [district](const auto& entry) {
         return entry && entry->Id == district && entry->IsUnlocked;
     });
+}
+
+/// The shipped player ladder, online, with other rewards for its first step.
+std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards) {
+    return [rewards](startup::Game& game) {
+        Json ladder = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/playerladder.json"));
+        Json::Array list;
+        for (const auto& [type, value] : rewards) {
+            list.emplace_back(Json::Object{{"rewardType", type.Id()}, {"value", value}});
+        }
+        ladder["playerLadderSteps"].AsArray().front()["rewards"] = list;
+        game.BuiltinServices()->Content.OfferGamedata("update", {{"playerLadder", ladder.Text()}});
+    };
+}
+
+int Wallet(Play& game, DataTag currency) {
+    return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
+}
+int Bar(Play& game, DataTag currency) {
+    return economy::CurrencyPresenter::ReadCurrency(currency, *game.Shared().Profile);
+}
+
+/// Whether home's button that leads to the screen shows its marker.
+bool HasMarker(Play& game, DataTag screen) {
+    const Ref<ui::ScreenMain> home = Shown<ui::ScreenMain>(game);
+    return home && home->IsMarked(screen);
 }
 
 void OpenPlayerLadder(Play& game) {
@@ -211,6 +242,11 @@ TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehi
     }
     game.Step(30);
     EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    EXPECT_EQ(screen->HeldPortraitSprites(), screen->PortraitCount()) << "closing keeps the small portraits";
+    game.Press("close");
+    game.Step(10);
     RecordProperty("resident", fmt::format("{} bytes more after 50 openings", ResidentBytes() - memory));
 #if !__has_feature(address_sanitizer)
     EXPECT_LT(ResidentBytes() - memory, 1L << 20);
@@ -244,6 +280,89 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     ASSERT_TRUE(screen);
     EXPECT_FALSE(screen->Ladder()->IsClaimInFlight());
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(
+        Play::Online(saves),
+        FirstStepGives({{Currencies::Coin, 100},
+                        {Currencies::Key, 2},
+                        {DataTag::Composite(Currencies::RiderUnlock, Character::Solvey), 1},
+                        {DataTag::Composite(Currencies::MysteryBoxUnlock, ShopProducts::MysteryBox_Regular), 1}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "100");
+    ASSERT_TRUE(step && step->Enabled);
+    const int coins = Wallet(game, Currencies::Coin);
+    const int keys = Wallet(game, Currencies::Key);
+    game.Tap(step->Bounds.Center());
+    game.Step();
+    game.Tap(step->Bounds.Center());
+    game.Reach("ScreenRiderUnlockReward", 300);
+
+    EXPECT_GE(Wallet(game, Currencies::Coin), coins + 100);
+    EXPECT_GE(Wallet(game, Currencies::Key), keys + 2);
+    EXPECT_TRUE(game.Shared().Profile->RidersProfile().IsRiderUnlocked(Character::Solvey));
+    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin)) << "no screen presents these coins";
+    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key));
+    game.Step(30);
+    const auto claimed = saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{});
+    EXPECT_EQ(std::ranges::count(claimed, "level-2"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, EveryCoinAndKeyOfAStepWaitsForItsWidget) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(Play::Online(saves), FirstStepGives({{Currencies::Coin, 100}, {Currencies::Key, 2}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "100");
+    ASSERT_TRUE(step && step->Enabled);
+    game.Tap(step->Bounds.Center());
+    game.Step();
+    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin) - 100);
+    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key) - 2);
+}
+
+TEST(PlayerLadder, EachContinueOfTheLevelUpOpensItWithTheLowestStepNotClaimedInView) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.XP = 500; });
+    Play game(saves);
+    game.Reach("ScreenLevelUp");
+    game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    int ladders = 0;
+    for (int presses = 0; presses < 20 && game.Shows("ScreenLevelUp"); ++presses) {
+        game.Press("button");
+        game.Reach("ScreenPlayerLadder", 120);
+        game.Step(180);
+        ++ladders;
+        EXPECT_FALSE(game.Shows("ScreenLevelUp"));
+        const std::optional<VisibleElement> coins = RewardButton(game, "300");
+        EXPECT_TRUE(coins && coins->Enabled) << "the lowest step not claimed is in view";
+        game.Press("close");
+        game.Step(120);
+    }
+    EXPECT_GE(ladders, 1);
+    EXPECT_GE(saves.ReadProfile().Level, 2);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, HomesMarkerGoesWhenTheLastReachedStepIsClaimed) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(saves);
+    game.ReachHome();
+    game.Step(30);
+    EXPECT_TRUE(HasMarker(game, DataTags::Screens::ScreenPlayerLadder));
+    OpenPlayerLadder(game);
+    game.Tap(RewardButton(game, "300")->Bounds.Center());
+    game.Step(30);
+    game.Press("close");
+    game.Step(60);
+    EXPECT_FALSE(HasMarker(game, DataTags::Screens::ScreenPlayerLadder));
 }
 
 } // namespace

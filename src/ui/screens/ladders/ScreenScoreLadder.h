@@ -58,6 +58,11 @@ public:
     /// The portrait of a rider, or null.
     [[nodiscard]] Ref<RiderPortraitElementMinimal> PortraitOf(DataTag rider) const;
     [[nodiscard]] const Ref<LadderScrollView>& Ladder() const { return _ladderScrollView; }
+    /// The small portraits loaded and still held.
+    [[nodiscard]] int HeldPortraitSprites() const {
+        return static_cast<int>(std::ranges::count_if(_spriteHandles, &AssetHandle::IsValid));
+    }
+    [[nodiscard]] int PortraitCount() const { return static_cast<int>(_portraits.size()); }
 
     KESTREL_FIELDS_AFTER(UIScreen, _close, _riderIcon, _highscore, _portraitTemplate, _contentRoot, _ridersContent,
                          _horizontalLayoutGroup, _riderScrollRect, _ladderScrollView)
