@@ -313,7 +313,7 @@ TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(PlayerLadder, EveryCoinAndKeyOfAStepWaitsForItsWidget) {
+TEST(PlayerLadder, TheCoinsAndKeysOfAStepWaitForTheirWidgetsWhereAScreenShowsThem) {
     using namespace DataTags;
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
@@ -323,8 +323,10 @@ TEST(PlayerLadder, EveryCoinAndKeyOfAStepWaitsForItsWidget) {
     ASSERT_TRUE(step && step->Enabled);
     game.Tap(step->Bounds.Center());
     game.Step();
-    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin) - 100);
-    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key) - 2);
+    // Without the screen that lists rewards, nothing would ever count them into the bar.
+    const bool listed = ui::UILayouts::Get(Layouts::MainMenu).Contains(Screens::MysteryBoxRewards);
+    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin) - (listed ? 100 : 0));
+    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key) - (listed ? 2 : 0));
 }
 
 TEST(PlayerLadder, EachContinueOfTheLevelUpOpensItWithTheLowestStepNotClaimedInView) {

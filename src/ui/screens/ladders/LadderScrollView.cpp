@@ -267,29 +267,31 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
         return;
     }
     _claimed.insert(id);
-    // Every coin and key waits for its widget; the sequence takes out again those that no screen will show.
-    for (const economy::ClaimResult& result : results) {
-        if (IsCoinOrKey(result)) {
-            economy::CurrencyPresenter::AddUnclaimedCurrency(result);
-        }
-    }
     const auto firstUnlock = std::ranges::find_if(results, [](const economy::ClaimResult& result) {
         return result.ClaimType == Currencies::RiderUnlock || result.ClaimType == Currencies::BoardUnlock ||
                result.ClaimType == Currencies::MysteryBoxUnlock || result.ClaimType == Currencies::DistrictUnlock;
     });
-    if (firstUnlock == results.end() || firstUnlock->ClaimType != Currencies::DistrictUnlock) {
+    const bool districtShown = firstUnlock != results.end() && firstUnlock->ClaimType == Currencies::DistrictUnlock;
+    // A coin or key waits for its widget only where a screen will show it: the sequence takes out again those beside
+    // an unlock, and without the list screen nothing would ever count them into the bar.
+    const bool listShown = firstUnlock == results.end() && OwnLayout().Contains(DataTags::Screens::MysteryBoxRewards);
+    if (listShown || (firstUnlock != results.end() && !districtShown)) {
+        for (const economy::ClaimResult& result : results) {
+            if (IsCoinOrKey(result)) {
+                economy::CurrencyPresenter::AddUnclaimedCurrency(result);
+            }
+        }
+    }
+    if (!districtShown) {
         std::erase_if(
             results, [](const economy::ClaimResult& result) { return result.ClaimType == Currencies::DistrictUnlock; });
-        _rewardSequence->PresentReward(results, _layout.LayoutID);
+        if (!results.empty()) {
+            _rewardSequence->PresentReward(results, _layout.LayoutID);
+        }
         return;
     }
     // The district is what the player sees; nothing else of the step is presented.
     const DataTag district = DataTag::Composite(firstUnlock->ClaimedReward.RewardType, Currencies::DistrictUnlock);
-    for (const economy::ClaimResult& result : results) {
-        if (IsCoinOrKey(result)) {
-            economy::CurrencyPresenter::RemoveUnclaimedCurrency(result);
-        }
-    }
     if (OwnLayout().IsShowing(DataTags::Screens::DistrictUnlockReward)) {
         return;
     }
