@@ -367,5 +367,38 @@ TEST(PlayerLadder, HomesMarkerGoesWhenTheLastReachedStepIsClaimed) {
     EXPECT_FALSE(HasMarker(game, DataTags::Screens::ScreenPlayerLadder));
 }
 
+TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 13;
+        veteran.PlayerLadderClaimed.emplace();
+        for (int level = 2; level <= 13; ++level) {
+            veteran.PlayerLadderClaimed->push_back(fmt::format("level-{}", level));
+        }
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->IsTooltipShown());
+    EXPECT_EQ(game.Text("textGlobalRunBonus"), "1");
+    const std::optional<VisibleElement> bonus = RewardButton(game, "+1");
+    ASSERT_TRUE(bonus && bonus->Enabled);
+    game.Tap(bonus->Bounds.Center());
+    game.Step(120);
+    EXPECT_EQ(game.Text("textGlobalRunBonus"), "2");
+    // The tooltip waits for the screens that present the claim to close, which changes the layouts.
+    screen->OnLayoutRefresh();
+    EXPECT_TRUE(screen->IsTooltipShown());
+    game.Press("close");
+    game.Step(30);
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(30);
+    screen->OnLayoutRefresh();
+    EXPECT_FALSE(screen->IsTooltipShown()) << "only once";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace kestrel

@@ -1,4 +1,5 @@
 #include "support/TestRuntime.h"
+#include "ui/screens/ladders/LadderScrollView.h"
 #include "ui/screens/ladders/LadderWidgets.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderProgressBar.h"
@@ -25,6 +26,23 @@ TEST(ScoreLadder, TheShownPortraitStandsInTheMiddleButTheRowStopsAtItsEnd) {
     };
     for (const auto& [index, content, x] : cases) {
         EXPECT_FLOAT_EQ(PortraitRowScroll(index, 30, 168, 1000, content), x) << index;
+    }
+}
+
+TEST(LadderRows, TheScrollerIsGivenTheRowThatBringsTheFocusIntoTheMiddleOfTheView) {
+    const struct {
+        int focus, count;
+        float view;
+        int element;
+    } cases[] = {
+        {0, 39, 2040, 5},   // the view's top stands four rows above the first, so the bottom shows
+        {11, 39, 2040, 16}, //
+        {38, 39, 2040, 43}, // past the last row: the top shows
+        {3, 8, 540, 5},     // a shorter view
+        {0, 0, 2040, 0},    // no rows
+    };
+    for (const auto& [focus, count, view, element] : cases) {
+        EXPECT_EQ(ScrollElementForFocus(focus, count, 270, view, 30, 30), element) << focus << " of " << count;
     }
 }
 

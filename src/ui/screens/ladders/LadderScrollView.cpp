@@ -9,6 +9,7 @@
 #include "economy/riders/RiderRoster.h"
 #include "engine/base/Format.h"
 #include "engine/base/FrameLoop.h"
+#include "engine/canvas/layout/LayoutGroups.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/INetworkService.h"
@@ -48,6 +49,16 @@ LadderScrollView::LadderScrollView(const economy::CharactersDataConfig& characte
       _strategies(std::make_shared<LadderRewardWidgetSetupStrategy>(characters, districts, boards, sprites, boxes)),
       _rewardSequence(rewardSequence) {}
 
+int ScrollElementForFocus(int focus, int count, float rowHeight, float viewHeight, float paddingTop,
+                          float paddingBottom) {
+    if (count <= 0 || rowHeight <= 0) {
+        return 0;
+    }
+    const float above = (viewHeight / 2 + paddingBottom - (paddingTop + paddingBottom) / 4) / rowHeight;
+    // Past the last row the scroller stops at the top of the column.
+    return std::max(0, std::min(focus, count - 1) + 1 + static_cast<int>(std::lround(above)));
+}
+
 void LadderScrollView::Init(const UIScreenLayoutData& layout) {
     _layout = layout;
     _downloadContentFlow.emplace(*_contentService, _downloadContentPopupReference, _loadingBarReference,
@@ -65,10 +76,15 @@ void LadderScrollView::UpdateLadder(std::span<const LadderStep> steps, std::span
         return;
     }
     _scroller->Content->RebuildLayout();
-    _autoScroller.Init(_scroller, _sCurve, _rows.front()->Object().GetComponent<UIRect>(), _scrollStep,
-                       static_cast<int>(_rows.size()));
+    const Ref<UIRect> row = _rows.front()->Object().GetComponent<UIRect>();
+    _autoScroller.Init(_scroller, _sCurve, row, _scrollStep, static_cast<int>(_rows.size()));
     _autoScroller.Reset();
-    _autoScroller.ResetScrollerTo(_focus);
+    Vec4 padding{0};
+    if (const Ref<VerticalLayout> column = _scroller->Content->Object().GetComponent<VerticalLayout>()) {
+        padding = column->Padding;
+    }
+    _autoScroller.ResetScrollerTo(ScrollElementForFocus(_focus, static_cast<int>(_rows.size()), row->SizeDelta().y,
+                                                        _scroller->Viewport().Size().y, padding[1], padding[3]));
     _isScrollerReady = true;
 }
 

@@ -118,4 +118,10 @@ private:
     std::optional<CancellationSource> _claimCancellation;
 };
 
+/// The element that the auto scroller is given for the row `focus` of a column of `count` equal rows, first at the
+/// bottom, to stand in the middle of a view of `viewHeight`: the scroller brings the top of the view to the element
+/// that it is given, less half a row and a quarter of the column's padding. It may be past the last row.
+[[nodiscard]] int ScrollElementForFocus(int focus, int count, float rowHeight, float viewHeight, float paddingTop,
+                                        float paddingBottom);
+
 } // namespace kestrel::ui
