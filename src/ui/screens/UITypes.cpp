@@ -40,6 +40,7 @@
 #include "ui/screens/ladders/ScreenScoreLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
+#include "ui/screens/ladders/trials/TrialWidgets.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/rewards/RewardSequence.h"
@@ -82,7 +83,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScoreTierReward, LadderRewardWidget, LadderRewardsContentWidget, RiderPortraitElementMinimal,
               LadderScrollView>();
     types.Add<TrialLadderConfig, TrialLadderBackgroundWidget, TrialLadderButtonWidget, TrialLadderButtonContentWidget,
-              TrialLadderProgressBarWidget, TrialLadderProgressBarStepWidget>();
+              TrialLadderProgressBarWidget, TrialLadderProgressBarStepWidget, TrialWidget, TrialRiderSelectionWidget>();
     types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
               UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 
@@ -97,6 +98,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderUnlockReward>();
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
+    types.Add<ScreenTrialInfo>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();

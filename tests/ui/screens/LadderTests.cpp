@@ -1,8 +1,18 @@
+#include "economy/boards/BoardService.h"
+#include "economy/boxes/MysteryBoxes.h"
+#include "economy/riders/RiderRoster.h"
+#include "run/track/themes/Districts.h"
 #include "support/TestRuntime.h"
+#include "ui/library/UIView.h"
+#include "ui/screens/ladders/LadderRewardWidgetSetupStrategy.h"
 #include "ui/screens/ladders/LadderScrollView.h"
 #include "ui/screens/ladders/LadderWidgets.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderProgressBar.h"
+#include "ui/screens/ladders/trials/TrialWidgets.h"
+#include "ui/screens/rewards/RewardContexts.h"
+#include "ui/sprites/UISpritesProvider.h"
+#include "ui/support/MenuFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +101,69 @@ TEST(TrialLadder, AStateOutOfRangeIsRefused) {
     EXPECT_THROW(band->SetState(static_cast<RewardState>(6)), ArgumentOutOfRangeException);
     const Ref<TrialLadderProgressBarWidget> bar = object->AddComponent<TrialLadderProgressBarWidget>();
     EXPECT_THROW(bar->SetState(static_cast<TrialLadderProgressBarWidget::WidgetState>(3)), ArgumentOutOfRangeException);
+}
+
+TEST_F(Menus, ATrialCardSelectsItsTrialAndAsksForItsTimeOnceWhateverItShows) {
+    PerGame<Assets>().Files.Add("TrialCard.template.json", R"({
+      "components": {"UIRect": {"size": [600, 300]}, "Button": {},
+        "TrialWidget": {"nameText": "#Name", "timerWidget": "#Timer", "button": "#", "breadcrumb": "#Marker"}},
+      "children": [
+        {"name": "Name", "components": {"Label": {}}},
+        {"name": "Timer", "components": {"TimerWidget": {"refreshTimerText": "#Timer/Text"}}, "children": [
+          {"name": "Text", "components": {"Label": {}}}]},
+        {"name": "Marker", "active": false}
+      ]})");
+    const Ref<TrialWidget> card =
+        Instantiate(LoadTemplate("TrialCard"), UIViews::Get(Views::Popup).Root())->GetComponent<TrialWidget>();
+    std::vector<std::string> selected;
+    std::vector<std::string> refreshed;
+    TrialWidget::Context context{.Id = "trial-1", .Name = "Sprint", .IsUnlocked = true};
+    context.SelectTrialAction = [&](const std::string& id) { selected.push_back(id); };
+    context.RefreshTrialTimerAction = [&](const std::string& id) { refreshed.push_back(id); };
+    card->Apply(context);
+    EXPECT_TRUE(card->ShowsBreadcrumb()) << "an unlocked trial not yet seen";
+    context.Id = "trial-2";
+    card->Apply(context);
+
+    card->Object().Find("Timer")->GetComponent<TimerWidget>()->RefreshEvent.Raise();
+    EXPECT_THAT(refreshed, testing::ElementsAre("trial-2"));
+    card->Object().GetComponent<Button>()->Click();
+    EXPECT_THAT(selected, testing::ElementsAre("trial-2"));
+    EXPECT_FALSE(card->ShowsBreadcrumb()) << "a tap sees it";
+}
+
+TEST_F(Menus, OnlyUnlocksHaveAStrategyAndOnlyAKnownBoxHasInfo) {
+    using namespace DataTags;
+    DiContainer& container = _context.Container();
+    MysteryBoxCollection boxes;
+    boxes.MysteryBoxes.push_back({.DataTag = ShopProducts::MysteryBox_Super});
+    const economy::MysteryBoxProvider known(boxes);
+    const LadderRewardWidgetSetupStrategy strategies(
+        container.Get<economy::CharactersDataConfig>(), container.Get<run::IDistrictDataProvider>(),
+        container.Get<economy::IBoardService>(), container.Get<IUISpritesProvider>(), known);
+    for (const DataTag plain :
+         {Currencies::Coin, Currencies::Key, Currencies::RiderToken, Currencies::GlobalRunBonus}) {
+        EXPECT_FALSE(strategies.TryGetScoreTierWidgetContext(plain)) << DataTags::NameOf(plain);
+    }
+    const ILadderRewardWidgetSetupStrategy* box = strategies.TryGetScoreTierWidgetContext(Currencies::MysteryBoxUnlock);
+    ASSERT_TRUE(box);
+    const LadderInfoPopup info = box->GetInfoPopupContext(ShopProducts::MysteryBox_Super);
+    EXPECT_EQ(info.Screen, Screens::MysteryBoxContents);
+    const auto* contents = dynamic_cast<const ScreenMysteryBoxContentActivationContext*>(info.Context.get());
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->MysteryBox.DataTag, ShopProducts::MysteryBox_Super);
+    EXPECT_EQ(box->GetInfoPopupContext(ShopProducts::MysteryBox_Regular).Screen, DataTag::None) << "an unknown box";
+    EXPECT_EQ(box->GetRewardLocalizationKey(ShopProducts::MysteryBox_Super), "ui.screen_mystery_box_contents.super");
+
+    const ILadderRewardWidgetSetupStrategy* district =
+        strategies.TryGetScoreTierWidgetContext(Currencies::DistrictUnlock);
+    ASSERT_TRUE(district);
+    EXPECT_EQ(district->GetRewardLocalizationKey(Districts::Park), "districts.park");
+    EXPECT_EQ(district->GetRewardLocalizationKey(Districts::Sewer), "") << "a district that the game lacks";
+    EXPECT_EQ(district->GetInfoPopupContext(Districts::Park).Screen, DataTag::None);
+    for (const DataTag unlock : {Currencies::RiderUnlock, Currencies::BoardUnlock}) {
+        EXPECT_TRUE(strategies.TryGetScoreTierWidgetContext(unlock)) << DataTags::NameOf(unlock);
+    }
 }
 
 } // namespace
