@@ -282,6 +282,47 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves), [](startup::Game& started) {
+        started.BuiltinServices()->Content.OfferBundle("commercial", "district_commercial",
+                                                       {{"commercial/Sign.txt", "new"}});
+    });
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+    const std::string before = ReadFile(saves.Path() / "profile");
+
+    game.Tap(where);
+    game.Step();
+    game.Tap(where);
+    game.Reach("ScreenDialogue", 120);
+    game.Step(30);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->Ladder()->IsClaimInFlight());
+    game.Press("buttonCancel");
+    game.Step(60);
+    EXPECT_FALSE(screen->Ladder()->IsClaimInFlight());
+    EXPECT_EQ(ReadFile(saves.Path() / "profile"), before) << "declined: nothing is claimed";
+
+    game.Tap(where);
+    game.Reach("ScreenDialogue", 120);
+    game.Step(30);
+    game.Press("buttonContinue");
+    game.Step(600);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
     using namespace DataTags;
     SaveFolder saves;
