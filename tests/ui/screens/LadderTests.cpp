@@ -1,6 +1,7 @@
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/riders/RiderRoster.h"
+#include "engine/assets/TypeRegistry.h"
 #include "run/track/themes/Districts.h"
 #include "support/TestRuntime.h"
 #include "ui/library/UIView.h"
@@ -164,6 +165,67 @@ TEST_F(Menus, OnlyUnlocksHaveAStrategyAndOnlyAKnownBoxHasInfo) {
     for (const DataTag unlock : {Currencies::RiderUnlock, Currencies::BoardUnlock}) {
         EXPECT_TRUE(strategies.TryGetScoreTierWidgetContext(unlock)) << DataTags::NameOf(unlock);
     }
+}
+
+/// What a trial ladder screen holds its bar in.
+class TrialBarHolder final : public Component {
+public:
+    TrialLadderProgressBar Bar;
+    KESTREL_FIELDS(Bar)
+};
+
+TEST_F(Menus, TheTrialBarMarksEachThresholdAndRisesFromTheScoreOnArrival) {
+    PerGame<TypeRegistry>().Add<TrialBarHolder>();
+    PerGame<Assets>().Files.Add("TrialBar.template.json", R"({
+      "components": {"UIRect": {}, "TrialBarHolder": {"bar": {
+        "stepWidget": "#Mark", "progressBarsWidget": "#Bars", "header": "#Header", "stepsLayoutParent": "#Steps",
+        "background": "#Background", "backgroundContainer": "#Container"}}},
+      "children": [
+        {"name": "Mark", "active": false, "components": {"UIRect": {}, "Image": {},
+          "TrialLadderProgressBarStepWidget": {"text": "#Mark/Text", "image": "#Mark",
+            "thresholdLockedSprite": "ui/icons/Lock", "thresholdReachedSprite": "ui/icons/Check"}},
+         "children": [{"name": "Text", "components": {"Label": {}}}]},
+        {"name": "Bars", "components": {"UIRect": {}, "TrialLadderProgressBarWidget": {"progressBar": "#Bars/Progress",
+          "goalBar": "#Bars/Goal", "backgroundBar": "#Bars/Back", "pointer": "#Bars/Pointer",
+          "progressionStartAudioAsset": "audio/Claim"}},
+         "children": [{"name": "Progress", "components": {"UIRect": {}}}, {"name": "Goal", "components": {"UIRect": {}}},
+                      {"name": "Back", "components": {"UIRect": {}}}, {"name": "Pointer", "components": {"UIRect": {}}}]},
+        {"name": "Header", "components": {"UIRect": {}}},
+        {"name": "Steps", "components": {"UIRect": {}}},
+        {"name": "Background", "components": {"UIRect": {}}},
+        {"name": "Container", "components": {"UIRect": {}}}
+      ]})");
+    const Ref<SceneObject> made = Instantiate(LoadTemplate("TrialBar"), UIViews::Get(Views::Popup).Root());
+    TrialLadderProgressBar& bar = made->GetComponent<TrialBarHolder>()->Bar;
+    std::vector<gamedata::LadderStep> steps;
+    for (const int score : {100, 300, 600}) {
+        steps.push_back({.Id = fmt::format("t-{}", score), .Score = score, .ScoreText = std::to_string(score)});
+    }
+    std::vector<std::string> played;
+    bar.Build(steps, 300, 450, [&](const AssetRef& sound) { played.push_back(sound.Address); });
+
+    ASSERT_EQ(bar.Marks().size(), 3u);
+    const std::vector<Ref<SceneObject>> order = made->Find("Steps")->Children();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back()->GetComponentInChildren<Label>()->Text(), "100") << "the first threshold at the bottom";
+    EXPECT_TRUE(bar.Marks()[1]->ShowsReached()) << "a score equal to the threshold reaches it";
+    EXPECT_FALSE(bar.Marks()[2]->ShowsReached());
+    const auto height = [&](std::string_view name) { return made->Find(name)->GetComponent<UIRect>()->SizeDelta().y; };
+    EXPECT_FLOAT_EQ(height("Background"), 1210);
+    EXPECT_FLOAT_EQ(height("Container"), 1250);
+    EXPECT_FLOAT_EQ(made->Find("Header")->GetComponent<UIRect>()->AnchoredPosition().y, 1300);
+    EXPECT_FLOAT_EQ(height("Bars/Progress"), 710);
+    EXPECT_FLOAT_EQ(height("Bars/Goal"), 960);
+    EXPECT_FLOAT_EQ(height("Bars/Back"), 1210);
+    EXPECT_FLOAT_EQ(made->Find("Bars/Pointer")->GetComponent<UIRect>()->AnchoredPosition().y, 710);
+    EXPECT_EQ(bar.GetHeightOfSurpassedElements(0), 0);
+    EXPECT_EQ(bar.GetHeightOfSurpassedElements(2), 750);
+
+    bar.ProgressBars()->SetState(TrialLadderProgressBarWidget::WidgetState::StartProgress);
+    EXPECT_THAT(played, testing::ElementsAre("audio/Claim"));
+    bar.Build(steps, 0, 0, {});
+    Frames();
+    EXPECT_EQ(made->Find("Steps")->Children().size(), 3u) << "a new build replaces the marks";
 }
 
 } // namespace

@@ -138,6 +138,7 @@ public:
     void SetState(RewardState state);
     /// Called by its animation when the mark is reached.
     void PlayStepAvailableAudio();
+    [[nodiscard]] bool ShowsReached() const { return _image && _image->Sprite == _thresholdReachedSprite; }
 
     KESTREL_FIELDS(_text, _image, _animator, _thresholdLockedSprite, _thresholdReachedSprite,
                    _progressionStepAudioAsset)
