@@ -75,6 +75,7 @@ void CheckPackage(Cook& cook) {
     CheckAssets(cook);
     CheckRewards(cook);
     CheckMysteryBoxes(cook);
+    CheckLadderDistricts(cook);
     CheckTrack(cook);
 }
 
