@@ -17,6 +17,8 @@
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
+#include "run/track/themes/Districts.h"
+#include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
@@ -29,6 +31,7 @@
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -77,6 +80,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
+    types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
