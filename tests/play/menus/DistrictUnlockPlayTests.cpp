@@ -8,6 +8,7 @@
 #include "ui/screens/rewards/RewardContexts.h"
 #include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 namespace kestrel {
@@ -167,6 +168,44 @@ TEST(DistrictUnlock, OnePreviewAtATimeAndOneCloseHoweverOftenItIsShownOrTapped) 
     game.Step(30);
     EXPECT_EQ(Census(), before);
     EXPECT_EQ(game.Shared().Profile->DistrictProfile().District(), Commercial);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(DistrictUnlock, AfterThreeDistrictsAreWonATenMinuteRunStartsInTheLastAndVisitsAllFour) {
+    using namespace DataTags::Districts;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        for (const DataTag district : {Commercial, Harbor, Park}) {
+            profile.DistrictProfiles->push_back(profile::DistrictProfile{district, true});
+        }
+    });
+    Play game(saves);
+    game.ReachHome();
+    for (const DataTag district : {Commercial, Harbor, Park}) {
+        PresentWonDistrict(district);
+        ASSERT_TRUE(game.Until([&] { return Previewing(game); }, 300));
+        game.Press("close");
+        game.ReachHome();
+    }
+
+    game.StartRun();
+    game.SetAutopilot(true);
+    std::vector<std::string> visited;
+    for (int second = 0; second < 600; ++second) {
+        game.Step(60);
+        ASSERT_EQ(game.State(), run::GameState::Run)
+            << "after " << second << " s in " << fmt::format("{}", fmt::join(visited, ", "));
+        const std::string district = game.Rider()->District;
+        if (!district.empty() && (visited.empty() || visited.back() != district)) {
+            visited.push_back(district);
+        }
+    }
+    fmt::print("districts in turn: {}\n", fmt::join(visited, ", "));
+    ASSERT_THAT(visited, testing::Not(IsEmpty()));
+    EXPECT_EQ(visited.front(), "Park");
+    for (const std::string_view district : {"Brooklyn", "Commercial", "Harbor", "Park"}) {
+        EXPECT_THAT(visited, Contains(district));
+    }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
