@@ -88,6 +88,8 @@ TEST(DistrictUnlock, AWonDistrictIsPreviewedInItsLookAndATapMakesItTheDistrictOf
     EXPECT_EQ(FindScreen(game), nullptr);
     game.Step(30);
     EXPECT_EQ(Census(), before);
+    // Home, with the next run prepared anew, takes the menu's look of the district again.
+    EXPECT_EQ(looks.Blend.Fixed.Src, looks.ResolveValues(DataTags::Themed::ShaderValues_Menu));
     profile::PlayerDistrictProfile& districts = game.Shared().Profile->DistrictProfile();
     EXPECT_EQ(districts.District(), Commercial);
     EXPECT_EQ(districts.Scheduler(), DataTags::Schedulers::MasterThemeSwitch);
@@ -167,6 +169,18 @@ TEST(DistrictUnlock, OnePreviewAtATimeAndOneCloseHoweverOftenItIsShownOrTapped) 
     game.ReachHome();
     game.Step(30);
     EXPECT_EQ(Census(), before);
+    EXPECT_EQ(game.Shared().Profile->DistrictProfile().District(), Commercial);
+
+    // Hidden by something else, it leaves nothing behind, and home its own look.
+    PresentWonDistrict(DataTags::Districts::Harbor);
+    ASSERT_TRUE(game.Until([&] { return Previewing(game); }, 300));
+    ui::UILayouts::Get(DataTags::Layouts::MainMenu).Hide(ScreenDistrictUnlockReward::Tag);
+    ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::Main);
+    game.ReachHome();
+    game.Step(30);
+    EXPECT_EQ(std::get<2>(Census()), std::get<2>(before));
+    const run::GlobalShaderState& looks = EcsSingleton<run::GlobalShaderState>(game.World()).Get();
+    EXPECT_EQ(looks.Blend.Fixed.Src, looks.ResolveValues(DataTags::Themed::ShaderValues_Menu));
     EXPECT_EQ(game.Shared().Profile->DistrictProfile().District(), Commercial);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
