@@ -21,6 +21,7 @@
 #include "startup/systems/Composition.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/WaitingScreens.h"
+#include "ui/screens/rewards/RewardSequence.h"
 
 namespace kestrel::startup {
 namespace {
@@ -84,6 +85,7 @@ void BindEconomy(const Composition& game) {
     container.RegisterFromInstance<IBoardRewardProvider>(container.Instantiate<BoardRewardProvider>({randomizer}));
     container.RegisterFromInstance<IMysteryBoxRewardProvider>(
         container.Instantiate<MysteryBoxRewardProvider>({randomizer}));
+    container.Register<ui::RewardSequence>().To<ui::RewardSequence>().AsSingle();
     if (FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
         container.RegisterFromInstance<ads::IDailyAdRewardsStorage>(
             make_shared<ads::DailyAdRewardStorage>(game.Get<profile::IProfileService>()));
