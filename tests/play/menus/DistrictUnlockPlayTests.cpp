@@ -152,22 +152,39 @@ TEST(DistrictUnlock, OnePreviewAtATimeAndOneCloseHoweverOftenItIsShownOrTapped) 
     game.ReachHome();
     game.Step(30);
     const auto before = Census();
+    int wipes = 0;
+    bool wiping = false;
+    const Subscription watch = game.BeforeFrame.Subscribe([&] {
+        const bool now = game.Shows("ScreenTransition");
+        wipes += now && !wiping ? 1 : 0;
+        wiping = now;
+    });
+    const Vec2 middle = Vec2(540, 960) / 2.0f;
 
+    // Shown again while it opens, tapped during its wipe, and shown again once it is up.
     PresentWonDistrict(Commercial);
     game.Step(2);
     PresentWonDistrict(DataTags::Districts::Harbor);
-    ASSERT_TRUE(game.Until([&] { return Previewing(game); }, 300));
+    ASSERT_TRUE(game.Until(
+        [&] {
+            if (game.Shows("ScreenDistrictUnlockReward") && !Previewing(game)) {
+                game.Tap(middle);
+            }
+            return Previewing(game);
+        },
+        300));
     PresentWonDistrict(DataTags::Districts::Park);
     game.Step(5);
     EXPECT_EQ(FindScreen(game)->District(), Commercial);
     EXPECT_EQ(std::get<2>(Census()), std::get<2>(before) + 1);
+    EXPECT_EQ(wipes, 1);
 
-    const Vec2 middle = game.Find("close")->Bounds.Center();
     for (int tap = 0; tap < 4; ++tap) {
         game.Tap(middle);
     }
     game.ReachHome();
     game.Step(30);
+    EXPECT_EQ(wipes, 2);
     EXPECT_EQ(Census(), before);
     EXPECT_EQ(game.Shared().Profile->DistrictProfile().District(), Commercial);
 

@@ -108,7 +108,7 @@ Task<> ScreenDistrictUnlockReward::DisplayPreviewAsync() {
 
     const run::GlobalShaderHelper looks(*_world);
     looks.UpdateDistrict(id);
-    looks.BlendToOverride(DataTag::None, 0);
+    _lookTaken = looks.BlendToOverride(DataTag::None, 0);
 
     co_await NextFrame();
     if (abandoned()) {
@@ -121,8 +121,11 @@ Task<> ScreenDistrictUnlockReward::DisplayPreviewAsync() {
     _close->SetEnabled(true);
     _close->Interactable = true;
     _closeTouch = _close->Touched.Subscribe([this] { OnTouched(); });
-    _phase = Phase::Shown;
     co_await transition->WipeOutAsync();
+    // A tap while the wipe still covers the preview would close what the player has not seen.
+    if (!abandoned()) {
+        _phase = Phase::Shown;
+    }
 }
 
 void ScreenDistrictUnlockReward::OnTouched() {
@@ -138,6 +141,8 @@ Task<> ScreenDistrictUnlockReward::ClosePreviewAsync() {
         co_return;
     }
     _phase = Phase::Closing;
+    // Home's run, prepared anew below, brings the menu's look back.
+    _lookTaken = false;
     const DataTag id = _id;
     const std::shared_ptr<UITransition> transition = _uiTransition;
     run::IGameModeService& gameModes = *_gameModeService;
@@ -207,7 +212,7 @@ void ScreenDistrictUnlockReward::LateUpdate() {
 
 void ScreenDistrictUnlockReward::OnDisable() {
     _closeTouch = {};
-    if (_phase == Phase::Shown) {
+    if (std::exchange(_lookTaken, false)) {
         // Hidden by something else: home must not keep the district's look.
         run::GlobalShaderHelper(*_world).BlendToOverride(DataTags::Themed::ShaderValues_Menu, 0);
     }

@@ -81,7 +81,8 @@ private:
 
     DataTag _id = DataTag::None;
     Phase _phase = Phase::Idle;
-    int _generation = 0; ///< Moves on when a preview is abandoned, which its opening then notices.
+    bool _lookTaken = false; ///< The world wears the district's look for the preview.
+    int _generation = 0;     ///< Moves on when a preview is abandoned, which its opening then notices.
     AssetHandle _previewAssetHandle;
     Ref<SceneObject> _previewAsset;
     Ref<DistrictPreviewStage> _preview;
