@@ -94,6 +94,7 @@ TEST(DistrictUnlock, AWonDistrictIsPreviewedInItsLookAndATapMakesItTheDistrictOf
     EXPECT_EQ(districts.District(), Commercial);
     EXPECT_EQ(districts.Scheduler(), DataTags::Schedulers::MasterThemeSwitch);
     EXPECT_TRUE(districts.IsDistrictUnlocked(Commercial));
+    EXPECT_TRUE(game.Until([&] { return saves.ReadProfile().District == Commercial; }, 300)) << "never stored";
 
     game.StartRun();
     ASSERT_TRUE(game.Until([&] { return game.Rider() && !game.Rider()->District.empty(); }, 300));
