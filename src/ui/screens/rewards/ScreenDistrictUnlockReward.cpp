@@ -163,7 +163,13 @@ Task<> ScreenDistrictUnlockReward::ClosePreviewAsync() {
         Release();
         _phase = Phase::Idle;
     }
-    co_await gameModes.EnterInfiniteGameModeAsync();
+    const Task<> entry = gameModes.EnterInfiniteGameModeAsync();
+    co_await entry.Done();
+    if (entry.IsFaulted()) {
+        // A run that cannot be prepared must not leave home behind the wipe.
+        co_await transition->WipeOutAsync();
+        std::rethrow_exception(entry.Error());
+    }
 }
 
 Task<> ScreenDistrictUnlockReward::Abandon() {
