@@ -29,10 +29,12 @@ void WriteWinnerOfCommercial(const SaveFolder& saves) {
     });
 }
 
+/// Shows the screen as the player ladder does; without a district, as a caller in error would.
 void PresentWonDistrict(DataTag district) {
     auto context = std::make_shared<ui::DistrictUnlockContext>();
     context->Value = district;
-    ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(ScreenDistrictUnlockReward::Tag, context);
+    ui::UILayouts::Get(DataTags::Layouts::MainMenu)
+        .Show(ScreenDistrictUnlockReward::Tag, district == DataTag::None ? nullptr : context);
 }
 
 ScreenDistrictUnlockReward* FindScreen(Play& game) {
@@ -109,6 +111,7 @@ TEST(DistrictUnlock, APreviewThatCannotBeShownIsLoggedAndLeavesNothingButHome) {
         std::string fixture; ///< Laid over the preview of Harbor.
     } cases[] = {
         {"a district that is not in the set", DataTags::Districts::Sewer, ""},
+        {"no district at all", DataTag::None, ""},
         {"a preview without its stage", DataTags::Districts::Harbor,
          R"({"children": [{"name": "Pier", "extends": "track/scenery/Harbor/Berth"}]})"},
         {"a preview that does not load", DataTags::Districts::Harbor, R"({"children": [{"extends": "nowhere"}]})"},

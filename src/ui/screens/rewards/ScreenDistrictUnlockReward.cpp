@@ -36,15 +36,16 @@ ScreenDistrictUnlockReward::ScreenDistrictUnlockReward(run::IGameModeService& ga
 
 void ScreenDistrictUnlockReward::ApplyContext(const UIActivationContext& context) {
     const auto* unlock = dynamic_cast<const DistrictUnlockContext*>(&context);
-    if (!unlock) {
-        return;
-    }
     // A second preview would draw into a texture of its own that nothing releases.
     if (_phase != Phase::Idle) {
-        Logs::UI().WarningFormat("[ScreenDistrictUnlockReward] {0} is being previewed; {1} is not", _id, unlock->Value);
+        if (unlock) {
+            Logs::UI().WarningFormat("[ScreenDistrictUnlockReward] {0} is being previewed; {1} is not", _id,
+                                     unlock->Value);
+        }
         return;
     }
-    _id = unlock->Value;
+    // Shown without a district, it would stand over home with nothing to close it: it fails as an unknown one does.
+    _id = unlock ? unlock->Value : DataTag::None;
     DisplayPreview();
 }
 

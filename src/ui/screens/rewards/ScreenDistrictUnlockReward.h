@@ -23,9 +23,9 @@ class UITransition;
 /// piece of the district in the district's own look, and names the district; a tap anywhere wipes again, makes it
 /// the district of the next run, and leads home, where the run is prepared anew.
 ///
-/// One preview at a time: a context that comes while one is being opened, shown or closed is ignored. A district that
-/// is not known, a preview that does not load and a template without a preview stage are logged; then what was made
-/// is released, the screen is hidden and unloaded, and the wipe goes out again, so the player is never left stuck.
+/// One preview at a time: a context that comes while one is being opened, shown or closed is ignored. No district or
+/// one that is not known, a preview that does not load and a template without a preview stage are logged; then what
+/// was made is released, the screen is hidden and unloaded, and the wipe goes out again, so the player is never stuck.
 class ScreenDistrictUnlockReward final : public UIScreenOf<ScreenDistrictUnlockReward>, public IWithActivationContext {
 public:
     static constexpr DataTag Tag = DataTags::Screens::DistrictUnlockReward;
