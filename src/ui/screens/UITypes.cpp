@@ -23,6 +23,7 @@
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "run/track/themes/Districts.h"
+#include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
@@ -49,6 +50,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -108,6 +110,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
+    types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
