@@ -1,9 +1,11 @@
 #include "ui/screens/UITypes.h"
 
 #include "ads/service/DailyAdRewardService.h"
+#include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
+#include "economy/rewards/RewardConfigs.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
@@ -12,6 +14,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
+#include "net/connection/INetworkService.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/character/CharacterConfigs.h"
@@ -24,11 +27,13 @@
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
+#include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/RewardSequence.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -77,6 +82,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
+    types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
