@@ -1,3 +1,4 @@
+#include "core/container/DiContainer.h"
 #include "drive/Commands.h"
 #include "net/connection/INetworkService.h"
 #include "play/support/Play.h"
