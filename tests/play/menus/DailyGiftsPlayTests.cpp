@@ -1,5 +1,6 @@
 #include "ads/library/AdManager.h"
 #include "drive/Commands.h"
+#include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
@@ -44,6 +45,19 @@ const profile::PlayerDailyAdRewardsProfile& Stored(Play& game) {
 
 int Wallet(Play& game, DataTag currency) {
     return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
+}
+
+/// The texts of the labels of that name, from left to right.
+std::vector<std::string> TextsInARow(Play& game, std::string_view name) {
+    std::vector<VisibleElement> labels;
+    std::ranges::copy_if(game.Elements(), std::back_inserter(labels),
+                         [&](const VisibleElement& element) { return element.Name == name; });
+    std::ranges::sort(labels, {}, [](const VisibleElement& label) { return label.Bounds.Min.x; });
+    std::vector<std::string> texts;
+    for (const VisibleElement& label : labels) {
+        texts.push_back(label.Text);
+    }
+    return texts;
 }
 
 /// The slots' buttons that can be pressed, from left to right.
@@ -98,7 +112,15 @@ TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
     OpenGifts(game);
     ASSERT_EQ(Gifts(game)->Slots().size(), 3u);
     EXPECT_EQ(OfferedSlots(game).size(), 3u);
+    // Tokens show beside their picture, anything else as a plain amount.
+    const profile::DailyAdReward second = Stored(game).GetRewards()->at(1);
+    const DataTag secondBase = gamedata::Currencies::GetBaseCurrencyOrDefault(second.RewardType);
+    if (secondBase == DataTags::Currencies::RiderToken || secondBase == DataTags::Currencies::BoardToken) {
+        EXPECT_THAT(TextsInARow(game, "tokenAmount"), testing::ElementsAre(std::to_string(second.RewardValue)));
+    }
     const profile::DailyAdReward gift = Stored(game).GetRewards()->at(0);
+    ASSERT_FALSE(TextsInARow(game, "currencyAmount").empty());
+    EXPECT_EQ(TextsInARow(game, "currencyAmount")[0], std::to_string(gift.RewardValue));
     ASSERT_EQ(gift.RewardType, DataTags::Currencies::Coin);
     const int coins = Wallet(game, DataTags::Currencies::Coin);
 
@@ -106,6 +128,9 @@ TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
     EXPECT_TRUE(Stored(game).GetRewards()->at(0).Claimed);
     EXPECT_EQ(Wallet(game, DataTags::Currencies::Coin), coins + gift.RewardValue) << "paid once for two taps";
     BackToGifts(game);
+    EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, *game.Shared().Profile),
+              coins + gift.RewardValue)
+        << "the top bar ends equal to the wallet";
     EXPECT_EQ(Gifts(game)->Slots().at(0)->CurrentState(), AdSlotWidget::State::Claimed);
     EXPECT_TRUE(game.ShowsText("Claimed"));
     EXPECT_TRUE(saves.ReadProfile().DailyAdRewards->at(0).Claimed);

@@ -59,6 +59,16 @@ void ScreenDailyAdRewards::CleanUpWidgets() {
     _adSlotWidgets.clear();
 }
 
+void ScreenDailyAdRewards::SetTimer(TimeSpan remaining) {
+    _timerCaption->SetActive(true);
+    _timerWidget->SetTimer(remaining);
+}
+
+void ScreenDailyAdRewards::SetTimerOffline() {
+    _timerCaption->SetActive(false);
+    _timerWidget->SetOffline();
+}
+
 void ScreenDailyAdRewards::ShowRefreshWithAdPanel() {
     _refreshWithAdsPanel->SetActive(true);
     _refreshWithAdContent->SetActive(true);

@@ -40,8 +40,8 @@ public:
     void ShowRefreshWithAdPanel() override;
     void ShowNotAllowedToRefreshWithAd() override;
     void HideRefreshWithAdPanel() override;
-    void SetTimer(TimeSpan remaining) override { _timerWidget->SetTimer(remaining); }
-    void SetTimerOffline() override { _timerWidget->SetOffline(); }
+    void SetTimer(TimeSpan remaining) override;
+    void SetTimerOffline() override;
     void ShowDialogue(std::string_view titleKey, std::string_view bodyKey) override;
     void PresentRewards(std::vector<economy::ClaimResult> results) override;
     void Close() override { OwnLayout().Hide(Tag); }
@@ -53,7 +53,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    KESTREL_FIELDS_AFTER(UIScreen, _timerWidget, _adSlotContainer, _adSlotWidget, _refreshWithAdsPanel,
+    KESTREL_FIELDS_AFTER(UIScreen, _timerWidget, _timerCaption, _adSlotContainer, _adSlotWidget, _refreshWithAdsPanel,
                          _refreshWithAdContent, _refreshWithAdsButton, _comeBackLaterContent, _closeButton)
 
 private:
@@ -61,6 +61,7 @@ private:
     void CleanUpWidgets();
 
     Ref<TimerWidget> _timerWidget;
+    Ref<SceneObject> _timerCaption; ///< Says what the countdown is for, which means nothing offline.
     Ref<SceneObject> _adSlotContainer;
     Ref<AdSlotWidget> _adSlotWidget;
     Ref<SceneObject> _refreshWithAdsPanel;
