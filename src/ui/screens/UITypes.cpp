@@ -1,6 +1,7 @@
 #include "ui/screens/UITypes.h"
 
 #include "ads/service/DailyAdRewardService.h"
+#include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
@@ -31,6 +32,7 @@
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
+#include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -45,12 +47,12 @@
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/rewards/MysteryRewardWidgets.h"
+#include "ui/screens/rewards/RewardSequence.h"
 #include "ui/screens/rewards/ScreenBoardUnlockReward.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 #include "ui/screens/rewards/ScreenMysteryBoxContent.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
-#include "ui/screens/rewards/RewardSequence.h"
-#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -111,6 +113,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
+    types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
