@@ -142,7 +142,7 @@ TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
     OpenPlayerLadder(game);
     game.Step(120);
     const std::string before = ReadFile(saves.Path() / "profile");
-    const std::optional<VisibleElement> park = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> park = RewardButton(game, "Commercial");
     ASSERT_TRUE(park && park->Enabled);
     game.Tap(park->Bounds.Center());
     game.Reach("ScreenDialogue", 60);
@@ -194,7 +194,7 @@ TEST(PlayerLadder, TheListHoldsEveryStepAndEasesToTheLowestNotClaimed) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rows[i]->State(), expected[i]) << "the step of level " << i + 2;
     }
-    EXPECT_TRUE(RewardButton(game, "Downtown")) << "the focused step is in view";
+    EXPECT_TRUE(RewardButton(game, "Commercial")) << "the focused step is in view";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -263,7 +263,7 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     Play game(Play::Online(saves));
     OpenPlayerLadder(game);
     game.Step(120);
-    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
 
@@ -294,7 +294,7 @@ TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere)
     });
     OpenPlayerLadder(game);
     game.Step(120);
-    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
     const std::string before = ReadFile(saves.Path() / "profile");
