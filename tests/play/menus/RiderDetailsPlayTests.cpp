@@ -422,27 +422,55 @@ TEST(UpgradeTooltip, StaysInsideTheWindowWithEveryStepOnItsCard) {
         const auto screenRect = [](const SceneObject& object) {
             return ToScreenOf(object).BoundsOf(LocalRectOf(object));
         };
-        // The multiplier's row has the most steps; the perks open at the panel's other end.
-        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
-            game.Press(opener);
-            game.Step(30);
-            const ui::UpgradeTooltipWidget& tooltip = *Details(game)->UpgradePanel().UpgradeTooltip;
-            ASSERT_TRUE(tooltip.IsOpen()) << opener;
+        const auto expectInside = [&](const ui::UpgradeTooltipWidget& tooltip, std::string_view what) {
+            ASSERT_TRUE(tooltip.IsOpen()) << what;
             const Box2 card = screenRect(tooltip.Object());
-            EXPECT_TRUE(inside(card, window)) << opener << " at " << size.x << "x" << size.y;
+            EXPECT_TRUE(inside(card, window)) << what << " at " << size.x << "x" << size.y;
             // A tooltip without a row keeps the last row's steps, hidden.
             const bool row = tooltip.UpgradeScaleRoot->ActiveInHierarchy();
             for (const Ref<ui::UpgradeStepWidget>& step :
                  row ? tooltip.UpgradeBar->Steps() : std::vector<Ref<ui::UpgradeStepWidget>>()) {
                 const Box2 rect = screenRect(step->Object());
                 EXPECT_TRUE(inside(rect, card))
-                    << opener << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
+                    << what << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
                     << " to " << rect.Max.x << "," << rect.Max.y << " on " << card.Min.x << "," << card.Min.y << " to "
                     << card.Max.x << "," << card.Max.y;
             }
-            game.Press(opener);
+        };
+        // The topmost control of that name: the boards stand over the details.
+        const auto tapTopmost = [&](std::string_view name) {
+            std::optional<VisibleElement> topmost;
+            for (const VisibleElement& element : game.Elements()) {
+                if (element.Name == name && element.Enabled) {
+                    topmost = element;
+                }
+            }
+            ASSERT_TRUE(topmost) << name;
+            game.Tap(topmost->Bounds.Center());
             game.Step(30);
+        };
+        // The multiplier's row has the most steps; the perks open at the panel's other end.
+        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
+            tapTopmost(opener);
+            expectInside(*Details(game)->UpgradePanel().UpgradeTooltip, opener);
+            tapTopmost(opener);
         }
+
+        game.Press("boardSelectionButton");
+        game.Reach("ScreenBoardSelection", 300);
+        game.Step(30);
+        ui::ScreenBoardSelection& boards = *game.Systems()
+                                                .Worlds.ByName("ui")
+                                                .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenBoardSelection>>()
+                                                .Screen;
+        tapTopmost("MultiplierButton");
+        expectInside(*boards.UpgradePanel().UpgradeTooltip, "the board's multiplier");
+        tapTopmost("MultiplierButton");
+        // Ilko's board is locked, and its perk's tooltip says when it comes.
+        boards.ClickedToSelectNewBoard(DataTags::Boards::Ilko, false);
+        game.Step(5);
+        tapTopmost("PerkButton");
+        expectInside(*boards.UpgradePanel().UpgradeTooltip, "a locked board's perk");
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
 }
