@@ -142,6 +142,13 @@ TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
     OpenPlayerLadder(game);
     game.Step(120);
     const std::string before = ReadFile(saves.Path() / "profile");
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    const auto& rows = screen->Ladder()->Rows();
+    for (std::size_t i = 0; i < 12; ++i) {
+        const bool district = i == 2 || i == 5 || i == 9; // levels 4, 7 and 11
+        EXPECT_EQ(rows[i]->IsOfflineIconEnabled(), district) << "the step of level " << i + 2;
+    }
     const std::optional<VisibleElement> park = RewardButton(game, "Downtown");
     ASSERT_TRUE(park && park->Enabled);
     game.Tap(park->Bounds.Center());
@@ -266,6 +273,7 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
+    EXPECT_FALSE(Shown<ui::ScreenPlayerLadder>(game)->Ladder()->Rows()[2]->IsOfflineIconEnabled()) << "online";
 
     // The shipped districts are in the package, so nothing is downloaded first.
     for (int tap = 0; tap < 3; ++tap) {
