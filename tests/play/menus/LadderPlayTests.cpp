@@ -261,6 +261,39 @@ TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehi
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(ScoreLadder, APortraitShowsThatRidersLadderOnlyWhenTheRiderIsHad) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.RiderProfiles->front()->Highscore = 2500;
+        veteran.RiderProfiles->push_back(profile::RiderProfile{Character::Solvey, 1, true, true});
+        veteran.RiderProfiles->back()->Highscore = 12345;
+    });
+    Play game(saves);
+    game.ReachHome();
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    game.Step(60);
+    const Ref<ui::ScreenScoreLadder> screen = Shown<ui::ScreenScoreLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->ShownRider(), profile::ProfileDefaults::Rider);
+    EXPECT_EQ(game.Text("highscore"), "2,500");
+    EXPECT_TRUE(screen->PortraitOf(profile::ProfileDefaults::Rider)->IsSelected());
+
+    screen->PortraitOf(Character::Emlyn)->Object().GetComponent<Button>()->Click();
+    game.Step(10);
+    EXPECT_EQ(screen->ShownRider(), profile::ProfileDefaults::Rider) << "a locked rider's ladder is not shown";
+
+    screen->PortraitOf(Character::Solvey)->Object().GetComponent<Button>()->Click();
+    game.Step(10);
+    EXPECT_EQ(screen->ShownRider(), Character::Solvey);
+    EXPECT_EQ(game.Text("highscore"), "12,345");
+    EXPECT_TRUE(screen->PortraitOf(Character::Solvey)->IsSelected());
+    EXPECT_FALSE(screen->PortraitOf(profile::ProfileDefaults::Rider)->IsSelected());
+    EXPECT_TRUE(RewardButton(game, "300")) << "Solvey's ladder, with a reached step in view";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) {
