@@ -30,14 +30,16 @@ int Coins(const profile::Profile& profile) {
     return 0;
 }
 
-/// The reward button of the player ladder that reads `text`.
+/// The reward button of a ladder that reads `text`: one that can be pressed, if there is one.
 std::optional<VisibleElement> RewardButton(const Play& game, std::string_view text) {
+    std::optional<VisibleElement> found;
     for (const VisibleElement& element : game.Elements()) {
-        if (element.Name == "ClaimRewardButton" && element.Text == text) {
-            return element;
+        if (element.Name == "ClaimRewardButton" && element.Text == text &&
+            (!found || (!found->Enabled && element.Enabled))) {
+            found = element;
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 template <class Screen>
@@ -64,16 +66,21 @@ bool HasDistrict(const profile::Profile& profile, DataTag district) {
     });
 }
 
-/// The shipped player ladder, online, with other rewards for its first step.
-std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards) {
-    return [rewards](startup::Game& game) {
+/// The shipped player ladder, online, with other rewards for its first step, and other documents beside it.
+std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards,
+                                                   const std::vector<std::pair<std::string, std::string>>& also = {}) {
+    return [rewards, also](startup::Game& game) {
         Json ladder = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/playerladder.json"));
         Json::Array list;
         for (const auto& [type, value] : rewards) {
             list.emplace_back(Json::Object{{"rewardType", type.Id()}, {"value", value}});
         }
         ladder["playerLadderSteps"].AsArray().front()["rewards"] = list;
-        game.BuiltinServices()->Content.OfferGamedata("update", {{"playerLadder", ladder.Text()}});
+        standins::ContentService::Documents documents{{"playerLadder", ladder.Text()}};
+        for (const auto& [name, text] : also) {
+            documents[name] = text;
+        }
+        game.BuiltinServices()->Content.OfferGamedata("update", documents);
     };
 }
 
@@ -392,6 +399,38 @@ TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
     game.Step(30);
     const auto claimed = saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{});
     EXPECT_EQ(std::ranges::count(claimed, "level-2"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, ABoxBesideADistrictIsOpenedAndPaid) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    const DataTag box = ShopProducts::MysteryBox_Regular;
+    const Json boxes = Json::Object{
+        {"mysteryBoxes",
+         Json::Array{Json::Object{{"dataTag", box.Id()},
+                                  {"jackpotPercentage", 0},
+                                  {"rewards", Json::Array{Json::Object{{"rewardType", Currencies::Coin.Id()},
+                                                                       {"amountMin", 150},
+                                                                       {"amountMax", 150},
+                                                                       {"probability", 100}}}},
+                                  {"jackpotRewards", Json::Array{}}}}}};
+    Play game(Play::Online(saves),
+              FirstStepGives({{DataTag::Composite(Currencies::DistrictUnlock, Districts::Commercial), 1},
+                              {DataTag::Composite(Currencies::MysteryBoxUnlock, box), 1}},
+                             {{"mysteryBox", boxes.Text()}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "Downtown");
+    ASSERT_TRUE(step && step->Enabled);
+    const int coins = Wallet(game, Currencies::Coin);
+    game.Tap(step->Bounds.Center());
+    game.Step(120);
+    EXPECT_EQ(Wallet(game, Currencies::Coin), coins + 150) << "the box's one reward";
+    game.Step(30);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-2"), 1);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
