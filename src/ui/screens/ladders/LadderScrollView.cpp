@@ -68,7 +68,7 @@ void LadderScrollView::Init(const UIScreenLayoutData& layout) {
 void LadderScrollView::UpdateLadder(std::span<const LadderStep> steps, std::span<const std::string> claimedRewards,
                                     int highScore, LadderClaimFunc claimFunc) {
     ClearLadder();
-    _claimed.insert(claimedRewards.begin(), claimedRewards.end());
+    _claimed = {claimedRewards.begin(), claimedRewards.end()};
     InstantiateRewards(steps);
     _focus = SetRewardsState(steps, claimedRewards, highScore, claimFunc);
     if (_rows.empty()) {
