@@ -1,6 +1,7 @@
 #include "ui/screens/UITypes.h"
 
 #include "ads/service/DailyAdRewardService.h"
+#include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
@@ -23,6 +24,7 @@
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "run/track/themes/Districts.h"
+#include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
@@ -30,6 +32,7 @@
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
+#include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -43,7 +46,13 @@
 #include "ui/screens/ladders/trials/TrialWidgets.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/MysteryRewardWidgets.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/rewards/ScreenBoardUnlockReward.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
+#include "ui/screens/rewards/ScreenMysteryBoxContent.h"
+#include "ui/screens/rewards/ScreenMysteryBoxReward.h"
+#include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -96,15 +105,22 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
+    types.Add<ScreenReward>();
+    types.Add<ScreenMysteryBoxReward>();
+    types.Add<ScreenMysteryBoxContent, MysteryRewardSetWidget, MysteryRewardWidget, MysteryRewardPortraitWidget>();
+    types.Add<ScreenBoardUnlockReward>();
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
+    types.Add<ScreenDistrictUnlockReward>();
+    types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();
     types.Add<ScreenTransition>();
     types.Add<ScreenLoadingBar>();
     types.Add<ScreenSpinner>();
+    types.Add<ScreenWaiting>();
     types.Add<ScreenConsentAge>();
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();

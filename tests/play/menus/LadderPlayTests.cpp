@@ -156,7 +156,7 @@ TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
         const bool district = i == 2 || i == 5 || i == 9; // levels 4, 7 and 11
         EXPECT_EQ(rows[i]->IsOfflineIconEnabled(), district) << "the step of level " << i + 2;
     }
-    const std::optional<VisibleElement> park = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> park = RewardButton(game, "Commercial");
     ASSERT_TRUE(park && park->Enabled);
     game.Tap(park->Bounds.Center());
     game.Reach("ScreenDialogue", 60);
@@ -208,7 +208,7 @@ TEST(PlayerLadder, TheListHoldsEveryStepAndEasesToTheLowestNotClaimed) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rows[i]->State(), expected[i]) << "the step of level " << i + 2;
     }
-    EXPECT_TRUE(RewardButton(game, "Downtown")) << "the focused step is in view";
+    EXPECT_TRUE(RewardButton(game, "Commercial")) << "the focused step is in view";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -310,7 +310,7 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     Play game(Play::Online(saves));
     OpenPlayerLadder(game);
     game.Step(120);
-    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
     EXPECT_FALSE(Shown<ui::ScreenPlayerLadder>(game)->Ladder()->Rows()[2]->IsOfflineIconEnabled()) << "online";
@@ -342,7 +342,7 @@ TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere)
     });
     OpenPlayerLadder(game);
     game.Step(120);
-    const std::optional<VisibleElement> district = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
     const std::string before = ReadFile(saves.Path() / "profile");
@@ -421,7 +421,7 @@ TEST(PlayerLadder, ABoxBesideADistrictIsOpenedAndPaid) {
                               {DataTag::Composite(Currencies::MysteryBoxUnlock, box), 1}},
                              {{"mysteryBox", boxes.Text()}}));
     OpenPlayerLadder(game);
-    const std::optional<VisibleElement> step = RewardButton(game, "Downtown");
+    const std::optional<VisibleElement> step = RewardButton(game, "Commercial");
     ASSERT_TRUE(step && step->Enabled);
     const int coins = Wallet(game, Currencies::Coin);
     game.Tap(step->Bounds.Center());
