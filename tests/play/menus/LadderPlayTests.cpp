@@ -6,6 +6,7 @@
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
+#include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
@@ -136,6 +137,32 @@ TEST(PlayerLadder, AClaimPaysTheStepOnceAndARestartShowsItClaimed) {
     again.Press("close");
     again.Step(60);
     EXPECT_EQ(Coins(saves.ReadProfile()), 300);
+}
+
+TEST(PlayerLadder, TheCoinsOfAStepFlyIntoTheBarOnATapAndEndExactlyThatMuchHigher) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const int coins = Wallet(game, DataTags::Currencies::Coin);
+    game.Tap(RewardButton(game, "300")->Bounds.Center());
+    game.Reach("ScreenMysteryBoxReward", 120);
+    game.Step(60);
+    EXPECT_EQ(Wallet(game, DataTags::Currencies::Coin), coins + 300);
+    EXPECT_EQ(Bar(game, DataTags::Currencies::Coin), coins) << "the bar waits for the tap";
+    // Beneath, the ladder's row still reads 300 on its button and its label.
+    EXPECT_EQ(std::ranges::count_if(game.Elements(),
+                                    [](const VisibleElement& e) {
+                                        return e.Text == "300" && e.Name != "ClaimRewardButton" &&
+                                               e.Name != "rewardLocalizationText";
+                                    }),
+              1)
+        << "one coin widget";
+    game.Press("claimButton");
+    game.Step(240);
+    EXPECT_EQ(Bar(game, DataTags::Currencies::Coin), coins + 300);
+    EXPECT_FALSE(game.Shows("ScreenMysteryBoxReward"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
@@ -506,17 +533,23 @@ TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
     const std::optional<VisibleElement> bonus = RewardButton(game, "+1");
     ASSERT_TRUE(bonus && bonus->Enabled);
     game.Tap(bonus->Bounds.Center());
-    game.Step(120);
+    game.Step(60);
     EXPECT_EQ(game.Text("textGlobalRunBonus"), "2");
-    // The tooltip waits for the screens that present the claim to close, which changes the layouts.
-    screen->OnLayoutRefresh();
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    // The tooltip waits while the screens that present the claim stand over the ladder.
+    for (int taps = 0; taps < 10 && menu.IsShowing(DataTags::Screens::MysteryBoxRewards); ++taps) {
+        EXPECT_FALSE(screen->IsTooltipShown());
+        game.Press(game.Offers("claimButton") ? "claimButton" : "tapToOpenButton");
+        game.Step(60);
+    }
+    ASSERT_FALSE(menu.IsShowing(DataTags::Screens::MysteryBoxRewards));
+    game.Step(30);
     EXPECT_TRUE(screen->IsTooltipShown());
     game.Press("close");
     game.Step(30);
     game.Press("btnPlayerScoreLadder");
     game.Reach("ScreenPlayerLadder", 120);
-    game.Step(30);
-    screen->OnLayoutRefresh();
+    game.Step(60);
     EXPECT_FALSE(screen->IsTooltipShown()) << "only once";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
