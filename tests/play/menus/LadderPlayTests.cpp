@@ -1,6 +1,8 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
@@ -10,6 +12,7 @@
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 
 #include <gmock/gmock.h>
 
@@ -394,6 +397,69 @@ TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere)
     game.Step(600);
     const profile::Profile stored = saves.ReadProfile();
     EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, QuickTapsOnADistrictAndDuringItsWipesGiveOneGrantOnePreviewAndOnePairOfWipes) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves));
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const auto studios = [] {
+        return std::ranges::count_if(PerGame<RenderWorld>().Cameras(),
+                                     [](const Camera* camera) { return camera->TargetTexture != nullptr; });
+    };
+    const auto before = std::tuple(PerGame<Assets>().OpenHandles(), studios());
+    int wipes = 0;
+    int previews = 0;
+    bool wiping = false;
+    bool previewing = false;
+    const Subscription watch = game.BeforeFrame.Subscribe([&] {
+        const bool wipe = game.Shows("ScreenTransition");
+        wipes += wipe && !wiping ? 1 : 0;
+        wiping = wipe;
+        const bool preview = game.Shows("ScreenDistrictUnlockReward");
+        previews += preview && !previewing ? 1 : 0;
+        previewing = preview;
+    });
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+    for (int tap = 0; tap < 3; ++tap) {
+        game.Tap(where);
+        game.Step();
+    }
+    const auto previewUp = [&game] {
+        const Ref<ui::ScreenDistrictUnlockReward> screen = Shown<ui::ScreenDistrictUnlockReward>(game);
+        return screen && screen->CurrentPhase() == ui::ScreenDistrictUnlockReward::Phase::Shown &&
+               !game.Shows("ScreenTransition");
+    };
+    // Taps during the wipe reach nothing; the preview takes the first tap once it is up.
+    ASSERT_TRUE(game.Until(
+        [&] {
+            if (!previewUp()) {
+                game.Tap(where);
+            }
+            return previewUp();
+        },
+        300));
+    EXPECT_EQ(wipes, 1);
+    for (int tap = 0; tap < 4; ++tap) {
+        game.Tap(Vec2(540, 960) / 2.0f);
+    }
+    game.ReachHome();
+    game.Step(60);
+    EXPECT_EQ(wipes, 2);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(std::tuple(PerGame<Assets>().OpenHandles(), studios()), before);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(stored.District, DataTags::Districts::Commercial);
     EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
