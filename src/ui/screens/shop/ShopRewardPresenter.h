@@ -1,0 +1,22 @@
+#pragma once
+
+#include "economy/shop/ShopService.h"
+#include "ui/screens/rewards/RewardSequence.h"
+
+namespace kestrel::ui {
+
+/// Shows a purchase's rewards in home through the one reward sequence.
+class ShopRewardPresenter final : public economy::IShopRewardPresenter {
+public:
+    using Dependencies = Needs<RewardSequence&>;
+    explicit ShopRewardPresenter(RewardSequence& sequence) : _sequence(sequence) {}
+
+    void Present(std::span<const economy::ClaimResult> claimResults) override {
+        _sequence.PresentReward(claimResults, DataTags::Layouts::MainMenu);
+    }
+
+private:
+    RewardSequence& _sequence;
+};
+
+} // namespace kestrel::ui
