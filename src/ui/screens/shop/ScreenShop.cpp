@@ -225,7 +225,9 @@ void ScreenShop::OnStarterPackBuyButtonClicked() {
 }
 
 void ScreenShop::OnPurchaseCompleted() {
-    _awaitingPresentation = true;
+    // Without the reward screens in the layout there is nothing to wait for.
+    const UILayoutCommands menu = Menu();
+    _awaitingPresentation = menu.Contains(Screens::MysteryBoxRewards) || menu.Contains(Screens::ScreenReward);
     _presentationSeen = false;
     _awaitingSince = PerGame<FrameTime>().Total;
     RefreshShopSections();

@@ -1,0 +1,151 @@
+// The shop as the player reaches it from its tab, over the shipped catalogue.
+#include "economy/rewards/CurrencyPresenter.h"
+#include "engine/base/Clock.h"
+#include "gamedata/DataTags.h"
+#include "play/support/Play.h"
+#include "ui/localization/Localization.h"
+#include "ui/screens/shop/ScreenShop.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+namespace Currencies = DataTags::Currencies;
+
+void WriteWallet(const SaveFolder& saves, int coins, int keys) {
+    saves.WriteVeteran([&](profile::Profile& veteran) {
+        veteran.Wallet = {{{Currencies::Coin, coins}, {Currencies::Key, keys}}};
+    });
+}
+
+void OpenShop(Play& game) {
+    game.ReachHome();
+    game.Press("btnShop");
+    game.Reach("ScreenShop", 120);
+    game.Step(40);
+}
+
+ui::shop::ScreenShop& Shop(Play& game) {
+    return *game.Systems().Worlds.ByName("ui").FirstComponentOrThrow<ui::UIScreenInstance<ui::shop::ScreenShop>>().Screen;
+}
+
+/// The cell whose name is shown, as the screen made it.
+ui::shop::ShopItemUI& Cell(Play& game, std::string_view name) {
+    for (const Ref<ui::shop::ShopItemUI>& cell : Shop(game).Cells()) {
+        if (cell->Item().ItemText && ui::Localization::GetString(*cell->Item().ItemText) == name) {
+            return *cell;
+        }
+    }
+    throw std::runtime_error("no cell " + std::string(name));
+}
+
+void TapCell(Play& game, std::string_view name) {
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Kind == "button" && element.Text == name) {
+            game.Tap(element.Bounds.Center());
+            game.Step(2);
+            return;
+        }
+    }
+    throw std::runtime_error("no visible cell " + std::string(name));
+}
+
+int Held(Play& game, DataTag currency) {
+    return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
+}
+
+int Stored(const SaveFolder& saves, DataTag currency) {
+    for (const profile::CurrencyPair& pair : saves.ReadProfile().Wallet.value_or(std::vector<profile::CurrencyPair>())) {
+        if (pair.DataTag == currency) {
+            return pair.Count;
+        }
+    }
+    return 0;
+}
+
+TEST(Shop, TheTabListsEveryCategoryItemAndPriceAndTheStarterOffer) {
+    SaveFolder saves;
+    WriteWallet(saves, 300, 5);
+    Play game(saves);
+    game.ReachHome();
+    EXPECT_TRUE(game.Find("Crumb")) << "the free gift is off cooldown";
+    OpenShop(game);
+    for (const std::string_view text : {"Mystery boxes", "Coins", "Keys", "Video box", "Mystery box", "Super box",
+                                        "Coin gift", "Coin pile", "Coin chest", "Spare key", "Key pair", "Key stack",
+                                        "Starter pack", "1,500", "FREE", "2,500", "6,000"}) {
+        EXPECT_TRUE(game.ShowsText(text)) << text;
+    }
+    EXPECT_EQ(game.Text("coins"), "300");
+    EXPECT_EQ(game.Text("keys"), "5");
+    // Offline, what a video pays for shows that it cannot be had now.
+    for (const std::string_view advert : {"Video box", "Key pair", "Spare key"}) {
+        EXPECT_THAT(Cell(game, advert).CostText(), HasSubstr(R"(<sprite name="offline">)")) << advert;
+    }
+    EXPECT_EQ(Cell(game, "Mystery box").CostText(), R"(<sprite name="coin">1,500)");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
+    SaveFolder saves;
+    WriteWallet(saves, 300, 5);
+    Play game(saves);
+    OpenShop(game);
+    game.Step(200); // past the first seconds, in which an item takes no tap
+
+    TapCell(game, "Video box");
+    game.Reach("ScreenDialogue", 60);
+    EXPECT_TRUE(game.ShowsText("You're offline"));
+    EXPECT_EQ(Held(game, Currencies::Key), 5);
+    game.Press("buttonContinue");
+    game.Step(30);
+
+    TapCell(game, "Coin pile");
+    TapCell(game, "Coin pile");
+    EXPECT_EQ(Held(game, Currencies::Key), 2) << "a double tap buys once";
+    EXPECT_EQ(Held(game, Currencies::Coin), 2300);
+    EXPECT_EQ(Stored(saves, Currencies::Coin), 2300) << "written at once";
+    EXPECT_EQ(Stored(saves, Currencies::Key), 2);
+    EXPECT_EQ(game.Text("coins"), "2300") << "the bar equals the wallet";
+
+    game.Step(200);
+    TapCell(game, "Super box");
+    game.Step(20);
+    EXPECT_EQ(Held(game, Currencies::Key), 2);
+    EXPECT_TRUE(game.ShowsText("Not enough keys"));
+    TapCell(game, "Key stack");
+    game.Step(20);
+    EXPECT_TRUE(game.ShowsText("Not enough coins")) << "a price in coins says so";
+    EXPECT_EQ(Held(game, Currencies::Coin), 2300);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
+    SaveFolder saves;
+    WriteWallet(saves, 0, 0);
+    Play game(Play::Online(saves));
+    OpenShop(game);
+    game.Step(200);
+    TapCell(game, "Coin gift");
+    EXPECT_EQ(Held(game, Currencies::Coin), 200);
+    game.Step(120);
+    ui::shop::ShopItemUI& gift = Cell(game, "Coin gift");
+    EXPECT_THAT(gift.CostText(), HasSubstr(R"(<sprite name="cooldown">)"));
+    EXPECT_THAT(gift.CostText(), HasSubstr("5h 59m"));
+    game.Step(200);
+    TapCell(game, "Coin gift");
+    game.Step(20);
+    EXPECT_EQ(Held(game, Currencies::Coin), 200) << "refused while it cools down";
+    EXPECT_TRUE(game.ShowsText("Come back in 5h 59m"));
+    EXPECT_EQ(game.Text("coins"), "200") << "the bar equals the wallet";
+
+    Clock::Current().Advance(TimeSpan::FromHours(6));
+    game.Step(90);
+    EXPECT_EQ(Cell(game, "Coin gift").CostText(), "FREE");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
