@@ -6,7 +6,13 @@
 #include "ui/localization/Localization.h"
 #include "ui/screens/shop/ScreenShop.h"
 
+#include "support/ChildProcess.h"
+
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace kestrel {
 namespace {
@@ -145,6 +151,45 @@ TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
     game.Step(90);
     EXPECT_EQ(Cell(game, "Coin gift").CostText(), "FREE");
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+/// Reaches the shop at 540 x 960 and taps the coin pile (3 keys for 2,000 coins), then plays on until it is killed.
+constexpr std::string_view PurchaseScript = "until Home 1200\n"
+                                            "step 200\n"
+                                            "tap 445 915\n"
+                                            "step 90\n"
+                                            "tap 270 599\n"
+                                            "step 1\n"
+                                            "step 1000000\n";
+
+TEST(Shop, AGameKilledRightAfterAPurchaseKeepsThePriceAndTheGrantTogether) {
+    bool sawPurchase = false;
+    for (const int delay : {0, 1, 2, 4, 8, 16}) {
+        SaveFolder saves;
+        WriteWallet(saves, 300, 5);
+        ChildProcess game({BinFolder() / "kestrel-drive", "--data-dir", saves.Path(), "--services", "none"}, {},
+                          std::string(PurchaseScript));
+        // The sixth answer comes once the frame that hands out the tap has run.
+        while (std::ranges::count(game.Output(), '\n') < 6) {
+            ASSERT_TRUE(game.IsRunning()) << game.ErrorOutput();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        game.Signal(SIGKILL);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL);
+
+        const std::pair stored{Stored(saves, Currencies::Coin), Stored(saves, Currencies::Key)};
+        EXPECT_TRUE(stored == std::pair(300, 5) || stored == std::pair(2300, 2))
+            << stored.first << " coins and " << stored.second << " keys after " << delay << " ms";
+        sawPurchase = sawPurchase || stored == std::pair(2300, 2);
+    }
+    EXPECT_TRUE(sawPurchase) << "the tap never bought the coin pile";
 }
 
 } // namespace
