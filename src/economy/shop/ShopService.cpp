@@ -1,6 +1,5 @@
 #include "economy/shop/ShopService.h"
 
-#include "ads/service/IAdService.h"
 #include "core/events/MetaEventBus.h"
 #include "core/logging/Logs.h"
 #include "economy/boxes/MysteryBoxes.h"
@@ -18,7 +17,6 @@ namespace {
 namespace Currencies = DataTags::Currencies;
 namespace Products = DataTags::ShopProducts;
 
-constexpr std::string_view ShopScreenName = "screen_shop";
 constexpr std::size_t StarterPackRider = 6; ///< The rider whose tokens the starter pack holds, by roster order.
 
 void AddUnclaimedCurrency(const ClaimResult& result) {
@@ -39,14 +37,14 @@ std::optional<int> NextIncrementalPrice(const ShopItem& item, profile::ITimerSer
     return shop.GetPriceForIncrementalPurchase(key, item.ItemCost.CostIncremental->PriceList());
 }
 
-ShopService::ShopService(profile::IProfileService& profileService, Shop shop, ads::IAdService& adService,
+ShopService::ShopService(profile::IProfileService& profileService, Shop shop, IShopAdverts& adverts,
                          const IMysteryBoxProvider& mysteryBoxProvider, profile::ITimerService& timerService,
                          IRewardService& rewardService, IMetaEventBus& eventBus,
                          IPlayerProgressionDataController& progressionDataController,
                          ISeasonPassService& seasonPassService, IShopRewardPresenter& presenter)
     : _profileService(profileService),
       _shop(std::move(shop)),
-      _adService(adService),
+      _adverts(adverts),
       _mysteryBoxProvider(mysteryBoxProvider),
       _timerService(timerService),
       _rewardService(rewardService),
@@ -88,7 +86,7 @@ int ShopService::Held(DataTag currency) const {
 bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSuccess) {
     if (!HasSoundPrice(item)) {
         Logs::Default().WarningFormat("Shop item {0} has a price that cannot be paid; it is not for sale.",
-                           item.ItemText.value_or(""));
+                                      item.ItemText.value_or(""));
         return false;
     }
     // A pack that was bought would take the price again and grant nothing of its own.
@@ -108,7 +106,7 @@ bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSucc
         return true;
     }
     if (cost.CostAd) {
-        RequestAd(item, _adService.Placements().ShopAdPlacement, std::move(onSuccess));
+        RequestAd(item, IShopAdverts::Placement::Shop, std::move(onSuccess));
         return true;
     }
     if (!cost.CostIncremental) {
@@ -138,7 +136,7 @@ bool ShopService::PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag 
 }
 
 void ShopService::PurchaseIncrementalWithAd(const ShopItem& item, const std::function<void()>& onSuccess) {
-    RequestAd(item, _adService.Placements().CoinBoxAdPlacement, [this, key = item.GetHashCode(), onSuccess] {
+    RequestAd(item, IShopAdverts::Placement::CoinBox, [this, key = item.GetHashCode(), onSuccess] {
         _profileService.PlayerProfile().ShopProfile().AddIncrementalPurchase(key);
         // The grant wrote the profile before the count was added.
         _profileService.WriteIfDirty();
@@ -148,19 +146,13 @@ void ShopService::PurchaseIncrementalWithAd(const ShopItem& item, const std::fun
     });
 }
 
-void ShopService::RequestAd(const ShopItem& item, const std::string& placement, std::function<void()> onSuccess) {
-    ads::RewardedVideoContext context;
-    context.RequestedFromScreen = ShopScreenName;
-    context.Placement = placement;
-    context.LoadingLayout = DataTags::Layouts::InRun;
-    context.LoadingScreen = DataTags::Screens::Spinner;
-    context.OnSuccess = [this, item, onSuccess = std::move(onSuccess)] {
+void ShopService::RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess) {
+    _adverts.RequestRewardedVideo(placement, [this, item, onSuccess = std::move(onSuccess)] {
         ClaimProductsOf(item);
         if (onSuccess) {
             onSuccess();
         }
-    };
-    _adService.RequestRewardedVideoAd(std::move(context));
+    });
 }
 
 bool ShopService::HasCooldown(const ShopItem& item) {
@@ -210,10 +202,9 @@ void ShopService::ClaimProductsOf(const ShopItem& item) {
             shown.push_back(result);
         } else {
             const DataTag rider = DataTags::Character::Tags[StarterPackRider];
-            for (const Reward& reward : {Reward{DataTag::Composite(rider, Currencies::RiderToken),
-                                                StarterPackRiderTokens},
-                                         Reward{Currencies::Coin, StarterPackCoins},
-                                         Reward{Currencies::Key, StarterPackKeys}}) {
+            for (const Reward& reward :
+                 {Reward{DataTag::Composite(rider, Currencies::RiderToken), StarterPackRiderTokens},
+                  Reward{Currencies::Coin, StarterPackCoins}, Reward{Currencies::Key, StarterPackKeys}}) {
                 const ClaimResult result = _rewardService.Claim(reward);
                 AddUnclaimedCurrency(result);
                 shown.push_back(result);

@@ -12,9 +12,6 @@
 #include <functional>
 #include <span>
 
-namespace kestrel::ads {
-class IAdService;
-}
 namespace kestrel::profile {
 class IProfileService;
 class ITimerService;
@@ -32,6 +29,17 @@ class ISeasonPassService;
 /// steps. An expired timer is dropped first, so that the steps start again after their window.
 [[nodiscard]] std::optional<int> NextIncrementalPrice(const ShopItem& item, profile::ITimerService& timers,
                                                       profile::PlayerShopProfile& shop);
+
+/// The rewarded videos that pay for shop items. The advert service lies beside the economy, so the composition gives
+/// this over it.
+class IShopAdverts {
+public:
+    enum class Placement { Shop, CoinBox };
+
+    virtual ~IShopAdverts() = default;
+    /// `onSuccess` runs once the video was watched to its end; a failed or cancelled video ends in nothing.
+    virtual void RequestRewardedVideo(Placement placement, std::function<void()> onSuccess) = 0;
+};
 
 /// Shows what one purchase granted. The screens are above the economy, so the composition gives this.
 class IShopRewardPresenter {
@@ -75,10 +83,10 @@ public:
     static constexpr int StarterPackCoins = 5000;
     static constexpr int StarterPackKeys = 250;
 
-    using Dependencies = Needs<profile::IProfileService&, Shop, ads::IAdService&, const IMysteryBoxProvider&,
+    using Dependencies = Needs<profile::IProfileService&, Shop, IShopAdverts&, const IMysteryBoxProvider&,
                                profile::ITimerService&, IRewardService&, IMetaEventBus&,
                                IPlayerProgressionDataController&, ISeasonPassService&, IShopRewardPresenter&>;
-    ShopService(profile::IProfileService& profileService, Shop shop, ads::IAdService& adService,
+    ShopService(profile::IProfileService& profileService, Shop shop, IShopAdverts& adverts,
                 const IMysteryBoxProvider& mysteryBoxProvider, profile::ITimerService& timerService,
                 IRewardService& rewardService, IMetaEventBus& eventBus,
                 IPlayerProgressionDataController& progressionDataController, ISeasonPassService& seasonPassService,
@@ -102,13 +110,13 @@ private:
     bool PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag currency, int price,
                                          const std::function<void()>& onSuccess);
     void PurchaseIncrementalWithAd(const ShopItem& item, const std::function<void()>& onSuccess);
-    void RequestAd(const ShopItem& item, const std::string& placement, std::function<void()> onSuccess);
+    void RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess);
     void AddCooldown(const ShopItem& item);
     void ClaimProductsOf(const ShopItem& item);
 
     profile::IProfileService& _profileService;
     Shop _shop;
-    ads::IAdService& _adService;
+    IShopAdverts& _adverts;
     const IMysteryBoxProvider& _mysteryBoxProvider;
     profile::ITimerService& _timerService;
     IRewardService& _rewardService;

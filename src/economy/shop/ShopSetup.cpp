@@ -10,8 +10,8 @@ namespace CostTypes = DataTags::CostTypes;
 std::vector<ShopItem::Product> Products(const std::vector<gamedata::ShopProductInfo>& infos) {
     std::vector<ShopItem::Product> products;
     for (const gamedata::ShopProductInfo& info : infos) {
-        products.push_back({.ProductText = info.ProductText, .ProductDataTag = info.ProductDataTag,
-                            .Amount = info.Amount});
+        products.push_back(
+            {.ProductText = info.ProductText, .ProductDataTag = info.ProductDataTag, .Amount = info.Amount});
     }
     return products;
 }
@@ -40,9 +40,8 @@ ShopItem::Cost ItemCost(const gamedata::CostInfo& info, std::string_view item, c
         log.WarningFormat("Shop item {0} has no incremental prices and is not for sale.", item);
     } else {
         cost.CostIncremental = ShopItem::Cost::Incremental{
-            info.CostIncremental.Currency,
-            std::make_shared<const std::vector<int>>(info.CostIncremental.Prices.begin(),
-                                                     info.CostIncremental.Prices.end())};
+            info.CostIncremental.Currency, std::make_shared<const std::vector<int>>(info.CostIncremental.Prices.begin(),
+                                                                                    info.CostIncremental.Prices.end())};
     }
     return cost;
 }

@@ -10,8 +10,7 @@ namespace kestrel::economy::ShopSetup {
 
 /// A category without items, or an item without products, is read as empty. A negative soft-currency amount or an
 /// incremental price without steps gives the item no price. `Free` and unknown cost types give no price either.
-[[nodiscard]] std::vector<Category> GenerateCategories(const gamedata::ShopCollection& shopCollection,
-                                                       const Log& log);
+[[nodiscard]] std::vector<Category> GenerateCategories(const gamedata::ShopCollection& shopCollection, const Log& log);
 /// Only a soft-currency or an advert price is carried over.
 [[nodiscard]] StarterPack GenerateStarterPack(const gamedata::ShopCollection& shopCollection, const Log& log);
 [[nodiscard]] Shop GenerateShop(const gamedata::ShopCollection& shopCollection, const Log& log);

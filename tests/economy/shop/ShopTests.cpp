@@ -1,4 +1,3 @@
-#include "ads/service/IAdService.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
@@ -86,7 +85,7 @@ TEST(ShopCatalogue, ProductsAreSortedByTheirTags) {
     const struct {
         DataTag tag;
         Type type;
-    } cases[] = {{Products::MysteryBox_Ad, Type::AdBox},          {Products::MysteryBox_Super, Type::SuperBox},
+    } cases[] = {{Products::MysteryBox_Ad, Type::AdBox},           {Products::MysteryBox_Super, Type::SuperBox},
                  {Products::MysteryBox_Regular, Type::RegularBox}, {CoinProduct, Type::Currency},
                  {Products::StarterPack, Type::Unknown},           {Products::PremiumPass, Type::Unknown},
                  {Products::MysteryBox_RiderToken, Type::Unknown}};
@@ -151,35 +150,34 @@ TEST(ShopSetup, ADamagedCatalogueIsReadWithWarningsAndItsUnsoundPricesAreNotForS
     EXPECT_THAT(shop.StarterPack.Products, IsEmpty());
     EXPECT_FALSE(shop.StarterPack.Cost.CostIncremental);
     EXPECT_THAT(channel->Warnings, ElementsAre(HasSubstr("no items"), HasSubstr("no products"), HasSubstr("negative"),
-                                      HasSubstr("no steps")));
+                                               HasSubstr("no steps")));
 }
 
 /// Plays no video: the test decides how each request ends.
-class HeldAds final : public ads::IAdService {
+class HeldAds final : public IShopAdverts {
 public:
-    const ads::AdPlacementConfig& Placements() const override { return _placements; }
-    bool CanRequestAd(const std::string&) const override { return true; }
-    void RequestRewardedVideoAd(ads::RewardedVideoContext context) override { Requests.push_back(std::move(context)); }
+    struct Request {
+        Placement Where;
+        std::function<void()> OnSuccess;
+    };
 
+    void RequestRewardedVideo(Placement placement, std::function<void()> onSuccess) override {
+        Requests.push_back({placement, std::move(onSuccess)});
+    }
     void Complete() {
-        const ads::RewardedVideoContext request = Requests.at(0);
-        Requests.erase(Requests.begin());
-        if (request.OnSuccess) {
-            request.OnSuccess();
-        }
+        const Request request = Take();
+        request.OnSuccess();
     }
-    void Fail() {
-        const ads::RewardedVideoContext request = Requests.at(0);
-        Requests.erase(Requests.begin());
-        if (request.OnFailure) {
-            request.OnFailure();
-        }
-    }
+    void Fail() { static_cast<void>(Take()); }
 
-    std::vector<ads::RewardedVideoContext> Requests;
+    std::vector<Request> Requests;
 
 private:
-    ads::AdPlacementConfig _placements;
+    Request Take() {
+        Request request = Requests.at(0);
+        Requests.erase(Requests.begin());
+        return request;
+    }
 };
 
 class RecordedPresentation final : public IShopRewardPresenter {
@@ -204,9 +202,8 @@ struct ShopGame : testing::Test {
     std::optional<ShopService> Service;
 
     void SetUp() override {
-        Saves.WriteVeteran([](profile::Profile& veteran) {
-            veteran.Wallet = {{{Currencies::Coin, 2000}, {Currencies::Key, 5}}};
-        });
+        Saves.WriteVeteran(
+            [](profile::Profile& veteran) { veteran.Wallet = {{{Currencies::Coin, 2000}, {Currencies::Key, 5}}}; });
         Game.emplace(Play::Online(Saves)).ReachHome();
         ASSERT_TRUE(Get<net::NetworkService>().HasServerTime());
         Make({});
@@ -249,9 +246,10 @@ TEST_F(ShopGame, ABoxTakesExactlyItsPriceAndOneCoinShortTakesNothing) {
     EXPECT_TRUE(Service->TryPurchase(box, [&] { ++completed; }));
     EXPECT_EQ(completed, 1);
     ASSERT_EQ(Presentation.Shown.size(), 1u);
-    EXPECT_THAT(Presentation.Shown[0],
-                ElementsAre(ClaimResult{{DataTag::Composite(Products::MysteryBox_Regular, Currencies::MysteryBoxUnlock), 1},
-                                        Currencies::MysteryBoxUnlock}));
+    EXPECT_THAT(
+        Presentation.Shown[0],
+        ElementsAre(ClaimResult{{DataTag::Composite(Products::MysteryBox_Regular, Currencies::MysteryBoxUnlock), 1},
+                                Currencies::MysteryBoxUnlock}));
     EXPECT_EQ(Held(Currencies::Coin), 0);
     EXPECT_EQ(Stored(Currencies::Coin), 0) << "the purchase is written at once";
 
@@ -272,8 +270,7 @@ TEST_F(ShopGame, AnAdvertItemGrantsOnlyAfterTheVideoAndCoolsDownUnderItsKey) {
         Item("ui.screen_shop.item_key_pair", {.CostAd = ShopItem::Cost::Ad{}}, {{"k", KeyProduct, 2}}, 3600);
     EXPECT_TRUE(Service->TryPurchase(gift, {}));
     ASSERT_EQ(Ads.Requests.size(), 1u);
-    EXPECT_EQ(Ads.Requests[0].Placement, "FreeLootBox");
-    EXPECT_EQ(Ads.Requests[0].LoadingLayout, DataTags::Layouts::InRun);
+    EXPECT_EQ(Ads.Requests[0].Where, IShopAdverts::Placement::Shop);
     Ads.Fail();
     EXPECT_EQ(Held(Currencies::Key), 5);
     EXPECT_FALSE(Get<profile::ITimerService>().TryGetTimerFor(gift.GetHashCode()));
@@ -290,11 +287,11 @@ TEST_F(ShopGame, AnAdvertItemGrantsOnlyAfterTheVideoAndCoolsDownUnderItsKey) {
 }
 
 TEST_F(ShopGame, AnIncrementalPriceClimbsWithinItsWindowAndStartsAgainAfterIt) {
-    const ShopItem keys = Item(
-        "keys",
-        {.CostIncremental = ShopItem::Cost::Incremental{Currencies::Coin,
-                                                        std::make_shared<const std::vector<int>>(std::vector{0, 500, 1000})}},
-        {{"k", KeyProduct, 1}}, 6 * 3600);
+    const ShopItem keys =
+        Item("keys",
+             {.CostIncremental = ShopItem::Cost::Incremental{Currencies::Coin, std::make_shared<const std::vector<int>>(
+                                                                                   std::vector{0, 500, 1000})}},
+             {{"k", KeyProduct, 1}}, 6 * 3600);
     const std::int32_t key = keys.GetHashCode();
     const auto count = [&] {
         const profile::Profile stored = Saves.ReadProfile();
@@ -304,7 +301,7 @@ TEST_F(ShopGame, AnIncrementalPriceClimbsWithinItsWindowAndStartsAgainAfterIt) {
 
     EXPECT_TRUE(Service->TryPurchase(keys, {}));
     ASSERT_EQ(Ads.Requests.size(), 1u);
-    EXPECT_EQ(Ads.Requests[0].Placement, "CoinBox");
+    EXPECT_EQ(Ads.Requests[0].Where, IShopAdverts::Placement::CoinBox);
     Ads.Complete();
     EXPECT_EQ(count(), 1);
     for (const int price : {500, 1000}) {
@@ -344,8 +341,7 @@ TEST_F(ShopGame, TheStarterPackGrantsOnceAndASecondPurchaseSpendsNothing) {
 
 TEST_F(ShopGame, AProductWithoutDisplayDataIsLoggedAndTheRestAreStillGranted) {
     constexpr DataTag Unknown = 12345;
-    const ShopItem item =
-        Item("mixed", Soft(Currencies::Key, 1), {{"odd", Unknown, 1}, {"coins", CoinProduct, 300}});
+    const ShopItem item = Item("mixed", Soft(Currencies::Key, 1), {{"odd", Unknown, 1}, {"coins", CoinProduct, 300}});
     struct Announced {
         void On(const ProductBoughtEvent& event) { Tags.push_back(event.ProductDataTag); }
         std::vector<DataTag> Tags;

@@ -22,9 +22,8 @@ using testing::IsEmpty;
 namespace Currencies = DataTags::Currencies;
 
 void WriteWallet(const SaveFolder& saves, int coins, int keys) {
-    saves.WriteVeteran([&](profile::Profile& veteran) {
-        veteran.Wallet = {{{Currencies::Coin, coins}, {Currencies::Key, keys}}};
-    });
+    saves.WriteVeteran(
+        [&](profile::Profile& veteran) { veteran.Wallet = {{{Currencies::Coin, coins}, {Currencies::Key, keys}}}; });
 }
 
 void OpenShop(Play& game) {
@@ -35,7 +34,10 @@ void OpenShop(Play& game) {
 }
 
 ui::shop::ScreenShop& Shop(Play& game) {
-    return *game.Systems().Worlds.ByName("ui").FirstComponentOrThrow<ui::UIScreenInstance<ui::shop::ScreenShop>>().Screen;
+    return *game.Systems()
+                .Worlds.ByName("ui")
+                .FirstComponentOrThrow<ui::UIScreenInstance<ui::shop::ScreenShop>>()
+                .Screen;
 }
 
 /// The cell whose name is shown, as the screen made it.
@@ -64,7 +66,8 @@ int Held(Play& game, DataTag currency) {
 }
 
 int Stored(const SaveFolder& saves, DataTag currency) {
-    for (const profile::CurrencyPair& pair : saves.ReadProfile().Wallet.value_or(std::vector<profile::CurrencyPair>())) {
+    for (const profile::CurrencyPair& pair :
+         saves.ReadProfile().Wallet.value_or(std::vector<profile::CurrencyPair>())) {
         if (pair.DataTag == currency) {
             return pair.Count;
         }
@@ -79,9 +82,9 @@ TEST(Shop, TheTabListsEveryCategoryItemAndPriceAndTheStarterOffer) {
     game.ReachHome();
     EXPECT_TRUE(game.Find("Crumb")) << "the free gift is off cooldown";
     OpenShop(game);
-    for (const std::string_view text : {"Mystery boxes", "Coins", "Keys", "Video box", "Mystery box", "Super box",
-                                        "Coin gift", "Coin pile", "Coin chest", "Spare key", "Key pair", "Key stack",
-                                        "Starter pack", "1,500", "FREE", "2,500", "6,000"}) {
+    for (const std::string_view text :
+         {"Mystery boxes", "Coins", "Keys", "Video box", "Mystery box", "Super box", "Coin gift", "Coin pile",
+          "Coin chest", "Spare key", "Key pair", "Key stack", "Starter pack", "1,500", "FREE", "2,500", "6,000"}) {
         EXPECT_TRUE(game.ShowsText(text)) << text;
     }
     EXPECT_EQ(game.Text("coins"), "300");

@@ -86,7 +86,8 @@ bool ScreenShop::IsShopAvailable() const {
 }
 
 bool ScreenShop::IsNextIncrementalStepToWatchAd(const economy::ShopItem& item) const {
-    const std::optional<int> price = economy::NextIncrementalPrice(item, *_timerService, _shared->Profile->ShopProfile());
+    const std::optional<int> price =
+        economy::NextIncrementalPrice(item, *_timerService, _shared->Profile->ShopProfile());
     return price && *price < 1;
 }
 
@@ -152,11 +153,9 @@ void ScreenShop::SpawnItem(const economy::ShopItem& item, const economy::Categor
                            const Ref<SceneObject>& row) {
     auto context = std::make_shared<ShopItemUI::Context>(
         ShopItemUI::Context{.Item = item, .Category = category, .IsDisabled = IsShopItemDisabled(item)});
-    const Ref<SceneObject> instance =
-        core::InstantiateWithContext(Object().GetComponent<IContext>()->Container(), CellTemplate(item), row, false,
-                                     [&](DiContainer& container) {
-                                         container.RegisterFromInstance<ShopItemUI::Context>(context);
-                                     });
+    const Ref<SceneObject> instance = core::InstantiateWithContext(
+        Object().GetComponent<IContext>()->Container(), CellTemplate(item), row, false,
+        [&](DiContainer& container) { container.RegisterFromInstance<ShopItemUI::Context>(context); });
     instance->SetActive(true);
     const Ref<ShopItemUI> cell = instance->GetComponent<ShopItemUI>();
     _cellSubscriptions.push_back(cell->OnButtonClickEvent.Subscribe(
@@ -169,8 +168,8 @@ void ScreenShop::SpawnItem(const economy::ShopItem& item, const economy::Categor
 }
 
 void ScreenShop::SetupStarterPack() {
-    const bool offered = !_shared->Profile->ShopProfile().HasPurchasedStarterPack() &&
-                         !_shopService->GetStarterPack().Products.empty();
+    const bool offered =
+        !_shared->Profile->ShopProfile().HasPurchasedStarterPack() && !_shopService->GetStarterPack().Products.empty();
     _starterPackUISceneObject->SetActive(offered);
     if (_staterPackImage && _starterPackSprites.size() >= 2) {
         _staterPackImage->Sprite = _starterPackSprites[IsShopAvailable() ? 0 : 1];
@@ -180,8 +179,8 @@ void ScreenShop::SetupStarterPack() {
     }
     const economy::ShopItem::Cost& cost = _shopService->GetStarterPack().Cost;
     if (cost.CostSoftCurrency && _starterPackPriceText) {
-        _starterPackPriceText->SetText(Format("{0}{1:N0}", Currencies::GetGlyph(cost.CostSoftCurrency->Currency),
-                                              cost.CostSoftCurrency->Amount));
+        _starterPackPriceText->SetText(
+            Format("{0}{1:N0}", Currencies::GetGlyph(cost.CostSoftCurrency->Currency), cost.CostSoftCurrency->Amount));
     }
 }
 

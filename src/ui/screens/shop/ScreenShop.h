@@ -1,10 +1,10 @@
 #pragma once
 
 #include "economy/shop/ShopCatalogue.h"
-#include "gamedata/DataTags.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
+#include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/shop/ShopItemUI.h"
 
@@ -108,7 +108,8 @@ private:
     std::vector<Ref<ShopItemUI>> _shopItemInstances;
     std::vector<Subscription> _subscriptions;
     std::vector<Subscription> _cellSubscriptions;
-    std::map<std::int32_t, double> _lastTappedTimes; ///< By item key; outlives the cells, which every purchase rebuilds.
+    std::map<std::int32_t, double>
+        _lastTappedTimes;               ///< By item key; outlives the cells, which every purchase rebuilds.
     bool _awaitingPresentation = false; ///< A purchase was granted and its reward screen has not yet closed.
     bool _presentationSeen = false;
     double _awaitingSince = 0;

@@ -70,8 +70,9 @@ ShopItemUI::State ShopItemUI::CurrentState() const {
     if (_item.IsFree()) {
         return State::Free;
     }
-    const bool currency = !_item.ProductList().empty() && economy::ProductHelper::GetType(_item.ProductList().front()) ==
-                                                              economy::ShopItem::ProductType::Currency;
+    const bool currency =
+        !_item.ProductList().empty() &&
+        economy::ProductHelper::GetType(_item.ProductList().front()) == economy::ShopItem::ProductType::Currency;
     return currency ? State::CurrencyProduct : State::Item;
 }
 
@@ -82,7 +83,8 @@ void ShopItemUI::Refresh() {
     ApplyCostText();
     UpdateTimer();
     const State state = CurrentState();
-    const auto row = std::ranges::find_if(_states, [state](const StateAssets& assets) { return assets.State == state; });
+    const auto row =
+        std::ranges::find_if(_states, [state](const StateAssets& assets) { return assets.State == state; });
     if (row != _states.end()) {
         _stateIndex = static_cast<std::size_t>(row - _states.begin());
     }
@@ -108,16 +110,17 @@ void ShopItemUI::ApplyCostText() {
     const economy::ShopItem::Cost& cost = _item.ItemCost;
     std::string text;
     if (cost.CostSoftCurrency) {
-        text = cost.CostSoftCurrency->Amount <= 0 ? Localization::GetString(ShopStrings::Free)
-                                                  : Price(cost.CostSoftCurrency->Currency, cost.CostSoftCurrency->Amount);
+        text = cost.CostSoftCurrency->Amount <= 0
+                   ? Localization::GetString(ShopStrings::Free)
+                   : Price(cost.CostSoftCurrency->Currency, cost.CostSoftCurrency->Amount);
     }
     if (cost.CostAd) {
         text = Localization::GetString(ShopStrings::WatchAd) + " " + std::string(WatchAdGlyph);
     }
     _costText->Tint = Color::White;
     if (cost.CostIncremental) {
-        const std::optional<int> price = economy::NextIncrementalPrice(
-            _item, *_timerService, _profileService->PlayerProfile().ShopProfile());
+        const std::optional<int> price =
+            economy::NextIncrementalPrice(_item, *_timerService, _profileService->PlayerProfile().ShopProfile());
         if (!price) {
             text.clear();
         } else if (*price < 1) {
