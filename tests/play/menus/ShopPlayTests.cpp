@@ -1,5 +1,6 @@
 // The shop as the player reaches it from its tab, over the shipped catalogue.
 #include "economy/rewards/CurrencyPresenter.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Clock.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
@@ -129,6 +130,56 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_TRUE(game.ShowsText("Not enough coins")) << "a price in coins says so";
     EXPECT_EQ(Held(game, Currencies::Coin), 2300);
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+std::function<void(startup::Game&)> Videos(const std::string& behaviour) {
+    return [behaviour](startup::Game&) {
+        PerGame<Assets>().Files.Add("AdSystem/SimulatedAds.json",
+                                    R"({"extends": "AdSystem/SimulatedAds", "rewardedAdRequestConfig": )" + behaviour +
+                                        "}");
+    };
+}
+
+TEST(Shop, AWatchedVideoPaysForTheVideoBoxAndStartsItsCooldown) {
+    SaveFolder saves;
+    WriteWallet(saves, 0, 0);
+    Play game(Play::Online(saves), Videos("{}"));
+    OpenShop(game);
+    game.Step(200);
+    const std::int32_t key = Cell(game, "Video box").Item().GetHashCode();
+    EXPECT_THAT(Cell(game, "Video box").CostText(), HasSubstr(R"(<sprite name="watchad">)"));
+    TapCell(game, "Video box");
+    game.Step(400);
+    game.Tap({270, 480});
+    ASSERT_TRUE(
+        game.Until([&] { return saves.ReadProfile().Timers && saves.ReadProfile().Timers->contains(key); }, 600));
+    game.Step(90);
+    EXPECT_THAT(Cell(game, "Video box").CostText(), HasSubstr(R"(<sprite name="cooldown">)"));
+    EXPECT_FALSE(game.Shows("ScreenSpinner"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Shop, AVideoThatFailsOrNeverLoadsGrantsNothingAndLeavesTheShopUsable) {
+    for (const std::string behaviour : {R"({"watchFailureRate": 1})", R"({"adAvailability": "Never"})"}) {
+        SaveFolder saves;
+        WriteWallet(saves, 2000, 0);
+        Play game(Play::Online(saves), Videos(behaviour));
+        OpenShop(game);
+        game.Step(200);
+        const std::int32_t key = Cell(game, "Video box").Item().GetHashCode();
+        TapCell(game, "Video box");
+        game.Step(400);
+        game.Tap({270, 480});
+        game.Step(900);
+        const profile::Profile stored = saves.ReadProfile();
+        EXPECT_FALSE(stored.Timers && stored.Timers->contains(key)) << behaviour;
+        EXPECT_EQ(Held(game, Currencies::Coin), 2000) << behaviour;
+
+        TapCell(game, "Mystery box");
+        // A box's contents are never worth exactly its price of 1,500 coins.
+        EXPECT_NE(Stored(saves, Currencies::Coin), 2000) << behaviour << ": the shop still sells";
+        EXPECT_THAT(game.Errors(), testing::Each(testing::ContainsRegex("[Aa]d "))) << "only the advert's own lines";
+    }
 }
 
 TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
