@@ -19,7 +19,8 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     EXPECT_TRUE(game.Find("highscore"));
     for (const VisibleElement& element : game.Elements()) {
         if (element.Kind == "button") {
-            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome")) << "only the tabs of screens the game has";
+            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome", "btnShop"))
+                << "only the tabs of screens the game has";
         }
         EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;
     }

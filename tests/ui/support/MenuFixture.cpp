@@ -6,11 +6,13 @@
 #include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
+#include "economy/shop/ShopService.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/base/Application.h"
 #include "engine/input/Input.h"
 #include "gamedata/Collection.h"
+#include "profile/timers/TimerService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "startup/ContentTypes.h"
@@ -39,6 +41,14 @@ class IdleGameModes final : public run::IGameModeService {
 class NoRun final : public economy::IUpgradeRunLink {
     DataTag IntendedRider() const override { return DataTag::None; }
     void OnRiderUpgraded() override {}
+};
+
+/// No cooldown ever runs.
+class NoTimers final : public profile::ITimerService {
+    std::optional<profile::Timer> TryGetTimerFor(int) override { return std::nullopt; }
+    profile::TimerInfo RegisterNewTimer(int, TimeSpan) override { return {}; }
+    std::vector<profile::Timer> GetAllTimers() override { return {}; }
+    void CleanUpExpiredTimers() override {}
 };
 
 class NoNames final : public economy::IRiderNames {
@@ -117,6 +127,8 @@ Menus::Menus(const std::function<void()>& extend) {
     container.RegisterFromInstance<economy::IUpgradeRunLink>(std::make_shared<NoRun>());
     container.RegisterFromInstance<PerksCollection>(PerksCollection());
     container.Register<economy::IUpgradeService>().To<economy::UpgradeService>().AsSingle();
+    container.RegisterFromInstance<economy::IShopService>(std::make_shared<economy::PlaceholderShopService>());
+    container.RegisterFromInstance<profile::ITimerService>(std::make_shared<NoTimers>());
     UIViews::SetContext(_context);
 
     const auto screens = assets.Load<UIScreenTable>("ui/Layouts");
