@@ -119,6 +119,9 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_EQ(Stored(saves, Currencies::Coin), 2300) << "written at once";
     EXPECT_EQ(Stored(saves, Currencies::Key), 2);
     EXPECT_EQ(game.Text("coins"), "2300") << "the bar equals the wallet";
+    EXPECT_TRUE(std::ranges::any_of(game.Elements(), [](const VisibleElement& element) {
+        return element.Name == "label" && element.Text == "2300"; // the currency bar above every home screen
+    })) << "and so does the top bar of home";
 
     game.Step(200);
     TapCell(game, "Super box");

@@ -230,6 +230,8 @@ void ScreenShop::OnPurchaseCompleted() {
     _presentationSeen = false;
     _awaitingSince = PerGame<FrameTime>().Total;
     RefreshShopSections();
+    // The grants changed the wallet without a word to the bars; those that show it read it again.
+    _shared->Profile->CurrencyProfile().OnCurrencyUpdatedEvent.Raise();
     RefreshTopBar();
 }
 
