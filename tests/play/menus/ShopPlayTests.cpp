@@ -5,6 +5,7 @@
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
 #include "ui/localization/Localization.h"
+#include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/shop/ScreenShop.h"
 
 #include "support/ChildProcess.h"
@@ -66,6 +67,28 @@ int Held(Play& game, DataTag currency) {
     return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
 }
 
+bool Presenting() {
+    return ui::UILayouts::Get(DataTags::Layouts::MainMenu).IsShowing(DataTags::Screens::MysteryBoxRewards);
+}
+
+/// Waits for the reward screen of a purchase and taps through it, as a player does; false if it does not close.
+bool CloseRewards(Play& game) {
+    if (!game.Until(Presenting, 120)) {
+        return false;
+    }
+    for (int round = 0; round < 40 && Presenting(); ++round) {
+        game.Step(70);
+        for (const std::string_view control : {"close", "closeButton", "claimButton", "tapToOpenButton"}) {
+            if (game.Offers(control)) {
+                game.Press(control);
+                break;
+            }
+        }
+    }
+    game.Step(30);
+    return !Presenting();
+}
+
 int Stored(const SaveFolder& saves, DataTag currency) {
     for (const profile::CurrencyPair& pair :
          saves.ReadProfile().Wallet.value_or(std::vector<profile::CurrencyPair>())) {
@@ -118,6 +141,7 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_EQ(Held(game, Currencies::Coin), 2300);
     EXPECT_EQ(Stored(saves, Currencies::Coin), 2300) << "written at once";
     EXPECT_EQ(Stored(saves, Currencies::Key), 2);
+    ASSERT_TRUE(CloseRewards(game));
     EXPECT_EQ(game.Text("coins"), "2300") << "the bar equals the wallet";
     EXPECT_TRUE(std::ranges::any_of(game.Elements(), [](const VisibleElement& element) {
         return element.Name == "label" && element.Text == "2300"; // the currency bar above every home screen
@@ -185,6 +209,43 @@ TEST(Shop, AVideoThatFailsOrNeverLoadsGrantsNothingAndLeavesTheShopUsable) {
     }
 }
 
+TEST(Shop, ABoxTakesItsPricePresentsWhatWasDrawnAndTakesNoTapsMeanwhile) {
+    SaveFolder saves;
+    WriteWallet(saves, 5000, 3);
+    Play game(saves);
+    OpenShop(game);
+    game.Step(200);
+    TapCell(game, "Mystery box");
+    ui::shop::ScreenShop& shop = Shop(game);
+    ui::shop::ShopItemUI& box = Cell(game, "Mystery box");
+    // Taps of other cells, while the reward screen loads and while it is shown, buy nothing.
+    ui::shop::ShopItemUI& pile = Cell(game, "Coin pile");
+    shop.OnShopItemClicked(pile.Item(), pile.Category(), pile);
+    ASSERT_TRUE(game.Until(Presenting, 120));
+    shop.OnShopItemClicked(box.Item(), box.Category(), box);
+    EXPECT_EQ(Held(game, Currencies::Key), 3);
+
+    const Ref<ui::ScreenMysteryBoxReward> screen =
+        game.Systems()
+            .Worlds.ByName("ui")
+            .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMysteryBoxReward>>()
+            .Screen;
+    int coinsDrawn = 0;
+    for (const economy::ClaimResult& result : screen->ClaimedRewards()) {
+        coinsDrawn += result.ClaimType == Currencies::Coin ? result.ClaimedReward.Value : 0;
+    }
+    EXPECT_FALSE(screen->ClaimedRewards().empty());
+    EXPECT_EQ(Held(game, Currencies::Coin), 5000 - 1500 + coinsDrawn);
+    EXPECT_EQ(Stored(saves, Currencies::Coin), 5000 - 1500 + coinsDrawn) << "paid and granted in one write";
+
+    ASSERT_TRUE(CloseRewards(game));
+    game.Step(30);
+    const int wallet = Held(game, Currencies::Coin);
+    EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(Currencies::Coin, *game.Shared().Profile), wallet);
+    EXPECT_EQ(game.Text("coins"), std::to_string(wallet)) << "the shop's bar equals the wallet";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
     SaveFolder saves;
     WriteWallet(saves, 0, 0);
@@ -193,7 +254,7 @@ TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
     game.Step(200);
     TapCell(game, "Coin gift");
     EXPECT_EQ(Held(game, Currencies::Coin), 200);
-    game.Step(120);
+    ASSERT_TRUE(CloseRewards(game));
     ui::shop::ShopItemUI& gift = Cell(game, "Coin gift");
     EXPECT_THAT(gift.CostText(), HasSubstr(R"(<sprite name="cooldown">)"));
     EXPECT_THAT(gift.CostText(), HasSubstr("5h 59m"));
