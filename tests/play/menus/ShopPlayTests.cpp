@@ -1,9 +1,14 @@
 // The shop as the player reaches it from its tab, over the shipped catalogue.
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
 #include "engine/base/Clock.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Game.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/shop/ScreenShop.h"
@@ -243,6 +248,43 @@ TEST(Shop, ABoxTakesItsPricePresentsWhatWasDrawnAndTakesNoTapsMeanwhile) {
     const int wallet = Held(game, Currencies::Coin);
     EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(Currencies::Coin, *game.Shared().Profile), wallet);
     EXPECT_EQ(game.Text("coins"), std::to_string(wallet)) << "the shop's bar equals the wallet";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Shop, ADamagedCatalogueFromTheServersStillReachesHomeAndTheShopShowsWhatIsSound) {
+    SaveFolder saves;
+    WriteWallet(saves, 300, 5);
+    const auto warnings = std::make_shared<std::vector<std::string>>();
+    const auto mutex = std::make_shared<std::mutex>();
+    EngineLog::HookId hook = 0;
+    Play game(Play::Online(saves), [warnings, mutex, &hook](startup::Game& started) {
+        hook = PerGame<EngineLog>().AddHook([=](LogType type, std::string_view, std::string_view text) {
+            if (type == LogType::Warning && text.find("Shop ") != std::string_view::npos) {
+                const std::lock_guard lock(*mutex);
+                warnings->emplace_back(text);
+            }
+        });
+        Json shop = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/shopinfo.json"));
+        Json::Array& categories = shop["categories"].AsArray();
+        categories[0]["items"] = Json();
+        Json::Array& coins = categories[1]["items"].AsArray();
+        coins[0]["products"] = Json();
+        coins[1]["costInfo"]["costSoftCurrency"]["amount"] = -5;
+        categories[2]["items"].AsArray()[0]["costInfo"]["costIncremental"]["prices"] = Json::Array();
+        started.BuiltinServices()->Content.OfferGamedata("update", {{"shopInfo", shop.Text()}});
+    });
+    OpenShop(game);
+    for (const std::string_view unsound : {"Mystery boxes", "Video box", "Coin gift", "Coin pile", "Spare key"}) {
+        EXPECT_FALSE(game.ShowsText(unsound)) << unsound;
+    }
+    for (const std::string_view sound : {"Coins", "Coin chest", "Keys", "Key pair", "Key stack", "Starter pack"}) {
+        EXPECT_TRUE(game.ShowsText(sound)) << sound;
+    }
+    {
+        const std::lock_guard lock(*mutex);
+        EXPECT_EQ(warnings->size(), 4u) << "one for each fault";
+    }
+    PerGame<EngineLog>().RemoveHook(hook);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
