@@ -10,6 +10,7 @@
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
 #include "ui/localization/Localization.h"
+#include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/shop/ScreenShop.h"
 
@@ -66,6 +67,16 @@ void TapCell(Play& game, std::string_view name) {
         }
     }
     throw std::runtime_error("no visible cell " + std::string(name));
+}
+
+/// Whether the shop tab's breadcrumb shows.
+bool ShopCrumb(Play& game) {
+    const Ref<ui::ScreenMainNavigation> bar =
+        game.Systems()
+            .Worlds.ByName("ui")
+            .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMainNavigation>>()
+            .Screen;
+    return bar->ShopBreadcrumb()->IsShowing();
 }
 
 int Held(Play& game, DataTag currency) {
@@ -310,6 +321,21 @@ TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
     Clock::Current().Advance(TimeSpan::FromHours(6));
     game.Step(90);
     EXPECT_EQ(Cell(game, "Coin gift").CostText(), "FREE");
+
+    // Home's shop tab marks the gift only while it can be had, and sees its cooldown end by itself.
+    game.Press("btnHome");
+    game.Step(60);
+    EXPECT_TRUE(ShopCrumb(game));
+    game.Press("btnShop");
+    game.Step(200);
+    TapCell(game, "Coin gift");
+    ASSERT_TRUE(CloseRewards(game));
+    game.Press("btnHome");
+    game.Step(60);
+    EXPECT_FALSE(ShopCrumb(game));
+    Clock::Current().Advance(TimeSpan::FromHours(6));
+    game.Step(90);
+    EXPECT_TRUE(ShopCrumb(game)) << "without any change of the screens";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

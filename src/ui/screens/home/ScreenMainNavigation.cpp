@@ -5,6 +5,7 @@
 #include "economy/riders/RiderService.h"
 #include "economy/shop/ShopService.h"
 #include "economy/upgrades/UpgradeService.h"
+#include "engine/base/FrameLoop.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/records/Riders.h"
 #include "profile/timers/TimerService.h"
@@ -58,6 +59,15 @@ void ScreenMainNavigation::OnEnable() {
 
 void ScreenMainNavigation::OnDisable() {
     _clicks.clear();
+}
+
+void ScreenMainNavigation::Update() {
+    constexpr double ShopCrumbInterval = 1;
+    const double now = PerGame<FrameTime>().UnscaledTotal;
+    if (now - _lastShopCrumbUpdate >= ShopCrumbInterval) {
+        _lastShopCrumbUpdate = now;
+        _crumbShop->UpdateBreadCrumb();
+    }
 }
 
 void ScreenMainNavigation::Refresh() {

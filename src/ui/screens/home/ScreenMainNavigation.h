@@ -44,6 +44,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Once a second the shop's breadcrumb asks again, since a cooldown ends without any change of the layout.
+    void Update() override;
     void OnLayoutRefresh() override { Refresh(); }
 
     void OnRiders();
@@ -56,6 +58,7 @@ public:
     [[nodiscard]] bool ShouldShowHomeBreadcrumb() const { return false; }
     /// A free item whose cooldown is not running, while the shop is not shown.
     [[nodiscard]] bool ShouldShowShopBreadcrumb() const;
+    [[nodiscard]] const Ref<BreadCrumbWidget>& ShopBreadcrumb() const { return _crumbShop; }
     /// The missions and the trials have no service yet: they have no news.
     [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const { return false; }
     [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const { return false; }
@@ -94,6 +97,7 @@ private:
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.
+    double _lastShopCrumbUpdate = 0;
 };
 
 } // namespace kestrel::ui
