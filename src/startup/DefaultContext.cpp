@@ -14,6 +14,7 @@
 #include "economy/boxes/ItemRewardProviders.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
+#include "economy/shop/ShopService.h"
 #include "engine/base/ClockSeed.h"
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/EcsWorld.h"
@@ -125,6 +126,7 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
 void BindEconomy(DiContainer& container, const GameReferences& references) {
     using namespace economy;
     container.RegisterFromInstance<ISeasonPassService>(make_shared<NullSeasonPassService>());
+    container.RegisterFromInstance<IShopService>(make_shared<PlaceholderShopService>());
     container.RegisterFromInstance<ICurrencyConfig>(references.CurrencyConfig);
     container.RegisterFromInstance<IRiderLadderRewardConfig>(references.RiderLadderRewardConfig);
     container.RegisterFromInstance<IRiderNames>(make_shared<RiderNames>(references.CharactersDataConfig));

@@ -11,6 +11,7 @@
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
+#include "economy/shop/ShopService.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
@@ -53,6 +54,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxContent.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
+#include "ui/screens/shop/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -114,6 +116,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
+    types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
     types.Add<ScreenBootstrap>();

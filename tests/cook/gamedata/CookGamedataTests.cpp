@@ -54,6 +54,13 @@ std::string Season(std::string_view start, std::string_view free = "Currencies.R
                        start, free, premium);
 }
 
+/// A shop of one item at this price.
+std::string ShopOfOneItem(std::string_view costInfo) {
+    return fmt::format(R"({{"categories": [{{"items": [{{"itemText": "a", "costInfo": {{{}}},
+        "products": [{{"productDataTag": "ShopProducts.MysteryBox_Regular", "amount": 1}}]}}]}}]}})",
+                       costInfo);
+}
+
 TEST(CookGamedata, AMistakeNamesItsFile) {
     const std::string seasons = R"({"seasons": [)";
     const struct {
@@ -71,6 +78,15 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
          "before the season above it"},
         {"seasonPass", seasons + Season("01-01-2024 10:00:00", "Currencies.Coin") + "]}", "the last tier"},
         {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024", "tiers": [{}]}]})", "two tiers"},
+        {"shopInfo", ShopOfOneItem(R"("type": "CostTypes.SoftCurrency", "costSoftCurrency": {"amount": -5})"),
+         "negative price"},
+        {"shopInfo", ShopOfOneItem(R"("type": "CostTypes.Incremental", "costIncremental": {"prices": []})"),
+         "without steps"},
+        {"shopInfo", R"({"categories": [{"items": [{"itemText": "gift", "costInfo": {"type": "CostTypes.Free"}}]}]})",
+         "has no products"},
+        {"shopInfo",
+         R"({"starterPack": {"cost": {"type": "CostTypes.SoftCurrency", "costSoftCurrency": {"amount": -1}}}})",
+         "negative price"},
         {"pets", "{}", "no such document"},
     };
     for (const auto& [file, text, fault] : cases) {

@@ -48,7 +48,7 @@ TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScree
     game.ReachHome();
     ASSERT_TRUE(game.Offers("btnRider"));
     ASSERT_TRUE(game.Offers("btnHome"));
-    for (const std::string_view hidden : {"btnShop", "btnMiss", "btnTrial"}) {
+    for (const std::string_view hidden : {"btnMiss", "btnTrial"}) {
         EXPECT_FALSE(game.Find(hidden)) << hidden << " leads to a screen that the game does not have yet";
     }
 

@@ -13,6 +13,7 @@
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
+#include "economy/shop/ShopService.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/base/Application.h"
@@ -20,6 +21,7 @@
 #include "gamedata/Collection.h"
 #include "net/connection/NetworkService.h"
 #include "net/content/RemoteContentService.h"
+#include "profile/timers/TimerService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/track/themes/Districts.h"
@@ -51,6 +53,14 @@ class IdleGameModes final : public run::IGameModeService {
 class NoRun final : public economy::IUpgradeRunLink {
     DataTag IntendedRider() const override { return DataTag::None; }
     void OnRiderUpgraded() override {}
+};
+
+/// No cooldown ever runs.
+class NoTimers final : public profile::ITimerService {
+    std::optional<profile::Timer> TryGetTimerFor(int) override { return std::nullopt; }
+    profile::TimerInfo RegisterNewTimer(int, TimeSpan) override { return {}; }
+    std::vector<profile::Timer> GetAllTimers() override { return {}; }
+    void CleanUpExpiredTimers() override {}
 };
 
 class NoNames final : public economy::IRiderNames {
@@ -161,6 +171,8 @@ Menus::Menus(const std::function<void()>& extend) {
     container.RegisterFromInstance<economy::IUpgradeRunLink>(std::make_shared<NoRun>());
     container.RegisterFromInstance<PerksCollection>(PerksCollection());
     container.Register<economy::IUpgradeService>().To<economy::UpgradeService>().AsSingle();
+    container.RegisterFromInstance<economy::IShopService>(std::make_shared<economy::PlaceholderShopService>());
+    container.RegisterFromInstance<profile::ITimerService>(std::make_shared<NoTimers>());
     BindLadders(container, _shared->Profile);
     UIViews::SetContext(_context);
 

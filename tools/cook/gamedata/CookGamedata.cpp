@@ -53,6 +53,30 @@ void CheckBoard(const BoardData& board) {
 
 void Check(const auto&) {}
 
+void CheckPrice(const CostInfo& cost, const std::string& place) {
+    if (cost.Type == DataTags::CostTypes::SoftCurrency) {
+        Require(cost.CostSoftCurrency.Amount >= 0, place + " has a negative price");
+    }
+    if (cost.Type == DataTags::CostTypes::Incremental) {
+        Require(!cost.CostIncremental.Prices.empty(), place + " has an incremental price without steps");
+    }
+}
+
+/// A price that the shop would refuse, or an item that grants nothing, is a mistake of the catalogue.
+void Check(const ShopCollection& document) {
+    CheckPrice(document.starterPackInfo.Cost, "the starter pack");
+    std::set<std::string> texts;
+    for (const ShopCategory& category : document.Categories) {
+        for (const ShopItemInfo& item : category.Items) {
+            const std::string place = fmt::format("the item \"{}\"", item.ItemText.Text());
+            CheckPrice(item.CostInfo, place);
+            Require(!item.Products.empty(), place + " has no products");
+            // The text is part of the key of the item's timer and count.
+            Require(texts.insert(item.ItemText.Text()).second, place + " is named twice");
+        }
+    }
+}
+
 void Check(const RiderCollection& document) {
     for (const Rider& rider : document.Riders) {
         RequireTag(rider.DataTag, DataTagNamespace::Character);

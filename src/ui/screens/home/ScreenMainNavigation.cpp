@@ -3,9 +3,12 @@
 #include "core/features/FeatureFlags.h"
 #include "economy/boards/BoardService.h"
 #include "economy/riders/RiderService.h"
+#include "economy/shop/ShopService.h"
 #include "economy/upgrades/UpgradeService.h"
+#include "engine/base/FrameLoop.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/records/Riders.h"
+#include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::ui {
@@ -56,6 +59,15 @@ void ScreenMainNavigation::OnEnable() {
 
 void ScreenMainNavigation::OnDisable() {
     _clicks.clear();
+}
+
+void ScreenMainNavigation::Update() {
+    constexpr double ShopCrumbInterval = 1;
+    const double now = PerGame<FrameTime>().UnscaledTotal;
+    if (now - _lastShopCrumbUpdate >= ShopCrumbInterval) {
+        _lastShopCrumbUpdate = now;
+        _crumbShop->UpdateBreadCrumb();
+    }
 }
 
 void ScreenMainNavigation::Refresh() {
@@ -150,6 +162,20 @@ bool ScreenMainNavigation::ShouldShowRiderBreadcrumb() const {
     return economy::CheckForAnyRiderUpgrades(_riders->Riders, *_upgradeService) ||
            economy::CheckAnyRidersWasntSeen(_riders->Riders, *_shared->Profile) ||
            _boardService->AnyBoardUnlockedButNotSeen() || _boardService->HasAnyBoardWithUpgrades(*_upgradeService);
+}
+
+bool ScreenMainNavigation::ShouldShowShopBreadcrumb() const {
+    if (IsShopShown()) {
+        return false;
+    }
+    for (const economy::Category& category : _shopService->GetCategories()) {
+        for (const economy::ShopItem& item : category.Items) {
+            if (item.IsFree() && !item.ProductList().empty() && !_timerService->TryGetTimerFor(item.GetHashCode())) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace kestrel::ui

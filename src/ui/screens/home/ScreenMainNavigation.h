@@ -10,8 +10,12 @@ struct RiderCollection;
 }
 namespace kestrel::economy {
 class IBoardService;
+class IShopService;
 class IUpgradeService;
 } // namespace kestrel::economy
+namespace kestrel::profile {
+class ITimerService;
+}
 namespace kestrel::run {
 struct SharedData;
 }
@@ -23,17 +27,25 @@ namespace kestrel::ui {
 /// breadcrumb. A tab whose screen the layout does not hold is not there.
 class ScreenMainNavigation final : public UIScreenOf<ScreenMainNavigation>, public IWithRefreshOnLayoutChange {
 public:
-    using Dependencies =
-        Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&, economy::IBoardService&>;
+    using Dependencies = Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&,
+                               economy::IBoardService&, economy::IShopService&, profile::ITimerService&>;
     ScreenMainNavigation(const gamedata::RiderCollection& riders, run::SharedData& shared,
-                         economy::IUpgradeService& upgradeService, economy::IBoardService& boardService)
-        : _riders(riders), _shared(shared), _upgradeService(upgradeService), _boardService(boardService) {}
+                         economy::IUpgradeService& upgradeService, economy::IBoardService& boardService,
+                         economy::IShopService& shopService, profile::ITimerService& timerService)
+        : _riders(riders),
+          _shared(shared),
+          _upgradeService(upgradeService),
+          _boardService(boardService),
+          _shopService(shopService),
+          _timerService(timerService) {}
     /// The pattern in a template, which is only copied.
     ScreenMainNavigation() = default;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Once a second the shop's breadcrumb asks again, since a cooldown ends without any change of the layout.
+    void Update() override;
     void OnLayoutRefresh() override { Refresh(); }
 
     void OnRiders();
@@ -44,8 +56,10 @@ public:
 
     [[nodiscard]] bool ShouldShowRiderBreadcrumb() const;
     [[nodiscard]] bool ShouldShowHomeBreadcrumb() const { return false; }
-    /// The shop's catalogue, the missions and the trials have no service yet: they have no news.
-    [[nodiscard]] bool ShouldShowShopBreadcrumb() const { return false; }
+    /// A free item whose cooldown is not running, while the shop is not shown.
+    [[nodiscard]] bool ShouldShowShopBreadcrumb() const;
+    [[nodiscard]] const Ref<BreadCrumbWidget>& ShopBreadcrumb() const { return _crumbShop; }
+    /// The missions and the trials have no service yet: they have no news.
     [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const { return false; }
     [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const { return false; }
 
@@ -78,9 +92,12 @@ private:
     ServiceRef<run::SharedData> _shared;
     ServiceRef<economy::IUpgradeService> _upgradeService;
     ServiceRef<economy::IBoardService> _boardService;
+    ServiceRef<economy::IShopService> _shopService;
+    ServiceRef<profile::ITimerService> _timerService;
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.
+    double _lastShopCrumbUpdate = 0;
 };
 
 } // namespace kestrel::ui
