@@ -7,6 +7,7 @@
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
+#include "economy/shop/v2/ShopV2Service.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
@@ -14,6 +15,7 @@
 #include "gamedata/records/Riders.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
+#include "profile/timers/TimerService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
@@ -29,6 +31,8 @@
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -87,6 +91,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();
     types.Add<UIConsentAgeHelper, UIConsentGDPRHelper>();
+    // Named for its tag: the first shop's screen has the same class name.
+    types.AddAs<shopv2::ScreenShop>("ScreenShopV2");
+    types.Add<shopv2::ShopSectionWidget, shopv2::ShopProductWidget>();
 }
 
 } // namespace kestrel::ui
