@@ -107,6 +107,10 @@ Task<Ref<ShopProductWidget>> ScreenShop::LoadProductTemplate(ShopProductViewMode
 void ScreenShop::CreateProduct(const Ref<ShopProductWidget>& productTemplate, const ShopProductViewModel& product,
                                const Ref<SceneObject>& parent) {
     const Ref<ShopProductWidget> widget = DIHelpers::InstantiateWithContext(Object(), productTemplate, parent);
+    // Named for its product, so that a player's script can find it.
+    if (const economy::shopv2::ShopV2ProductModel* model = _presenter->TryGetProduct(product.ProductId)) {
+        widget->Object().SetName(model->Name);
+    }
     widget->Object().SetLocalScale(Vec3(1));
     widget->Object().SetActive(true);
     widget->ApplyContext(_presenter->SetupProductWidgetContext(product));

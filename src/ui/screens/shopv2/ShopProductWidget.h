@@ -65,6 +65,7 @@ public:
     [[nodiscard]] int TimerKey() const { return _timerHashId; }
     [[nodiscard]] int ProductId() const { return _productInfoId; }
     [[nodiscard]] TimeSpan CurrentTimeSpan() const { return _currentTimeSpan; }
+    [[nodiscard]] std::string_view CostText() const { return _costText->Text(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,199 @@
+// The daily shop, which players reach only through the debug settings' feature switches.
+#include "core/features/FeatureService.h"
+#include "economy/rewards/CurrencyPresenter.h"
+#include "economy/shop/v2/ShopV2Service.h"
+#include "engine/base/Files.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/layout/UIRect.h"
+#include "net/connection/NetworkConnectionListener.h"
+#include "net/content/CDN.h"
+#include "net/content/ContentBundles.h"
+#include "play/support/Play.h"
+#include "profile/timers/TimerService.h"
+#include "startup/Bootstrapping.h"
+#include "startup/DefaultContext.h"
+#include "startup/GameReferences.h"
+#include "startup/Services.h"
+#include "startup/bootstrap/Bootstrapper.h"
+#include "startup/systems/GameSystemsBuilder.h"
+#include "ui/library/UILayouts.h"
+#include "ui/library/UIView.h"
+#include "ui/screens/shopv2/ScreenShop.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using economy::shopv2::IShopV2Service;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using ui::shopv2::ShopProductWidget;
+namespace Currencies = DataTags::Currencies;
+namespace Screens = DataTags::Screens;
+
+/// The whole game as the entry point starts it, with debugging on and the debug settings' switches as given.
+class ShopV2Game : public testing::Test {
+protected:
+    ~ShopV2Game() override {
+        if (_runner) {
+            _runner->Systems.reset();
+            DestroyImmediate(_runner->Object());
+        }
+    }
+
+    void Start(bool shopV2, const std::function<void(profile::Profile&)>& veteran = {}) {
+        _saves.WriteVeteran(veteran);
+        DebugSettings debug;
+        const FeatureState state = shopV2 ? FeatureState::Enabled : FeatureState::Disabled;
+        // The navigation bar offers a shop only while the shop is on at all.
+        debug.FeatureSettings.emplace_back(FeatureSetting{Feature::Shop, {}, FeatureState::Enabled});
+        debug.FeatureSettings.emplace_back(FeatureSetting{Feature::ShopV2, {}, state});
+        WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
+
+        DestroyImmediate(_play.emplace(Play::Online(_saves)).Game().Entry().Object());
+        _root = std::make_shared<startup::DefaultContext>();
+        _context = std::make_shared<Context>(_root->Container());
+        ui::UIViews::SetContext(*_context);
+        PerGame<net::ContentBundles>().InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+        PerGame<net::ContentBundles>().Initialize();
+        const startup::GameReferences references =
+            Finish(startup::GameReferencesConfig::LoadReferences({"config/GameReferencesConfig"}));
+        _root->InstallBindings(references);
+        startup::GameSystemsBuilder builder;
+        builder.EnableDebugging = true;
+        const auto services = std::make_shared<startup::Services>();
+        Finish(startup::Bootstrapper(Log::Null).Execute(
+            startup::Bootstrapping::MakeDefaultSequence(Container(), services, references, true), {}));
+        const auto systems = builder.Build(Container(), services, references);
+        Finish(systems->Initialize(run::GameState::None));
+        _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+        ASSERT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::Main); }, 1200));
+        _play->Step(120);
+    }
+
+    template <class T>
+    T Finish(Task<T> task) {
+        _play->Until([&] { return task.IsDone(); }, 1200);
+        return task.Result();
+    }
+    [[nodiscard]] DiContainer& Container() const { return _context->Container(); }
+    [[nodiscard]] static ui::UILayoutCommands Menu() { return ui::UILayouts::Get(DataTags::Layouts::MainMenu); }
+    [[nodiscard]] profile::PlayerProfile& Player() const { return Container().Get<profile::PlayerProfile>(); }
+    [[nodiscard]] int Wallet(DataTag currency) const { return Player().ShopProfile().GetOrAddCurrency(currency).Count; }
+
+    /// Through the navigation bar's tab, until every product is made.
+    Ref<ui::shopv2::ScreenShop> OpenShop() {
+        _play->Press("btnShop");
+        Ref<ui::shopv2::ScreenShop> shop;
+        const bool shown = _play->Until(
+            [&] {
+                EcsWorld& ui = _runner->Systems->Worlds.ByName("ui");
+                const Entity screen = ui.Filter<ui::UIScreenInstance<ui::shopv2::ScreenShop>>().First();
+                shop =
+                    screen == NoEntity ? nullptr : ui.Get<ui::UIScreenInstance<ui::shopv2::ScreenShop>>(screen).Screen;
+                return shop && shop->Active() && shop->IsDisplayed();
+            },
+            600);
+        EXPECT_TRUE(shown) << "the daily shop did not come";
+        _play->Step(30);
+        return shop;
+    }
+
+    /// The product's widget, by the product's name.
+    static Ref<ShopProductWidget> Product(const ui::shopv2::ScreenShop& shop, std::string_view name) {
+        for (const Ref<ShopProductWidget>& widget : shop.ProductWidgets()) {
+            if (widget->Object().Name() == name) {
+                return widget;
+            }
+        }
+        throw Exception(fmt::format("The shop has no {}", name));
+    }
+
+    void TapOn(const Ref<ShopProductWidget>& widget) {
+        // The rectangle counts from the bottom, a tap from the top.
+        const Box2 bounds = widget->Object().GetComponent<UIRect>()->ScreenBounds();
+        const Vec2 centre = (bounds.Min + bounds.Max) / 2.0f;
+        _play->Tap({centre.x, Canvas::PixelRect().Height() - centre.y});
+        _play->Step(2);
+    }
+
+    SaveFolder _saves;
+    std::optional<Play> _play;
+    std::shared_ptr<startup::DefaultContext> _root;
+    std::shared_ptr<Context> _context;
+    Ref<run::GameSystemsRunner> _runner;
+};
+
+TEST_F(ShopV2Game, SwitchedOffTheShopTabKeepsTheFirstShopAndNothingOfTheSecondIsBound) {
+    Start(false);
+    EXPECT_TRUE(dynamic_cast<economy::shopv2::NullShopV2Service*>(&Container().Get<IShopV2Service>()));
+    EXPECT_THAT(Container().Get<IShopV2Service>().GetShops(), IsEmpty());
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(ShopV2Game, TheTabShowsEverySectionWithItsProductsFree) {
+    Start(true);
+    const Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(Menu().IsShowing(Screens::ScreenShopV2));
+    EXPECT_FALSE(Menu().IsShowing(Screens::ScreenShop));
+    EXPECT_TRUE(_play->ShowsText("Free gifts"));
+    EXPECT_TRUE(_play->ShowsText("Mystery boxes"));
+    std::vector<std::string> names;
+    for (const Ref<ShopProductWidget>& widget : shop->ProductWidgets()) {
+        names.push_back(widget->Object().Name());
+        EXPECT_EQ(widget->CurrentState(), ShopProductWidget::State::Available) << names.back();
+    }
+    EXPECT_THAT(names, ElementsAre("daily_coins", "daily_key", "morning_coins", "daily_box", "daily_ad_box",
+                                   "daily_super_box"));
+    EXPECT_TRUE(_play->ShowsText("300"));
+    EXPECT_EQ(std::ranges::count(_play->Elements(), "Free", &VisibleElement::Text), 6);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnectionsAndShowings) {
+    Start(true);
+    Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    const int coins = Wallet(Currencies::Coin);
+    Ref<ShopProductWidget> gift = Product(*shop, "daily_coins");
+    TapOn(gift);
+
+    EXPECT_EQ(Wallet(Currencies::Coin), coins + 300);
+    EXPECT_EQ(gift->CurrentState(), ShopProductWidget::State::Claimed);
+    // The driven clock starts at noon, four hours before the product's refresh hour.
+    profile::ITimerService& timers = Container().Get<profile::ITimerService>();
+    const economy::shopv2::ShopV2ProductModel* model = shop->Presenter().TryGetProduct(gift->ProductId());
+    ASSERT_TRUE(model);
+    const std::optional<profile::Timer> timer = timers.TryGetTimerFor(model->GetHashCode());
+    ASSERT_TRUE(timer);
+    EXPECT_NEAR(timer->RemainingTime().TotalHours(), 4, 0.05);
+    EXPECT_EQ(gift->TimerKey(), model->GetHashCode());
+    if (Menu().Contains(Screens::MysteryBoxRewards)) {
+        EXPECT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::MysteryBoxRewards); }, 120));
+    }
+
+    // Going offline and online again leaves it claimed, and neither a tap nor a purchase from code gives more.
+    PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Raise(false);
+    EXPECT_EQ(gift->CostText(), ShopProductWidget::OfflineCost);
+    PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Raise(true);
+    EXPECT_EQ(gift->CurrentState(), ShopProductWidget::State::Claimed);
+    EXPECT_TRUE(gift->HasActiveTimer());
+    const Task<std::vector<economy::ClaimResult>> again = shop->Presenter().TryPurchase(gift->ProductId(), gift);
+    EXPECT_THAT(again.Result(), IsEmpty());
+    EXPECT_EQ(Wallet(Currencies::Coin), coins + 300);
+
+    Menu().Hide(Screens::ScreenShopV2);
+    _play->Until([&] { return !shop->Active(); }, 120);
+    EXPECT_THAT(shop->ProductWidgets(), IsEmpty());
+    EXPECT_THAT(shop->Sections(), IsEmpty());
+    Menu().Show(Screens::ScreenShopV2);
+    ASSERT_TRUE(_play->Until([&] { return shop->Active() && shop->IsDisplayed(); }, 600));
+    EXPECT_EQ(Product(*shop, "daily_coins")->CurrentState(), ShopProductWidget::State::Claimed);
+    EXPECT_EQ(Product(*shop, "daily_key")->CurrentState(), ShopProductWidget::State::Available);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
