@@ -2,6 +2,7 @@
 #include "core/features/FeatureService.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/shop/v2/ShopV2Service.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/UIRect.h"
@@ -19,6 +20,7 @@
 #include "ui/library/UILayouts.h"
 #include "ui/library/UIView.h"
 #include "ui/screens/shopv2/ScreenShop.h"
+#include "ui/sprites/UISpritesProvider.h"
 
 #include <gmock/gmock.h>
 
@@ -51,7 +53,11 @@ protected:
         debug.FeatureSettings.emplace_back(FeatureSetting{Feature::ShopV2, {}, state});
         WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
 
-        DestroyImmediate(_play.emplace(Play::Online(_saves)).Game().Entry().Object());
+        drive::DriverOptions options = Play::Online(_saves);
+        if (_configure) {
+            _configure(options);
+        }
+        DestroyImmediate(_play.emplace(options, _prepare).Game().Entry().Object());
         _root = std::make_shared<startup::DefaultContext>();
         _context = std::make_shared<Context>(_root->Container());
         ui::UIViews::SetContext(*_context);
@@ -118,6 +124,8 @@ protected:
         _play->Step(2);
     }
 
+    std::function<void(drive::DriverOptions&)> _configure;
+    std::function<void(startup::Game&)> _prepare;
     SaveFolder _saves;
     std::optional<Play> _play;
     std::shared_ptr<startup::DefaultContext> _root;
@@ -170,6 +178,11 @@ TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnec
     ASSERT_TRUE(timer);
     EXPECT_NEAR(timer->RemainingTime().TotalHours(), 4, 0.05);
     EXPECT_EQ(gift->TimerKey(), model->GetHashCode());
+    // The countdown asks for the stored timer by itself, once a minute while more than an hour is left.
+    Player().TimersProfile().RemoveTimer(model->GetHashCode());
+    std::ignore = timers.RegisterNewTimer(model->GetHashCode(), TimeSpan::FromMinutes(10));
+    _play->Step(61 * 60);
+    EXPECT_NEAR(gift->CurrentTimeSpan().TotalMinutes(), 10 - 61.0 / 60, 0.05);
     if (Menu().Contains(Screens::MysteryBoxRewards)) {
         EXPECT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::MysteryBoxRewards); }, 120));
     }
@@ -192,6 +205,82 @@ TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnec
     ASSERT_TRUE(_play->Until([&] { return shop->Active() && shop->IsDisplayed(); }, 600));
     EXPECT_EQ(Product(*shop, "daily_coins")->CurrentState(), ShopProductWidget::State::Claimed);
     EXPECT_EQ(Product(*shop, "daily_key")->CurrentState(), ShopProductWidget::State::Available);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(ShopV2Game, OfflineEveryCostShowsTheOfflineGlyphAndATapGivesNothing) {
+    _configure = [](drive::DriverOptions& options) { options.Services = "none"; };
+    Start(true);
+    const Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->ProductWidgets().size(), 6u);
+    for (const Ref<ShopProductWidget>& widget : shop->ProductWidgets()) {
+        EXPECT_EQ(widget->CostText(), ShopProductWidget::OfflineCost) << widget->Object().Name();
+    }
+    const int coins = Wallet(Currencies::Coin);
+    TapOn(Product(*shop, "daily_coins"));
+    EXPECT_EQ(Wallet(Currencies::Coin), coins);
+    EXPECT_THAT(Container().Get<profile::ITimerService>().GetAllTimers(), IsEmpty());
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(ShopV2Game, ProductsWithoutALookAreLeftOutAndASectionOfNoneWithThem) {
+    Start(true);
+    using economy::shopv2::ShopV2ProductModel;
+    const auto product = [](int id, DataTag widget, int amount) {
+        ShopV2ProductModel model;
+        model.ProductId = id;
+        model.WidgetId = widget;
+        model.Items = {{Currencies::Coin, "coins", amount}};
+        return model;
+    };
+    economy::shopv2::ShopV2Model model{
+        .Name = "shop",
+        .Sections = {{.Name = "unseen", .Products = {product(0, Currencies::XP, 5)}},
+                     {.Name = "seen",
+                      .Products = {product(1, Currencies::XP, 5), product(2, Currencies::Key, 7),
+                                   product(3, DataTags::ShopProducts::MysteryBox_Super, 0)}}}};
+    const auto build = [&] {
+        return ui::shopv2::ShopViewBuilder(model, Container().Get<economy::shopv2::IShopVisualDataProvider>(),
+                                           Container().Get<ui::IUISpritesProvider>())
+            .Build();
+    };
+    const std::vector<ui::shopv2::ShopSectionViewModel> sections = build();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].Name, "seen");
+    ASSERT_EQ(sections[0].Products.size(), 2u);
+    EXPECT_EQ(sections[0].Products[0].ProductId, 2);
+    EXPECT_EQ(sections[0].Products[0].ProductAmount, 7);
+    EXPECT_EQ(sections[0].Products[0].ProductHashCode, model.Sections[1].Products[1].GetHashCode());
+
+    // Its amount is that of a first item, which it lacks: the shop is not shown, and says why.
+    model.Sections[1].Products[2].Items.clear();
+    EXPECT_THROW(std::ignore = build(), ArgumentOutOfRangeException);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(ShopV2Game, ATemplateWithoutAProductWidgetEndsTheShowingWithAWarningAndKeepsWhatWasMade) {
+    _prepare = [](startup::Game&) {
+        PerGame<Assets>().Files.Add("ui/widgets/shopv2/ShopV2ProductBox.template.json", "{}");
+    };
+    std::vector<std::string> warnings;
+    Start(true);
+    const auto hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+        if (type == LogType::Warning) {
+            warnings.emplace_back(text);
+        }
+    });
+    _play->Press("btnShop");
+    _play->Step(120);
+    PerGame<EngineLog>().RemoveHook(hook);
+    EcsWorld& ui = _runner->Systems->Worlds.ByName("ui");
+    const Ref<ui::shopv2::ScreenShop> shop = ui.Get<ui::UIScreenInstance<ui::shopv2::ScreenShop>>(
+                                                   ui.Filter<ui::UIScreenInstance<ui::shopv2::ScreenShop>>().First())
+                                                 .Screen;
+    EXPECT_FALSE(shop->IsDisplayed());
+    EXPECT_EQ(shop->Sections().size(), 2u);
+    EXPECT_EQ(shop->ProductWidgets().size(), 3u) << "the gifts before the first box stay";
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("has no ShopProductWidget")));
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
