@@ -208,6 +208,21 @@ TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnec
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
+TEST_F(ShopV2Game, EveryShippedProductCanBeGranted) {
+    Start(true);
+    IShopV2Service& shops = Container().Get<IShopV2Service>();
+    const std::vector<economy::shopv2::ShopV2Model> all = shops.GetShops();
+    ASSERT_EQ(all.size(), 1u);
+    for (const economy::shopv2::ShopV2SectionModel& section : all[0].Sections) {
+        for (const economy::shopv2::ShopV2ProductModel& product : section.Products) {
+            std::vector<economy::ClaimResult> results;
+            EXPECT_TRUE(shops.TryClaimPurchase(product, results)) << product.Name;
+            EXPECT_THAT(results, testing::Not(IsEmpty())) << product.Name;
+        }
+    }
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
 TEST_F(ShopV2Game, OfflineEveryCostShowsTheOfflineGlyphAndATapGivesNothing) {
     _configure = [](drive::DriverOptions& options) { options.Services = "none"; };
     Start(true);
