@@ -236,6 +236,13 @@ TEST_F(ShopV2Game, OfflineEveryCostShowsTheOfflineGlyphAndATapGivesNothing) {
     TapOn(Product(*shop, "daily_coins"));
     EXPECT_EQ(Wallet(Currencies::Coin), coins);
     EXPECT_THAT(Container().Get<profile::ITimerService>().GetAllTimers(), IsEmpty());
+
+    // The connection comes back: the kept costs return.
+    PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Raise(true);
+    for (const Ref<ShopProductWidget>& widget : shop->ProductWidgets()) {
+        EXPECT_EQ(widget->CostText(), "Free") << widget->Object().Name();
+        EXPECT_EQ(widget->CurrentState(), ShopProductWidget::State::Available) << widget->Object().Name();
+    }
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
