@@ -93,6 +93,11 @@ Json::Object Commands::Perform(const std::string& command, std::string_view rest
         _driver.Type(rest);
     } else if (command == "focus") {
         _driver.Focus(Words(rest, 1, "focus on|off").Choice({"off", "on"}) == 1);
+    } else if (command == "network") {
+        // Long enough for the checks that run every few seconds while offline.
+        constexpr int NoticeFrames = 600;
+        const bool on = Words(rest, 1, "network on|off").Choice({"off", "on"}) == 1;
+        return {{"online", _driver.SetNetwork(on, NoticeFrames)}};
     } else if (command == "autopilot") {
         _driver.SetAutopilot(Words(rest, 1, "autopilot on|off").Choice({"off", "on"}) == 1);
     } else if (command == "ui" && rest.empty()) {

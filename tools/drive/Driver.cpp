@@ -6,6 +6,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "run/flow/GameSystems.h"
 
 namespace kestrel::drive {
@@ -80,6 +81,24 @@ void Driver::Type(std::string_view text) {
 }
 void Driver::Focus(bool focused) {
     PerGame<Application>().SetFocused(focused);
+}
+
+bool Driver::SetNetwork(bool on, int maxFrames) {
+    auto& listener = PerGame<net::NetworkConnectionListener>();
+    if (!on && !_statusBeforeCut) {
+        _statusBeforeCut = listener.CurrentNetworkStatus();
+    }
+    PerGame<HttpClient>().SetConnected(on);
+    if (on && _statusBeforeCut) {
+        listener.OnReceivedNetworkStatus(*std::exchange(_statusBeforeCut, std::nullopt));
+    } else if (!on) {
+        listener.OnReceivedNetworkStatus(net::NetworkStatus::NoConnection);
+    }
+    // Before start-up nothing checks the connection; the first check will find it as it now is.
+    if (listener.IsInitialized()) {
+        Until([&] { return listener.IsInternetAvailable() == on; }, maxFrames);
+    }
+    return listener.IsInternetAvailable();
 }
 
 void Driver::SetAutopilot(bool on) {

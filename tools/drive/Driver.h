@@ -3,6 +3,7 @@
 #include "drive/DriverStatus.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/input/Touch.h"
+#include "net/connection/INetworkService.h"
 #include "startup/Game.h"
 
 namespace kestrel::engine {
@@ -42,6 +43,10 @@ public:
     /// Types into the text field that is being edited; throws InvalidOperationException when none is.
     void Type(std::string_view text);
     void Focus(bool focused);
+    /// The device gains or loses its connection, as a phone's radio does: requests fail at once while it is off, and
+    /// the game is told of the change as a phone tells it. Runs until the game has noticed, for at most `maxFrames`;
+    /// gives whether the game is online then.
+    bool SetNetwork(bool on, int maxFrames);
     /// While it is on, it plays every run.
     void SetAutopilot(bool on);
     void Shot(const std::filesystem::path& file);
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<Display> _display;
     Subscription _draw;
     Subscription _autopilot;
+    std::optional<net::NetworkStatus> _statusBeforeCut; ///< What the device reported before `network off`.
 };
 
 } // namespace kestrel::drive

@@ -34,6 +34,9 @@ void HttpClient::RedirectServices(const Uri& server) {
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token) {
     token.ThrowIfCancellationRequested();
+    if (!_connected) {
+        throw HttpTransportException(HttpFailure::NameResolutionFailure, "The device has no connection");
+    }
     if (IsServiceHost(request.Address.Host())) {
         if (_services.IsEmpty()) {
             throw HttpTransportException(HttpFailure::NameResolutionFailure, "The online services are switched off");

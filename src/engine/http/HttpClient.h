@@ -28,6 +28,10 @@ public:
     /// Throws ArgumentException unless the address is https, or http on loopback.
     void RedirectServices(const Uri& server);
     void DisconnectServices() { _services = {}; }
+    /// Whether the device has a connection at all. Without one every request fails at once, as with no network,
+    /// wherever it is addressed; those already sent run on.
+    void SetConnected(bool connected) { _connected = connected; }
+    [[nodiscard]] bool IsConnected() const { return _connected; }
 
     /// Requests sent whose task has not ended. A driver that outruns real time must slow down while there are any.
     [[nodiscard]] int RequestsInFlight() const { return *_inFlight; }
@@ -36,6 +40,7 @@ public:
 
 private:
     Uri _services;
+    bool _connected = true;
     std::shared_ptr<int> _inFlight = std::make_shared<int>(0);
     std::shared_ptr<HttpTransfers> _transfers; ///< Started by the first request that leaves the process.
 };
