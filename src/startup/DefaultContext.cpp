@@ -153,7 +153,7 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
         references.UISpritesConfig, atlases, Sprite::White(),
         ui::UISpritesProvider::Sources{*references.CharactersDataConfig, *references.BoardsConfig,
                                        *references.PerkReferenceConfig, *references.DistrictSetConfig,
-                                       *references.ShopProductVisualSetConfig}));
+                                       references.ShopProductVisualSetConfig.get()}));
     container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
 }
 

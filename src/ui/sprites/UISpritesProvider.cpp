@@ -119,8 +119,10 @@ UISpritesProvider::UISpritesProvider(std::shared_ptr<const UISpritesConfig> conf
     }
     _rewardSprites = Table<SpriteReference>(_config->RewardSprites, &TaggedIcon::Icon);
     _shopSprites.Fallback = _config->DefaultFallbackReference;
-    for (const economy::shopv2::ShopProductConfig& product : sources.ShopProducts.ShopProductConfigs) {
-        _shopSprites.Sprites[product.WidgetId] = product.VisualConfig.Icon;
+    if (sources.ShopProducts) {
+        for (const economy::shopv2::ShopProductConfig& product : sources.ShopProducts->ShopProductConfigs) {
+            _shopSprites.Sprites[product.WidgetId] = product.VisualConfig.Icon;
+        }
     }
 }
 

@@ -104,7 +104,8 @@ public:
         const economy::BoardsConfig& Boards;
         const economy::PerkReferenceConfig& Perks;
         const economy::DistrictSetConfig& Districts;
-        const economy::shopv2::ShopProductVisualSetConfig& ShopProducts;
+        /// May be null, for a game without the daily shop's products.
+        const economy::shopv2::ShopProductVisualSetConfig* ShopProducts = nullptr;
     };
 
     /// Throws when a perk is listed twice.

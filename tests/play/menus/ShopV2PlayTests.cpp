@@ -223,6 +223,33 @@ TEST_F(ShopV2Game, EveryShippedProductCanBeGranted) {
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
+TEST_F(ShopV2Game, ABoughtBoxIsPresentedOnTheRewardsScreenAndTheBarEndsEqualToTheWallet) {
+    Start(true);
+    const Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    const int coins = Wallet(Currencies::Coin);
+    const int keys = Wallet(Currencies::Key);
+    TapOn(Product(*shop, "daily_super_box"));
+    ASSERT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::MysteryBoxRewards); }, 120));
+    EXPECT_GT(Wallet(Currencies::Coin), coins) << "the box's coins and the product's are in the wallet at once";
+    EXPECT_LT(economy::CurrencyPresenter::ReadCurrency(Currencies::Coin, Player()), Wallet(Currencies::Coin));
+
+    const Vec2 middle = Canvas::PixelRect().Size() / 2.0f;
+    for (int tap = 0; tap < 30 && Menu().IsShowing(Screens::MysteryBoxRewards); ++tap) {
+        _play->Tap(middle);
+        _play->Step(40);
+    }
+    EXPECT_FALSE(Menu().IsShowing(Screens::MysteryBoxRewards));
+    _play->Step(120);
+    for (const DataTag currency : {Currencies::Coin, Currencies::Key}) {
+        EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(currency, Player()), Wallet(currency));
+    }
+    EXPECT_GE(Wallet(Currencies::Key), keys);
+    EXPECT_TRUE(Menu().IsShowing(Screens::ScreenShopV2));
+    EXPECT_EQ(Product(*shop, "daily_super_box")->CurrentState(), ShopProductWidget::State::Claimed);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
 TEST_F(ShopV2Game, OfflineEveryCostShowsTheOfflineGlyphAndATapGivesNothing) {
     _configure = [](drive::DriverOptions& options) { options.Services = "none"; };
     Start(true);

@@ -36,7 +36,7 @@ protected:
                                _white,
                                {*Config<economy::CharactersDataConfig>(), *Config<economy::BoardsConfig>(),
                                 *Config<economy::PerkReferenceConfig>(), *Config<economy::DistrictSetConfig>(),
-                                *Config<economy::shopv2::ShopProductVisualSetConfig>()}};
+                                Config<economy::shopv2::ShopProductVisualSetConfig>().get()}};
 };
 
 TEST_F(Sprites, EveryRiderBoardDistrictAndShopProductHasItsPictureAtHome) {
