@@ -208,6 +208,19 @@ TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnec
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
+TEST_F(ShopV2Game, ADoubleTapClaimsOnce) {
+    Start(true);
+    const Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    const int keys = Wallet(Currencies::Key);
+    const Ref<ShopProductWidget> key = Product(*shop, "daily_key");
+    TapOn(key);
+    TapOn(key);
+    _play->Step(30);
+    EXPECT_EQ(Wallet(Currencies::Key), keys + 1);
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
 TEST_F(ShopV2Game, EveryShippedProductCanBeGranted) {
     Start(true);
     IShopV2Service& shops = Container().Get<IShopV2Service>();
