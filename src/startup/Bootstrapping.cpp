@@ -15,6 +15,7 @@
 #include "startup/steps/PlatformServiceSteps.h"
 #include "startup/steps/PlayerBootstrappers.h"
 #include "startup/steps/ShopBootstrapper.h"
+#include "startup/steps/ShopV2Bootstrapper.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/startup/ConsentScreens.h"
 
@@ -84,7 +85,11 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<FeatureServiceBootstrapper>("providers", container),
             Item<SeasonPassBootstrapper>("season-pass", container),
         }),
-        Concurrently("shop-and-player", {Item<ShopServiceBootstrapper>("shop", container), Player(container, screens)}),
+        Concurrently("shop-and-player", {
+            Item<ShopServiceBootstrapper>("shop", container),
+            Item<ShopV2ServiceBootstrapper>("shopV2", container, references.ShopProductVisualSetConfig),
+            Player(container, screens),
+        }),
         Concurrently("force-content-load", {
             Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
                                                          screens.Template(ui::ScreenLoadingBar::Tag)),

@@ -15,6 +15,7 @@
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
+#include "economy/shop/v2/ShopV2Service.h"
 #include "engine/base/ClockSeed.h"
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/EcsWorld.h"
@@ -127,6 +128,9 @@ void BindEconomy(DiContainer& container, const GameReferences& references) {
     using namespace economy;
     container.RegisterFromInstance<ISeasonPassService>(make_shared<NullSeasonPassService>());
     container.RegisterFromInstance<IShopService>(make_shared<PlaceholderShopService>());
+    container.RegisterFromInstance<shopv2::IShopV2Service>(make_shared<shopv2::NullShopV2Service>());
+    container.RegisterFromInstance<shopv2::IShopVisualDataProvider>(
+        make_shared<shopv2::ShopVisualDataProvider>(shopv2::ShopProductVisualSetConfig()));
     container.RegisterFromInstance<ICurrencyConfig>(references.CurrencyConfig);
     container.RegisterFromInstance<IRiderLadderRewardConfig>(references.RiderLadderRewardConfig);
     container.RegisterFromInstance<IRiderNames>(make_shared<RiderNames>(references.CharactersDataConfig));
@@ -150,7 +154,8 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
     container.RegisterFromInstance<ui::IUISpritesProvider>(make_shared<ui::UISpritesProvider>(
         references.UISpritesConfig, atlases, Sprite::White(),
         ui::UISpritesProvider::Sources{*references.CharactersDataConfig, *references.BoardsConfig,
-                                       *references.PerkReferenceConfig, *references.DistrictSetConfig}));
+                                       *references.PerkReferenceConfig, *references.DistrictSetConfig,
+                                       references.ShopProductVisualSetConfig.get()}));
     container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
 }
 

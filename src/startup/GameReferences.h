@@ -4,6 +4,7 @@
 #include "economy/boards/BoardsConfig.h"
 #include "economy/perks/PerkReferenceConfig.h"
 #include "economy/rewards/RewardConfigs.h"
+#include "economy/shop/v2/ShopVisuals.h"
 #include "economy/unlocks/UnlockService.h"
 #include "run/audio/AudioConfig.h"
 #include "run/camera/CameraReferenceConfig.h"
@@ -64,6 +65,7 @@ struct GameReferences {
     std::shared_ptr<run::MagnetizedPowerUpSpawnConfig> MagnetizedPowerUpSpawnConfig;
     AssetRef GlobalShaderConfig; ///< Loaded later, by the first system that needs it.
     std::shared_ptr<run::SchedulersConfig> SchedulersConfig;
+    std::shared_ptr<economy::shopv2::ShopProductVisualSetConfig> ShopProductVisualSetConfig;
     KESTREL_FIELDS(CameraReferenceConfig, DistrictSetConfig, CharactersDataConfig, BoardsConfig, UIScreens,
                    UISpritesConfig, PlayerMovementConfig, PlayerInputConfig, CollisionConfig, PlayerAnimationConfig,
                    StatsConfig, FxConfig, PickupSpawnConfig, BoardConfig, TimelineConfig, GuarDataConfig,
@@ -71,7 +73,7 @@ struct GameReferences {
                    CoinSackPickupConfig, CurrencyConfig, RiderLadderRewardConfig, SecretStarPickUpConfig, ReviveConfig,
                    BouncyShieldConfig, QualityConfig, ObstaclesDespawnConfig, AdPlacementConfig,
                    UnlocksCollectionConfig, UiFxConfig, SecretStarConfig, MagnetizedPowerUpSpawnConfig,
-                   GlobalShaderConfig, SchedulersConfig)
+                   GlobalShaderConfig, SchedulersConfig, ShopProductVisualSetConfig)
 };
 
 struct GameReferencesConfig : Asset {

@@ -12,6 +12,7 @@
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
+#include "economy/shop/v2/ShopV2Service.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/TypeRegistry.h"
@@ -21,6 +22,7 @@
 #include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
+#include "profile/timers/TimerService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
@@ -55,6 +57,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/shop/ScreenShop.h"
+#include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -128,6 +131,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();
     types.Add<UIConsentAgeHelper, UIConsentGDPRHelper>();
+    // Named for its tag: the first shop's screen has the same class name.
+    types.AddAs<shopv2::ScreenShop>("ScreenShopV2");
+    types.Add<shopv2::ShopSectionWidget, shopv2::ShopProductWidget>();
 }
 
 } // namespace kestrel::ui

@@ -5,6 +5,7 @@
 #include "economy/districts/DistrictConfigs.h"
 #include "economy/perks/PerkReferenceConfig.h"
 #include "economy/riders/RiderRoster.h"
+#include "economy/shop/v2/ShopVisuals.h"
 
 namespace kestrel::ui {
 namespace {
@@ -117,6 +118,12 @@ UISpritesProvider::UISpritesProvider(std::shared_ptr<const UISpritesConfig> conf
         _districtSprites.Sprites[district->DistrictTag] = district->SpriteReference;
     }
     _rewardSprites = Table<SpriteReference>(_config->RewardSprites, &TaggedIcon::Icon);
+    _shopSprites.Fallback = _config->DefaultFallbackReference;
+    if (sources.ShopProducts) {
+        for (const economy::shopv2::ShopProductConfig& product : sources.ShopProducts->ShopProductConfigs) {
+            _shopSprites.Sprites[product.WidgetId] = product.VisualConfig.Icon;
+        }
+    }
 }
 
 RiderSpriteReferences UISpritesProvider::GetRiderSpriteReferences(DataTag id) const {
@@ -157,6 +164,10 @@ SpriteReference UISpritesProvider::GetDistrictSpriteReferences(DataTag id) const
 
 SpriteReference UISpritesProvider::GetRewardSpriteReferences(DataTag id) const {
     return _rewardSprites.GetOrFallback(id);
+}
+
+SpriteReference UISpritesProvider::GetShopSpriteReferences(DataTag id) const {
+    return _shopSprites.GetOrFallback(id);
 }
 
 std::shared_ptr<Sprite> UISpritesProvider::GetSprite(const SpriteReference& reference) const {

@@ -11,6 +11,9 @@ struct BoardsConfig;
 class CharactersDataConfig;
 class DistrictSetConfig;
 struct PerkReferenceConfig;
+namespace shopv2 {
+struct ShopProductVisualSetConfig;
+}
 } // namespace kestrel::economy
 
 namespace kestrel::ui {
@@ -77,6 +80,8 @@ public:
     [[nodiscard]] virtual SpriteReference GetCurrencySpriteReferences(DataTag id) const = 0;
     [[nodiscard]] virtual SpriteReference GetDistrictSpriteReferences(DataTag id) const = 0;
     [[nodiscard]] virtual SpriteReference GetRewardSpriteReferences(DataTag id) const = 0;
+    /// The icon of a product of the second shop, by its widget id.
+    [[nodiscard]] virtual SpriteReference GetShopSpriteReferences(DataTag id) const = 0;
     /// Never null: the last resort is plain white.
     [[nodiscard]] virtual std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const = 0;
 };
@@ -99,6 +104,8 @@ public:
         const economy::BoardsConfig& Boards;
         const economy::PerkReferenceConfig& Perks;
         const economy::DistrictSetConfig& Districts;
+        /// May be null, for a game without the daily shop's products.
+        const economy::shopv2::ShopProductVisualSetConfig* ShopProducts = nullptr;
     };
 
     /// Throws when a perk is listed twice.
@@ -115,6 +122,7 @@ public:
     SpriteReference GetCurrencySpriteReferences(DataTag id) const override;
     SpriteReference GetDistrictSpriteReferences(DataTag id) const override;
     SpriteReference GetRewardSpriteReferences(DataTag id) const override;
+    SpriteReference GetShopSpriteReferences(DataTag id) const override;
     std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const override;
 
     /// Each ends with the fallback.
@@ -134,6 +142,7 @@ private:
     SpriteCollection<SpriteReference> _currencySprites;
     SpriteCollection<SpriteReference> _districtSprites;
     SpriteCollection<SpriteReference> _rewardSprites;
+    SpriteCollection<SpriteReference> _shopSprites;
 };
 
 } // namespace kestrel::ui

@@ -3,6 +3,7 @@
 #include "economy/districts/DistrictConfigs.h"
 #include "economy/perks/PerkReferenceConfig.h"
 #include "economy/riders/RiderRoster.h"
+#include "economy/shop/v2/ShopVisuals.h"
 #include "engine/base/TypeName.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
@@ -34,10 +35,11 @@ protected:
                                _atlases,
                                _white,
                                {*Config<economy::CharactersDataConfig>(), *Config<economy::BoardsConfig>(),
-                                *Config<economy::PerkReferenceConfig>(), *Config<economy::DistrictSetConfig>()}};
+                                *Config<economy::PerkReferenceConfig>(), *Config<economy::DistrictSetConfig>(),
+                                Config<economy::shopv2::ShopProductVisualSetConfig>().get()}};
 };
 
-TEST_F(Sprites, EveryRiderBoardAndDistrictHasItsPictureAtHome) {
+TEST_F(Sprites, EveryRiderBoardDistrictAndShopProductHasItsPictureAtHome) {
     std::vector<SpriteReference> references;
     for (const DataTag rider : DataTags::Character::Tags) {
         references.push_back(_sprites.GetRiderSpriteReferences(rider).IconMini);
@@ -47,6 +49,9 @@ TEST_F(Sprites, EveryRiderBoardAndDistrictHasItsPictureAtHome) {
     }
     for (const auto& district : Config<economy::DistrictSetConfig>()->Districts) {
         references.push_back(_sprites.GetDistrictSpriteReferences(district->DistrictTag));
+    }
+    for (const auto& product : Config<economy::shopv2::ShopProductVisualSetConfig>()->ShopProductConfigs) {
+        references.push_back(_sprites.GetShopSpriteReferences(product.WidgetId));
     }
     for (const SpriteReference& reference : references) {
         EXPECT_NE(_sprites.GetSprite(reference), _white) << reference.Address;

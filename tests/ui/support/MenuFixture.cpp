@@ -14,6 +14,7 @@
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
+#include "economy/shop/v2/ShopVisuals.h"
 #include "economy/unlocks/UnlockService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/base/Application.h"
@@ -115,7 +116,8 @@ void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerPr
         assets.Load<UISpritesConfig>("config/UISpritesConfig"), atlases, Sprite::White(),
         UISpritesProvider::Sources{
             container.Get<run::CharactersDataConfig>(), *assets.Load<economy::BoardsConfig>("config/BoardsConfig"),
-            *assets.Load<economy::PerkReferenceConfig>("config/PerkReferenceConfig"), *districts}));
+            *assets.Load<economy::PerkReferenceConfig>("config/PerkReferenceConfig"), *districts,
+            assets.Load<economy::shopv2::ShopProductVisualSetConfig>("config/ShopProductVisualSetConfig").get()}));
 }
 
 } // namespace
