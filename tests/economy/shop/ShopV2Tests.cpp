@@ -84,8 +84,6 @@ TEST(ShopBuilder, SectionsFollowTheShopAndAProductInTwoOfThemHasTwoTimerKeys) {
 }
 
 TEST(ShopV2ProductModel, TimerKeysAreTheStoredOnes) {
-    EXPECT_EQ(TextHash(""), 371857150);
-    EXPECT_EQ(TextHash("abc"), 1099313834);
     ShopV2ProductModel product;
     product.Name = "abc";
     product.ProductId = 3;

@@ -43,7 +43,4 @@ struct ShopV2Model {
     std::vector<ShopV2SectionModel> Sections;
 };
 
-/// The 32-bit hash of a text that keys stored timers: two interleaved sums over its UTF-16 code units.
-[[nodiscard]] int TextHash(std::string_view text);
-
 } // namespace kestrel::economy::shopv2
