@@ -6,6 +6,7 @@
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
+#include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
@@ -427,6 +428,12 @@ TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
     ASSERT_TRUE(bonus && bonus->Enabled);
     game.Tap(bonus->Bounds.Center());
     game.Step(120);
+    // The bonus is presented first, and counts up when tapped.
+    game.Press("claimButton");
+    ASSERT_TRUE(game.Until(
+        [] { return !ui::UILayouts::Get(DataTags::Layouts::MainMenu).IsShowing(DataTags::Screens::MysteryBoxRewards); },
+        180));
+    game.Step(30);
     EXPECT_EQ(game.Text("textGlobalRunBonus"), "2");
     // The tooltip waits for the screens that present the claim to close, which changes the layouts.
     screen->OnLayoutRefresh();
