@@ -5,6 +5,7 @@
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayoutComponents.h"
+#include "ui/library/UILayouts.h"
 #include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
 
 #include <gmock/gmock.h>
@@ -99,7 +100,11 @@ void WatchForSlot(Play& game, int slot) {
 
 /// Closes whatever presents the rewards, until the gifts are in front again.
 void BackToGifts(Play& game) {
-    for (int taps = 0; taps < 12 && !game.Offers("closeButton"); ++taps) {
+    // The gifts' close stays in view beneath the rewards layer, so the rewards screen itself is watched.
+    const auto presenting = [] {
+        return ui::UILayouts::Get(DataTags::Layouts::MainMenu).IsShowing(DataTags::Screens::MysteryBoxRewards);
+    };
+    for (int taps = 0; taps < 12 && (presenting() || !game.Offers("closeButton")); ++taps) {
         game.Tap({270, 480});
         game.Step(40);
     }
