@@ -2,6 +2,7 @@
 #include "drive/Commands.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Scene.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayoutComponents.h"
@@ -227,6 +228,28 @@ TEST(DailyGifts, OfflineASlotTapExplainsAndClaimsNothing) {
     game.Press("btnDailyAdRewards");
     game.Step(30);
     EXPECT_EQ(Gifts(game)->Slots().at(1)->CurrentState(), AdSlotWidget::State::ReadyToClaim);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(DailyGifts, EveryShowingMakesItsSlotsAndEveryCloseTakesThemAway) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    OpenGifts(game);
+    game.Press("closeButton");
+    game.Step(30);
+    const int objects = PerGame<Scene>().ObjectCount();
+
+    for (int round = 0; round < 20; ++round) {
+        game.Press("btnDailyAdRewards");
+        game.Step(5);
+        EXPECT_EQ(Gifts(game)->Slots().size(), 3u);
+        game.Press("closeButton");
+        game.Step(5);
+    }
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenDailyAdRewards"));
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
