@@ -16,7 +16,9 @@
 #include "profile/record/Profile.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/GameSystems.h"
+#include "ui/library/UILayouts.h"
 #include "ui/library/UITransition.h"
+#include "ui/screens/home/riders/ScreenRiderDetails.h"
 
 #include <ctime>
 #include <fstream>
@@ -231,6 +233,39 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int fra
     }
 }
 
+/// Ten seconds of a rider's details, whose turning model is drawn into a texture of its own, in the window.
+void MeasureRiderDetails(WindowLoop& window, run::GameSystems& systems) {
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    auto context = std::make_shared<ui::ScreenRiderDetailContext>();
+    context->RiderDataTag = profile::ProfileDefaults::Rider;
+    menu.Show(ui::ScreenRiderDetails::Tag, context);
+    EcsWorld& ui = systems.Worlds.ByName("ui");
+    const auto ready = [&] {
+        const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First();
+        return screen != NoEntity && ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(screen).Screen->IsReady();
+    };
+    for (int frame = 0; frame < FramesPerMinute && !ready(); ++frame) {
+        window.RunFrame(false);
+    }
+    if (!ready()) {
+        throw Exception("The rider details never came up");
+    }
+    FrameTimes times;
+    RealTime::time_point shown = RealTime::now();
+    for (int frame = 0; frame < FramesPerMinute / 6; ++frame) {
+        window.RunFrame(false);
+        times.Add(MillisecondsSince(std::exchange(shown, RealTime::now())));
+    }
+    Print("a rider's details in a window",
+          fmt::format("{:.1f} frames a second, 98 % {:.1f} to {:.1f} ms apart", 1000 / times.Mean(),
+                      times.Percentile(1), times.Percentile(99)),
+          "60, evenly");
+    menu.Hide(ui::ScreenRiderDetails::Tag);
+    for (int frame = 0; frame < 30; ++frame) {
+        window.RunFrame(false);
+    }
+}
+
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched) {
     startup::GameOptions options;
     options.DataFolder = Veteran(data).DataFolder;
@@ -251,6 +286,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     Print("  and to home with the wipe lifted", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
 
     run::GameSystems& systems = *game.Entry().Systems();
+    MeasureRiderDetails(window, systems);
     systems.Shared->Debug->Invincibility = true;
     PerGame<Input>().ScriptKey("Space");
     drive::Autopilot pilot;

@@ -12,7 +12,8 @@ enum class CameraClear { Sky, Color, Depth };
 BOOST_DESCRIBE_ENUM(CameraClear, Sky, Color, Depth)
 
 /// Draws the scene, looking along its object's z, to the screen or into a texture.
-/// One that draws into a texture is a studio: it has no fog or bend, and does not take the look of the world.
+/// One that draws into a texture is a studio: it has no fog, bend, sky box or shadows, and does not take the look of
+/// the world, unless `TakesLook` is set, as for a preview of a piece of the world.
 class Camera : public Component {
 public:
     float FieldOfView = 60; ///< Vertical, in degrees.
@@ -22,7 +23,11 @@ public:
     int Depth = 0; ///< Cameras draw in rising order.
     CameraClear Clear = CameraClear::Sky;
     Color Background = Color::Clear;
-    KESTREL_FIELDS(FieldOfView, NearClip, FarClip, CullingMask, Depth, Clear, Background)
+    bool TakesLook = false; ///< Into a texture too, with the world's fog, bend, sky box, shadows and shading.
+    KESTREL_FIELDS(FieldOfView, NearClip, FarClip, CullingMask, Depth, Clear, Background, TakesLook)
+
+    /// Whether it draws with the world's look: every camera of the screen, and a studio that takes it.
+    [[nodiscard]] bool DrawsWithLook() const { return !TargetTexture || TakesLook; }
 
     std::shared_ptr<RenderTexture> TargetTexture;
     /// Per layer; 0 means the far clip.

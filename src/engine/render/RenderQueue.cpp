@@ -43,7 +43,7 @@ RenderQueue::RenderQueue() {
 
 void RenderQueue::Gather(const RenderWorld& world, const Camera& camera, bool shadows) {
     _world = &world;
-    _shadows = shadows && !camera.TargetTexture;
+    _shadows = shadows && camera.DrawsWithLook();
     _items.clear();
     _vertices.clear();
     _indices.clear();
@@ -81,7 +81,7 @@ void RenderQueue::Aim(const Camera& camera) {
     const ShaderGlobals& globals = PerGame<ShaderGlobals>();
     constexpr float SwayPerMetre = 0.006f;
     constexpr float WidestSway = 0.0007f;
-    _bend = {camera.TargetTexture ? 0 : globals.GetFloat("_BendIntensity"), globals.GetFloat("HeightCorrection"),
+    _bend = {camera.DrawsWithLook() ? globals.GetFloat("_BendIntensity") : 0, globals.GetFloat("HeightCorrection"),
              WidestSway * std::sin(_origin.z * SwayPerMetre)};
 }
 
@@ -245,7 +245,7 @@ void RenderQueue::AddSky(const Camera& camera) {
     }
     AddOwn(Pass::Sky, _skyMaterial, firstIndex, depth);
 
-    if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && !camera.TargetTexture) {
+    if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && camera.DrawsWithLook()) {
         constexpr float AuthoredRadius = 100;
         AddMesh(*box->Mesh, ComposeMatrix(_origin, Quat(), Vec3(depth * 0.98f / AuthoredRadius)), box, Color::White);
     }

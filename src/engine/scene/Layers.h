@@ -20,9 +20,10 @@ struct Layers {
         Skyline = 13,
         Effects = 14,
         Preview = 15,
+        DistrictPreview = 16, ///< A piece of a district drawn into a texture, lit by its own lights.
     };
     BOOST_DESCRIBE_NESTED_ENUM(Index, Default, Water, UI, Posed, Character, Ground, Ramp, Obstacle, Pickup, Scenery,
-                               Skyline, Effects, Preview)
+                               Skyline, Effects, Preview, DistrictPreview)
     static constexpr int Count = 32;
 };
 

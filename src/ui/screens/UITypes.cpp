@@ -4,8 +4,10 @@
 #include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
+#include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
 #include "economy/rewards/RewardConfigs.h"
+#include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
@@ -15,11 +17,14 @@
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
 #include "net/connection/INetworkService.h"
+#include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
+#include "run/track/themes/Districts.h"
+#include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/home/ScreenLevelUp.h"
@@ -31,9 +36,23 @@
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
+#include "ui/screens/ladders/LadderScrollView.h"
+#include "ui/screens/ladders/LadderWidgets.h"
+#include "ui/screens/ladders/RiderPortraitElementMinimal.h"
+#include "ui/screens/ladders/ScreenPlayerLadder.h"
+#include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/TrialLadderDescription.h"
+#include "ui/screens/ladders/trials/TrialLadderWidgets.h"
+#include "ui/screens/ladders/trials/TrialWidgets.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
+#include "ui/screens/rewards/MysteryRewardWidgets.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/rewards/ScreenBoardUnlockReward.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
+#include "ui/screens/rewards/ScreenMysteryBoxContent.h"
+#include "ui/screens/rewards/ScreenMysteryBoxReward.h"
+#include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
@@ -70,6 +89,10 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<DataList, Tabs, Dropdown, TextField, ModelPreview, Toast>();
     types.Add<BreadCrumbWidget, CharacterPortraitElement>();
     types.Add<CharacterPreviewStage, BoardPreviewStage>();
+    types.Add<ScoreTierReward, LadderRewardWidget, LadderRewardsContentWidget, RiderPortraitElementMinimal,
+              LadderScrollView>();
+    types.Add<TrialLadderConfig, TrialLadderBackgroundWidget, TrialLadderButtonWidget, TrialLadderButtonContentWidget,
+              TrialLadderProgressBarWidget, TrialLadderProgressBarStepWidget, TrialWidget, TrialRiderSelectionWidget>();
     types.Add<UpgradePanelWidget, UpgradeButtonWidget, UpgradePanelBackgroundState, PerksPanelWidget, PerkWidget,
               UpgradeTimelineDirector, UpgradeTooltipWidget, UpgradeBarWidget, UpgradeStepWidget>();
 
@@ -82,6 +105,14 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenRiderDetails>();
     types.Add<ScreenBoardSelection, BoardSelectionWidget>();
     types.Add<ScreenRiderUnlockReward>();
+    types.Add<ScreenReward>();
+    types.Add<ScreenMysteryBoxReward>();
+    types.Add<ScreenMysteryBoxContent, MysteryRewardSetWidget, MysteryRewardWidget, MysteryRewardPortraitWidget>();
+    types.Add<ScreenBoardUnlockReward>();
+    types.Add<ScreenScoreLadder>();
+    types.Add<ScreenPlayerLadder>();
+    types.Add<ScreenTrialInfo>();
+    types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
@@ -89,6 +120,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTransition>();
     types.Add<ScreenLoadingBar>();
     types.Add<ScreenSpinner>();
+    types.Add<ScreenWaiting>();
     types.Add<ScreenConsentAge>();
     types.Add<ScreenConsentData>();
     types.Add<ScreenConsentPersonalizedAds>();

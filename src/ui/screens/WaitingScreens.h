@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
+#include "gamedata/DataTags.h"
 #include "ui/library/UIScreenTable.h"
 #include "ui/library/UITransition.h"
 
@@ -48,5 +49,20 @@ private:
 };
 
 class ScreenSpinner final : public UIScreen {};
+
+/// Stands over the settings while a request about the player's data is under way. As the wipe screen of a
+/// transition it comes and goes at once, without animation.
+class ScreenWaiting final : public UIScreen, public UITransition::ITransitionScreen {
+public:
+    static constexpr DataTag Tag = DataTags::Screens::SettingsRequest;
+    Task<bool> BeginWipeIn() override {
+        SetActive(true);
+        return TaskFromResult(true);
+    }
+    Task<bool> BeginWipeOut() override {
+        SetActive(false);
+        return TaskFromResult(true);
+    }
+};
 
 } // namespace kestrel::ui

@@ -1,6 +1,7 @@
 #include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
 #include "economy/EconomyTypes.h"
+#include "economy/districts/DistrictConfigs.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/Files.h"
@@ -107,6 +108,27 @@ TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
     EXPECT_THAT(cook.Faults(),
                 testing::ElementsAre(file + ": the game data can grant Currencies.RiderUnlock^Character.Kirrin, "
                                             "which has no entry"));
+}
+
+TEST(CookGamedata, ALadderGivesOnlyDistrictsOfTheDistrictSet) {
+    const TempFolder folder;
+    Cook cook(SourceFolder() / "content", folder.Path() / "package");
+    const std::string file = "config/DistrictSetConfig.json";
+    // The player ladder gives Commercial, Harbor and Park.
+    for (const std::string_view last : {"Park", "Sewer"}) {
+        const TestRuntime runtime;
+        economy::RegisterEconomyTypes(PerGame<TypeRegistry>());
+        PerGame<TypeRegistry>().Add<economy::DistrictSetConfig, economy::DistrictConfig>();
+        WriteFile(cook.Package() / "content" / file,
+                  fmt::format(R"({{"type": "DistrictSetConfig", "districts": [{{"districtTag": "Districts.Brooklyn"}},
+                                  {{"districtTag": "Districts.Commercial"}}, {{"districtTag": "Districts.Harbor"}},
+                                  {{"districtTag": "Districts.{}"}}]}})",
+                              last));
+        PerGame<Assets>().Files.Mount(cook.Package() / "content");
+        CheckLadderDistricts(cook);
+    }
+    EXPECT_THAT(cook.Faults(), testing::ElementsAre("gamedata/playerLadder.json: the step \"level-11\" gives the "
+                                                    "district Districts.Park, which the district set lacks"));
 }
 
 } // namespace

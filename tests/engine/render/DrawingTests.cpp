@@ -153,6 +153,32 @@ TEST_F(Drawing, ARenderTextureShowsUprightInTheOverlay) {
     EXPECT_EQ(PixelAt(48, 16), Black);
 }
 
+TEST_F(Drawing, AStudioDrawsWithTheWorldsFogAndBendOnlyWhenItTakesTheLook) {
+    // A matte square in a green fog, and one that only the bend brings into view.
+    Place({-3, 3, 8}, Square(SurfaceFinish::Matte));
+    Place({0, 12, 110});
+    ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    globals.SetColor("FogColor", {0, 1, 0});
+    globals.SetColor("_SkyColor", {0, 1, 0});
+    globals.SetFloat("_FogOuterOffset", 1);
+    globals.SetFloat("_FogIntensity", 1);
+    globals.SetFloat("_BendIntensity", 1);
+    Eye->TargetTexture = std::make_shared<RenderTexture>(Side, Side);
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    const Vec3 fogged = Eye->WorldToScreenPoint({-3, 3, 8});
+    for (const bool takesLook : {false, true}) {
+        Eye->TakesLook = takesLook;
+        EXPECT_EQ(PixelAt(FloorToInt(fogged.x), FloorToInt(fogged.y)) == Green, takesLook);
+        EXPECT_EQ(Eye->DrawsWithLook(), takesLook);
+    }
+    globals.SetFloat("_FogIntensity", 0);
+    Eye->FieldOfView = 5;
+    for (const bool takesLook : {false, true}) {
+        Eye->TakesLook = takesLook;
+        EXPECT_EQ(PixelAt(Side / 2, Side / 2) == Red, takesLook) << "bent into view";
+    }
+}
+
 TEST_F(Drawing, ABrokenPictureOrModelIsNamedWhenItIsReadOrFirstDecoded) {
     RegisterRenderTypes(PerGame<TypeRegistry>());
     Assets& assets = PerGame<Assets>();

@@ -1,5 +1,6 @@
 #include "economy/boards/BoardService.h"
 #include "engine/scene/Scene.h"
+#include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/home/boards/BoardSelectionContexts.h"
@@ -19,14 +20,16 @@ using testing::IsEmpty;
 constexpr DataTag Abrin = DataTags::Boards::Abrin;
 constexpr DataTag Ilko = DataTags::Boards::Ilko;
 
-/// A veteran who owns Abrin's board, has not looked at it yet, and has not won Ilko's.
-void WriteBoardOwner(const SaveFolder& saves) {
-    saves.WriteVeteran([](profile::Profile& profile) {
+/// A veteran who owns Abrin's board, has not looked at it yet, and has not won Ilko's; with `coins` and enough of
+/// Abrin's board tokens for its next level.
+void WriteBoardOwner(const SaveFolder& saves, int coins = 0) {
+    saves.WriteVeteran([&](profile::Profile& profile) {
         if (!profile.BoardProfiles) {
             profile.BoardProfiles.emplace();
         }
         profile.BoardProfiles->push_back(
             profile::BoardProfile{.Id = Abrin, .Level = 1, .IsUnlocked = true, .WasSeen = false});
+        profile.Wallet = {{{DataTags::Currencies::Coin, coins}, {Currencies::GetTokenCurrencyOrDefault(Abrin), 100}}};
     });
 }
 
@@ -98,7 +101,7 @@ TEST(BoardSelection, OnlyAnUnlockedBoardCanBeEquippedAndTheNextRunRidesIt) {
     EXPECT_EQ(saves.ReadProfile().SelectedBoard, Abrin);
 }
 
-TEST(BoardSelection, LookingAtANewBoardMarksItSeenAndAnUpgradeTimelineCutShortLeavesTheStripAlive) {
+TEST(BoardSelection, LookingAtANewBoardMarksItSeenShowsItsUpgradesAndADragSpinsIt) {
     SaveFolder saves;
     WriteBoardOwner(saves);
     Play game(saves);
@@ -111,23 +114,74 @@ TEST(BoardSelection, LookingAtANewBoardMarksItSeenAndAnUpgradeTimelineCutShortLe
     EXPECT_TRUE(widgets.at(Ilko)->Object().ActiveSelf());
 
     boards.Screen().ClickedToSelectNewBoard(Abrin, true);
+    game.Step(2);
     EXPECT_FALSE(widgets.at(Abrin)->IsShowingBreadcrumb());
-    EXPECT_TRUE(game.Game().Entry().Container().Get<economy::IBoardService>().IsBoardUnlockedButNotSeen(Abrin) ==
-                false);
+    EXPECT_FALSE(game.Game().Entry().Container().Get<economy::IBoardService>().IsBoardUnlockedButNotSeen(Abrin));
+    EXPECT_EQ(boards.Screen().UpgradePanel().CurrentContext().UpgradeStepLayoutData.UpgradableElement.DataTag, Abrin);
+    EXPECT_EQ(game.Text("NameText"), game.Text("boardName"));
+    ASSERT_TRUE(boards.Screen().Preview().Board());
 
-    // While an upgrade plays, taps on the strip are ignored; a hide in the middle must not leave it so.
-    boards.Screen().SetPlayingBoardAnimation(true);
+    const Quat before = boards.Screen().Preview().Pedestal()->LocalRotation();
+    game.Drag({100, 250}, {400, 250});
+    game.Step(3);
+    EXPECT_GT(std::abs(glm::dot(before, boards.Screen().Preview().Pedestal()->LocalRotation()) - 1), 1e-4f);
+    // Left alone, it turns back to its rest pose by itself.
+    game.Step(240);
+    EXPECT_GT(std::abs(glm::dot(Quat(), boards.Screen().Preview().Pedestal()->LocalRotation())), 0.9999f);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(BoardSelection, AnUpgradePaysOnceAndItsTimelineKeepsTheStripStillUntilItEndsOrTheScreenCloses) {
+    SaveFolder saves;
+    WriteBoardOwner(saves, 50'000);
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    profile::PlayerProfile& profile = *game.Shared().Profile;
+    const auto level = [&] { return profile.PlayerBoardsProfile().GetBoardProfile(Abrin).Level; };
+    boards.Open();
+    boards.Screen().ClickedToSelectNewBoard(Abrin, true);
+
+    boards.Screen().OnBoardUpgrade();
+    boards.Screen().OnBoardUpgrade();
+    EXPECT_TRUE(boards.Screen().IsAnimating());
+    EXPECT_EQ(level(), 2);
+    const int coinsAfterOne = profile.CurrencyProfile().Coins();
+    EXPECT_LT(coinsAfterOne, 50'000);
     boards.Screen().ClickedToSelectNewBoard(Ilko, false);
-    EXPECT_EQ(boards.Screen().SelectedBoard(), Abrin);
+    EXPECT_EQ(boards.Screen().SelectedBoard(), Abrin) << "the strip takes no tap while the timeline plays";
+    game.Step(120);
+    EXPECT_FALSE(boards.Screen().IsAnimating());
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(profile.CurrencyProfile().Coins(), coinsAfterOne);
+
+    // A second upgrade cut short by closing the screen must not leave the next one's strip dead.
+    boards.Screen().OnBoardUpgrade();
+    EXPECT_TRUE(boards.Screen().IsAnimating());
     game.Press("closeButton");
     game.Step(10);
     EXPECT_EQ(boards.Closed, 1);
     EXPECT_FALSE(boards.Showing());
-
     boards.Open();
+    EXPECT_FALSE(boards.Screen().IsAnimating());
     boards.Screen().ClickedToSelectNewBoard(Ilko, false);
     EXPECT_EQ(boards.Screen().SelectedBoard(), Ilko);
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(BoardSelection, WithoutTheCoinsAnUpgradeTakesNothing) {
+    SaveFolder saves;
+    WriteBoardOwner(saves, 10);
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    boards.Open();
+    boards.Screen().ClickedToSelectNewBoard(Abrin, true);
+
+    boards.Screen().OnBoardUpgrade();
+    EXPECT_FALSE(boards.Screen().IsAnimating());
+    EXPECT_EQ(game.Shared().Profile->PlayerBoardsProfile().GetBoardProfile(Abrin).Level, 1);
+    EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 10);
 }
 
 TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
@@ -152,10 +206,36 @@ TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     EXPECT_EQ(boards.Closed, 21);
     EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
     EXPECT_EQ(game.World().EntityCount(), entities);
+    RecordProperty("KiB left", static_cast<int>((ResidentBytes() - memory) / 1024));
 #if !__has_feature(address_sanitizer)
     // The address sanitizer keeps freed blocks aside for a while, so only a plain build can weigh what is left.
     EXPECT_LT(ResidentBytes() - memory, 2L << 20);
 #endif
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(BoardSelection, ADamagedProfileStillShowsEveryBoardAndItsPanel) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.BoardProfiles.emplace();
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = DataTag(654321), .Level = 2, .IsUnlocked = true});
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = Abrin, .Level = 0, .IsUnlocked = true});
+        profile.BoardProfiles->push_back(profile::BoardProfile{.Id = Ilko, .Level = 99, .IsUnlocked = true});
+        profile.SelectedBoard = DataTag(654321);
+    });
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    boards.Open();
+    EXPECT_EQ(boards.Screen().Widgets().size(), 17u);
+    for (const DataTag board : {Abrin, Ilko}) {
+        boards.Screen().ClickedToSelectNewBoard(board, true);
+        game.Step(5);
+        EXPECT_EQ(boards.Screen().UpgradePanel().CurrentContext().UpgradeStepLayoutData.UpgradableElement.DataTag,
+                  board);
+        EXPECT_TRUE(boards.Screen().Preview().Board());
+    }
+    EXPECT_TRUE(boards.Showing());
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

@@ -19,7 +19,8 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     EXPECT_TRUE(game.Find("highscore"));
     for (const VisibleElement& element : game.Elements()) {
         if (element.Kind == "button") {
-            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome", "btnDailyAdRewards"))
+            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome", "btnPlayerScoreLadder", "btnScoreLadder",
+                                                     "btnDailyAdRewards"))
                 << "only the buttons of screens the game has";
         }
         EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;
@@ -41,9 +42,14 @@ TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
     Play game(saves);
     game.Reach("ScreenLevelUp");
     game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    // Each continue opens the player ladder, and the next level-up waits until it is closed.
     for (int presses = 0; presses < 20 && game.Shows("ScreenLevelUp"); ++presses) {
         game.Press("button");
         game.Step(90);
+        if (game.Shows("ScreenPlayerLadder")) {
+            game.Press("close");
+            game.Step(90);
+        }
     }
 
     EXPECT_FALSE(game.Shows("ScreenLevelUp"));

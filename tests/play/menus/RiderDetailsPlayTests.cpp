@@ -1,10 +1,17 @@
 #include "engine/canvas/controls/Controls.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
+#include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 
 #include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -15,6 +22,7 @@ using ui::ScreenRiderDetails;
 
 constexpr DataTag Abrin = DataTags::Character::Abrin;
 constexpr DataTag Calder = DataTags::Character::Calder;
+constexpr DataTag Dorrit = DataTags::Character::Dorrit;
 
 /// A veteran who also owns Abrin (not seen yet) and has the coins and tokens for Abrin's next level; Calder is locked.
 void WriteOwnerOfAbrin(const SaveFolder& saves, int coins = 50'000, int tokens = 100) {
@@ -191,6 +199,225 @@ TEST(RiderDetails, ARiderWithoutConfigurationHidesTheScreenWithOneError) {
     EXPECT_FALSE(game.Shows("ScreenRiderDetails"));
     EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr("Unable to find character config for tag")));
     game.StartRun();
+}
+
+TEST(RiderDetails, AFailedLoadOrAMissingGreetingHidesTheScreenWithOneErrorAndHomeStillWorks) {
+    const struct {
+        std::string_view what, error;
+        std::function<void(ContentFiles&)> damage;
+    } cases[] = {
+        {"a model that does not load", "Could not show the rider",
+         [](ContentFiles& files) { files.Add("characters/riders/Abrin.json", "{"); }},
+        {"no greeting state", "never reached the state def_Rider_Stand_Greet",
+         [](ContentFiles& files) {
+             std::string controller = files.Bytes("characters/RiderController.json");
+             const std::size_t state = controller.find("\"def_Rider_Stand_Greet\"");
+             ASSERT_NE(state, std::string::npos);
+             controller.replace(state, 23, "\"def_Rider_Stand_Elsewhere\"");
+             files.Add("characters/RiderController.json", controller);
+         }},
+    };
+    for (const auto& [what, error, damage] : cases) {
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves);
+        Play game(saves, [&](startup::Game&) { damage(PerGame<Assets>().Files); });
+        game.ReachHome();
+
+        OpenDetails(Abrin);
+        game.Until([&] { return Details(game) != nullptr; }, 60);
+        game.Until([&] { return !game.Shows("ScreenRiderDetails"); }, 400);
+        EXPECT_FALSE(game.Shows("ScreenRiderDetails")) << what;
+        EXPECT_TRUE(game.Shows("ScreenMain")) << what;
+        EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr(std::string(error)))) << what;
+        game.StartRun();
+    }
+}
+
+TEST(RiderDetails, AHideEndsTheUpgradeTimeAndClosesTheTooltip) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    const auto level = [&] { return game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin); };
+    const auto tooltipOpen = [&] { return Details(game)->UpgradePanel().UpgradeTooltip->IsOpen(); };
+
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    game.Press("MultiplierButton");
+    game.Step(2);
+    EXPECT_TRUE(tooltipOpen());
+    Menu().Hide(ScreenRiderDetails::Tag);
+    game.Step(2);
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    EXPECT_FALSE(tooltipOpen()) << "the next showing opens without the last one's tooltip";
+
+    Details(game)->OnRiderUpgrade();
+    EXPECT_TRUE(Details(game)->IsAnimating());
+    Menu().Hide(ScreenRiderDetails::Tag);
+    game.Step(2);
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    EXPECT_FALSE(Details(game)->IsAnimating());
+    Details(game)->OnRiderUpgrade();
+    EXPECT_EQ(level(), 3) << "the cut-short timeline leaves the next upgrade free";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, WhenTheGameModeCannotBeEnteredTheProfileKeepsThePreviousRider) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    profile::PlayerProfile& profile = *game.Shared().Profile;
+    const DataTag before = profile.ProgressionProfile().Character();
+    // Without a district to ride in, no run can be prepared.
+    for (const DataTag district : profile.DistrictProfile().GetUnlockedDistrictIds()) {
+        profile.DistrictProfile().SetDistrictUnlock(district, false);
+    }
+
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    game.Press("select");
+    game.Until([&] { return !game.Shows("ScreenRiderDetails") && !game.Shows("ScreenTransition"); }, 600);
+    EXPECT_EQ(profile.ProgressionProfile().Character(), before);
+    EXPECT_TRUE(game.Shows("ScreenMain"));
+    EXPECT_THAT(game.Errors(), testing::Contains(testing::HasSubstr("failed entering game mode InfiniteRun")));
+}
+
+TEST(HomePortrait, ChangesOnlyOnceTheNewOneIsInPlaceAndKeepsTheOldOneWhenItsLoadFails) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.RiderProfiles->push_back(profile::RiderProfile{Abrin, 1, true, true});
+        profile.RiderProfiles->push_back(profile::RiderProfile{Dorrit, 1, true, true});
+    });
+    // Abrin's portrait for home names a picture that is not there.
+    Play game(saves, [](startup::Game&) {
+        ContentFiles& files = PerGame<Assets>().Files;
+        std::string characters = files.Bytes("config/CharactersDataConfig.json");
+        const std::string abrin = R"({"name": "Abrin"})";
+        const std::size_t entry = characters.find(abrin);
+        ASSERT_NE(entry, std::string::npos);
+        characters.insert(entry + abrin.size(), R"(, "SpriteReferenceMini": "characters/portraits/Lost")");
+        files.Add("config/CharactersDataConfig.json", characters);
+    });
+    game.ReachHome();
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const auto portrait = [&] {
+        const Entity home = ui.Filter<ui::UIScreenInstance<ui::ScreenMain>>().First();
+        return ui.Get<ui::UIScreenInstance<ui::ScreenMain>>(home)
+            .Screen->Object()
+            .Find("Portrait")
+            ->GetComponent<Image>()
+            ->Sprite;
+    };
+    const std::shared_ptr<Sprite> first = portrait();
+    ASSERT_TRUE(first);
+
+    int emptyFrames = 0;
+    const auto select = [&](DataTag rider) {
+        OpenDetails(rider);
+        AwaitDetails(game);
+        game.Press("select");
+        game.Until(
+            [&] {
+                emptyFrames += !portrait();
+                return !game.Shows("ScreenRiderDetails") && !game.Shows("ScreenTransition");
+            },
+            600);
+        game.Step(30);
+    };
+    select(Abrin);
+    EXPECT_EQ(portrait(), first) << "a portrait that cannot be loaded leaves the one before";
+    select(Dorrit);
+    EXPECT_TRUE(portrait());
+    EXPECT_NE(portrait(), first);
+    EXPECT_EQ(emptyFrames, 0) << "no frame shows an empty portrait";
+    EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Dorrit);
+    for (const std::string& error : game.Errors()) {
+        EXPECT_THAT(error, testing::HasSubstr("Abrin"));
+    }
+}
+
+TEST(RiderDetails, AnUpgradeIsOnTheDiskWhenTheGameIsKilledASecondLater) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+
+    game.Press("UpgradeButton");
+    ASSERT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 2);
+
+    // From the tap on, a copy of the game plays on, counting its frames here, until it is killed a second later.
+    void* page = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto& frames = *new (page) std::atomic<int>(0);
+    const pid_t copy = fork();
+    while (copy == 0) {
+        game.Systems().Run();
+        ++frames;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames < RoundToInt(1 / game.FrameSeconds) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    EXPECT_GE(frames, RoundToInt(1 / game.FrameSeconds));
+    kill(copy, SIGKILL);
+    int status = 0;
+    waitpid(copy, &status, 0);
+    munmap(page, sizeof frames);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const profile::Profile stored = saves.ReadProfile();
+    const auto abrin =
+        std::ranges::find_if(*stored.RiderProfiles, [](const auto& rider) { return rider && rider->Id == Abrin; });
+    ASSERT_NE(abrin, stored.RiderProfiles->end());
+    EXPECT_EQ((*abrin)->Level, 2);
+    EXPECT_LT(stored.Wallet->front().Count, 50'000);
+}
+
+TEST(UpgradeTooltip, StaysInsideTheWindowWithEveryStepOnItsCard) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        const Box2 window{Vec2(0), Vec2(size)};
+        const auto inside = [](const Box2& inner, const Box2& outer) {
+            return glm::all(glm::greaterThanEqual(inner.Min, outer.Min - 0.5f)) &&
+                   glm::all(glm::lessThanEqual(inner.Max, outer.Max + 0.5f));
+        };
+        const auto screenRect = [](const SceneObject& object) {
+            return ToScreenOf(object).BoundsOf(LocalRectOf(object));
+        };
+        // The multiplier's row has the most steps; the perks open at the panel's other end.
+        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
+            game.Press(opener);
+            game.Step(30);
+            const ui::UpgradeTooltipWidget& tooltip = *Details(game)->UpgradePanel().UpgradeTooltip;
+            ASSERT_TRUE(tooltip.IsOpen()) << opener;
+            const Box2 card = screenRect(tooltip.Object());
+            EXPECT_TRUE(inside(card, window)) << opener << " at " << size.x << "x" << size.y;
+            // A tooltip without a row keeps the last row's steps, hidden.
+            const bool row = tooltip.UpgradeScaleRoot->ActiveInHierarchy();
+            for (const Ref<ui::UpgradeStepWidget>& step :
+                 row ? tooltip.UpgradeBar->Steps() : std::vector<Ref<ui::UpgradeStepWidget>>()) {
+                const Box2 rect = screenRect(step->Object());
+                EXPECT_TRUE(inside(rect, card))
+                    << opener << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
+                    << " to " << rect.Max.x << "," << rect.Max.y << " on " << card.Min.x << "," << card.Min.y << " to "
+                    << card.Max.x << "," << card.Max.y;
+            }
+            game.Press(opener);
+            game.Step(30);
+        }
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
 }
 
 } // namespace

@@ -88,6 +88,27 @@ TEST(RiderSelection, TappingARiderOpensThatRidersDetails) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(RiderSelection, OpeningAnUnseenRidersDetailsTakesItsMarkAwayWithinTwoFrames) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.RiderProfiles->push_back(profile::RiderProfile{Riders::Solvey, 1, true, false});
+    });
+    Play game(saves);
+    game.ReachHome();
+    game.Press("btnRider");
+    game.Reach("ScreenRiderSelection", 120);
+    game.Step(30);
+    const Box2 solvey = CellOf(game, "Solvey")->Bounds;
+    ASSERT_TRUE(Within(game, solvey, "Crumb"));
+
+    game.Tap(solvey.Center());
+    game.Step(2);
+    EXPECT_TRUE(game.Shows("ScreenRiderDetails"));
+    EXPECT_TRUE(game.Shared().Profile->RidersProfile().WasRiderSeen(Riders::Solvey));
+    EXPECT_FALSE(Within(game, solvey, "Crumb"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(RiderSelection, ShowsEveryRiderWithItsLevelTokensAndNewsAndBringsTheChosenOneIntoView) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& profile) {

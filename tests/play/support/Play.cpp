@@ -144,6 +144,11 @@ void Play::ReachHome() {
 
 void Play::StartRun() {
     ReachHome();
+    // A new best or a new level opens a ladder over home, which the player closes to play.
+    for (int closes = 0; closes < 4 && (Shows("ScreenScoreLadder") || Shows("ScreenPlayerLadder")); ++closes) {
+        Press("close");
+        Step(30);
+    }
     Key("Space");
     Reach("Run");
 }

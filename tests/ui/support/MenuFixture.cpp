@@ -3,7 +3,14 @@
 #include "ads/service/DailyAdRewardService.h"
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
+#include "economy/boards/BoardsConfig.h"
+#include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
+#include "economy/districts/DistrictConfigs.h"
+#include "economy/perks/PerkReferenceConfig.h"
+#include "economy/rewards/RewardConfigs.h"
+#include "economy/rewards/RewardService.h"
+#include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
@@ -11,8 +18,11 @@
 #include "engine/base/Application.h"
 #include "engine/input/Input.h"
 #include "gamedata/Collection.h"
+#include "net/connection/NetworkService.h"
+#include "net/content/RemoteContentService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
+#include "run/track/themes/Districts.h"
 #include "startup/ContentTypes.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UIScreenTable.h"
@@ -20,6 +30,8 @@
 #include "ui/screens/home/HomeSystems.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/rewards/RewardSequence.h"
+#include "ui/sprites/UISpritesProvider.h"
 #include "ui/widgets/ProgressView.h"
 
 namespace kestrel::ui {
@@ -48,6 +60,11 @@ class NoNames final : public economy::IRiderNames {
     std::string LocalizedName(DataTag) const override { return {}; }
 };
 
+/// Boxes hold nothing here.
+class EmptyBoxes final : public economy::IMysteryBoxRewardProvider {
+    std::vector<Reward> GetRewardsFromMysteryBox(const MysteryBox&) override { return {}; }
+};
+
 class ProfileInMemory final : public profile::IProfileService {
 public:
     explicit ProfileInMemory(run::SharedData& shared) : _profile(shared.Profile) {}
@@ -63,6 +80,33 @@ public:
 private:
     std::shared_ptr<profile::PlayerProfile> _profile;
 };
+
+/// What the ladders need: the shipped configurations, offline, with no boxes.
+void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerProfile>& profile) {
+    Assets& assets = PerGame<Assets>();
+    container.RegisterFromInstance<profile::PlayerProfile>(profile);
+    const auto districts = assets.Load<economy::DistrictSetConfig>("config/DistrictSetConfig");
+    container.RegisterFromInstance<economy::ICurrencyConfig>(
+        assets.Load<economy::CurrencyConfig>("config/CurrencyConfig"));
+    container.RegisterFromInstance<economy::IRiderLadderRewardConfig>(
+        assets.Load<economy::RiderLadderRewardConfig>("config/RiderLadderRewardConfig"));
+    container.Register<economy::IRewardService>().To<economy::RewardService>().AsSingle();
+    container.RegisterFromInstance<run::IDistrictDataProvider>(std::make_shared<run::DistrictDataProvider>(districts));
+    const auto network = std::make_shared<net::NetworkService>();
+    container.RegisterFromInstance<net::INetworkService>(network);
+    container.RegisterFromInstance<net::IRemoteContentService>(std::make_shared<net::RemoteContentService>(
+        Logs::Addressables(), net::RemoveContentModelsProvider::CreateModels(*districts)));
+    container.RegisterFromInstance<MysteryBoxCollection>(MysteryBoxCollection());
+    container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
+    container.RegisterFromInstance<economy::IMysteryBoxRewardProvider>(std::make_shared<EmptyBoxes>());
+    container.Register<RewardSequence>().To<RewardSequence>().AsSingle();
+    const auto atlases = std::make_shared<SpriteAtlasScopesProvider>(Logs::Addressables());
+    container.RegisterFromInstance<IUISpritesProvider>(std::make_shared<UISpritesProvider>(
+        assets.Load<UISpritesConfig>("config/UISpritesConfig"), atlases, Sprite::White(),
+        UISpritesProvider::Sources{
+            container.Get<run::CharactersDataConfig>(), *assets.Load<economy::BoardsConfig>("config/BoardsConfig"),
+            *assets.Load<economy::PerkReferenceConfig>("config/PerkReferenceConfig"), *districts}));
+}
 
 } // namespace
 
@@ -117,6 +161,7 @@ Menus::Menus(const std::function<void()>& extend) {
     container.RegisterFromInstance<economy::IUpgradeRunLink>(std::make_shared<NoRun>());
     container.RegisterFromInstance<PerksCollection>(PerksCollection());
     container.Register<economy::IUpgradeService>().To<economy::UpgradeService>().AsSingle();
+    BindLadders(container, _shared->Profile);
     UIViews::SetContext(_context);
 
     const auto screens = assets.Load<UIScreenTable>("ui/Layouts");

@@ -1,8 +1,10 @@
 #include "cook/gamedata/CheckRewards.h"
 
+#include "economy/districts/DistrictConfigs.h"
 #include "economy/rewards/RewardConfigs.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/Collection.h"
+#include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 
 namespace kestrel::cook {
@@ -47,15 +49,48 @@ std::set<DataTag> GrantableRewards(Collection& collection) {
     return tags;
 }
 
+Collection ReadCollection(Cook& cook) {
+    Collection collection;
+    collection.ForEachDocument([&](std::string_view key, auto& document) {
+        ReadJson(cook.Sources.Document(fmt::format("gamedata/{}.json", key)), document, ContentDialect);
+    });
+    return collection;
+}
+
 } // namespace
+
+void CheckLadderDistricts(Cook& cook) {
+    const std::string file = "config/DistrictSetConfig.json";
+    cook.Try(file, [&] {
+        const Collection collection = ReadCollection(cook);
+        const auto set = PerGame<Assets>().Load<economy::DistrictSetConfig>(ContentFiles::AddressOf(file));
+        const auto check = [&](std::string_view document, const std::vector<LadderStep>& steps) {
+            for (const LadderStep& step : steps) {
+                for (const Reward& reward : step.Rewards) {
+                    const auto [base, district] = Currencies::GetCurrencyTypes(reward);
+                    if (base != DataTags::Currencies::DistrictUnlock ||
+                        std::ranges::any_of(set->Districts, [district](const auto& config) {
+                            return config && config->DistrictTag == district;
+                        })) {
+                        continue;
+                    }
+                    cook.Fault(fmt::format("gamedata/{}.json", document),
+                               fmt::format("the step \"{}\" gives the district {}, which the district set lacks",
+                                           step.Id, DataTags::NameOf(district)));
+                }
+            }
+        };
+        check("playerLadder", collection.PlayerLadder.PlayerLadderSteps);
+        for (const RiderLadder& ladder : collection.Ladders.RiderLadders) {
+            check("ladders", ladder.RiderLadderSteps);
+        }
+    });
+}
 
 void CheckRewards(Cook& cook) {
     const std::string file = "config/RiderLadderRewardConfig.json";
     cook.Try(file, [&] {
-        Collection collection;
-        collection.ForEachDocument([&](std::string_view key, auto& document) {
-            ReadJson(cook.Sources.Document(fmt::format("gamedata/{}.json", key)), document, ContentDialect);
-        });
+        Collection collection = ReadCollection(cook);
         const auto pictures = PerGame<Assets>().Load<economy::RiderLadderRewardConfig>(ContentFiles::AddressOf(file));
         for (const DataTag tag : GrantableRewards(collection)) {
             if (std::ranges::count(pictures->RewardConfigs(), tag,

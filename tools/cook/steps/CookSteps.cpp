@@ -1,5 +1,6 @@
 #include "cook/steps/CookSteps.h"
 
+#include "cook/boxes/CheckMysteryBoxes.h"
 #include "cook/gamedata/CheckRewards.h"
 #include "cook/gamedata/CookGamedata.h"
 #include "cook/model/CookModels.h"
@@ -73,6 +74,8 @@ void CheckPackage(Cook& cook) {
     PerGame<Assets>().Checking = true;
     CheckAssets(cook);
     CheckRewards(cook);
+    CheckMysteryBoxes(cook);
+    CheckLadderDistricts(cook);
     CheckTrack(cook);
 }
 

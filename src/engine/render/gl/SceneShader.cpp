@@ -154,7 +154,7 @@ ViewUniforms LookReader::Read(const Camera& camera, const RenderQueue& queue) {
     const ShaderGlobals& globals = PerGame<ShaderGlobals>();
     // A studio camera, like a world without a look, takes the fallbacks below.
     const ShaderValues nothing;
-    const ShaderValues& look = camera.TargetTexture ? nothing : globals;
+    const ShaderValues& look = camera.DrawsWithLook() ? globals : nothing;
     const auto number = [&](ShaderProperty name, float fallback = 0) { return look.GetFloat(name, fallback); };
     const auto color = [&](ShaderProperty name, Color fallback = Color::Clear) {
         return look.GetColor(name, fallback);

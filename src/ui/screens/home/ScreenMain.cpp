@@ -88,6 +88,14 @@ Task<> ScreenMain::UpdatePortrait() {
     _shownPortraitTag = rider;
 }
 
+bool ScreenMain::IsMarked(DataTag screen) const {
+    const Ref<SceneObject>& marker = screen == Screens::ScoreLadder          ? _scoreLadderBreadCrumb
+                                     : screen == Screens::ScreenPlayerLadder ? _playerLadderBreadCrumb
+                                     : screen == Screens::DailyAdRewards     ? _dailyAdRewardBreadCrumb
+                                                                             : Ref<SceneObject>();
+    return marker && marker->ActiveInHierarchy();
+}
+
 bool ScreenMain::CheckLadderReward() const {
     profile::PlayerProfile& player = *_sharedData->Profile;
     return std::ranges::any_of(_ladderCollection->RiderLadders, [&](const RiderLadder& ladder) {

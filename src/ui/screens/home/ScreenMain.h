@@ -54,6 +54,8 @@ public:
     /// `UIShowHomeScreenSystem` starts the run.
     [[nodiscard]] Signal<>& onTapToStartTouched() const { return _tapToStartTouchable->Touched; }
     void UpdateScreen();
+    /// Whether the button that leads to the screen shows its marker of news.
+    [[nodiscard]] bool IsMarked(DataTag screen) const;
 
     void Awake() override;
     void OnEnable() override;

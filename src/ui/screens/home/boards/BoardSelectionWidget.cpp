@@ -34,11 +34,6 @@ void BoardSelectionWidgetPresenter::OnDeselectingBoardUpdateBreadcrumb(DataTag b
     }
 }
 
-void BoardSelectionWidget::Bind(economy::IBoardService& boardService, const economy::IUpgradeService& upgradeService) {
-    _boardService = &boardService;
-    _upgradeService = &upgradeService;
-}
-
 void BoardSelectionWidget::Setup(const BoardSelectionWidgetContext& context) {
     _boardDataTag = context.BoardDataTag;
     _boardIcon->Sprite = context.BoardSprite;
@@ -57,9 +52,7 @@ void BoardSelectionWidget::Setup(const BoardSelectionWidgetContext& context) {
 }
 
 void BoardSelectionWidget::OnEnable() {
-    if (_boardService) {
-        _boardSelectionWidgetPresenter.emplace(*this, *_boardService, *_upgradeService);
-    }
+    _boardSelectionWidgetPresenter.emplace(*this, *_boardService, *_upgradeService);
     if (_equipped) {
         SetBoardWidgetAsSelected();
     } else {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/container/DiContainer.h"
 #include "engine/animation/Animator.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/scene/ComponentServices.h"
 #include "gamedata/DataTag.h"
 
 #include <functional>
@@ -53,8 +55,12 @@ class BoardSelectionWidget final : public Component {
 public:
     static constexpr AnimatorId s_boardSelected = "Select";
 
-    /// The services are the screen's; the cell keeps them for as long as it lives, which is never longer.
-    void Bind(economy::IBoardService& boardService, const economy::IUpgradeService& upgradeService);
+    using Dependencies = Needs<economy::IBoardService&, const economy::IUpgradeService&>;
+    BoardSelectionWidget(economy::IBoardService& boardService, const economy::IUpgradeService& upgradeService)
+        : _boardService(boardService), _upgradeService(upgradeService) {}
+    /// The pattern in a template, which is only copied.
+    BoardSelectionWidget() = default;
+
     void Setup(const BoardSelectionWidgetContext& context);
     void SetBoardWidgetAsSelected();
     void SetBoardWidgetAsDeselected();
@@ -81,8 +87,8 @@ private:
     Ref<SceneObject> _lockedIcon;
     Ref<SceneObject> _breadcrumb;
 
-    economy::IBoardService* _boardService = nullptr;
-    const economy::IUpgradeService* _upgradeService = nullptr;
+    ServiceRef<economy::IBoardService> _boardService;
+    ServiceRef<const economy::IUpgradeService> _upgradeService;
     gamedata::DataTag _boardDataTag;
     bool _isUnlocked = false;
     std::function<void(gamedata::DataTag, bool)> _onSelectedNewBoardCallback;

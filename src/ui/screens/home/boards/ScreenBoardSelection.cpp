@@ -1,13 +1,29 @@
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 
+#include "core/container/SceneObjectContext.h"
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "run/boards/BoardReferencesConfig.h"
+#include "run/flow/SharedData.h"
+#include "ui/localization/Localization.h"
 #include "ui/screens/home/boards/BoardSelectionContexts.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::ui {
+
+void ScreenBoardSelection::Awake() {
+    _upgradePanelWidget->OnUpgradeEvent().Add([this] { OnBoardUpgrade(); });
+    _upgradePanelWidget->Init({.Profile = _sharedData->Profile.get(),
+                               .Upgrades = &*_upgradeService,
+                               .Sprites = &*_spritesProvider,
+                               .Perks = _perks},
+                              {.Title = Localization::GetString("ui.multiplier.title_board"),
+                               .Description = Localization::GetString("ui.multiplier.description_board"),
+                               .UpgradeElement = Localization::GetString("ui.multiplier.upgradeText"),
+                               .Side = AttachSide::Bottom},
+                              AttachSide::Bottom, [this] { return IsAnimating(); });
+}
 
 void ScreenBoardSelection::RequestAssets(net::AssetDependencyGroup& group) {
     _assetRequestHandle = group.SetAssetReferences(_boardService->GetAllBoardInMenuAssetReference());
@@ -19,10 +35,10 @@ void ScreenBoardSelection::ApplyContext(const UIActivationContext& context) {
         return;
     }
     _equipedBoard = _selectedBoard = boards->CurrentEquipedBoard;
+    _preview->Init();
+    RefreshEntireUpgradePanel();
     _onEquipBoard = boards->OnEquipeBoard;
     _onCloseBoardSelection = boards->OnCloseBoardSelection;
-    // An upgrade whose timeline was cut short by a hide must not leave the strip dead.
-    _playingBoardAnimation = false;
     ClearWidgets();
     SetupWidgets();
     ShowInPreview(_selectedBoard);
@@ -39,12 +55,13 @@ void ScreenBoardSelection::ClearWidgets() {
 
 void ScreenBoardSelection::SetupWidgets() {
     for (const economy::BoardsConfig::BoardAssets& asset : _boardService->GetAllBoardAssets()) {
-        const Ref<BoardSelectionWidget> widget = Instantiate(_boardSelectionWidgetTemplate, _content);
+        // Made through the screen's container, so that the cell has the services before it wakes.
+        const Ref<BoardSelectionWidget> widget =
+            core::DIHelpers::InstantiateWithContext(Object(), _boardSelectionWidgetTemplate, _content);
+        widget->Object().SetLocalScale(Vec3(1));
         // Named for its board, so that a player's script can find it.
         std::string name = DataTags::NameOf(asset.DataTag);
         widget->Object().SetName(name.substr(name.find('.') + 1));
-        widget->Object().SetActive(true);
-        widget->Bind(*_boardService, *_upgradeService);
         widget->Setup({.BoardDataTag = asset.DataTag,
                        .BoardSprite = _spritesProvider->GetSprite(asset.Icon),
                        .OnSelectNewBoardCallback =
@@ -53,6 +70,7 @@ void ScreenBoardSelection::SetupWidgets() {
                        .IsUnlocked = _boardService->IsBoardUnlocked(asset.DataTag),
                        .Color = asset.Color,
                        .ShowBreadcrumb = ShowBreadcrumbForBoard(asset.DataTag)});
+        widget->Object().SetActive(true);
         _widgets[asset.DataTag] = widget;
     }
 }
@@ -65,10 +83,14 @@ void ScreenBoardSelection::ShowInPreview(DataTag board) {
     if (!references || !references->BoardInMenu) {
         // The strip still works; only the turning board is missing.
         Logs::UI().WarningFormat("No board to show in the menu for {0}", asset.References.Address);
-        _preview->SetModel({});
+        _preview->DisplayBoardTemplate({});
         return;
     }
-    _preview->SetModel(references->BoardInMenu);
+    _preview->DisplayBoardTemplate(references->BoardInMenu);
+}
+
+void ScreenBoardSelection::OnDrag(const PointerEvent& event) {
+    _preview->ApplyHorizontalVelocity(-event.Delta.x);
 }
 
 void ScreenBoardSelection::OnEnable() {
@@ -83,6 +105,8 @@ void ScreenBoardSelection::OnDisable() {
     ++_showing;
     _equipClick.Reset();
     _closeClick.Reset();
+    // An upgrade whose timeline is cut short by the hide never sends the signal that would end this.
+    _upgradeTimelinePlayer->Stop();
     _playingBoardAnimation = false;
 }
 
@@ -126,6 +150,7 @@ void ScreenBoardSelection::ClickedToSelectNewBoard(DataTag board, bool isUnlocke
     if (const auto next = _widgets.find(board); next != _widgets.end()) {
         next->second->SetBoardWidgetAsSelected();
     }
+    RefreshEntireUpgradePanel();
     ShowInPreview(board);
     SetEquipBoardButtonState(isUnlocked);
 }
@@ -157,7 +182,57 @@ void ScreenBoardSelection::OnCloseBoardSelectionScreen() {
 }
 
 void ScreenBoardSelection::OnUnloadBoardSelectionScreen() {
-    OwnLayout().Unload(DataTags::Screens::BoardSelection);
+    OwnLayout().Unload(Tag);
+}
+
+std::optional<UpgradePanelWidget::Context> ScreenBoardSelection::TryGetUpgradePanelContext() const {
+    auto layout = _upgradeService->TryGetUpgradeLayoutData(_selectedBoard);
+    if (!layout) {
+        return std::nullopt;
+    }
+    return UpgradePanelWidget::Context{std::move(*layout),
+                                       _boardService->GetLocalizedUnlockedMessageForBoard(_selectedBoard)};
+}
+
+void ScreenBoardSelection::RefreshEntireUpgradePanel() {
+    if (auto context = TryGetUpgradePanelContext()) {
+        _upgradePanelWidget->SetContextAndRefreshEntireLayout(std::move(*context));
+    }
+}
+
+void ScreenBoardSelection::RefreshCoreUpgradePanel() {
+    if (auto context = TryGetUpgradePanelContext()) {
+        _upgradePanelWidget->SetContextAndRefreshCoreLayout(std::move(*context));
+    }
+}
+
+void ScreenBoardSelection::OnBoardUpgrade() {
+    // A tap while the last upgrade still plays would buy a second level unseen.
+    if (_playingBoardAnimation) {
+        return;
+    }
+    const Vec3 start = _upgradePanelWidget->Object().Position();
+    if (!_upgradeService->TryUpgradeBoard(_selectedBoard, start)) {
+        _upgradePanelWidget->PlayNotEnoughCoinsAnimation();
+        return;
+    }
+    if (const auto assets = _upgradePanelWidget->TryGetUpgradeAnimationAssets(); assets && assets->Timeline) {
+        RefreshCoreUpgradePanel();
+        _upgradeTimelinePlayer->StartTimeline(assets->Timeline, assets->Animator, _preview->BoardAnimator(),
+                                              _upgradePanelWidget->PanelAnimator);
+        _playingBoardAnimation = true;
+    } else {
+        RefreshEntireUpgradePanel();
+    }
+}
+
+void ScreenBoardSelection::TimelineCallbackPlayAnimatedTooltip() {
+    _upgradePanelWidget->TimelineCallbackPlayAnimatedTooltip();
+    _playingBoardAnimation = false;
+}
+
+void ScreenBoardSelection::TimelineCallbackRefreshPerksAndMultiplier() {
+    _upgradePanelWidget->RefreshPerksAndMultiplier();
 }
 
 } // namespace kestrel::ui

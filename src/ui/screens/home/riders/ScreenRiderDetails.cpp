@@ -66,15 +66,16 @@ void ScreenRiderDetails::ApplyContext(const UIActivationContext& context) {
 }
 
 Task<> ScreenRiderDetails::PrepareRiderDetails(ScreenRiderDetailContext context, CancellationToken token) {
+    const DataTag rider = context.RiderDataTag;
+    const bool unlocked = _riderService->IsRiderUnlocked(rider);
+    // Seen before the layout shows the screen, so that the refresh which that showing brings takes its marks away.
+    if (unlocked && !_riderService->WasRiderSeen(rider)) {
+        _riderService->SetRiderSeen(rider, true);
+    }
     // The context comes before the layout shows the screen; a failure must hide it after that.
     co_await Yield(token).Done();
     if (token.IsCancellationRequested()) {
         co_return;
-    }
-    const DataTag rider = context.RiderDataTag;
-    const bool unlocked = _riderService->IsRiderUnlocked(rider);
-    if (unlocked && !_riderService->WasRiderSeen(rider)) {
-        _riderService->SetRiderSeen(rider, true);
     }
     _lockedString = context.LockedMessage;
     _boardSelectionButton->Object().SetActive(unlocked && _boardService->IsBoardFeatureEnabled() &&

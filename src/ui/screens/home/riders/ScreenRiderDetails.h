@@ -66,6 +66,7 @@ public:
     [[nodiscard]] bool IsReady() const { return _ready; }
     [[nodiscard]] DataTag ShownRider() const { return _riderDataTag; }
     [[nodiscard]] const CharacterPreviewStage& Preview() const { return *_preview; }
+    [[nodiscard]] const UpgradePanelWidget& UpgradePanel() const { return *_upgradePanelWidget; }
 
     void Awake() override;
     void OnEnable() override;

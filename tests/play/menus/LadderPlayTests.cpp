@@ -1,0 +1,445 @@
+#include "economy/rewards/CurrencyPresenter.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
+#include "gamedata/DataTags.h"
+#include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Game.h"
+#include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/ladders/ScreenPlayerLadder.h"
+#include "ui/screens/ladders/ScreenScoreLadder.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace kestrel {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+
+int Coins(const profile::Profile& profile) {
+    for (const profile::CurrencyPair& pair : profile.Wallet.value_or(std::vector<profile::CurrencyPair>{})) {
+        if (pair.DataTag == DataTags::Currencies::Coin) {
+            return pair.Count;
+        }
+    }
+    return 0;
+}
+
+/// The reward button of the player ladder that reads `text`.
+std::optional<VisibleElement> RewardButton(const Play& game, std::string_view text) {
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "ClaimRewardButton" && element.Text == text) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
+template <class Screen>
+Ref<Screen> Shown(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<Screen>>().First();
+    return screen == NoEntity ? Ref<Screen>() : ui.Get<ui::UIScreenInstance<Screen>>(screen).Screen;
+}
+
+/// The resident memory of this process.
+long ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+bool HasDistrict(const profile::Profile& profile, DataTag district) {
+    if (!profile.DistrictProfiles) {
+        return false;
+    }
+    return std::ranges::any_of(*profile.DistrictProfiles, [district](const auto& entry) {
+        return entry && entry->Id == district && entry->IsUnlocked;
+    });
+}
+
+/// The shipped player ladder, online, with other rewards for its first step.
+std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards) {
+    return [rewards](startup::Game& game) {
+        Json ladder = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/playerladder.json"));
+        Json::Array list;
+        for (const auto& [type, value] : rewards) {
+            list.emplace_back(Json::Object{{"rewardType", type.Id()}, {"value", value}});
+        }
+        ladder["playerLadderSteps"].AsArray().front()["rewards"] = list;
+        game.BuiltinServices()->Content.OfferGamedata("update", {{"playerLadder", ladder.Text()}});
+    };
+}
+
+int Wallet(Play& game, DataTag currency) {
+    return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
+}
+int Bar(Play& game, DataTag currency) {
+    return economy::CurrencyPresenter::ReadCurrency(currency, *game.Shared().Profile);
+}
+
+/// Whether home's button that leads to the screen shows its marker.
+bool HasMarker(Play& game, DataTag screen) {
+    const Ref<ui::ScreenMain> home = Shown<ui::ScreenMain>(game);
+    return home && home->IsMarked(screen);
+}
+
+void OpenPlayerLadder(Play& game) {
+    game.ReachHome();
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(180);
+}
+
+TEST(PlayerLadder, AClaimPaysTheStepOnceAndARestartShowsItClaimed) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 3; });
+    {
+        Play game(saves);
+        OpenPlayerLadder(game);
+        const std::optional<VisibleElement> coins = RewardButton(game, "300");
+        ASSERT_TRUE(coins && coins->Enabled) << "the level-2 step is reached and waits";
+        EXPECT_TRUE(RewardButton(game, "Solvey")) << "the list eases to the lowest step not yet claimed";
+        const Vec2 where = coins->Bounds.Center();
+        game.Tap(where);
+        game.Step();
+        game.Tap(where);
+        game.Step(30);
+        game.Tap(where);
+        game.Step(30);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_EQ(Coins(stored), 300) << "three taps pay the step once";
+    EXPECT_THAT(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), Contains("level-2"));
+
+    Play again(saves);
+    OpenPlayerLadder(again);
+    const std::optional<VisibleElement> claimed = RewardButton(again, "300");
+    ASSERT_TRUE(claimed);
+    EXPECT_FALSE(claimed->Enabled);
+    again.Tap(claimed->Bounds.Center());
+    again.Step(30);
+    again.Press("close");
+    again.Step(60);
+    EXPECT_EQ(Coins(saves.ReadProfile()), 300);
+}
+
+TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 10;
+        veteran.PlayerLadderClaimed =
+            std::vector<std::string>{"level-2", "level-3", "level-5", "level-6", "level-8", "level-9", "level-10"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const std::string before = ReadFile(saves.Path() / "profile");
+    const std::optional<VisibleElement> park = RewardButton(game, "Commercial");
+    ASSERT_TRUE(park && park->Enabled);
+    game.Tap(park->Bounds.Center());
+    game.Reach("ScreenDialogue", 60);
+    EXPECT_TRUE(game.ShowsText("You're offline"));
+    game.Press("buttonContinue");
+    game.Step(60);
+    game.Press("close");
+    game.Step(120);
+    EXPECT_TRUE(game.Shows("ScreenMain"));
+    EXPECT_EQ(ReadFile(saves.Path() / "profile"), before);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, TheRiderOfLevelThreeIsWonThroughTheUnlockScreen) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 2;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> rider = RewardButton(game, "Solvey");
+    ASSERT_TRUE(rider && rider->Enabled);
+    game.Tap(rider->Bounds.Center());
+    game.Reach("ScreenRiderUnlockReward", 300);
+    game.Step(30);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_THAT(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), Contains("level-3"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, TheListHoldsEveryStepAndEasesToTheLowestNotClaimed) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 6;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    const auto& rows = screen->Ladder()->Rows();
+    ASSERT_EQ(rows.size(), 39u);
+    EXPECT_EQ(screen->Ladder()->FocusIndex(), 2) << "level-4 is the lowest step not claimed";
+    EXPECT_TRUE(screen->Ladder()->IsScrollDone());
+    using enum ui::RewardState;
+    const std::vector<ui::RewardState> expected{Claimed,   Claimed,         Available, Available,
+                                                Available, AvailableLatest, Locked};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows[i]->State(), expected[i]) << "the step of level " << i + 2;
+    }
+    EXPECT_TRUE(RewardButton(game, "Commercial")) << "the focused step is in view";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehind) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 2;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2"};
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    game.Tap(RewardButton(game, "Solvey")->Bounds.Center());
+    game.Reach("ScreenRiderUnlockReward", 300);
+    game.Step(600);
+    for (int closes = 0; closes < 4 && game.Shows("ScreenPlayerLadder"); ++closes) {
+        game.Press("close");
+        game.Step(120);
+    }
+    ASSERT_FALSE(game.Shows("ScreenPlayerLadder"));
+
+    const auto openAndClose = [&] {
+        game.Press("btnScoreLadder");
+        game.Reach("ScreenScoreLadder", 120);
+        game.Step(5);
+        game.Press("close");
+        game.Step(10);
+    };
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    game.Step(60);
+    const Ref<ui::ScreenScoreLadder> screen = Shown<ui::ScreenScoreLadder>(game);
+    ASSERT_TRUE(screen);
+    const Ref<ui::RiderPortraitElementMinimal> solvey = screen->PortraitOf(DataTags::Character::Solvey);
+    ASSERT_TRUE(solvey);
+    EXPECT_FALSE(solvey->IsLocked());
+    game.Press("close");
+    game.Step(30);
+
+    openAndClose();
+    game.Step(30);
+    const int objects = PerGame<Scene>().ObjectCount();
+    [[maybe_unused]] const long memory = ResidentBytes();
+    for (int round = 0; round < 50; ++round) {
+        openAndClose();
+    }
+    game.Step(30);
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    EXPECT_EQ(screen->HeldPortraitSprites(), screen->PortraitCount()) << "closing keeps the small portraits";
+    game.Press("close");
+    game.Step(10);
+    RecordProperty("resident", fmt::format("{} bytes more after 50 openings", ResidentBytes() - memory));
+#if !__has_feature(address_sanitizer)
+    EXPECT_LT(ResidentBytes() - memory, 1L << 20);
+#endif
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves));
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+
+    // The shipped districts are in the package, so nothing is downloaded first.
+    for (int tap = 0; tap < 3; ++tap) {
+        game.Tap(where);
+        game.Step();
+    }
+    game.Step(300);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->Ladder()->IsClaimInFlight());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves), [](startup::Game& started) {
+        started.BuiltinServices()->Content.OfferBundle("commercial", "district_commercial",
+                                                       {{"commercial/Sign.txt", "new"}});
+    });
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+    const std::string before = ReadFile(saves.Path() / "profile");
+
+    game.Tap(where);
+    game.Step();
+    game.Tap(where);
+    game.Reach("ScreenDialogue", 120);
+    game.Step(30);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->Ladder()->IsClaimInFlight());
+    game.Press("buttonCancel");
+    game.Step(60);
+    EXPECT_FALSE(screen->Ladder()->IsClaimInFlight());
+    EXPECT_EQ(ReadFile(saves.Path() / "profile"), before) << "declined: nothing is claimed";
+
+    game.Tap(where);
+    game.Reach("ScreenDialogue", 120);
+    game.Step(30);
+    game.Press("buttonContinue");
+    game.Step(600);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(
+        Play::Online(saves),
+        FirstStepGives({{Currencies::Coin, 100},
+                        {Currencies::Key, 2},
+                        {DataTag::Composite(Currencies::RiderUnlock, Character::Solvey), 1},
+                        {DataTag::Composite(Currencies::MysteryBoxUnlock, ShopProducts::MysteryBox_Regular), 1}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "100");
+    ASSERT_TRUE(step && step->Enabled);
+    const int coins = Wallet(game, Currencies::Coin);
+    const int keys = Wallet(game, Currencies::Key);
+    game.Tap(step->Bounds.Center());
+    game.Step();
+    game.Tap(step->Bounds.Center());
+    game.Reach("ScreenRiderUnlockReward", 300);
+
+    EXPECT_GE(Wallet(game, Currencies::Coin), coins + 100);
+    EXPECT_GE(Wallet(game, Currencies::Key), keys + 2);
+    EXPECT_TRUE(game.Shared().Profile->RidersProfile().IsRiderUnlocked(Character::Solvey));
+    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin)) << "no screen presents these coins";
+    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key));
+    game.Step(30);
+    const auto claimed = saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{});
+    EXPECT_EQ(std::ranges::count(claimed, "level-2"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, TheCoinsAndKeysOfAStepWaitForTheirWidgetsWhereAScreenShowsThem) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(Play::Online(saves), FirstStepGives({{Currencies::Coin, 100}, {Currencies::Key, 2}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "100");
+    ASSERT_TRUE(step && step->Enabled);
+    game.Tap(step->Bounds.Center());
+    game.Step();
+    // Without the screen that lists rewards, nothing would ever count them into the bar.
+    const bool listed = ui::UILayouts::Get(Layouts::MainMenu).Contains(Screens::MysteryBoxRewards);
+    EXPECT_EQ(Bar(game, Currencies::Coin), Wallet(game, Currencies::Coin) - (listed ? 100 : 0));
+    EXPECT_EQ(Bar(game, Currencies::Key), Wallet(game, Currencies::Key) - (listed ? 2 : 0));
+}
+
+TEST(PlayerLadder, EachContinueOfTheLevelUpOpensItWithTheLowestStepNotClaimedInView) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.XP = 500; });
+    Play game(saves);
+    game.Reach("ScreenLevelUp");
+    game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    int ladders = 0;
+    for (int presses = 0; presses < 20 && game.Shows("ScreenLevelUp"); ++presses) {
+        game.Press("button");
+        game.Reach("ScreenPlayerLadder", 120);
+        game.Step(180);
+        ++ladders;
+        EXPECT_FALSE(game.Shows("ScreenLevelUp"));
+        const std::optional<VisibleElement> coins = RewardButton(game, "300");
+        EXPECT_TRUE(coins && coins->Enabled) << "the lowest step not claimed is in view";
+        game.Press("close");
+        game.Step(120);
+    }
+    EXPECT_GE(ladders, 1);
+    EXPECT_GE(saves.ReadProfile().Level, 2);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, HomesMarkerGoesWhenTheLastReachedStepIsClaimed) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(saves);
+    game.ReachHome();
+    game.Step(30);
+    EXPECT_TRUE(HasMarker(game, DataTags::Screens::ScreenPlayerLadder));
+    OpenPlayerLadder(game);
+    game.Tap(RewardButton(game, "300")->Bounds.Center());
+    game.Step(30);
+    game.Press("close");
+    game.Step(60);
+    EXPECT_FALSE(HasMarker(game, DataTags::Screens::ScreenPlayerLadder));
+}
+
+TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 13;
+        veteran.PlayerLadderClaimed.emplace();
+        for (int level = 2; level <= 13; ++level) {
+            veteran.PlayerLadderClaimed->push_back(fmt::format("level-{}", level));
+        }
+    });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->IsTooltipShown());
+    EXPECT_EQ(game.Text("textGlobalRunBonus"), "1");
+    const std::optional<VisibleElement> bonus = RewardButton(game, "+1");
+    ASSERT_TRUE(bonus && bonus->Enabled);
+    game.Tap(bonus->Bounds.Center());
+    game.Step(120);
+    EXPECT_EQ(game.Text("textGlobalRunBonus"), "2");
+    // The tooltip waits for the screens that present the claim to close, which changes the layouts.
+    screen->OnLayoutRefresh();
+    EXPECT_TRUE(screen->IsTooltipShown());
+    game.Press("close");
+    game.Step(30);
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(30);
+    screen->OnLayoutRefresh();
+    EXPECT_FALSE(screen->IsTooltipShown()) << "only once";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
