@@ -98,12 +98,13 @@ void WatchForSlot(Play& game, int slot) {
     SitThroughVideo(game);
 }
 
-/// Closes whatever presents the rewards, until the gifts are in front again.
+/// Taps through the screen that presents the rewards, until the gifts are in front again.
 void BackToGifts(Play& game) {
-    for (int taps = 0; taps < 12 && !game.Offers("closeButton"); ++taps) {
+    for (int taps = 0; taps < 20 && game.Shows("ScreenMysteryBoxReward"); ++taps) {
         game.Tap({270, 480});
         game.Step(40);
     }
+    game.Step(30);
 }
 
 TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
@@ -128,7 +129,11 @@ TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
     WatchForSlot(game, 0);
     EXPECT_TRUE(Stored(game).GetRewards()->at(0).Claimed);
     EXPECT_EQ(Wallet(game, DataTags::Currencies::Coin), coins + gift.RewardValue) << "paid once for two taps";
+    // The gift is presented on the rewards screen, and the bar waits for it to fly in.
+    EXPECT_TRUE(game.Shows("ScreenMysteryBoxReward"));
+    EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, *game.Shared().Profile), coins);
     BackToGifts(game);
+    EXPECT_FALSE(game.Shows("ScreenMysteryBoxReward"));
     EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, *game.Shared().Profile),
               coins + gift.RewardValue)
         << "the top bar ends equal to the wallet";
