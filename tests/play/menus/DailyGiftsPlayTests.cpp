@@ -236,6 +236,27 @@ TEST(DailyGifts, OfflineASlotTapExplainsAndClaimsNothing) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(DailyGifts, TheNextDaysGiftsReplaceTheSlotsWhileTheScreenIsOpen) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions lateNight = Play::Online(saves);
+    lateNight.Clock = DateTime(2026, 12, 2, 5, 58, 30, DateTimeKind::Utc);
+    Play game(lateNight);
+    OpenGifts(game);
+    WatchForSlot(game, 0);
+    BackToGifts(game);
+    ASSERT_TRUE(Stored(game).GetRewards()->at(0).Claimed);
+    ASSERT_EQ(Gifts(game)->Slots().at(0)->CurrentState(), AdSlotWidget::State::Claimed);
+
+    // The refresh hour comes while the player looks at the slots.
+    ASSERT_TRUE(game.Until([&] { return !Stored(game).GetRewards()->at(0).Claimed; }, 150 * 60));
+    game.Step(2);
+    EXPECT_EQ(Gifts(game)->Slots().size(), 3u);
+    EXPECT_EQ(Gifts(game)->Slots().at(0)->CurrentState(), AdSlotWidget::State::ReadyToClaim);
+    EXPECT_EQ(OfferedSlots(game).size(), 3u);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(DailyGifts, EveryShowingMakesItsSlotsAndEveryCloseTakesThemAway) {
     SaveFolder saves;
     saves.WriteVeteran();
