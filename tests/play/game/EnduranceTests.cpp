@@ -91,7 +91,10 @@ RandomPlay PlayAtRandom(const drive::DriverOptions& options, int seed, bool sigh
         }
     }
     EXPECT_THAT(play.Errors(), testing::IsEmpty());
-    EXPECT_THAT(done.Answers, testing::Contains(testing::HasSubstr(R"("state":"Run")")));
+    if (!sighted) {
+        // One who sees the buttons may well stay in the menus all the while.
+        EXPECT_THAT(done.Answers, testing::Contains(testing::HasSubstr(R"("state":"Run")")));
+    }
     return done;
 }
 
@@ -134,11 +137,12 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen
         "ScreenDailyAdRewards", "ScreenBoardUnlockReward", "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward"};
     std::set<std::string> reached;
     std::set<std::string> left;
-    for (const int seed : {21, 22, 23, 24}) {
+    for (const auto& [seed, services] :
+         {std::pair{21, "builtin"}, {22, "builtin"}, {23, "builtin"}, {24, "builtin"}, {25, "none"}}) {
         const SaveFolder saves;
         WriteWaitingVeteran(saves);
         drive::DriverOptions options = Play::Options(saves, seed);
-        options.Services = "builtin";
+        options.Services = services;
         const RandomPlay done = PlayAtRandom(options, seed, true);
         reached.insert(done.Reached.begin(), done.Reached.end());
         left.insert(done.Left.begin(), done.Left.end());
