@@ -1,14 +1,18 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
+#include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
 
 #include <gmock/gmock.h>
 
@@ -30,14 +34,16 @@ int Coins(const profile::Profile& profile) {
     return 0;
 }
 
-/// The reward button of the player ladder that reads `text`.
+/// The reward button of a ladder that reads `text`: one that can be pressed, if there is one.
 std::optional<VisibleElement> RewardButton(const Play& game, std::string_view text) {
+    std::optional<VisibleElement> found;
     for (const VisibleElement& element : game.Elements()) {
-        if (element.Name == "ClaimRewardButton" && element.Text == text) {
-            return element;
+        if (element.Name == "ClaimRewardButton" && element.Text == text &&
+            (!found || (!found->Enabled && element.Enabled))) {
+            found = element;
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 template <class Screen>
@@ -64,16 +70,21 @@ bool HasDistrict(const profile::Profile& profile, DataTag district) {
     });
 }
 
-/// The shipped player ladder, online, with other rewards for its first step.
-std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards) {
-    return [rewards](startup::Game& game) {
+/// The shipped player ladder, online, with other rewards for its first step, and other documents beside it.
+std::function<void(startup::Game&)> FirstStepGives(const std::vector<std::pair<DataTag, int>>& rewards,
+                                                   const std::vector<std::pair<std::string, std::string>>& also = {}) {
+    return [rewards, also](startup::Game& game) {
         Json ladder = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/playerladder.json"));
         Json::Array list;
         for (const auto& [type, value] : rewards) {
             list.emplace_back(Json::Object{{"rewardType", type.Id()}, {"value", value}});
         }
         ladder["playerLadderSteps"].AsArray().front()["rewards"] = list;
-        game.BuiltinServices()->Content.OfferGamedata("update", {{"playerLadder", ladder.Text()}});
+        standins::ContentService::Documents documents{{"playerLadder", ladder.Text()}};
+        for (const auto& [name, text] : also) {
+            documents[name] = text;
+        }
+        game.BuiltinServices()->Content.OfferGamedata("update", documents);
     };
 }
 
@@ -131,6 +142,32 @@ TEST(PlayerLadder, AClaimPaysTheStepOnceAndARestartShowsItClaimed) {
     EXPECT_EQ(Coins(saves.ReadProfile()), 300);
 }
 
+TEST(PlayerLadder, TheCoinsOfAStepFlyIntoTheBarOnATapAndEndExactlyThatMuchHigher) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const int coins = Wallet(game, DataTags::Currencies::Coin);
+    game.Tap(RewardButton(game, "300")->Bounds.Center());
+    game.Reach("ScreenMysteryBoxReward", 120);
+    game.Step(60);
+    EXPECT_EQ(Wallet(game, DataTags::Currencies::Coin), coins + 300);
+    EXPECT_EQ(Bar(game, DataTags::Currencies::Coin), coins) << "the bar waits for the tap";
+    // Beneath, the ladder's row still reads 300 on its button and its label.
+    EXPECT_EQ(std::ranges::count_if(game.Elements(),
+                                    [](const VisibleElement& e) {
+                                        return e.Text == "300" && e.Name != "ClaimRewardButton" &&
+                                               e.Name != "rewardLocalizationText";
+                                    }),
+              1)
+        << "one coin widget";
+    game.Press("claimButton");
+    game.Step(240);
+    EXPECT_EQ(Bar(game, DataTags::Currencies::Coin), coins + 300);
+    EXPECT_FALSE(game.Shows("ScreenMysteryBoxReward"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) {
@@ -142,6 +179,13 @@ TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
     OpenPlayerLadder(game);
     game.Step(120);
     const std::string before = ReadFile(saves.Path() / "profile");
+    const Ref<ui::ScreenPlayerLadder> screen = Shown<ui::ScreenPlayerLadder>(game);
+    ASSERT_TRUE(screen);
+    const auto& rows = screen->Ladder()->Rows();
+    for (std::size_t i = 0; i < 12; ++i) {
+        const bool district = i == 2 || i == 5 || i == 9; // levels 4, 7 and 11
+        EXPECT_EQ(rows[i]->IsOfflineIconEnabled(), district) << "the step of level " << i + 2;
+    }
     const std::optional<VisibleElement> park = RewardButton(game, "Commercial");
     ASSERT_TRUE(park && park->Enabled);
     game.Tap(park->Bounds.Center());
@@ -254,6 +298,39 @@ TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehi
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(ScoreLadder, APortraitShowsThatRidersLadderOnlyWhenTheRiderIsHad) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.RiderProfiles->front()->Highscore = 2500;
+        veteran.RiderProfiles->push_back(profile::RiderProfile{Character::Solvey, 1, true, true});
+        veteran.RiderProfiles->back()->Highscore = 12345;
+    });
+    Play game(saves);
+    game.ReachHome();
+    game.Press("btnScoreLadder");
+    game.Reach("ScreenScoreLadder", 120);
+    game.Step(60);
+    const Ref<ui::ScreenScoreLadder> screen = Shown<ui::ScreenScoreLadder>(game);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->ShownRider(), profile::ProfileDefaults::Rider);
+    EXPECT_EQ(game.Text("highscore"), "2,500");
+    EXPECT_TRUE(screen->PortraitOf(profile::ProfileDefaults::Rider)->IsSelected());
+
+    screen->PortraitOf(Character::Emlyn)->Object().GetComponent<Button>()->Click();
+    game.Step(10);
+    EXPECT_EQ(screen->ShownRider(), profile::ProfileDefaults::Rider) << "a locked rider's ladder is not shown";
+
+    screen->PortraitOf(Character::Solvey)->Object().GetComponent<Button>()->Click();
+    game.Step(10);
+    EXPECT_EQ(screen->ShownRider(), Character::Solvey);
+    EXPECT_EQ(game.Text("highscore"), "12,345");
+    EXPECT_TRUE(screen->PortraitOf(Character::Solvey)->IsSelected());
+    EXPECT_FALSE(screen->PortraitOf(profile::ProfileDefaults::Rider)->IsSelected());
+    EXPECT_TRUE(RewardButton(game, "300")) << "Solvey's ladder, with a reached step in view";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) {
@@ -266,6 +343,7 @@ TEST(PlayerLadder, ADistrictStepOnlineIsClaimedOnceForQuickTaps) {
     const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
     ASSERT_TRUE(district && district->Enabled);
     const Vec2 where = district->Bounds.Center();
+    EXPECT_FALSE(Shown<ui::ScreenPlayerLadder>(game)->Ladder()->Rows()[2]->IsOfflineIconEnabled()) << "online";
 
     // The shipped districts are in the package, so nothing is downloaded first.
     for (int tap = 0; tap < 3; ++tap) {
@@ -323,6 +401,69 @@ TEST(PlayerLadder, ADistrictToDownloadIsAskedForOnceAndClaimedOnlyOnceItIsThere)
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(PlayerLadder, QuickTapsOnADistrictAndDuringItsWipesGiveOneGrantOnePreviewAndOnePairOfWipes) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves));
+    OpenPlayerLadder(game);
+    game.Step(120);
+    const auto studios = [] {
+        return std::ranges::count_if(PerGame<RenderWorld>().Cameras(),
+                                     [](const Camera* camera) { return camera->TargetTexture != nullptr; });
+    };
+    const auto before = std::tuple(PerGame<Assets>().OpenHandles(), studios());
+    int wipes = 0;
+    int previews = 0;
+    bool wiping = false;
+    bool previewing = false;
+    const Subscription watch = game.BeforeFrame.Subscribe([&] {
+        const bool wipe = game.Shows("ScreenTransition");
+        wipes += wipe && !wiping ? 1 : 0;
+        wiping = wipe;
+        const bool preview = game.Shows("ScreenDistrictUnlockReward");
+        previews += preview && !previewing ? 1 : 0;
+        previewing = preview;
+    });
+    const std::optional<VisibleElement> district = RewardButton(game, "Commercial");
+    ASSERT_TRUE(district && district->Enabled);
+    const Vec2 where = district->Bounds.Center();
+    for (int tap = 0; tap < 3; ++tap) {
+        game.Tap(where);
+        game.Step();
+    }
+    const auto previewUp = [&game] {
+        const Ref<ui::ScreenDistrictUnlockReward> screen = Shown<ui::ScreenDistrictUnlockReward>(game);
+        return screen && screen->CurrentPhase() == ui::ScreenDistrictUnlockReward::Phase::Shown &&
+               !game.Shows("ScreenTransition");
+    };
+    // Taps during the wipe reach nothing; the preview takes the first tap once it is up.
+    ASSERT_TRUE(game.Until(
+        [&] {
+            if (!previewUp()) {
+                game.Tap(where);
+            }
+            return previewUp();
+        },
+        300));
+    EXPECT_EQ(wipes, 1);
+    for (int tap = 0; tap < 4; ++tap) {
+        game.Tap(Vec2(540, 960) / 2.0f);
+    }
+    game.ReachHome();
+    game.Step(60);
+    EXPECT_EQ(wipes, 2);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(std::tuple(PerGame<Assets>().OpenHandles(), studios()), before);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, DataTags::Districts::Commercial));
+    EXPECT_EQ(stored.District, DataTags::Districts::Commercial);
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-4"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
     using namespace DataTags;
     SaveFolder saves;
@@ -351,6 +492,38 @@ TEST(PlayerLadder, AStepGrantsEveryRewardOnceAndPresentsItsFirstUnlock) {
     game.Step(30);
     const auto claimed = saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{});
     EXPECT_EQ(std::ranges::count(claimed, "level-2"), 1);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(PlayerLadder, ABoxBesideADistrictIsOpenedAndPaid) {
+    using namespace DataTags;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    const DataTag box = ShopProducts::MysteryBox_Regular;
+    const Json boxes = Json::Object{
+        {"mysteryBoxes",
+         Json::Array{Json::Object{{"dataTag", box.Id()},
+                                  {"jackpotPercentage", 0},
+                                  {"rewards", Json::Array{Json::Object{{"rewardType", Currencies::Coin.Id()},
+                                                                       {"amountMin", 150},
+                                                                       {"amountMax", 150},
+                                                                       {"probability", 100}}}},
+                                  {"jackpotRewards", Json::Array{}}}}}};
+    Play game(Play::Online(saves),
+              FirstStepGives({{DataTag::Composite(Currencies::DistrictUnlock, Districts::Commercial), 1},
+                              {DataTag::Composite(Currencies::MysteryBoxUnlock, box), 1}},
+                             {{"mysteryBox", boxes.Text()}}));
+    OpenPlayerLadder(game);
+    const std::optional<VisibleElement> step = RewardButton(game, "Commercial");
+    ASSERT_TRUE(step && step->Enabled);
+    const int coins = Wallet(game, Currencies::Coin);
+    game.Tap(step->Bounds.Center());
+    game.Step(120);
+    EXPECT_EQ(Wallet(game, Currencies::Coin), coins + 150) << "the box's one reward";
+    game.Step(30);
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(HasDistrict(stored, Districts::Commercial));
+    EXPECT_EQ(std::ranges::count(stored.PlayerLadderClaimed.value_or(std::vector<std::string>{}), "level-2"), 1);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -426,17 +599,23 @@ TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
     const std::optional<VisibleElement> bonus = RewardButton(game, "+1");
     ASSERT_TRUE(bonus && bonus->Enabled);
     game.Tap(bonus->Bounds.Center());
-    game.Step(120);
+    game.Step(60);
     EXPECT_EQ(game.Text("textGlobalRunBonus"), "2");
-    // The tooltip waits for the screens that present the claim to close, which changes the layouts.
-    screen->OnLayoutRefresh();
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    // The tooltip waits while the screens that present the claim stand over the ladder.
+    for (int taps = 0; taps < 10 && menu.IsShowing(DataTags::Screens::MysteryBoxRewards); ++taps) {
+        EXPECT_FALSE(screen->IsTooltipShown());
+        game.Press(game.Offers("claimButton") ? "claimButton" : "tapToOpenButton");
+        game.Step(60);
+    }
+    ASSERT_FALSE(menu.IsShowing(DataTags::Screens::MysteryBoxRewards));
+    game.Step(30);
     EXPECT_TRUE(screen->IsTooltipShown());
     game.Press("close");
     game.Step(30);
     game.Press("btnPlayerScoreLadder");
     game.Reach("ScreenPlayerLadder", 120);
-    game.Step(30);
-    screen->OnLayoutRefresh();
+    game.Step(60);
     EXPECT_FALSE(screen->IsTooltipShown()) << "only once";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

@@ -68,7 +68,7 @@ void LadderScrollView::Init(const UIScreenLayoutData& layout) {
 void LadderScrollView::UpdateLadder(std::span<const LadderStep> steps, std::span<const std::string> claimedRewards,
                                     int highScore, LadderClaimFunc claimFunc) {
     ClearLadder();
-    _claimed.insert(claimedRewards.begin(), claimedRewards.end());
+    _claimed = {claimedRewards.begin(), claimedRewards.end()};
     InstantiateRewards(steps);
     _focus = SetRewardsState(steps, claimedRewards, highScore, claimFunc);
     if (_rows.empty()) {
@@ -283,15 +283,19 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
         return;
     }
     _claimed.insert(id);
-    const auto firstUnlock = std::ranges::find_if(results, [](const economy::ClaimResult& result) {
+    const auto district = std::ranges::find(results, Currencies::DistrictUnlock, &economy::ClaimResult::ClaimType);
+    // A rider, board or box beside a district is presented instead of it, so that a box is always opened and paid; the
+    // district is the player's either way.
+    const bool otherUnlock = std::ranges::any_of(results, [](const economy::ClaimResult& result) {
         return result.ClaimType == Currencies::RiderUnlock || result.ClaimType == Currencies::BoardUnlock ||
-               result.ClaimType == Currencies::MysteryBoxUnlock || result.ClaimType == Currencies::DistrictUnlock;
+               result.ClaimType == Currencies::MysteryBoxUnlock;
     });
-    const bool districtShown = firstUnlock != results.end() && firstUnlock->ClaimType == Currencies::DistrictUnlock;
+    const bool districtShown = district != results.end() && !otherUnlock;
     // A coin or key waits for its widget only where a screen will show it: the sequence takes out again those beside
     // an unlock, and without the list screen nothing would ever count them into the bar.
-    const bool listShown = firstUnlock == results.end() && OwnLayout().Contains(DataTags::Screens::MysteryBoxRewards);
-    if (listShown || (firstUnlock != results.end() && !districtShown)) {
+    const bool listShown =
+        !otherUnlock && district == results.end() && OwnLayout().Contains(DataTags::Screens::MysteryBoxRewards);
+    if (listShown || otherUnlock) {
         for (const economy::ClaimResult& result : results) {
             if (IsCoinOrKey(result)) {
                 economy::CurrencyPresenter::AddUnclaimedCurrency(result);
@@ -307,12 +311,12 @@ void LadderScrollView::GrantAndPresent(const std::string& id, std::span<const Re
         return;
     }
     // The district is what the player sees; nothing else of the step is presented.
-    const DataTag district = DataTag::Composite(firstUnlock->ClaimedReward.RewardType, Currencies::DistrictUnlock);
+    const DataTag unlocked = DataTag::Composite(district->ClaimedReward.RewardType, Currencies::DistrictUnlock);
     if (OwnLayout().IsShowing(DataTags::Screens::DistrictUnlockReward)) {
         return;
     }
     auto context = std::make_shared<DistrictUnlockContext>();
-    context->Value = district;
+    context->Value = unlocked;
     OwnLayout().Show(DataTags::Screens::DistrictUnlockReward, std::move(context));
 }
 

@@ -114,7 +114,7 @@ private:
     std::vector<Subscription> _rowClicks;
     int _focus = 0;
     bool _claimInFlight = false;
-    std::set<std::string> _claimed; ///< As the screen gave them, and those recorded since: no tap claims them again.
+    std::set<std::string> _claimed; ///< As the screen last gave them, and any recorded since: no tap claims them.
     std::optional<CancellationSource> _claimCancellation;
 };
 

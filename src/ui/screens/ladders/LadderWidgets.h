@@ -66,6 +66,7 @@ public:
     void SetPortrait(DataTag rewardType, const std::shared_ptr<Sprite>& sprite);
     void SetState(RewardState state);
     void SetOfflineIconEnabled(bool enabled);
+    [[nodiscard]] bool IsOfflineIconEnabled() const { return _offlineIcon && _offlineIcon->ActiveSelf(); }
     [[nodiscard]] const std::vector<Ref<ScoreTierReward>>& Rewards() const { return _rewardWidgets; }
     [[nodiscard]] Vec2 GraphicsSize() const { return _size; }
 
@@ -125,6 +126,7 @@ public:
     void Reset();
 
     [[nodiscard]] RewardState State() const { return _state; }
+    [[nodiscard]] bool IsOfflineIconEnabled() const { return _rewardWidget && _rewardWidget->IsOfflineIconEnabled(); }
     [[nodiscard]] const Ref<LadderRewardWidget>& RewardWidget() const { return _rewardWidget; }
 
     KESTREL_FIELDS(_imageBackground, _imageRecentGradient, _imageEmpty, _imageHalfFull, _imageFull, _fillLocked,
