@@ -137,15 +137,20 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen
         "ScreenDailyAdRewards", "ScreenBoardUnlockReward", "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward"};
     std::set<std::string> reached;
     std::set<std::string> left;
-    for (const auto& [seed, services] :
-         {std::pair{21, "builtin"}, {22, "builtin"}, {23, "builtin"}, {24, "builtin"}, {25, "none"}}) {
+    const auto coversAll = [&] {
+        return std::ranges::all_of(rewardScreens, [&](const std::string& screen) { return left.contains(screen); });
+    };
+    // One game offline, then games online until every screen has been shown and left; a claim is found by chance, so
+    // a few games are needed, and a dozen are plenty.
+    for (int seed = 21; seed <= 32 && (seed <= 22 || !coversAll()); ++seed) {
         const SaveFolder saves;
         WriteWaitingVeteran(saves);
         drive::DriverOptions options = Play::Options(saves, seed);
-        options.Services = services;
+        options.Services = seed == 21 ? "none" : "builtin";
         const RandomPlay done = PlayAtRandom(options, seed, true);
         reached.insert(done.Reached.begin(), done.Reached.end());
         left.insert(done.Left.begin(), done.Left.end());
+        RecordProperty("games", seed - 20);
     }
     for (const std::string& screen : rewardScreens) {
         EXPECT_TRUE(reached.contains(screen)) << screen << " was never shown";
