@@ -233,22 +233,13 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int fra
     }
 }
 
-/// Ten seconds of a rider's details, whose turning model is drawn into a texture of its own, in the window.
-void MeasureRiderDetails(WindowLoop& window, run::GameSystems& systems) {
-    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
-    auto context = std::make_shared<ui::ScreenRiderDetailContext>();
-    context->RiderDataTag = profile::ProfileDefaults::Rider;
-    menu.Show(ui::ScreenRiderDetails::Tag, context);
-    EcsWorld& ui = systems.Worlds.ByName("ui");
-    const auto ready = [&] {
-        const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First();
-        return screen != NoEntity && ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(screen).Screen->IsReady();
-    };
+/// Ten seconds of a screen in the window once `ready` holds, printed as `figure`.
+void MeasureScreen(WindowLoop& window, std::string_view figure, const std::function<bool()>& ready) {
     for (int frame = 0; frame < FramesPerMinute && !ready(); ++frame) {
         window.RunFrame(false);
     }
     if (!ready()) {
-        throw Exception("The rider details never came up");
+        throw Exception(fmt::format("{} never came up", figure));
     }
     FrameTimes times;
     RealTime::time_point shown = RealTime::now();
@@ -256,10 +247,34 @@ void MeasureRiderDetails(WindowLoop& window, run::GameSystems& systems) {
         window.RunFrame(false);
         times.Add(MillisecondsSince(std::exchange(shown, RealTime::now())));
     }
-    Print("a rider's details in a window",
+    Print(figure,
           fmt::format("{:.1f} frames a second, 98 % {:.1f} to {:.1f} ms apart", 1000 / times.Mean(),
                       times.Percentile(1), times.Percentile(99)),
           "60, evenly");
+}
+
+/// The two screens whose turning model is drawn into a texture of its own: a rider's details and the boards.
+void MeasurePreviews(WindowLoop& window, const startup::Game& game, run::GameSystems& systems) {
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    auto rider = std::make_shared<ui::ScreenRiderDetailContext>();
+    rider->RiderDataTag = profile::ProfileDefaults::Rider;
+    menu.Show(ui::ScreenRiderDetails::Tag, rider);
+    EcsWorld& ui = systems.Worlds.ByName("ui");
+    MeasureScreen(window, "a rider's details in a window", [&] {
+        const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First();
+        return screen != NoEntity && ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(screen).Screen->IsReady();
+    });
+    // Opened as the details' button opens it, over them.
+    ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(
+          ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First())
+        .Screen->ShowBoardSelectionScreen();
+    int shownFor = 0;
+    MeasureScreen(window, "the boards in a window", [&] {
+        // Counted from its showing, so that its entrance has played.
+        shownFor = std::ranges::count(drive::ShownScreens(game.Entry()), "ScreenBoardSelection") > 0 ? shownFor + 1 : 0;
+        return shownFor > 30;
+    });
+    menu.Unload(DataTags::Screens::BoardSelection);
     menu.Hide(ui::ScreenRiderDetails::Tag);
     for (int frame = 0; frame < 30; ++frame) {
         window.RunFrame(false);
@@ -286,7 +301,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     Print("  and to home with the wipe lifted", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
 
     run::GameSystems& systems = *game.Entry().Systems();
-    MeasureRiderDetails(window, systems);
+    MeasurePreviews(window, game, systems);
     systems.Shared->Debug->Invincibility = true;
     PerGame<Input>().ScriptKey("Space");
     drive::Autopilot pilot;

@@ -195,6 +195,8 @@ TEST(BoardSelection, WithoutTheCoinsAnUpgradeTakesNothing) {
 
     boards.Screen().OnBoardUpgrade();
     EXPECT_FALSE(boards.Screen().IsAnimating());
+    game.Step(2);
+    EXPECT_EQ(boards.Screen().UpgradePanel().UpgradeButton->ButtonAnimator->CurrentState().Name, "Denied");
     EXPECT_EQ(game.Shared().Profile->PlayerBoardsProfile().GetBoardProfile(Abrin).Level, 1);
     EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 10);
 }

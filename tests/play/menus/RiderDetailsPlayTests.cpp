@@ -2,8 +2,10 @@
 #include "engine/canvas/layout/UIRect.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
+#include "run/flow/GameIntent.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 
 #include <gmock/gmock.h>
@@ -68,7 +70,9 @@ TEST(RiderDetails, AnUnseenRiderShowsWithinNinetyFramesIsMarkedSeenAndTurnsWhenD
     game.ReachHome();
 
     OpenDetails(Abrin);
-    EXPECT_LE(AwaitDetails(game), 90);
+    const int frames = AwaitDetails(game);
+    RecordProperty("frames to show", frames);
+    EXPECT_LE(frames, 90);
     EXPECT_TRUE(game.Shared().Profile->RidersProfile().WasRiderSeen(Abrin));
     EXPECT_TRUE(game.Offers("select"));
 
@@ -122,6 +126,8 @@ TEST(RiderDetails, WithoutTheCoinsAnUpgradeTakesNothing) {
     EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
     EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 0);
     EXPECT_FALSE(Details(game)->IsAnimating());
+    game.Step(2);
+    EXPECT_EQ(Details(game)->UpgradePanel().UpgradeButton->ButtonAnimator->CurrentState().Name, "Denied");
 }
 
 TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
@@ -137,7 +143,16 @@ TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
     if (ScreenRiderDetails* screen = Details(game)) {
         screen->OnSelectCharacter();
     }
-    game.Until([&] { return !game.Shows("ScreenRiderDetails") && !game.Shows("ScreenTransition"); }, 600);
+    int wipes = 0;
+    bool wiping = false;
+    game.Until(
+        [&] {
+            wipes += !wiping && game.Shows("ScreenTransition");
+            wiping = game.Shows("ScreenTransition");
+            return !game.Shows("ScreenRiderDetails") && !wiping;
+        },
+        600);
+    EXPECT_EQ(wipes, 1);
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Abrin);
     game.StartRun();
     EXPECT_EQ(game.Systems().Shared->Profile->ProgressionProfile().Character(), Abrin);
@@ -334,6 +349,18 @@ TEST(HomePortrait, ChangesOnlyOnceTheNewOneIsInPlaceAndKeepsTheOldOneWhenItsLoad
     EXPECT_NE(portrait(), first);
     EXPECT_EQ(emptyFrames, 0) << "no frame shows an empty portrait";
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Character(), Dorrit);
+
+    // Two riders asked for in one frame: only the later one's portrait may end up shown.
+    EcsWorld& world = game.World();
+    run::GameIntent& intent = *world.Find<run::GameIntent>(world.FirstEntityWithComponent<run::GameIntent>());
+    const Entity home = ui.Filter<ui::UIScreenInstance<ui::ScreenMain>>().First();
+    ui::ScreenMain& main = *ui.Get<ui::UIScreenInstance<ui::ScreenMain>>(home).Screen;
+    for (const DataTag rider : {DataTags::Character::Ilko, Dorrit}) {
+        intent.Rider = rider;
+        main.UpdateScreen();
+    }
+    game.Step(30);
+    EXPECT_EQ(portrait(), PerGame<Assets>().Load<Sprite>("characters/portraits/Dorrit"));
     for (const std::string& error : game.Errors()) {
         EXPECT_THAT(error, testing::HasSubstr("Abrin"));
     }
@@ -395,29 +422,107 @@ TEST(UpgradeTooltip, StaysInsideTheWindowWithEveryStepOnItsCard) {
         const auto screenRect = [](const SceneObject& object) {
             return ToScreenOf(object).BoundsOf(LocalRectOf(object));
         };
-        // The multiplier's row has the most steps; the perks open at the panel's other end.
-        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
-            game.Press(opener);
-            game.Step(30);
-            const ui::UpgradeTooltipWidget& tooltip = *Details(game)->UpgradePanel().UpgradeTooltip;
-            ASSERT_TRUE(tooltip.IsOpen()) << opener;
+        const auto expectInside = [&](const ui::UpgradeTooltipWidget& tooltip, std::string_view what) {
+            ASSERT_TRUE(tooltip.IsOpen()) << what;
             const Box2 card = screenRect(tooltip.Object());
-            EXPECT_TRUE(inside(card, window)) << opener << " at " << size.x << "x" << size.y;
+            EXPECT_TRUE(inside(card, window)) << what << " at " << size.x << "x" << size.y;
             // A tooltip without a row keeps the last row's steps, hidden.
             const bool row = tooltip.UpgradeScaleRoot->ActiveInHierarchy();
             for (const Ref<ui::UpgradeStepWidget>& step :
                  row ? tooltip.UpgradeBar->Steps() : std::vector<Ref<ui::UpgradeStepWidget>>()) {
                 const Box2 rect = screenRect(step->Object());
                 EXPECT_TRUE(inside(rect, card))
-                    << opener << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
+                    << what << " at " << size.x << "x" << size.y << ": step " << rect.Min.x << "," << rect.Min.y
                     << " to " << rect.Max.x << "," << rect.Max.y << " on " << card.Min.x << "," << card.Min.y << " to "
                     << card.Max.x << "," << card.Max.y;
             }
-            game.Press(opener);
+        };
+        // The topmost control of that name: the boards stand over the details.
+        const auto tapTopmost = [&](std::string_view name) {
+            std::optional<VisibleElement> topmost;
+            for (const VisibleElement& element : game.Elements()) {
+                if (element.Name == name && element.Enabled) {
+                    topmost = element;
+                }
+            }
+            ASSERT_TRUE(topmost) << name;
+            game.Tap(topmost->Bounds.Center());
             game.Step(30);
+        };
+        // The multiplier's row has the most steps; the perks open at the panel's other end.
+        for (const std::string_view opener : {"MultiplierButton", "PerkButton"}) {
+            tapTopmost(opener);
+            expectInside(*Details(game)->UpgradePanel().UpgradeTooltip, opener);
+            tapTopmost(opener);
         }
+
+        game.Press("boardSelectionButton");
+        game.Reach("ScreenBoardSelection", 300);
+        game.Step(30);
+        ui::ScreenBoardSelection& boards = *game.Systems()
+                                                .Worlds.ByName("ui")
+                                                .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenBoardSelection>>()
+                                                .Screen;
+        tapTopmost("MultiplierButton");
+        expectInside(*boards.UpgradePanel().UpgradeTooltip, "the board's multiplier");
+        tapTopmost("MultiplierButton");
+        // Ilko's board is locked, and its perk's tooltip says when it comes.
+        boards.ClickedToSelectNewBoard(DataTags::Boards::Ilko, false);
+        game.Step(5);
+        tapTopmost("PerkButton");
+        expectInside(*boards.UpgradePanel().UpgradeTooltip, "a locked board's perk");
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
+}
+
+TEST(RiderDetails, TheRiderIsNotDrawnWhileTheBoardsCoverItAndIsBackTheFrameTheyGo) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(DataTags::Character::Ilko);
+    AwaitDetails(game);
+    const auto drawn = [&] { return Details(game)->Object().Find("Preview")->GetComponent<RawImage>()->Texture; };
+    ASSERT_TRUE(drawn());
+
+    game.Press("boardSelectionButton");
+    game.Reach("ScreenBoardSelection", 300);
+    game.Step(60);
+    EXPECT_FALSE(drawn());
+    game.Press("closeButton");
+    game.Step(1);
+    EXPECT_FALSE(game.Shows("ScreenBoardSelection"));
+    EXPECT_TRUE(drawn());
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(RiderDetails, EquippingABoardPutsItsIconOnTheBoardButton) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.BoardProfiles.emplace();
+        profile.BoardProfiles->push_back(
+            profile::BoardProfile{.Id = DataTags::Boards::Abrin, .Level = 1, .IsUnlocked = true});
+    });
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(DataTags::Character::Ilko);
+    AwaitDetails(game);
+    const auto icon = [&] { return Details(game)->Object().Find("Safe/Board/Icon")->GetComponent<Image>()->Sprite; };
+    const std::shared_ptr<Sprite> before = icon();
+
+    game.Press("boardSelectionButton");
+    game.Reach("ScreenBoardSelection", 300);
+    game.Step(30);
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    ui.FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenBoardSelection>>().Screen->ClickedToSelectNewBoard(
+        DataTags::Boards::Abrin, true);
+    game.Press("equipButton");
+    game.Step(2);
+    EXPECT_FALSE(game.Shows("ScreenBoardSelection"));
+    EXPECT_TRUE(icon());
+    EXPECT_NE(icon(), before);
+    EXPECT_EQ(game.Shared().Profile->PlayerBoardsProfile().GetSelectedBoard(), DataTags::Boards::Abrin);
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace

@@ -149,7 +149,9 @@ void CharacterPreviewStage::Update() {
 
 void CharacterPreviewStage::LateUpdate() {
     if (_studio && _image) {
-        _image->Texture = _studio->Resize(PixelsCovered(_image->Object()));
+        // An image that is not shown gets no texture, and the camera draws nothing.
+        _image->Texture =
+            _studio->Resize(_image->Object().ActiveInHierarchy() ? PixelsCovered(_image->Object()) : glm::ivec2(0));
     }
 }
 

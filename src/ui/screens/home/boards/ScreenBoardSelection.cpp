@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
+#include "engine/canvas/graphics/Panel.h"
 #include "run/boards/BoardReferencesConfig.h"
 #include "run/flow/SharedData.h"
 #include "ui/localization/Localization.h"
@@ -169,6 +170,10 @@ void ScreenBoardSelection::SetEquipBoardButtonState(bool isUnlocked) {
                                                                   : UIButtonState::State::Active);
     _activeEquipButton->SetActive(isUnlocked);
     _inactiveEquipButton->SetActive(!isUnlocked);
+    // Grey while a tap would change nothing: the board is locked, or already the rider's.
+    if (const Ref<Panel> look = _equipButton->Object().GetComponent<Panel>()) {
+        look->Grayscale = !isUnlocked || _selectedBoard == _equipedBoard;
+    }
 }
 
 void ScreenBoardSelection::OnEquipBoard() {

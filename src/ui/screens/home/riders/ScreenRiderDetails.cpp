@@ -22,6 +22,8 @@ constexpr std::string_view GreetStateName = "def_Rider_Stand_Greet";
 constexpr AnimatorId RiderDetailsTrigger = "RiderDetails";
 constexpr AnimatorId NewBoardTrigger = "NewBoard";
 const int HomeScreens[] = {Screens::MainNavigation, Screens::MainTop, Screens::Main};
+/// How long the boards must have stood over this screen, their entrance played, before the rider stops being drawn.
+constexpr float CoverSeconds = 0.4f;
 
 } // namespace
 
@@ -155,6 +157,7 @@ void ScreenRiderDetails::OnDisable() {
         _preparation.reset();
     }
     _upgradeTimelinePlayer->Stop();
+    Uncover();
     _preview->Teardown();
     _closeClick = {};
     _selectClick = {};
@@ -175,14 +178,33 @@ void ScreenRiderDetails::ShowBoardSelectionScreen() {
     context->OnEquipeBoard = [this](DataTag board) { EquipedBoard(board); };
     context->OnCloseBoardSelection = [this] { CloseBoardSelection(); };
     OwnLayout().Show(Screens::BoardSelection, std::move(context));
+    RestPreviewWhileCovered(++_covering).Forget();
+}
+
+Task<> ScreenRiderDetails::RestPreviewWhileCovered(int covering) {
+    // The boards' backdrop hides this screen whole; a rider drawn beneath it each frame would cost the window its pace.
+    const UILayoutCommands layout = OwnLayout();
+    float coveredFor = 0;
+    while (covering == _covering) {
+        coveredFor = layout.IsShowing(Screens::BoardSelection) ? coveredFor + PerGame<FrameTime>().UnscaledDelta : 0;
+        _previewImage->Object().SetActive(coveredFor < CoverSeconds);
+        co_await NextFrame();
+    }
+}
+
+void ScreenRiderDetails::Uncover() {
+    ++_covering;
+    _previewImage->Object().SetActive(true);
 }
 
 void ScreenRiderDetails::EquipedBoard(DataTag board) {
+    Uncover();
     UpdateBoardIcon(board);
     UpdateBreadcrumbOnBoardSelectionButton();
 }
 
 void ScreenRiderDetails::CloseBoardSelection() {
+    Uncover();
     UpdateBreadcrumbOnBoardSelectionButton();
 }
 

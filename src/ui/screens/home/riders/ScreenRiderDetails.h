@@ -82,6 +82,8 @@ public:
 private:
     Task<> PrepareRiderDetails(ScreenRiderDetailContext context, CancellationToken token);
     Task<> EnterGameMode(DataTag previousRider);
+    Task<> RestPreviewWhileCovered(int covering);
+    void Uncover();
     void Fail(std::string_view message);
     void SetVisible(bool visible);
     void UpdateSelectButton();
@@ -124,6 +126,7 @@ private:
     bool _playingBoardAnimation = false;
     bool _ready = false;
     bool _selecting = false;
+    int _covering = 0; ///< Moves on whenever the boards go, which ends the wait of the last opening.
     std::optional<CancellationSource> _preparation;
     Subscription _closeClick;
     Subscription _selectClick;
