@@ -30,7 +30,13 @@ void RewardWidget::Present(const RewardContext& rewardContext, const std::string
     _titleText->SetText(reward.Title);
     _currencyImage->Sprite = SpriteAt(reward.CurrencyIcon);
     _portraitImage->Sprite = SpriteAt(reward.PortraitSprite);
-    _claims = _claimButton->Clicked.Subscribe([this, claim = rewardContext.ClaimResult] { OnClaim(claim); });
+    // One claim a showing: a second tap would start the count again, and the widget would never close.
+    _claimed = false;
+    _claims = _claimButton->Clicked.Subscribe([this, claim = rewardContext.ClaimResult] {
+        if (!std::exchange(_claimed, true)) {
+            OnClaim(claim);
+        }
+    });
     _animator->SetTrigger("Show");
 }
 

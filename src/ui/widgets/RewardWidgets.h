@@ -68,6 +68,7 @@ private:
     NumberInterpolator _currencyCounterInterpolator;
     RewardContext _currentRewardContext;
     bool _isUsedAsPreview = false;
+    bool _claimed = false;
     Subscription _claims;
 };
 

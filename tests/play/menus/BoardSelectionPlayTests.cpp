@@ -46,9 +46,9 @@ struct BoardScreen {
     std::vector<DataTag> Equipped;
     int Closed = 0;
 
-    void Open() {
+    void Open(DataTag equipped = DataTags::Boards::Default) {
         auto context = std::make_shared<ui::BoardSelectionActivationContext>();
-        context->CurrentEquipedBoard = DataTags::Boards::Default;
+        context->CurrentEquipedBoard = equipped;
         context->OnEquipeBoard = [this](DataTag board) { Equipped.push_back(board); };
         context->OnCloseBoardSelection = [this] { ++Closed; };
         ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::BoardSelection, context);
@@ -166,6 +166,21 @@ TEST(BoardSelection, AnUpgradePaysOnceAndItsTimelineKeepsTheStripStillUntilItEnd
     EXPECT_FALSE(boards.Screen().IsAnimating());
     boards.Screen().ClickedToSelectNewBoard(Ilko, false);
     EXPECT_EQ(boards.Screen().SelectedBoard(), Ilko);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(BoardSelection, AFreshlyLoadedScreenOpensOnAnEquippedBoardThatHasPerks) {
+    SaveFolder saves;
+    WriteBoardOwner(saves);
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    for (int round = 0; round < 2; ++round) {
+        boards.Open(Abrin);
+        EXPECT_EQ(boards.Screen().SelectedBoard(), Abrin);
+        game.Press("closeButton");
+        game.Step(10);
+    }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

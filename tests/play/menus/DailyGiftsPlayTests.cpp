@@ -2,9 +2,11 @@
 #include "drive/Commands.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
+#include "engine/scene/Scene.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayoutComponents.h"
+#include "ui/library/UILayouts.h"
 #include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
 
 #include <gmock/gmock.h>
@@ -97,12 +99,13 @@ void WatchForSlot(Play& game, int slot) {
     SitThroughVideo(game);
 }
 
-/// Closes whatever presents the rewards, until the gifts are in front again.
+/// Taps through the screen that presents the rewards, until the gifts are in front again.
 void BackToGifts(Play& game) {
-    for (int taps = 0; taps < 12 && !game.Offers("closeButton"); ++taps) {
+    for (int taps = 0; taps < 20 && game.Shows("ScreenMysteryBoxReward"); ++taps) {
         game.Tap({270, 480});
         game.Step(40);
     }
+    game.Step(30);
 }
 
 TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
@@ -127,7 +130,11 @@ TEST(DailyGifts, AWatchedVideoPaysItsSlotOnceAndTheSlotReadsClaimed) {
     WatchForSlot(game, 0);
     EXPECT_TRUE(Stored(game).GetRewards()->at(0).Claimed);
     EXPECT_EQ(Wallet(game, DataTags::Currencies::Coin), coins + gift.RewardValue) << "paid once for two taps";
+    // The gift is presented on the rewards screen, and the bar waits for it to fly in.
+    EXPECT_TRUE(game.Shows("ScreenMysteryBoxReward"));
+    EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, *game.Shared().Profile), coins);
     BackToGifts(game);
+    EXPECT_FALSE(game.Shows("ScreenMysteryBoxReward"));
     EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, *game.Shared().Profile),
               coins + gift.RewardValue)
         << "the top bar ends equal to the wallet";
@@ -227,6 +234,49 @@ TEST(DailyGifts, OfflineASlotTapExplainsAndClaimsNothing) {
     game.Press("btnDailyAdRewards");
     game.Step(30);
     EXPECT_EQ(Gifts(game)->Slots().at(1)->CurrentState(), AdSlotWidget::State::ReadyToClaim);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(DailyGifts, TheNextDaysGiftsReplaceTheSlotsWhileTheScreenIsOpen) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions lateNight = Play::Online(saves);
+    lateNight.Clock = DateTime(2026, 12, 2, 5, 58, 30, DateTimeKind::Utc);
+    Play game(lateNight);
+    OpenGifts(game);
+    WatchForSlot(game, 0);
+    BackToGifts(game);
+    ASSERT_TRUE(Stored(game).GetRewards()->at(0).Claimed);
+    ASSERT_EQ(Gifts(game)->Slots().at(0)->CurrentState(), AdSlotWidget::State::Claimed);
+
+    // The refresh hour comes while the player looks at the slots.
+    ASSERT_TRUE(game.Until([&] { return !Stored(game).GetRewards()->at(0).Claimed; }, 150 * 60));
+    game.Step(2);
+    EXPECT_EQ(Gifts(game)->Slots().size(), 3u);
+    EXPECT_EQ(Gifts(game)->Slots().at(0)->CurrentState(), AdSlotWidget::State::ReadyToClaim);
+    EXPECT_EQ(OfferedSlots(game).size(), 3u);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(DailyGifts, EveryShowingMakesItsSlotsAndEveryCloseTakesThemAway) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    OpenGifts(game);
+    game.Press("closeButton");
+    game.Step(30);
+    const int objects = PerGame<Scene>().ObjectCount();
+
+    for (int round = 0; round < 20; ++round) {
+        game.Press("btnDailyAdRewards");
+        game.Step(5);
+        EXPECT_EQ(Gifts(game)->Slots().size(), 3u);
+        game.Press("closeButton");
+        game.Step(5);
+    }
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenDailyAdRewards"));
+    EXPECT_EQ(PerGame<Scene>().ObjectCount(), objects);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

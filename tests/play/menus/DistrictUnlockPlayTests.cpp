@@ -244,5 +244,53 @@ TEST(DistrictUnlock, AfterThreeDistrictsAreWonATenMinuteRunStartsInTheLastAndVis
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+/// The claim button of the player ladder's row that reads `text`.
+std::optional<VisibleElement> LadderButton(const Play& game, std::string_view text) {
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "ClaimRewardButton" && element.Text == text) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(DistrictUnlock, TheLevelFourStepOnlineIsPreviewedAndTheNextRunStartsInCommercial) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Level = 3;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(180);
+    const std::optional<VisibleElement> step = LadderButton(game, "Commercial");
+    ASSERT_TRUE(step && step->Enabled);
+
+    game.Tap(step->Bounds.Center());
+    ASSERT_TRUE(game.Until([&] { return Previewing(game); }, 600));
+    EXPECT_EQ(game.Text("districtTitleText"), "Commercial");
+    EXPECT_EQ(EcsSingleton<run::GlobalShaderState>(game.World()).Get().District, Commercial);
+
+    game.Press("close");
+    game.ReachHome();
+    game.Step(30);
+    EXPECT_EQ(FindScreen(game), nullptr);
+    EXPECT_TRUE(game.Until([&] { return saves.ReadProfile().District == Commercial; }, 300)) << "never stored";
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_TRUE(std::ranges::any_of(*stored.DistrictProfiles, [](const auto& district) {
+        return district && district->Id == Commercial && district->IsUnlocked;
+    }));
+    EXPECT_EQ(stored.Scheduler, DataTags::Schedulers::MasterThemeSwitch);
+
+    // As written, the player ladder from which the district came stays open over home.
+    game.Press("close");
+    game.StartRun();
+    ASSERT_TRUE(game.Until([&] { return game.Rider() && !game.Rider()->District.empty(); }, 300));
+    EXPECT_EQ(game.Rider()->District, "Commercial");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 } // namespace
 } // namespace kestrel

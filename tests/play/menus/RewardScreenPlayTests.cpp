@@ -419,6 +419,87 @@ TEST(BoardUnlock, ShowRiderHidesTheScreenAndOpensTheSelectedRidersDetails) {
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
+/// A veteran of `level` who has claimed every step of the player ladder below it, so that one claim waits.
+void WriteClaimedUpTo(const SaveFolder& saves, int level) {
+    saves.WriteVeteran([level](profile::Profile& veteran) {
+        veteran.Level = level - 1; // counted from 0
+        std::vector<std::string> claimed;
+        for (int step = 2; step < level; ++step) {
+            claimed.push_back(fmt::format("level-{}", step));
+        }
+        veteran.PlayerLadderClaimed = claimed;
+    });
+}
+
+/// Opens the player ladder from home and taps the one step that waits.
+void ClaimTheWaitingStep(Play& game) {
+    game.ReachHome();
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(180);
+    std::optional<VisibleElement> waiting;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "ClaimRewardButton" && element.Enabled) {
+            waiting = element;
+        }
+    }
+    ASSERT_TRUE(waiting) << "one step waits";
+    game.Tap(waiting->Bounds.Center());
+    game.Step(2);
+}
+
+TEST(MysteryBoxRewards, TheLevelTenBoxOfTheLadderOpensAndPaysExactlyWhatItShows) {
+    SaveFolder saves;
+    WriteClaimedUpTo(saves, 10);
+    Rewards game(saves, 1);
+    const int coins = game.Wallet(Currencies::Coin);
+    ClaimTheWaitingStep(game.Game);
+    ASSERT_TRUE(game.Game.Until([] { return Menu().IsShowing(Screens::MysteryBoxRewards); }, 120));
+    ScreenMysteryBoxReward& screen = *game.Screen();
+    const std::vector<ClaimResult> contents(screen.ClaimedRewards().begin(), screen.ClaimedRewards().end());
+    int coinsShown = 0;
+    for (const ClaimResult& result : contents) {
+        coinsShown += result.ClaimType == Currencies::Coin ? result.ClaimedReward.Value : 0;
+    }
+    EXPECT_EQ(game.Wallet(Currencies::Coin), coins + coinsShown);
+    game.Game.Press("tapToOpenButton");
+    for (int round = 0; round < 20 && Find<ScreenMysteryBoxReward>(game.Game); ++round) {
+        game.Game.Step(90);
+        if (!Menu().IsShowing(Screens::MysteryBoxRewards)) {
+            continue;
+        }
+        if (Menu().IsShowing(Screens::RiderUnlockReward) || Menu().IsShowing(Screens::BoardUnlockReward)) {
+            game.Game.Step(120);
+            game.Game.Press(Menu().IsShowing(Screens::RiderUnlockReward) ? "close" : "closeButton");
+        } else if (game.Game.Offers("claimButton")) {
+            game.Game.Press("claimButton");
+        } else {
+            game.Game.Press("tapToOpenButton");
+        }
+    }
+    EXPECT_FALSE(Find<ScreenMysteryBoxReward>(game.Game));
+    EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
+    EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
+    game.Game.Step(30);
+    EXPECT_THAT(saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{}), Contains("level-10"));
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
+TEST(BoardUnlock, TheLevelFiveBoardOfTheLadderTurnsOnItsScreenWhoseCloseUnloadsIt) {
+    SaveFolder saves;
+    WriteClaimedUpTo(saves, 5);
+    Rewards game(saves);
+    ClaimTheWaitingStep(game.Game);
+    ASSERT_TRUE(game.Game.Until([] { return Menu().IsShowing(Screens::BoardUnlockReward); }, 240));
+    EXPECT_EQ(Find<ui::ScreenBoardUnlockReward>(game.Game)->ShownBoard(), DataTags::Boards::Ilko);
+    EXPECT_TRUE(game.Game.Shared().Profile->PlayerBoardsProfile().IsBoardUnlocked(DataTags::Boards::Ilko));
+    game.Game.Step(60);
+    game.Game.Press("closeButton");
+    game.Game.Step(5);
+    EXPECT_FALSE(Find<ui::ScreenBoardUnlockReward>(game.Game));
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
 /// The box's draws from a game of this seed, after the contents screen has or has not shown the box.
 std::vector<Reward> DrawAfter(bool showContents, std::vector<std::string>* texts = nullptr) {
     SaveFolder saves;

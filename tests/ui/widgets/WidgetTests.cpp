@@ -89,6 +89,21 @@ TEST_F(Widgets, ARewardReachesTheBarOnlyAfterItsTap) {
     EXPECT_FALSE(widget->Object().ActiveSelf());
 }
 
+TEST_F(Widgets, ASecondTapDuringTheCountNeitherRestartsItNorClaimsAgain) {
+    Profile().CurrencyProfile().SetCoins(250);
+    int taps = 0;
+    RewardContext context = RewardOf(Coin, 250);
+    context.OnTapAction = [&taps] { ++taps; };
+    Make<RewardWidget>("ui/widgets/Reward")->ApplyContext(context);
+    Frames(60);
+    Tap("claimButton");
+    Frames(40);
+    Tap("claimButton");
+    Frames(40);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(_closings, 1) << "closed when the first count was done";
+}
+
 TEST_F(Widgets, ARewardClosesEvenWhenTheWalletGrowsDuringItsCount) {
     Profile().CurrencyProfile().SetCoins(250);
     Make<RewardWidget>("ui/widgets/Reward")->ApplyContext(RewardOf(Coin, 250));

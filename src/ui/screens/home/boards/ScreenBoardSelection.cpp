@@ -14,6 +14,13 @@
 namespace kestrel::ui {
 
 void ScreenBoardSelection::Awake() {
+    InitUpgradePanel();
+}
+
+void ScreenBoardSelection::InitUpgradePanel() {
+    if (std::exchange(_upgradePanelReady, true)) {
+        return;
+    }
     _upgradePanelWidget->OnUpgradeEvent().Add([this] { OnBoardUpgrade(); });
     _upgradePanelWidget->Init({.Profile = _sharedData->Profile.get(),
                                .Upgrades = &*_upgradeService,
@@ -37,6 +44,8 @@ void ScreenBoardSelection::ApplyContext(const UIActivationContext& context) {
     }
     _equipedBoard = _selectedBoard = boards->CurrentEquipedBoard;
     _preview->Init();
+    // A screen that has just been loaded receives its context before it wakes.
+    InitUpgradePanel();
     RefreshEntireUpgradePanel();
     _onEquipBoard = boards->OnEquipeBoard;
     _onCloseBoardSelection = boards->OnCloseBoardSelection;

@@ -85,6 +85,8 @@ public:
                     &ScreenBoardSelection::TimelineCallbackRefreshPerksAndMultiplier)
 
 private:
+    /// Once per screen object, at whichever comes first of its waking and its first context.
+    void InitUpgradePanel();
     void ClearWidgets();
     void SetupWidgets();
     void ShowInPreview(DataTag board);
@@ -119,6 +121,7 @@ private:
     std::function<void(DataTag)> _onEquipBoard;
     std::function<void()> _onCloseBoardSelection;
     bool _playingBoardAnimation = false;
+    bool _upgradePanelReady = false;
     std::shared_ptr<net::IAssetGroup> _assetRequestHandle;
     Subscription _equipClick;
     Subscription _closeClick;
