@@ -27,6 +27,19 @@ constexpr Color Faded{1, 1, 1, 0.5f};
 
 } // namespace
 
+void ShowClaimed(std::initializer_list<Ref<Graphic>> backings, std::initializer_list<Ref<Image>> pictures) {
+    for (const Ref<Graphic>& backing : backings) {
+        if (backing) {
+            backing->SetEnabled(false);
+        }
+    }
+    for (const Ref<Image>& picture : pictures) {
+        if (picture) {
+            picture->Tint = Faded;
+        }
+    }
+}
+
 std::string LadderRewardText(DataTag rewardCurrencyType, std::string_view localizationKey, int amount) {
     if (!localizationKey.empty()) {
         return Localization::GetString(localizationKey);
@@ -63,16 +76,7 @@ void ScoreTierReward::SetPortrait(const std::shared_ptr<Sprite>& sprite) {
 }
 
 void ScoreTierReward::StateClaimed() {
-    for (const Ref<Graphic>& backing : {_backgroundImage, _imageGlow}) {
-        if (backing) {
-            backing->SetEnabled(false);
-        }
-    }
-    for (const Ref<Image>& picture : {_portraitImage, _currencyImage}) {
-        if (picture) {
-            picture->Tint = Faded;
-        }
-    }
+    ShowClaimed({_backgroundImage, _imageGlow}, {_portraitImage, _currencyImage});
 }
 
 void LadderRewardWidget::Awake() {

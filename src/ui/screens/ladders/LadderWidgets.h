@@ -153,6 +153,9 @@ private:
     Subscription _info;
 };
 
+/// How a claimed reward looks: its backings go and its pictures fade.
+void ShowClaimed(std::initializer_list<Ref<Graphic>> backings, std::initializer_list<Ref<Image>> pictures);
+
 /// The text of an amount on a ladder: a name when there is a key, "+N" for the run bonus, else the bare number.
 [[nodiscard]] std::string LadderRewardText(DataTag rewardCurrencyType, std::string_view localizationKey, int amount);
 

@@ -291,6 +291,23 @@ void UpgradePanelWidget::RefreshPerksAndMultiplier() {
     _upgradeAnimationType = GetUpgradeAnimationType(layout);
 }
 
+bool UpgradePanelWidget::PlayUpgrade(UpgradeTimelineDirector& director, const Ref<engine::Animator>& model,
+                                     std::optional<Context> context) {
+    const std::optional<AnimationAssets> assets = TryGetUpgradeAnimationAssets();
+    const bool animated = assets && assets->Timeline;
+    if (context) {
+        if (animated) {
+            SetContextAndRefreshCoreLayout(std::move(*context));
+        } else {
+            SetContextAndRefreshEntireLayout(std::move(*context));
+        }
+    }
+    if (animated) {
+        director.StartTimeline(assets->Timeline, assets->Animator, model, PanelAnimator);
+    }
+    return animated;
+}
+
 std::optional<UpgradePanelWidget::AnimationAssets> UpgradePanelWidget::TryGetUpgradeAnimationAssets() {
     switch (_upgradeAnimationType) {
     case UpgradeAnimationType::PerkUpgrade:

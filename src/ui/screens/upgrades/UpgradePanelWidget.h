@@ -199,6 +199,11 @@ public:
     [[nodiscard]] std::optional<AnimationAssets> TryGetUpgradeAnimationAssets();
     void TimelineCallbackPlayAnimatedTooltip();
     void PlayNotEnoughCoinsAnimation() const { UpgradeButton->PlayNotEnoughCoinsAnimation(); }
+    /// Shows an upgrade just paid for. When a timeline fits what it raised, the panel's core takes the new level at
+    /// once and the timeline plays over the panel and `model`, whose signals end it: true. Otherwise the whole panel is
+    /// refreshed: false.
+    bool PlayUpgrade(UpgradeTimelineDirector& director, const Ref<engine::Animator>& model,
+                     std::optional<Context> context);
     void ShowMultiplierTooltip(bool upgrading);
     [[nodiscard]] UpgradeAnimationType AnimationType() const { return _upgradeAnimationType; }
     [[nodiscard]] const Context& CurrentContext() const { return _context; }

@@ -214,12 +214,6 @@ void ScreenBoardSelection::RefreshEntireUpgradePanel() {
     }
 }
 
-void ScreenBoardSelection::RefreshCoreUpgradePanel() {
-    if (auto context = TryGetUpgradePanelContext()) {
-        _upgradePanelWidget->SetContextAndRefreshCoreLayout(std::move(*context));
-    }
-}
-
 void ScreenBoardSelection::OnBoardUpgrade() {
     // A tap while the last upgrade still plays would buy a second level unseen.
     if (_playingBoardAnimation) {
@@ -230,14 +224,8 @@ void ScreenBoardSelection::OnBoardUpgrade() {
         _upgradePanelWidget->PlayNotEnoughCoinsAnimation();
         return;
     }
-    if (const auto assets = _upgradePanelWidget->TryGetUpgradeAnimationAssets(); assets && assets->Timeline) {
-        RefreshCoreUpgradePanel();
-        _upgradeTimelinePlayer->StartTimeline(assets->Timeline, assets->Animator, _preview->BoardAnimator(),
-                                              _upgradePanelWidget->PanelAnimator);
-        _playingBoardAnimation = true;
-    } else {
-        RefreshEntireUpgradePanel();
-    }
+    _playingBoardAnimation = _upgradePanelWidget->PlayUpgrade(*_upgradeTimelinePlayer, _preview->BoardAnimator(),
+                                                              TryGetUpgradePanelContext());
 }
 
 void ScreenBoardSelection::TimelineCallbackPlayAnimatedTooltip() {

@@ -95,7 +95,6 @@ private:
     Task<> SetButtonsNextFrame(int showing);
     [[nodiscard]] std::optional<UpgradePanelWidget::Context> TryGetUpgradePanelContext() const;
     void RefreshEntireUpgradePanel();
-    void RefreshCoreUpgradePanel();
 
     Ref<BoardSelectionWidget> _boardSelectionWidgetTemplate;
     Ref<SceneObject> _content;

@@ -283,12 +283,6 @@ void ScreenRiderDetails::RefreshEntireUpgradePanel() {
     }
 }
 
-void ScreenRiderDetails::RefreshCoreUpgradePanel() {
-    if (auto context = TryGetUpgradePanelContext()) {
-        _upgradePanelWidget->SetContextAndRefreshCoreLayout(std::move(*context));
-    }
-}
-
 void ScreenRiderDetails::OnRiderUpgrade() {
     // A tap while the last upgrade still plays would buy a second level unseen.
     if (!_ready || _playingBoardAnimation) {
@@ -299,14 +293,8 @@ void ScreenRiderDetails::OnRiderUpgrade() {
         _upgradePanelWidget->PlayNotEnoughCoinsAnimation();
         return;
     }
-    if (const auto assets = _upgradePanelWidget->TryGetUpgradeAnimationAssets(); assets && assets->Timeline) {
-        RefreshCoreUpgradePanel();
-        _upgradeTimelinePlayer->StartTimeline(assets->Timeline, assets->Animator, _preview->ModelAnimator(),
-                                              _upgradePanelWidget->PanelAnimator);
-        _playingBoardAnimation = true;
-    } else {
-        RefreshEntireUpgradePanel();
-    }
+    _playingBoardAnimation = _upgradePanelWidget->PlayUpgrade(*_upgradeTimelinePlayer, _preview->ModelAnimator(),
+                                                              TryGetUpgradePanelContext());
 }
 
 void ScreenRiderDetails::TimelineCallbackPlayAnimatedTooltip() {

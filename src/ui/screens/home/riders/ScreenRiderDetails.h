@@ -91,7 +91,6 @@ private:
     void UpdateBreadcrumbOnBoardSelectionButton();
     [[nodiscard]] std::optional<UpgradePanelWidget::Context> TryGetUpgradePanelContext() const;
     void RefreshEntireUpgradePanel();
-    void RefreshCoreUpgradePanel();
 
     Ref<Button> _close;
     Ref<Button> _select;

@@ -18,8 +18,6 @@ void SetFlag(const Ref<engine::Animator>& animator, std::string_view flag) {
     }
 }
 
-constexpr Color Faded{1, 1, 1, 0.5f};
-
 } // namespace
 
 void TrialLadderBackgroundWidget::ReceiveButton(const Ref<SceneObject>& button) {
@@ -57,16 +55,7 @@ void TrialLadderButtonContentWidget::SetState(RewardState state) {
     if (state != RewardState::Claimed) {
         return;
     }
-    for (const Ref<Graphic>& backing : {_backgroundImage, _imageGlow}) {
-        if (backing) {
-            backing->SetEnabled(false);
-        }
-    }
-    for (const Ref<Image>& picture : {_portraitImage, _currencyImage}) {
-        if (picture) {
-            picture->Tint = Faded;
-        }
-    }
+    ShowClaimed({_backgroundImage, _imageGlow}, {_portraitImage, _currencyImage});
 }
 
 void TrialLadderButtonWidget::SetContext(WidgetContext context) {
