@@ -124,7 +124,7 @@ TEST(Shop, TheTabListsEveryCategoryItemAndPriceAndTheStarterOffer) {
     OpenShop(game);
     for (const std::string_view text :
          {"Mystery boxes", "Coins", "Keys", "Video box", "Mystery box", "Super box", "Coin gift", "Coin pile",
-          "Coin chest", "Spare key", "Key pair", "Key stack", "Starter pack", "1,500", "FREE", "2,500", "6,000"}) {
+          "Coin chest", "Spare key", "Key pair", "Key stack", "Starter pack", "1,500", "FREE", "7,500", "6,000"}) {
         EXPECT_TRUE(game.ShowsText(text)) << text;
     }
     EXPECT_EQ(game.Text("coins"), "300");
