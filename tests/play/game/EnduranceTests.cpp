@@ -130,11 +130,12 @@ TEST(Endurance, ARandomPlayerMeetsNoErrorOfflineAndGetsTheSameAnswersTwice) {
     }
 }
 
-// The single-reward screen is left out: only a shop purchase opens it.
+// The single-reward screen comes with a shop purchase, such as the free coin gift.
 TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen) {
     const std::set<std::string> rewardScreens = {
-        "ScreenScoreLadder",    "ScreenPlayerLadder",      "ScreenMysteryBoxReward",     "ScreenMysteryBoxContent",
-        "ScreenDailyAdRewards", "ScreenBoardUnlockReward", "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward"};
+        "ScreenScoreLadder",          "ScreenPlayerLadder",      "ScreenMysteryBoxReward",
+        "ScreenMysteryBoxContent",    "ScreenDailyAdRewards",    "ScreenBoardUnlockReward",
+        "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward", "ScreenReward"};
     std::set<std::string> reached;
     std::set<std::string> left;
     const auto coversAll = [&] {

@@ -83,8 +83,10 @@ int Held(Play& game, DataTag currency) {
     return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
 }
 
+/// A single reward has the reward screen to itself; a list or a box has the mystery-box rewards screen.
 bool Presenting() {
-    return ui::UILayouts::Get(DataTags::Layouts::MainMenu).IsShowing(DataTags::Screens::MysteryBoxRewards);
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    return menu.IsShowing(DataTags::Screens::MysteryBoxRewards) || menu.IsShowing(DataTags::Screens::ScreenReward);
 }
 
 /// Waits for the reward screen of a purchase and taps through it, as a player does; false if it does not close.
