@@ -126,6 +126,9 @@ Json Commands::Execute(std::string_view line) try {
         const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
         AddAll(answer, {{"triangles", drawn.Triangles}, {"draws", drawn.Draws}});
     }
+    if (std::vector<std::string> opened = _driver.TakeOpened(); !opened.empty()) {
+        AddAll(answer, {{"opened", ToJson(opened)}});
+    }
     AddAll(answer, extra);
     return answer;
 } catch (const std::exception& error) {

@@ -20,6 +20,7 @@ Vec2 FromBottom(Vec2 place) {
 
 Driver::Driver(const DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
     : _game(options, prepare) {
+    PerGame<Application>().OpenUrl = [this](const std::string& url) { _opened.push_back(url); };
     if (options.Render) {
         _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [&display = OpenDisplay()] { display.Draw(); });
     }

@@ -50,6 +50,8 @@ public:
     /// While it is on, it plays every run.
     void SetAutopilot(bool on);
     void Shot(const std::filesystem::path& file);
+    /// The addresses that the game has handed to the browser since the last call.
+    [[nodiscard]] std::vector<std::string> TakeOpened() { return std::exchange(_opened, {}); }
 
     [[nodiscard]] DriverStatus Status() const;
     [[nodiscard]] std::optional<RiderStatus> Rider() const;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<Display> _display;
     Subscription _draw;
     Subscription _autopilot;
+    std::vector<std::string> _opened;
     std::optional<net::NetworkStatus> _statusBeforeCut; ///< What the device reported before `network off`.
 };
 

@@ -32,8 +32,13 @@ struct Application {
     Signal<bool> FocusChanged; ///< True when focus is gained.
     Signal<bool> PauseChanged; ///< True when sent to the background (minimised); never for mere loss of focus.
     Signal<> Quitting;
-    /// Hands an address to the system's browser. Does nothing without a window.
+    /// Hands an address to the system's browser, as one argument and never through a shell. Does nothing without a
+    /// window. Call `OpenWebPage`, which lets only web pages through.
     std::function<void(const std::string& url)> OpenUrl = [](const std::string&) {};
+
+    /// Opens an http or https address in the browser; any other address, which might open a local file or a program,
+    /// is refused with a warning. Gives whether the address went to the browser.
+    bool OpenWebPage(const std::string& url);
 
     void SetFocused(bool focused) {
         if (std::exchange(Focused, focused) != focused) {

@@ -65,9 +65,9 @@ Task<bool> ScreenConsentData::PromptForConfirm(net::MetaEnvironment environment)
 
 void ScreenConsentData::OnLink(const UILabelLink::Link& link) const {
     if (link.ID == "terms") {
-        PerGame<Application>().OpenUrl(_environment.TermsOfServiceURL.ToString());
+        PerGame<Application>().OpenWebPage(_environment.TermsOfServiceURL.ToString());
     } else if (link.ID == "privacy") {
-        PerGame<Application>().OpenUrl(_environment.PrivacyPolicyURL.ToString());
+        PerGame<Application>().OpenWebPage(_environment.PrivacyPolicyURL.ToString());
     }
 }
 
