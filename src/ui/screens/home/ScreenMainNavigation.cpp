@@ -8,6 +8,8 @@
 #include "engine/base/FrameLoop.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/records/Riders.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 
@@ -176,6 +178,20 @@ bool ScreenMainNavigation::ShouldShowShopBreadcrumb() const {
         }
     }
     return false;
+}
+
+} // namespace kestrel::ui
+
+namespace kestrel::ui {
+
+bool ScreenMainNavigation::ShouldShowMissionsBreadcrumb() const {
+    if (OwnLayout().IsShowing(Screens::Missions)) {
+        return false;
+    }
+    if (FeatureFlags::IsEnabled(Feature::DailyMissions) && _dailyMissionService->HasPendingUpdate()) {
+        return true;
+    }
+    return FeatureFlags::IsEnabled(Feature::MainlineMissions) && _mainlineMissionsService->HasPendingUpdate();
 }
 
 } // namespace kestrel::ui
