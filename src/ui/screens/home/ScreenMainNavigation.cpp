@@ -39,6 +39,12 @@ void ScreenMainNavigation::Awake() {
           (FeatureFlags::IsEnabled(Feature::DailyMissions) || FeatureFlags::IsEnabled(Feature::MainlineMissions)) &&
               layout.Contains(Screens::Missions));
     offer(_btnTrial, FeatureFlags::IsEnabled(Feature::Trials) && layout.Contains(Screens::Trials));
+    if (FeatureFlags::IsEnabled(Feature::DailyMissions)) {
+        _dailyMissionService = _container->Resolve<missions::IDailyMissionsService>();
+    }
+    if (FeatureFlags::IsEnabled(Feature::MainlineMissions)) {
+        _mainlineMissionsService = _container->Resolve<missions::IMainlineMissionsService>();
+    }
 }
 
 void ScreenMainNavigation::OnEnable() {
@@ -188,10 +194,10 @@ bool ScreenMainNavigation::ShouldShowMissionsBreadcrumb() const {
     if (OwnLayout().IsShowing(Screens::Missions)) {
         return false;
     }
-    if (FeatureFlags::IsEnabled(Feature::DailyMissions) && _dailyMissionService->HasPendingUpdate()) {
+    if (_dailyMissionService && _dailyMissionService->HasPendingUpdate()) {
         return true;
     }
-    return FeatureFlags::IsEnabled(Feature::MainlineMissions) && _mainlineMissionsService->HasPendingUpdate();
+    return _mainlineMissionsService && _mainlineMissionsService->HasPendingUpdate();
 }
 
 } // namespace kestrel::ui
