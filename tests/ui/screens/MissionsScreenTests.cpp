@@ -1,8 +1,10 @@
 #include "ads/service/IAdService.h"
 #include "core/features/FeatureFlags.h"
+#include "economy/rewards/RewardConfigs.h"
 #include "missions/NullMissionsServices.h"
 #include "ui/screens/missions/ScreenMainlineMissionSetReward.h"
 #include "ui/screens/missions/ScreenMissions.h"
+#include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
 
 #include <gmock/gmock.h>
@@ -429,6 +431,40 @@ TEST_F(MissionsScreen, TheSetButtonsBrowseFromTheFirstSetToTheCurrentOne) {
     EXPECT_TRUE(tab->NextButton()->Object().ActiveSelf());
     EXPECT_EQ(tab->SetWidgets()[0]->CurrentState(), missions::MainlineMissionSet::State::Claimed);
     EXPECT_THAT(Texts(), testing::Contains("Claimed"));
+}
+
+TEST(MissionWidgetsHelper, AMissionsStateFollowsItsCompletionAndClaim) {
+    const struct {
+        int progress;
+        bool claimed;
+        MissionWidgetState state;
+    } cases[] = {{3, false, MissionWidgetState::InProgress},
+                 {10, false, MissionWidgetState::Completed},
+                 {10, true, MissionWidgetState::Claimed}};
+    for (const auto& [progress, claimed, state] : cases) {
+        EXPECT_EQ(MissionWidgetsHelper::GetState(Mission(Gameplay::DM_Score_Easy, progress, 10, claimed)), state)
+            << progress << claimed;
+    }
+}
+
+TEST_F(MissionsScreen, ASetsStripsShowItsFirstMissionsRewardsWithExperienceAndTheSetsOwn) {
+    missions::MainlineMissionSet set;
+    set.GameplayMissions = {Mission(Gameplay::MM_Set1_Pickup_Coins, 0, 10)};
+    set.MissionSetRewards = {gamedata::Reward{Currencies::Key, 3}};
+    const auto& currencies = _context.Container().Get<economy::ICurrencyConfig>();
+    const auto& sprites = _context.Container().Get<IUISpritesProvider>();
+    const auto texts = [](const std::vector<MissionRewardWidget::Context>& contexts) {
+        std::vector<std::string> shown;
+        for (const MissionRewardWidget::Context& context : contexts) {
+            shown.push_back(context.Text);
+        }
+        return shown;
+    };
+    EXPECT_THAT(texts(MissionWidgetsHelper::GetMissionsRewardContexts(set, currencies, sprites)),
+                testing::ElementsAre("150", "2", "25"));
+    EXPECT_THAT(texts(MissionWidgetsHelper::GetMissionSetRewardContexts(set, currencies, sprites)),
+                testing::ElementsAre("3"));
+    EXPECT_TRUE(MissionWidgetsHelper::GetMissionsRewardContexts({}, currencies, sprites).empty());
 }
 
 } // namespace
