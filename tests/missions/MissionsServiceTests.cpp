@@ -92,14 +92,17 @@ TEST_F(MissionsServiceTest, AClaimPaysOnceAndShareItsWriteWithThePayment) {
     EXPECT_FALSE(missions.TryClaimMission(Gameplay::DM_Score_Easy, grant)) << "still in progress";
 
     missions.SetMissionProgress(Gameplay::DM_Score_Easy, 7, true);
+    const int coins = profile.Profiles.PlayerProfile().ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count;
     const int before = profile.Writes();
     const auto claimed = missions.TryClaimMission(Gameplay::DM_Score_Easy, grant);
     ASSERT_TRUE(claimed);
     EXPECT_TRUE(claimed->IsClaimed());
     EXPECT_EQ(profile.Writes(), before + 1);
     EXPECT_TRUE(profile.Written().DailyMissions->Find(Gameplay::DM_Score_Easy)->IsClaimed);
-    ASSERT_TRUE(profile.Written().Wallet && !profile.Written().Wallet->empty()) << "the payment is in the same write";
-    EXPECT_EQ(profile.Written().Wallet->front().Count, 50);
+    EXPECT_EQ(
+        profile::PlayerProfile(profile.Written()).ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count,
+        coins + 50)
+        << "the payment is in the same write";
     EXPECT_FALSE(missions.TryClaimMission(Gameplay::DM_Score_Easy, grant));
     EXPECT_FALSE(missions.TryClaimMission(Gameplay::DM_PickupCoins_Easy, grant));
     EXPECT_EQ(paid, 1);
