@@ -112,6 +112,7 @@ public:
     [[nodiscard]] int Writes() const { return _storage->Writes; }
     [[nodiscard]] const profile::Profile& Written() const { return _storage->Written; }
     [[nodiscard]] profile::PlayerMissionsProfile& Part() { return Profiles.PlayerProfile().MissionsProfile(); }
+    [[nodiscard]] const TestRuntime& Game() const { return _game; }
 
 private:
     TestRuntime _game;
