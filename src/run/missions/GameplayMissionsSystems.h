@@ -35,7 +35,6 @@ public:
     void Init(EcsSystems& systems) override;
 
 private:
-    EcsRunAfter<class ResetRunDataSystem> _after{this, EcsOrder::Optional};
     EcsShared<SharedData> _shared{this};
     profile::IProfileService& _profileService;
     const economy::UnlocksCollectionConfig& _unlocks;
@@ -61,7 +60,6 @@ public:
     void Init(EcsSystems& systems) override;
 
 private:
-    EcsRunAfter<class RunDataUpdateAndPersistProfileSystem> _after{this, EcsOrder::Optional};
     EcsShared<SharedData> _shared{this};
     EcsFilter<MissionComponent> _missions{this};
 };
@@ -76,7 +74,6 @@ public:
     void Init(EcsSystems& systems) override;
 
 private:
-    EcsRunAfter<EndRunGameplayMissionsUpdateSystem> _after{this};
     profile::IProfileService& _profileService;
     EcsFilter<MissionComponent> _missions{this};
 };
@@ -89,7 +86,6 @@ public:
     void Init(EcsSystems& systems) override;
 
 private:
-    EcsRunAfter<GameplayMissionsProgressUpdateSystem> _after{this};
 };
 
 } // namespace kestrel::run

@@ -41,7 +41,6 @@ private:
     void UpdateActive(const MissionNotificationQueueComponent& queue);
     void RemoveAborted();
 
-    EcsRunAfter<class GameplayMissionsUpdateSystem> _after{this, EcsOrder::Optional};
     EcsShared<SharedData> _shared{this};
     EcsFilter<MissionComponent, MissionProgressedComponent> _progressed{this};
     EcsFilter<MissionNotificationComponent, MissionNotificationActive> _active{this};
