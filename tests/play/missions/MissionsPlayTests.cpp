@@ -35,6 +35,7 @@ std::vector<DataTag> DailyIds(const profile::Profile& profile) {
 /// The ids of the "mission_assigned" events of that set type.
 std::vector<std::string> Assigned(const SaveFolder& saves, std::string_view setType) {
     std::vector<std::string> ids;
+    int scoreMissions = 0;
     for (const Json& event : saves.ReceivedEvents()) {
         if (event["event_name"] == Json("mission_assigned") && event["custom"]["set_type"] == Json(setType)) {
             ids.push_back(event["custom"]["mission_id"].AsString());
@@ -66,6 +67,18 @@ TEST(MissionsPlay, ANewPlayerOnlineHasThreeDailiesOutsideTheHistoryAndTheFirstMa
     }
     EXPECT_EQ(profile.DailyMissionNextResetDateTime, DateTime(2027, 3, 1, 16, 0, 0));
     EXPECT_THAT(Assigned(saves, "mainline"), SizeIs(3));
+    int scoreMissions = 0;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"] == Json("mission_assigned") &&
+            event["custom"]["mission_id"] == Json(std::to_string(Gameplay::MM_Score_5000.Id()))) {
+            ++scoreMissions;
+            EXPECT_EQ(event["custom"]["type"], Json("Score"));
+            EXPECT_EQ(event["custom"]["objective_val"].AsInt64(), 5000);
+            EXPECT_EQ(event["custom"]["conditions"], Json(""));
+            EXPECT_EQ(event["custom"]["creation_uts"].AsInt64(), profile.DailyMissionLastResetTimeStamp);
+        }
+    }
+    EXPECT_EQ(scoreMissions, 1);
     EXPECT_THAT(*profile.MainlineMissions, SizeIs(3));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
