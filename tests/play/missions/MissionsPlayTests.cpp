@@ -35,7 +35,6 @@ std::vector<DataTag> DailyIds(const profile::Profile& profile) {
 /// The ids of the "mission_assigned" events of that set type.
 std::vector<std::string> Assigned(const SaveFolder& saves, std::string_view setType) {
     std::vector<std::string> ids;
-    int scoreMissions = 0;
     for (const Json& event : saves.ReceivedEvents()) {
         if (event["event_name"] == Json("mission_assigned") && event["custom"]["set_type"] == Json(setType)) {
             ids.push_back(event["custom"]["mission_id"].AsString());
