@@ -1,6 +1,7 @@
 // The missions programmes as the whole game builds them: their first missions, the daily reset by the server's clock,
 // and profiles that a crash or an old version left behind.
 #include "core/container/DiContainer.h"
+#include "core/events/MetaEventBus.h"
 #include "drive/Commands.h"
 #include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
@@ -181,6 +182,32 @@ TEST(MissionsPlay, TheShippedSlotsOpenAtLevelsEightAndFifteenAndEachGetsAMission
         }
         EXPECT_THAT(game.Errors(), IsEmpty()) << level;
     }
+}
+
+TEST(MissionsPlay, AStoredMainlineSetListensAgainAndALevelAlreadyReachedCompletesAtOnce) {
+    namespace Meta = DataTags::MetaMissions;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.Level = 6;
+        profile.CurrentMainlineMissionSetIndex = 3;
+        auto& stored = profile.MainlineMissions.emplace();
+        for (const DataTag id : {DataTag(Gameplay::MM_Set4_Collect_BoardCharge), DataTag(Meta::MM_Set4_ReachXP),
+                                 DataTag(Meta::MM_Spend_Coins_3000)}) {
+            stored[id] = {id, 0, false, false};
+        }
+    });
+    Play game(saves);
+    game.ReachHome();
+    auto& mainline = game.Game().Entry().Container().Get<missions::IMainlineMissionsService>();
+    EXPECT_TRUE(mainline.MetaMissionsService().TryGetMission(Meta::MM_Set4_ReachXP)->IsComplete());
+    EXPECT_TRUE(mainline.HasPendingUpdate());
+
+    game.Game().Entry().Container().Get<IMetaEventBus>().Raise(CurrencySpentEvent{{}, DataTags::Currencies::Coin, 500});
+    EXPECT_EQ(mainline.MetaMissionsService().TryGetMission(Meta::MM_Spend_Coins_3000)->Progress.Progress, 500);
+    EXPECT_EQ(saves.ReadProfile().MainlineMissions->Find(Meta::MM_Spend_Coins_3000)->Progress, 500);
+    ASSERT_TRUE(mainline.TryGetMissionSet(3));
+    EXPECT_THAT(mainline.TryGetMissionSet(3)->MetaMissions, SizeIs(2));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace
