@@ -271,7 +271,8 @@ TEST_F(MissionsScreen, TheDailyCardsShowTheirProgressAndTheLockedSlotsTheirLevel
     _daily->Missions = {Mission(Gameplay::DM_PickupCoins_Easy, 0, 300), Mission(Gameplay::DM_Score_Easy, 120, 500),
                         Mission(Gameplay::DM_PickupMagnets_Easy, 0, 4)};
     Show();
-    EXPECT_THAT(Texts(), testing::IsSupersetOf({"0/300", "120/500", "0/4", "Opens at level 8", "Opens at level 15"}));
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"0/300", "120/500", "0/4", "Collect 300 coins", "Opens at level 8",
+                                                "Opens at level 15"}));
 }
 
 TEST_F(MissionsScreen, ADamagedSlotCountLocksOnlyTheSlotsThatExist) {

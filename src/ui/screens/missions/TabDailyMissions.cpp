@@ -52,6 +52,11 @@ void TabDailyMissions::RebuildMissionWidgets() {
     _unlockedWidgets.clear();
     _lockedWidgets.clear();
     _builtForReset = _dailyMissionsService->ResetCount();
+    // New cards are read from the top, unless a slot opens below (further down).
+    const Ref<UIRect> content = _content->GetComponent<UIRect>();
+    if (content) {
+        content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
+    }
 
     for (const missions::MissionSnapshot& mission : _dailyMissionsService->GetMissions()) {
         const Ref<DailyMissionWidget> widget = MakeWidget();
@@ -76,7 +81,7 @@ void TabDailyMissions::RebuildMissionWidgets() {
     if (!opened) {
         return;
     }
-    if (const Ref<UIRect> content = _content->GetComponent<UIRect>()) {
+    if (content) {
         const Ref<UIRect> card = _missionWidget->Object().GetComponent<UIRect>();
         const float height = card ? card->Size().y : 0;
         const Vec2 at = content->AnchoredPosition();
