@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "missions/daily/IDailyMissionsService.h"
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "play/support/Play.h"
@@ -222,6 +223,35 @@ TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens
     again.Step(30);
     EXPECT_EQ(Wallet(again, Currencies::Coin), coinsAfter) << "a restart pays nothing again";
     EXPECT_EQ(again.Game().Entry().Container().Get<missions::IMainlineMissionsService>().CurrentSetIndex(), 1u);
+}
+
+TEST(Missions, AnOpenTabShowsTheMissionsThatTheReturningConnectionBrings) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    Play game(Play::Online(saves));
+    OpenDailyMissions(game);
+    ASSERT_FALSE(game.SetNetwork(false, 600)) << "the game notices the cut";
+    game.Step(10);
+    EXPECT_THAT(Labels(game, "timerCountText"), Contains("Not connected"));
+    EXPECT_FALSE(Missions(game)->DailyTab()->IsRefreshOffered());
+    // Offline past 16:00: nothing resets until the connection is back.
+    auto& daily = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+    const int resets = daily.ResetCount();
+    Clock::Current().Advance(TimeSpan::FromHours(30));
+    game.Step(30);
+    EXPECT_EQ(daily.ResetCount(), resets);
+    const std::vector<missions::MissionSnapshot> before = daily.GetMissions();
+    ASSERT_TRUE(game.SetNetwork(true, 600));
+    game.Step(30);
+    EXPECT_EQ(daily.ResetCount(), resets + 1) << "one reset when the connection returns";
+    for (const missions::MissionSnapshot& mission : daily.GetMissions()) {
+        EXPECT_TRUE(Missions(game)->DailyTab()->MissionWidgets().contains(mission.Id()))
+            << "the tab shows the new cards";
+    }
+    for (const missions::MissionSnapshot& old : before) {
+        EXPECT_FALSE(Missions(game)->DailyTab()->MissionWidgets().contains(old.Id()));
+    }
+    EXPECT_THAT(Labels(game, "timerCountText"), testing::Not(Contains("Not connected")));
 }
 
 } // namespace
