@@ -74,14 +74,18 @@ TEST(Missions, ANewMissionsPlayerSeesBothTabsAndThreeDailyCardsAtTheStart) {
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
-TEST(Missions, OfflineTheTabSaysSoAndOffersNoRefresh) {
-    SaveFolder saves;
-    WriteMissionsPlayer(saves);
-    Play game(Play::Options(saves));
-    OpenDailyMissions(game);
-    EXPECT_THAT(Labels(game, "timerCountText"), Contains("Not connected"));
-    EXPECT_FALSE(Missions(game)->DailyTab()->IsRefreshOffered());
-    EXPECT_EQ(Labels(game, "progressText").size(), 3u) << "missions are given offline too";
+TEST(Missions, OfflineOrWithoutTheServersTimeTheTabSaysSoAndOffersNoRefresh) {
+    for (const std::string services : {"none", "builtin-without-date"}) {
+        SaveFolder saves;
+        WriteMissionsPlayer(saves);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Services = services;
+        Play game(options);
+        OpenDailyMissions(game);
+        EXPECT_THAT(Labels(game, "timerCountText"), Contains("Not connected")) << services;
+        EXPECT_FALSE(Missions(game)->DailyTab()->IsRefreshOffered()) << services;
+        EXPECT_EQ(Labels(game, "progressText").size(), 3u) << "missions are given offline too";
+    }
 }
 
 TEST(Missions, TheCountdownReachesTheResetAndTheCardsAreReplaced) {
