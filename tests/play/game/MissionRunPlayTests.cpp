@@ -148,6 +148,43 @@ TEST(MissionsInRuns, SwipesUnderAPopupStillSteer) {
     EXPECT_NE(game.Held<run::Position>()->X, before) << "the swipe over the pop-up changed lanes";
 }
 
+TEST(MissionsInRuns, CountOnlyForTheirRiderAndDistrictAndAOneRunGoalThatFallsShortStoresNothing) {
+    using namespace DataTags::GameplayMissions;
+    const DataTag missions[] = {DM_IlkoPickupCoins_Medium, DM_SolveyPickupCoins_Medium, DM_HarborPickupCoins_Hard,
+                                DM_PickupCoins_SingleRun};
+    SaveFolder saves;
+    saves.WriteVeteran([&](profile::Profile& veteran) {
+        veteran.Level = 2; // the daily missions unlock at level 3
+        veteran.DailyMissions.emplace();
+        for (const DataTag mission : missions) {
+            (*veteran.DailyMissions)[mission] = profile::MissionProgress{.Id = mission};
+        }
+    });
+    Play game(saves); // offline: the stored missions stay
+    game.ReachHome();
+    game.StartRun();
+    ASSERT_EQ(game.Shared().Run.Rider, DataTags::Character::Ilko);
+    ASSERT_NE(game.Shared().Run.CurrentDistrict, DataTags::Districts::Harbor);
+    game.SetAutopilot(true);
+    game.Step(60 * 12);
+    EndRun(game);
+    const int coins = game.Shared().Run.AnalyticsPickedUpItems["coin"];
+    ASSERT_GT(coins, 0);
+    ASSERT_LT(coins, 120) << "a run short of the one-run goal";
+    game.Step();
+
+    const profile::Profile after = saves.ReadProfile();
+    std::map<DataTag, int> stored;
+    for (const auto& [id, progress] : after.DailyMissions.value()) {
+        stored[id] = progress.Progress;
+    }
+    EXPECT_EQ(stored[DM_IlkoPickupCoins_Medium], coins);
+    EXPECT_EQ(stored[DM_SolveyPickupCoins_Medium], 0) << "another rider's";
+    EXPECT_EQ(stored[DM_HarborPickupCoins_Hard], 0) << "another district's";
+    EXPECT_EQ(stored[DM_PickupCoins_SingleRun], 0) << "one run short of its goal";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 /// Plays with the autopilot from home until it is killed.
 constexpr std::string_view RunScript = "until Home 1200\n"
                                        "step 120\n"
