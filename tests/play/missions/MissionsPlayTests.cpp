@@ -1,6 +1,7 @@
 // The missions programmes as the whole game builds them: their first missions, the daily reset by the server's clock,
 // and profiles that a crash or an old version left behind.
 #include "core/container/DiContainer.h"
+#include "core/events/MetaEventBus.h"
 #include "drive/Commands.h"
 #include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
@@ -66,6 +67,18 @@ TEST(MissionsPlay, ANewPlayerOnlineHasThreeDailiesOutsideTheHistoryAndTheFirstMa
     }
     EXPECT_EQ(profile.DailyMissionNextResetDateTime, DateTime(2027, 3, 1, 16, 0, 0));
     EXPECT_THAT(Assigned(saves, "mainline"), SizeIs(3));
+    int scoreMissions = 0;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"] == Json("mission_assigned") &&
+            event["custom"]["mission_id"] == Json(std::to_string(Gameplay::MM_Score_5000.Id()))) {
+            ++scoreMissions;
+            EXPECT_EQ(event["custom"]["type"], Json("Score"));
+            EXPECT_EQ(event["custom"]["objective_val"].AsInt64(), 5000);
+            EXPECT_EQ(event["custom"]["conditions"], Json(""));
+            EXPECT_EQ(event["custom"]["creation_uts"].AsInt64(), profile.DailyMissionLastResetTimeStamp);
+        }
+    }
+    EXPECT_EQ(scoreMissions, 1);
     EXPECT_THAT(*profile.MainlineMissions, SizeIs(3));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
@@ -169,6 +182,32 @@ TEST(MissionsPlay, TheShippedSlotsOpenAtLevelsEightAndFifteenAndEachGetsAMission
         }
         EXPECT_THAT(game.Errors(), IsEmpty()) << level;
     }
+}
+
+TEST(MissionsPlay, AStoredMainlineSetListensAgainAndALevelAlreadyReachedCompletesAtOnce) {
+    namespace Meta = DataTags::MetaMissions;
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) {
+        profile.Level = 6;
+        profile.CurrentMainlineMissionSetIndex = 3;
+        auto& stored = profile.MainlineMissions.emplace();
+        for (const DataTag id : {DataTag(Gameplay::MM_Set4_Collect_BoardCharge), DataTag(Meta::MM_Set4_ReachXP),
+                                 DataTag(Meta::MM_Spend_Coins_3000)}) {
+            stored[id] = {id, 0, false, false};
+        }
+    });
+    Play game(saves);
+    game.ReachHome();
+    auto& mainline = game.Game().Entry().Container().Get<missions::IMainlineMissionsService>();
+    EXPECT_TRUE(mainline.MetaMissionsService().TryGetMission(Meta::MM_Set4_ReachXP)->IsComplete());
+    EXPECT_TRUE(mainline.HasPendingUpdate());
+
+    game.Game().Entry().Container().Get<IMetaEventBus>().Raise(CurrencySpentEvent{{}, DataTags::Currencies::Coin, 500});
+    EXPECT_EQ(mainline.MetaMissionsService().TryGetMission(Meta::MM_Spend_Coins_3000)->Progress.Progress, 500);
+    EXPECT_EQ(saves.ReadProfile().MainlineMissions->Find(Meta::MM_Spend_Coins_3000)->Progress, 500);
+    ASSERT_TRUE(mainline.TryGetMissionSet(3));
+    EXPECT_THAT(mainline.TryGetMissionSet(3)->MetaMissions, SizeIs(2));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace
