@@ -1,6 +1,8 @@
 #include "debug/testlab/ScenarioDriverSystems.h"
 
+#include "ads/simulated/EditorAd.h"
 #include "core/features/DebugSettings.h"
+#include "engine/input/Input.h"
 #include "run/flow/RunEvents.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/run/ScreenRevive.h"
@@ -120,7 +122,15 @@ void DeathAfterSecondsSystem::Run(EcsSystems&) {
 
 void ReviveWithAdsAutomaticSystem::Run(EcsSystems&) {
     if (Snapshot(_dying).empty()) {
+        _pressed = false;
         return;
+    }
+    if (_pressed && _closeAdvertAfter) {
+        _untilClose -= _shared->Time.DeltaUnscaled;
+        if (_untilClose <= 0) {
+            _untilClose = CloseEverySeconds;
+            PerGame<Input>().ScriptKey(ads::EditorAd::CloseKey);
+        }
     }
     const Ref<run::ScreenRevive> screen = ShownRevive(*_ui);
     if (!screen) {
@@ -129,6 +139,8 @@ void ReviveWithAdsAutomaticSystem::Run(EcsSystems&) {
     const Ref<Button> button = screen->ReviveWithAdsButton();
     if (button && button->Object().ActiveInHierarchy() && button->IsActiveAndEnabled() && button->Interactable) {
         button->Click();
+        _pressed = true;
+        _untilClose = _closeAdvertAfter.value_or(0);
     }
 }
 

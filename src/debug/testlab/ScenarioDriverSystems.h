@@ -101,12 +101,23 @@ private:
     EcsFilter<run::Player, run::Speed, run::Velocity, Without<run::Dying>> _players{this};
 };
 
-/// Presses the revive offer's advert button whenever it can be pressed.
+/// Presses the revive offer's advert button whenever it can be pressed. Given the seconds of real time that the
+/// simulated advert takes to come and run, it then closes the advert as the player would, with its key, once a
+/// second from then until the rider is up again.
 class ReviveWithAdsAutomaticSystem final : public IEcsRunSystem {
 public:
+    explicit ReviveWithAdsAutomaticSystem(std::optional<float> closeAdvertAfter = std::nullopt)
+        : _closeAdvertAfter(closeAdvertAfter) {}
+
     void Run(EcsSystems&) override;
 
 private:
+    static constexpr float CloseEverySeconds = 1;
+
+    std::optional<float> _closeAdvertAfter;
+    bool _pressed = false;
+    float _untilClose = 0;
+    EcsShared<run::SharedData> _shared{this};
     EcsFilter<run::Player, run::Dying> _dying{this};
     EcsWorldRef _ui{this, "ui"};
 };

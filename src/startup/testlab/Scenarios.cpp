@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "debug/testlab/MetricTestlabWriter.h"
 #include "economy/districts/DistrictConfigs.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/QualitySettings.h"
 #include "profile/PlayerProfile.h"
@@ -15,6 +16,7 @@
 #include "run/quality/Quality.h"
 #include "run/revive/ReviveHelper.h"
 #include "run/track/scheduling/SchedulerConfigs.h"
+#include "standins/ads/StandInMediation.h"
 #include "startup/Services.h"
 #include "startup/steps/AccountSteps.h"
 #include "startup/steps/AdServiceBootstrapper.h"
@@ -38,6 +40,18 @@ constexpr TimeSpan UpdateDeadline = TimeSpan::FromSeconds(10);
 constexpr float SecondsPerEffect = 3;
 /// A revive offer that no scenario system answers is turned down after this much real time.
 constexpr float UnansweredReviveSeconds = 3;
+
+/// How long the advert that stands in for the advert library's takes from its request to its reward, with a second
+/// to spare; nothing when the game plays no such advert.
+std::optional<float> SimulatedAdvertSeconds() {
+    const std::string_view address = standins::StandInMediation::ConfigurationAddress;
+    if (!PerGame<Assets>().Exists(address)) {
+        return std::nullopt;
+    }
+    const auto config = PerGame<Assets>().Load<ads::EditorAdConfiguration>(address);
+    const ads::RewardedAdRequestConfiguration& video = config->RewardedAdRequestConfig;
+    return static_cast<float>(video.RequestWaitTime) + video.AdOpenDelay + static_cast<float>(video.WatchDuration) + 1;
+}
 
 /// How one kind differs from the common course.
 struct Plan {
@@ -103,6 +117,8 @@ void PrepareEndlessRun(GameSystemsBuilder& builder, ScenarioRun& run, DataTag di
     builder.EnablePlayerDeath = true;
     builder.CollectMetrics = debug::TestingMetrics::Default;
     profile::PlayerProfile& profile = *run.Container->Resolve<profile::PlayerProfile>();
+    // Unlocked too, or no endless run could be laid out on it.
+    profile.DistrictProfile().SetDistrictUnlock(district, true);
     profile.DistrictProfile().SetDistrict(district);
     profile.DistrictProfile().SetScheduler(scheduler);
     auto& progression = profile.ProgressionProfile();
@@ -156,7 +172,8 @@ Task<> ReviveNoAdScenario::PlayRevive(std::shared_ptr<ScenarioRun> run, bool pre
                                     GameState::Run, std::make_shared<debug::DeathAfterSecondsSystem>(reviveAfter));
                                 if (pressAdvert) {
                                     builder.AdditiveSystems.AddToGameSystem(
-                                        GameState::Run, std::make_shared<debug::ReviveWithAdsAutomaticSystem>());
+                                        GameState::Run,
+                                        std::make_shared<debug::ReviveWithAdsAutomaticSystem>(SimulatedAdvertSeconds()));
                                 }
                             },
                         .EndAtRunOver = true,
@@ -172,6 +189,18 @@ Task<> PlayAdScenario::Run(std::shared_ptr<ScenarioRun> run) {
 }
 
 // clang-format off
+std::optional<BootstrapNode> MultipleDeathsScenario::GetBootstrapSequence(DiContainer& container,
+                                                                          const std::shared_ptr<Services>&) const {
+    return Sequentially("ROOT", {
+        Item<BuildBootstrapper>("build", container),
+        Item<FramerateBootstrapper>("framerate", TargetFramerate),
+        Item<PylonBootstrapper>("pylon", container),
+        Item<MetaGamedataBootstrapper>("gamedata", TaskFromResult(false), container, false),
+        // Without it no district counts as present, and no endless run can be laid out.
+        Item<RemoteContentUpdateBootstrapper>("remote-content-update", container),
+    });
+}
+
 std::optional<BootstrapNode> PlayAdScenario::GetBootstrapSequence(DiContainer& container,
                                                                   const std::shared_ptr<Services>&) const {
     const auto& references = *container.Resolve<GameReferences>();
@@ -185,6 +214,7 @@ std::optional<BootstrapNode> PlayAdScenario::GetBootstrapSequence(DiContainer& c
         Item<TestlabConsentBootstrapper>("consent", container),
         Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
+        Item<RemoteContentUpdateBootstrapper>("remote-content-update", container),
     });
 }
 // clang-format on
@@ -263,6 +293,8 @@ std::optional<BootstrapNode> UiInteractionScenario::GetBootstrapSequence(DiConta
                 // The only binding of the authentication: a second one in the same container fails.
                 Item<AuthServiceBootstrapper>("auth", container),
                 Item<BundlesContentBootstrapper>("addressables-content", container),
+                // Home lays out the endless run that it stands on, on a district that must be present.
+                Item<RemoteContentUpdateBootstrapper>("remote-content-update", container),
             }),
             Sequentially("gamedata", {
                 Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, false),

@@ -28,6 +28,9 @@ namespace kestrel::startup {
 class MultipleDeathsScenario : public Scenario {
 public:
     Task<> Run(std::shared_ptr<ScenarioRun> run) override;
+    /// The short tree, and the check of which districts are present.
+    [[nodiscard]] std::optional<BootstrapNode> GetBootstrapSequence(DiContainer& container,
+                                                                   const std::shared_ptr<Services>&) const override;
 
     KESTREL_FIELDS_AFTER(Scenario, _durationInSeconds, _qualityLevel, _schedulerTag, _districtTag)
 

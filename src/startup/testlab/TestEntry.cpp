@@ -4,6 +4,8 @@
 #include "core/settings/Settings.h"
 #include "engine/base/Application.h"
 #include "engine/base/Strings.h"
+#include "net/content/CDN.h"
+#include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
 #include "startup/Bootstrapping.h"
 #include "startup/DefaultContext.h"
@@ -76,6 +78,9 @@ Task<> Entrypoint::RunScenario() {
 
 Task<> Entrypoint::ExecuteScenario(Log logger, CancellationToken token) {
     const std::shared_ptr<ScenarioLaunch> launch = _scenario;
+    net::ContentBundles& bundles = PerGame<net::ContentBundles>();
+    bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+    bundles.Initialize();
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(launch->Scenario->GameReferencesConfig());
     _rootContext = std::make_shared<DefaultContext>();
     _rootContext->InstallBindings(references);
