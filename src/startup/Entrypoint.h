@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/SceneObject.h"
 #include "core/logging/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/tasks/Task.h"
 
 namespace kestrel::core {

@@ -11,7 +11,9 @@ namespace kestrel::debug {
 DescriptorResultsStream::DescriptorResultsStream(int descriptor, Log log, WriteCall write)
     : _descriptor(descriptor), _log(std::move(log)), _write(std::move(write)) {
     if (!_write) {
-        _write = [](int fd, const void* bytes, std::size_t count) { return static_cast<long>(::write(fd, bytes, count)); };
+        _write = [](int fd, const void* bytes, std::size_t count) {
+            return static_cast<long>(::write(fd, bytes, count));
+        };
     }
 }
 

@@ -34,10 +34,8 @@ float UIInteractionScenarioConfig::Duration() const {
         return 0;
     }
     const auto count = static_cast<float>(Steps.size());
-    const float waits =
-        std::accumulate(Steps.begin(), Steps.end(), 0.0f, [](float sum, const UiInteractionStep& step) {
-            return sum + step.Wait;
-        });
+    const float waits = std::accumulate(Steps.begin(), Steps.end(), 0.0f,
+                                        [](float sum, const UiInteractionStep& step) { return sum + step.Wait; });
     return ScenarioWaitForLoadDelay + StepsInterval * (count - 1) + StepInitializationToTriggerDelay * count + waits +
            StepsDoneDelay;
 }

@@ -21,10 +21,10 @@ struct UiInteractionStep {
 /// The menu visits of a scenario, in order, with the waits around them; seconds of game time.
 class UIInteractionScenarioConfig final : public Asset {
 public:
-    float ScenarioWaitForLoadDelay = 5;       ///< From home being loaded to the first step.
+    float ScenarioWaitForLoadDelay = 5;         ///< From home being loaded to the first step.
     float StepInitializationToTriggerDelay = 1; ///< From a step being set up to its action.
-    float StepsDoneDelay = 2;                 ///< After the last step.
-    float StepsInterval = 1;                  ///< Between one step's end and the next.
+    float StepsDoneDelay = 2;                   ///< After the last step.
+    float StepsInterval = 1;                    ///< Between one step's end and the next.
     std::vector<UiInteractionStep> Steps;
     KESTREL_FIELDS(ScenarioWaitForLoadDelay, StepInitializationToTriggerDelay, StepsDoneDelay, StepsInterval, Steps)
 

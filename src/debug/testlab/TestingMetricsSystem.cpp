@@ -10,7 +10,8 @@ std::vector<std::unique_ptr<core::IMetricCollector>> TestingMetricsExtensions::G
         return collectors;
     }
     if (kind == TestingMetrics::Detailed) {
-        collectors.push_back(std::make_unique<MetricValueCollector>("frame_rate_ms", MetricSampler::FramerateAsMilliseconds()));
+        collectors.push_back(
+            std::make_unique<MetricValueCollector>("frame_rate_ms", MetricSampler::FramerateAsMilliseconds()));
     }
     collectors.push_back(std::make_unique<MetricFramerateCollector>("frame_rate_fps", TimeSpan::FromSeconds(1)));
     collectors.push_back(std::make_unique<MetricValueCollector>(
@@ -24,9 +25,7 @@ std::vector<std::unique_ptr<core::IMetricCollector>> TestingMetricsExtensions::G
 
 TestingMetricsSystem::TestingMetricsSystem(std::optional<std::string> label,
                                            std::shared_ptr<MetricTestlabWriter> writer, TestingMetrics kind)
-    : _label(std::move(label)),
-      _writer(std::move(writer)),
-      _collectors(TestingMetricsExtensions::GetCollectors(kind)) {
+    : _label(std::move(label)), _writer(std::move(writer)), _collectors(TestingMetricsExtensions::GetCollectors(kind)) {
     constexpr std::size_t SamplesPerFrame = 50;
     _samples.reserve(SamplesPerFrame);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/build/BuildDetails.h"
+#include "core/ecs/SystemPhases.h"
 #include "debug/testlab/ScreenTestingStats.h"
 #include "debug/testlab/TestingMetricsSystem.h"
-#include "core/ecs/SystemPhases.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::debug {

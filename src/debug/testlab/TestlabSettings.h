@@ -20,7 +20,7 @@ struct TestlabScenario {
 struct TestlabSettings {
     static constexpr std::string_view SettingsId = "com.vorn.build.testlab";
 
-    std::string MainScene;             ///< Not read by the game.
+    std::string MainScene;              ///< Not read by the game.
     int DefaultEditorScenarioIndex = 0; ///< Not read by the game.
     std::vector<TestlabScenario> Scenarios;
     KESTREL_FIELDS(MainScene, DefaultEditorScenarioIndex, Scenarios)

@@ -4,8 +4,8 @@
 #include "core/logging/Logs.h"
 #include "debug/testlab/MetricTestlabWriter.h"
 #include "debug/testlab/TestingMetricsSystem.h"
-#include "run/flow/IGameModeService.h"
 #include "run/flow/GameSystems.h"
+#include "run/flow/IGameModeService.h"
 
 namespace kestrel::startup {
 

@@ -38,7 +38,7 @@ public:
     virtual Task<> Run(std::shared_ptr<ScenarioRun> run) = 0;
     /// The start-up tree that the scenario needs in place of the short one, if any.
     [[nodiscard]] virtual std::optional<BootstrapNode> GetBootstrapSequence(DiContainer&,
-                                                                           const std::shared_ptr<Services>&) const {
+                                                                            const std::shared_ptr<Services>&) const {
         return std::nullopt;
     }
 

@@ -122,9 +122,10 @@ void PrepareEndlessRun(GameSystemsBuilder& builder, ScenarioRun& run, DataTag di
     profile.DistrictProfile().SetDistrict(district);
     profile.DistrictProfile().SetScheduler(scheduler);
     auto& progression = profile.ProgressionProfile();
-    progression.SetTutorialStep(std::max(progression.TutorialStep(), run.References.ReviveConfig->AllowReviveAfterTutorialStep));
-    builder.AdditiveSystems.AddToGameSystem(GameState::Run,
-                                            std::make_shared<debug::DeclineReviveAfterSecondsSystem>(UnansweredReviveSeconds));
+    progression.SetTutorialStep(
+        std::max(progression.TutorialStep(), run.References.ReviveConfig->AllowReviveAfterTutorialStep));
+    builder.AdditiveSystems.AddToGameSystem(
+        GameState::Run, std::make_shared<debug::DeclineReviveAfterSecondsSystem>(UnansweredReviveSeconds));
 }
 
 } // namespace
@@ -172,8 +173,8 @@ Task<> ReviveNoAdScenario::PlayRevive(std::shared_ptr<ScenarioRun> run, bool pre
                                     GameState::Run, std::make_shared<debug::DeathAfterSecondsSystem>(reviveAfter));
                                 if (pressAdvert) {
                                     builder.AdditiveSystems.AddToGameSystem(
-                                        GameState::Run,
-                                        std::make_shared<debug::ReviveWithAdsAutomaticSystem>(SimulatedAdvertSeconds()));
+                                        GameState::Run, std::make_shared<debug::ReviveWithAdsAutomaticSystem>(
+                                                            SimulatedAdvertSeconds()));
                                 }
                             },
                         .EndAtRunOver = true,

@@ -30,7 +30,7 @@ public:
     Task<> Run(std::shared_ptr<ScenarioRun> run) override;
     /// The short tree, and the check of which districts are present.
     [[nodiscard]] std::optional<BootstrapNode> GetBootstrapSequence(DiContainer& container,
-                                                                   const std::shared_ptr<Services>&) const override;
+                                                                    const std::shared_ptr<Services>&) const override;
 
     KESTREL_FIELDS_AFTER(Scenario, _durationInSeconds, _qualityLevel, _schedulerTag, _districtTag)
 
@@ -61,7 +61,7 @@ class PlayAdScenario final : public ReviveNoAdScenario {
 public:
     Task<> Run(std::shared_ptr<ScenarioRun> run) override;
     [[nodiscard]] std::optional<BootstrapNode> GetBootstrapSequence(DiContainer& container,
-                                                                   const std::shared_ptr<Services>&) const override;
+                                                                    const std::shared_ptr<Services>&) const override;
 };
 
 /// A run of fixed seed, rider, district and chunks, without deaths, measured throughout.
@@ -108,7 +108,7 @@ class UiInteractionScenario final : public Scenario {
 public:
     Task<> Run(std::shared_ptr<ScenarioRun> run) override;
     [[nodiscard]] std::optional<BootstrapNode> GetBootstrapSequence(DiContainer& container,
-                                                                   const std::shared_ptr<Services>&) const override;
+                                                                    const std::shared_ptr<Services>&) const override;
 
     KESTREL_FIELDS_AFTER(Scenario, _config, _collectMetrics)
 

@@ -26,8 +26,7 @@ Log TestlabLog() {
 
 } // namespace
 
-std::shared_ptr<ScenarioLaunch> ScenarioLaunch::Prepare(std::string_view number,
-                                                        const std::filesystem::path& results) {
+std::shared_ptr<ScenarioLaunch> ScenarioLaunch::Prepare(std::string_view number, const std::filesystem::path& results) {
     const std::optional<int> index = Strings::TryParseInt(Strings::Trim(number));
     if (!index) {
         throw ArgumentException(fmt::format("--scenario takes the number of a scenario, from 1, not \"{}\"", number));
@@ -81,7 +80,8 @@ Task<> Entrypoint::ExecuteScenario(Log logger, CancellationToken token) {
     net::ContentBundles& bundles = PerGame<net::ContentBundles>();
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     bundles.Initialize();
-    const GameReferences references = co_await GameReferencesConfig::LoadReferences(launch->Scenario->GameReferencesConfig());
+    const GameReferences references =
+        co_await GameReferencesConfig::LoadReferences(launch->Scenario->GameReferencesConfig());
     _rootContext = std::make_shared<DefaultContext>();
     _rootContext->InstallBindings(references);
     _context = std::make_shared<Context>(_rootContext->Container());
@@ -90,7 +90,8 @@ Task<> Entrypoint::ExecuteScenario(Log logger, CancellationToken token) {
     const std::shared_ptr<debug::IResultsStream> held = launch->Context->Results();
     const auto services = std::make_shared<Services>();
     const std::optional<BootstrapNode> own = launch->Scenario->GetBootstrapSequence(Container(), services);
-    const Bootstrapper bootstrapper(Logs::Bootstrap(), nullptr, std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
+    const Bootstrapper bootstrapper(Logs::Bootstrap(), nullptr,
+                                    std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
     co_await bootstrapper.Execute(own ? *own : Bootstrapping::MakeLightweightSequence(Container()), token);
 
     const auto run = std::make_shared<ScenarioRun>();

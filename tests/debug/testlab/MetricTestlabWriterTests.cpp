@@ -1,7 +1,7 @@
+#include "core/logging/Logs.h"
 #include "debug/testlab/MetricTestlabWriter.h"
 #include "debug/testlab/ResultsStream.h"
 #include "engine/base/Exception.h"
-#include "core/logging/Logs.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>

@@ -73,8 +73,8 @@ TEST_F(TestingSystems, DetailedMetricsLeadEveryFrameWithItsDuration) {
     Start(std::make_shared<TestingMetricsSystem>("Timed run", _writer, TestingMetrics::Detailed));
     Frames(3);
     _writer->Dispose();
-    EXPECT_THAT(Samples(true), ElementsAre(Sample{16, "frame_rate_ms"}, Sample{33, "frame_rate_ms"},
-                                           Sample{50, "frame_rate_ms"}));
+    EXPECT_THAT(Samples(true),
+                ElementsAre(Sample{16, "frame_rate_ms"}, Sample{33, "frame_rate_ms"}, Sample{50, "frame_rate_ms"}));
 }
 
 TEST_F(TestingSystems, WithoutMetricsTheDocumentHoldsOnlyTheName) {
@@ -129,9 +129,9 @@ TEST_F(TestingSystems, StepsAreSetUpActedOnEndedAndPausedOneAtATime) {
     _shared.Time.Delta = 0.25f;
     const auto config = std::make_shared<UIInteractionScenarioConfig>();
     config->Steps = {{ui::StepType::None, 2}, {ui::StepType::None, 2}};
-    Start(std::make_shared<TestingUITaskSequencerSystem>(config),
-          std::make_shared<TestingUIInteractionsSystem>(config->StepInitializationToTriggerDelay,
-                                                        config->StepsInterval));
+    Start(
+        std::make_shared<TestingUITaskSequencerSystem>(config),
+        std::make_shared<TestingUIInteractionsSystem>(config->StepInitializationToTriggerDelay, config->StepsInterval));
     // What each frame, of a quarter second, leaves of the steps.
     std::vector<std::string> log;
     std::map<Entity, std::string> phases;
@@ -157,8 +157,8 @@ TEST_F(TestingSystems, StepsAreSetUpActedOnEndedAndPausedOneAtATime) {
     }
     // The load wait ends at 5 s; a wait of the sequencer ends at 0, one of a step's strictly below it. The second
     // step is issued in the frame in which the first is deleted, and takes its entity.
-    EXPECT_THAT(log, ElementsAreArray({"init 21", "execute 25", "end 33", "init 37", "execute 41", "end 49",
-                                       "gone 53"}));
+    EXPECT_THAT(log,
+                ElementsAreArray({"init 21", "execute 25", "end 33", "init 37", "execute 41", "end 49", "gone 53"}));
     EXPECT_EQ(_world.Filter<UITestInteractionComponent>().Count(), 0);
 }
 

@@ -1,7 +1,7 @@
+#include "core/logging/Logs.h"
 #include "debug/testlab/TestlabContext.h"
 #include "debug/testlab/TestlabSettings.h"
 #include "engine/base/Exception.h"
-#include "core/logging/Logs.h"
 #include "support/TestFolders.h"
 #include "support/TestRuntime.h"
 

@@ -21,10 +21,10 @@ const std::string DriverProgram = BinFolder() / "kestrel-drive";
 
 /// What a scenario left behind.
 struct Outcome {
-    int Frames = 0;          ///< Until it asked to quit.
+    int Frames = 0; ///< Until it asked to quit.
     int ExitStatus = -1;
-    int Runs = 0;            ///< Visits of the state Run.
-    int RevivedWithAds = 0;  ///< The most that one run counted.
+    int Runs = 0;           ///< Visits of the state Run.
+    int RevivedWithAds = 0; ///< The most that one run counted.
     int FirstRunFrame = -1;
     std::vector<std::string> Errors;
     Json Results;
@@ -83,12 +83,8 @@ TEST(Scenarios, EachEndsByItselfWithOneClosedDocumentAndNoError) {
         float seconds; ///< From the first frame of the first run, or of home for the walk.
         bool online;
     } cases[] = {
-        {1, "TimedRun", 60, false},
-        {2, "TimedRunEffects", 3 * (8 + 2), false},
-        {3, "MultipleDeaths", 60, false},
-        {4, "PlayAdvert", 60, true},
-        {5, "ReviveNoAdvert", 60, false},
-        {6, "MenuWalk", 26, false},
+        {1, "TimedRun", 60, false},  {2, "TimedRunEffects", 3 * (8 + 2), false}, {3, "MultipleDeaths", 60, false},
+        {4, "PlayAdvert", 60, true}, {5, "ReviveNoAdvert", 60, false},           {6, "MenuWalk", 26, false},
     };
     for (const auto& [number, name, seconds, online] : cases) {
         SCOPED_TRACE(name);
@@ -196,15 +192,17 @@ TEST(Scenarios, ABadRequestIsOneLineBeforeAnyWindow) {
         {{"--scenario", "0"}, "Scenario index has to be bigger than 0"},
         {{"--scenario", "7"}, "The Scenario index is out of range"},
         {{"--scenario", "x"}, "--scenario takes the number of a scenario"},
-        {{"--scenario", "1", "--results", (saves.Path() / "no/such/folder/r.json").string()}, "cannot write the results"},
-        {{"--scenario", "1", "--data-dir", misnamed.Path().string()}, "No scenario found matching name: NoSuchScenario"},
+        {{"--scenario", "1", "--results", (saves.Path() / "no/such/folder/r.json").string()},
+         "cannot write the results"},
+        {{"--scenario", "1", "--data-dir", misnamed.Path().string()},
+         "No scenario found matching name: NoSuchScenario"},
     };
     for (const std::string& program : {GameProgram, DriverProgram}) {
         for (auto [command, message] : cases) {
             command.insert(command.begin(), program);
             // No display: a window would fail with a message of its own.
-            ChildProcess game(command, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                        "XDG_DATA_HOME=" + saves.Path().string()});
+            ChildProcess game(
+                command, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + saves.Path().string()});
             EXPECT_NE(game.Wait(), 0) << message;
             EXPECT_THAT(game.ErrorOutput(), HasSubstr(message));
             EXPECT_EQ(std::ranges::count(game.ErrorOutput(), '\n'), 1) << game.ErrorOutput();
