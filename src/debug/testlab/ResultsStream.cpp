@@ -27,6 +27,7 @@ void DescriptorResultsStream::Write(std::span<const std::byte> bytes) {
         if (written <= 0) {
             const std::string message =
                 fmt::format("Cannot write the results: {}", written < 0 ? std::strerror(errno) : "nothing was taken");
+            _failed = true;
             _log.Error(message);
             throw IOException(message);
         }

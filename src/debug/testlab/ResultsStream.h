@@ -17,6 +17,8 @@ public:
     virtual void Write(std::span<const std::byte> bytes) = 0;
     /// Asks the system to put what was written on storage.
     virtual void Flush() {}
+    /// Whether a write has failed, which leaves the document damaged.
+    [[nodiscard]] virtual bool Failed() const { return false; }
 };
 
 /// Takes what is written and drops it.
@@ -36,9 +38,11 @@ public:
 
     void Write(std::span<const std::byte> bytes) override;
     void Flush() override;
+    [[nodiscard]] bool Failed() const override { return _failed; }
 
 private:
     int _descriptor;
+    bool _failed = false;
     core::Log _log;
     WriteCall _write;
 };

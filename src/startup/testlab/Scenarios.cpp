@@ -100,6 +100,10 @@ Task<> Play(std::shared_ptr<ScenarioRun> run, Plan plan) {
         if (state == GameState::Terminate) {
             break;
         }
+        if (run->Results->Failed()) {
+            // The document is damaged, so the scenario has failed, however far it has come.
+            throw IOException("The scenario's results could not be written");
+        }
         if (state == GameState::RunOver && plan.RestartAfterRunOver) {
             systems->Shared->Events.Push(run::StateChangeEvent{GameState::Cleanup});
         } else if (state == GameState::RunOver && plan.EndAtRunOver) {

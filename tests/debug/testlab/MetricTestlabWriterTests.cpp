@@ -154,8 +154,11 @@ TEST(DescriptorResultsStream, WritesEveryByteThroughShortAndInterruptedWrites) {
 TEST(DescriptorResultsStream, AFailedWriteIsAnErrorAndLeavesTheWriterWhereItWas) {
     TestRuntime game;
     ShortWrites system{.Failures = {ENOSPC}};
-    MetricTestlabWriter writer(std::make_shared<DescriptorResultsStream>(-1, Logs::Default(), system.Call()));
+    const auto stream = std::make_shared<DescriptorResultsStream>(-1, Logs::Default(), system.Call());
+    MetricTestlabWriter writer(stream);
+    EXPECT_FALSE(stream->Failed());
     EXPECT_THROW(writer.WriteName(std::string("R")), IOException);
+    EXPECT_TRUE(stream->Failed()) << "the document is damaged, and the scenario must say so";
     EXPECT_EQ(writer.CurrentState(), MetricTestlabWriter::State::None);
     EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr(std::strerror(ENOSPC))));
 

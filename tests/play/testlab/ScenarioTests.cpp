@@ -31,11 +31,11 @@ struct Outcome {
 };
 
 /// Plays scenario `number` on its own until it asks to quit, for at most `maxSeconds` of game time.
-Outcome PlayScenario(int number, float maxSeconds, bool online = false) {
+Outcome PlayScenario(int number, float maxSeconds, bool online = false, std::filesystem::path results = {}) {
     const SaveFolder saves;
     drive::DriverOptions options = online ? Play::Online(saves) : Play::Options(saves);
     options.Scenario = std::to_string(number);
-    options.Results = saves.Path() / "results.json";
+    options.Results = results.empty() ? saves.Path() / "results.json" : results;
     Outcome outcome;
     {
         Play play(options);
@@ -61,7 +61,9 @@ Outcome PlayScenario(int number, float maxSeconds, bool online = false) {
         outcome.ExitStatus = PerGame<Application>().ExitStatus;
         outcome.Errors = play.Errors();
     }
-    outcome.Results = Json::Parse(ReadFile(saves.Path() / "results.json"));
+    if (results.empty()) {
+        outcome.Results = Json::Parse(ReadFile(saves.Path() / "results.json"));
+    }
     return outcome;
 }
 
@@ -132,6 +134,13 @@ std::vector<Json> Drive(const std::vector<std::string>& options, const std::stri
         *errors = driver.ErrorOutput();
     }
     return answers;
+}
+
+TEST(Scenarios, AScenarioWhoseResultsCannotBeWrittenFails) {
+    const Outcome outcome = PlayScenario(1, 10, false, "/dev/full");
+    EXPECT_EQ(outcome.ExitStatus, 1);
+    EXPECT_THAT(outcome.Errors, testing::Contains(HasSubstr("Cannot write the results: No space left on device")));
+    EXPECT_LT(outcome.Frames, 10 * 60) << "it ends at once";
 }
 
 TEST(Scenarios, TheTimedRunMeasuresAMinute) {
