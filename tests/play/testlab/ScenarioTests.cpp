@@ -121,8 +121,8 @@ TEST(Scenarios, EachEndsByItselfWithOneClosedDocumentAndNoError) {
 
 /// The driver's answers to a script, with the scenario's options.
 std::vector<Json> Drive(const std::vector<std::string>& options, const std::string& script, const SaveFolder& saves,
-                        std::string* errors = nullptr) {
-    std::vector<std::string> command{DriverProgram, "--services", "none", "--seed", "1"};
+                        std::string* errors = nullptr, int seed = 1) {
+    std::vector<std::string> command{DriverProgram, "--services", "none", "--seed", std::to_string(seed)};
     command.insert(command.end(), options.begin(), options.end());
     ChildProcess driver(command, {"DISPLAY", "XDG_DATA_HOME=" + saves.Path().string()}, script);
     EXPECT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
@@ -169,6 +169,7 @@ TEST(Scenarios, TheTimedRunMeasuresAMinute) {
     EXPECT_EQ(counts["memory_gc_mb"], counts["memory_system_mb"]);
 }
 
+// Each drive seeds all that is random differently; the scenario's own seed decides the track.
 TEST(Scenarios, TwoTimedRunsPlayTheSameChunksAtTheSamePlaces) {
     const SaveFolder saves;
     std::string everySecond;
@@ -179,9 +180,12 @@ TEST(Scenarios, TwoTimedRunsPlayTheSameChunksAtTheSamePlaces) {
     std::string errors;
     for (int drive = 0; drive < 2; ++drive) {
         std::vector<Json>& seen = places.emplace_back();
-        for (const Json& answer : Drive({"--scenario", "1"}, everySecond, saves, &errors)) {
+        for (const Json& answer : Drive({"--scenario", "1"}, everySecond, saves, &errors, drive + 1)) {
             if (answer["state"] == "Run") {
-                seen.push_back(Json::Object{{"chunk", answer["chunk"]}, {"z", answer["z"]}});
+                seen.push_back(Json::Object{{"chunk", answer["chunk"]},
+                                            {"z", answer["z"]},
+                                            {"coins", answer["coins"]},
+                                            {"score", answer["score"]}});
             }
         }
     }
