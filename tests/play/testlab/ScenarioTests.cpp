@@ -110,6 +110,7 @@ TEST(Scenarios, EachEndsByItselfWithOneClosedDocumentAndNoError) {
             EXPECT_GE(outcome.RevivedWithAds, 1);
             break;
         case 5:
+            EXPECT_GE(outcome.Frames - start, 40 * 60) << "nothing kills the rider before 40 s";
             EXPECT_EQ(outcome.RevivedWithAds, 0);
             EXPECT_LT(outcome.Frames - start, RoundToInt(seconds * 60)) << "the declined revive ends the run";
             break;
