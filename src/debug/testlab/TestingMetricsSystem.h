@@ -37,4 +37,16 @@ private:
     EcsShared<run::SharedData> _shared{this};
 };
 
+/// Closes the results document as the state that ends a scenario begins, so that the file is complete in the very
+/// frame in which the scenario has ended, whatever becomes of the program after it.
+class CloseResultsSystem final : public IEcsInitSystem {
+public:
+    explicit CloseResultsSystem(std::shared_ptr<MetricTestlabWriter> writer) : _writer(std::move(writer)) {}
+
+    void Init(EcsSystems&) override { _writer->Dispose(); }
+
+private:
+    std::shared_ptr<MetricTestlabWriter> _writer;
+};
+
 } // namespace kestrel::debug

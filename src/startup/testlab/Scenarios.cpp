@@ -72,8 +72,8 @@ void SetQuality(const Log& logger, const std::string& name) {
     PerGame<QualitySettings>().SetLevel(level);
 }
 
-/// Builds the systems, hands them to the frame, and waits for `Terminate`. The document is closed once the
-/// scenario has ended, so that all the runs of one scenario share it.
+/// Builds the systems, hands them to the frame, and waits for `Terminate`. The document is closed as that state
+/// begins, so that all the runs of one scenario share it.
 Task<> Play(std::shared_ptr<ScenarioRun> run, Plan plan) {
     if (!plan.QualityLevel.empty()) {
         SetQuality(run->Logger, plan.QualityLevel);
@@ -85,6 +85,7 @@ Task<> Play(std::shared_ptr<ScenarioRun> run, Plan plan) {
     builder.TestingResults = writer;
     builder.TerminateRunOnCancel = run->Token;
     run->Services->Debug->ShowMetrics = true;
+    builder.AdditiveSystems.AddToGameSystem(GameState::Terminate, std::make_shared<debug::CloseResultsSystem>(writer));
     plan.Configure(builder, *run);
 
     const std::shared_ptr<run::GameSystems> systems = builder.Build(*run->Container, run->Services, run->References);

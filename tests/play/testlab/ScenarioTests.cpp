@@ -154,6 +154,10 @@ TEST(Scenarios, TheTimedRunMeasuresAMinute) {
     EXPECT_EQ(answers[1]["quit"], true);
     EXPECT_EQ(answers[1]["exit"], 0);
     EXPECT_EQ(answers[1]["errors"].Text(), "[]");
+    // The document is complete in the frame in which the scenario ends, even if the program stops right then.
+    const std::filesystem::path atOnce = saves.Path() / "at-once.json";
+    Drive({"--scenario", "1", "--results", atOnce.string()}, "until Terminate 4000\n", saves);
+    EXPECT_TRUE(ReadFile(atOnce).ends_with("\n  ]\n}\n"));
 
     const Json document = Json::Parse(ReadFile(results));
     EXPECT_EQ(document["name"], "TimedRun");
