@@ -235,13 +235,16 @@ TEST(Scenarios, ThePlayersOwnDataIsNeverTouched) {
     const TempFolder dataHome;
     std::filesystem::create_directory_symlink(saves.Path(), dataHome.Path() / "kestrel");
     const std::map<std::string, std::string> before = Snapshot(saves.Path());
-    for (const std::string number : {"1", "3", "6"}) {
-        ChildProcess driver({DriverProgram, "--services", "none", "--seed", "1", "--scenario", number},
-                            {"DISPLAY", "XDG_DATA_HOME=" + dataHome.Path().string()},
-                            "until Terminate 6000\nstep 10\n");
+    const TempFolder scratch;
+    for (const std::string number : {"1", "2", "3", "4", "5", "6"}) {
+        ChildProcess driver(
+            {DriverProgram, "--services", "none", "--seed", "1", "--scenario", number},
+            {"DISPLAY", "XDG_DATA_HOME=" + dataHome.Path().string(), "TMPDIR=" + scratch.Path().string()},
+            "until Terminate 6000\nstep 10\n");
         EXPECT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
     }
     EXPECT_EQ(Snapshot(saves.Path()), before);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path())) << "each scenario's own folder goes with it";
 }
 
 } // namespace
