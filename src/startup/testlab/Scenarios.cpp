@@ -97,13 +97,13 @@ Task<> Play(std::shared_ptr<ScenarioRun> run, Plan plan) {
 
     const CancellationToken token = plan.PollWithToken ? run->Token : CancellationToken();
     for (;;) {
-        const GameState state = systems->States.Current();
-        if (state == GameState::Terminate) {
-            break;
-        }
         if (run->Results->Failed()) {
             // The document is damaged, so the scenario has failed, however far it has come.
             throw IOException("The scenario's results could not be written");
+        }
+        const GameState state = systems->States.Current();
+        if (state == GameState::Terminate) {
+            break;
         }
         if (state == GameState::RunOver && plan.RestartAfterRunOver) {
             systems->Shared->Events.Push(run::StateChangeEvent{GameState::Cleanup});
@@ -113,6 +113,9 @@ Task<> Play(std::shared_ptr<ScenarioRun> run, Plan plan) {
         co_await Delay(PollInterval, token);
     }
     writer->Dispose();
+    if (run->Results->Failed()) {
+        throw IOException("The scenario's results could not be written");
+    }
 }
 
 /// The three kinds that play endless runs start past the tutorial, on the district and scheduler that they name.
