@@ -146,6 +146,11 @@ TEST(Missions, AClaimedDailyMissionPaysOnceAcrossTapsAndARestart) {
         game.Step(60);
         EXPECT_EQ(Wallet(game, Currencies::Coin), coins + expected);
         coins += expected;
+        game.Step(180);
+        // The top bar's counters, coins before keys.
+        const std::vector<std::string> counters = Labels(game, "label");
+        ASSERT_FALSE(counters.empty());
+        EXPECT_EQ(counters.front(), std::to_string(coins)) << "the top bar ends equal to the wallet";
     }
     Play again(Play::Online(saves));
     OpenDailyMissions(again);
