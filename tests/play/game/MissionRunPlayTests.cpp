@@ -124,6 +124,10 @@ TEST(MissionsInRuns, AnAutopilotRunGrowsTheCoinMissionByItsCoinsAndPopsUpOnTheWa
     coins = game.Shared().Run.AnalyticsPickedUpItems["coin"];
     game.Step();
     EXPECT_EQ(Stored(saves, CoinMission)->Progress, std::min(coins, amount)) << "written at the run's end";
+    EcsWorld& world = game.World();
+    EXPECT_EQ(world.Filter<run::MissionNotificationQueueComponent>().Count(), 0) << "the run's queue went with it";
+    EXPECT_EQ(world.Filter<run::MissionComponent>().Count(), 0);
+    EXPECT_EQ(world.Filter<run::MissionNotificationComponent>().Count(), 0);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
