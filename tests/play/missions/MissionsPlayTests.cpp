@@ -83,6 +83,34 @@ TEST(MissionsPlay, ANewPlayerOnlineHasThreeDailiesOutsideTheHistoryAndTheFirstMa
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(MissionsPlay, ACompletedDailyMissionIsReportedWithTheProgressOfTheSet) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(At(saves, {2027, 3, 1, 12, 0, 0}, "builtin"));
+    game.ReachHome();
+    missions::IDailyMissionsService& daily = Daily(game);
+    const std::vector<missions::MissionSnapshot> current = daily.GetMissions();
+    ASSERT_THAT(current, SizeIs(3));
+    daily.GameplayMissionsService().SetMissionProgress(current[0].Id(), current[0].Data.AmountToComplete, true);
+    game.AwaitUpload();
+
+    std::vector<Json> updates;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"] == Json("mission_update")) {
+            updates.push_back(event["custom"]);
+        }
+    }
+    ASSERT_THAT(updates, SizeIs(1));
+    EXPECT_EQ(updates[0]["mission_id"], Json(std::to_string(current[0].Id().Id())));
+    EXPECT_EQ(updates[0]["set_type"], Json("daily"));
+    EXPECT_EQ(updates[0]["set_complete"], Json(false));
+    const auto& progression = updates[0]["missions"].AsArray();
+    ASSERT_EQ(progression.size(), 3U);
+    EXPECT_EQ(progression.at(0)["id"].AsInt64(), current[0].Id().Id());
+    EXPECT_EQ(progression.at(0)["pct"].AsInt64(), 100);
+    EXPECT_EQ(progression.at(1)["pct"].AsInt64(), 0);
+}
+
 TEST(MissionsPlay, OfflineOrWithoutServerTimeNothingResetsAndOneSeedGivesTheSameDailies) {
     std::vector<std::vector<DataTag>> starts;
     for (const std::string services : {"none", "none", "builtin-without-date"}) {

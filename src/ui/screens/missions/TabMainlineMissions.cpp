@@ -105,7 +105,7 @@ void TabMainlineMissions::UpdateMissionSetState(std::uint32_t setIndex, State st
     }
     _mainlineMissionSetWidgets[setIndex]->SetState(state);
     if (state == State::Completed && _scroll) {
-        _scroll->Velocity = {0, -_scrollVelocity};
+        ScrollDown();
     }
 }
 
@@ -133,17 +133,21 @@ void TabMainlineMissions::Nudge() {
     if (!_scroll || _mainlineMissionSetWidgets.empty()) {
         return;
     }
-    const bool claimable =
-        _mainlineMissionSetWidgets[static_cast<std::size_t>(_selectedSet)]->CurrentState() == State::Completed;
-    _scroll->Velocity = {0, claimable ? -_scrollVelocity : _scrollVelocity};
+    // Towards the polaroid of a set that waits for its claim, else towards its missions.
+    if (_mainlineMissionSetWidgets[static_cast<std::size_t>(_selectedSet)]->CurrentState() == State::Completed) {
+        ScrollDown();
+    } else {
+        ScrollUp();
+    }
 }
 
+// The content moves the other way from the view: it goes up to bring the list's end into view.
 void TabMainlineMissions::ScrollUp() {
-    _scroll->Velocity = {0, _scrollVelocity};
+    _scroll->Velocity = {0, -_scrollVelocity};
 }
 
 void TabMainlineMissions::ScrollDown() {
-    _scroll->Velocity = {0, -_scrollVelocity};
+    _scroll->Velocity = {0, _scrollVelocity};
 }
 
 void TabMainlineMissions::UpdateNavigationButtons() {
