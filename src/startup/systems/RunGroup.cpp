@@ -1,6 +1,7 @@
 // The group of the run itself.
 #include "startup/systems/Composition.h"
 
+#include "debug/testlab/TestingMetricsSystem.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "gamedata/DataTags.h"
@@ -196,6 +197,15 @@ void Composition::AddRun(EcsSystemsBuilder& group) const {
     if (MissionsEnabled()) {
         group.Add<GameplayMissionsUpdateSystem>();
         group.Add<GameplayMissionsNotificationSystem>();
+    }
+    if (Options.TestingState == GameState::Run) {
+        AddTestingEnd(group);
+    }
+}
+
+void Composition::AddTestingEnd(EcsSystemsBuilder& group) const {
+    if (Options.EnableAutomatedTesting && Options.TestingResults) {
+        group.Add<debug::TestingMetricsSystem>(Options.TestingLabel, Options.TestingResults, Options.CollectMetrics);
     }
     if (Options.TerminateRunAfterTime) {
         group.Add<ChangeStateAfterTimeSystem>(*Options.TerminateRunAfterTime, GameState::Terminate);
