@@ -1,4 +1,6 @@
+#include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
@@ -124,10 +126,14 @@ TEST(MissionsInRuns, AnAutopilotRunGrowsTheCoinMissionByItsCoinsAndPopsUpOnTheWa
     coins = game.Shared().Run.AnalyticsPickedUpItems["coin"];
     game.Step();
     EXPECT_EQ(Stored(saves, CoinMission)->Progress, std::min(coins, amount)) << "written at the run's end";
+    EcsWorld& world = game.World();
+    EXPECT_EQ(world.Filter<run::MissionNotificationQueueComponent>().Count(), 0) << "the run's queue went with it";
+    EXPECT_EQ(world.Filter<run::MissionComponent>().Count(), 0);
+    EXPECT_EQ(world.Filter<run::MissionNotificationComponent>().Count(), 0);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(MissionsInRuns, SwipesUnderAPopupStillSteer) {
+TEST(MissionsInRuns, APopupTakesNoTouchSoASwipeAcrossItSteers) {
     SaveFolder saves;
     WriteMissionPlayer(saves);
     Play game(saves);
@@ -142,10 +148,28 @@ TEST(MissionsInRuns, SwipesUnderAPopupStillSteer) {
         },
         60 * 120));
     game.SetAutopilot(false);
-    const float before = game.Held<run::Position>()->X;
-    game.Swipe(before > 0 ? SwipeDirection::Left : SwipeDirection::Right);
+    // Settled in a lane first, so that only the swipe can move the rider.
+    float before = game.Held<run::Position>()->X;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Step();
+        const float now = std::exchange(before, game.Held<run::Position>()->X);
+        if (now == before) {
+            break;
+        }
+    }
+    ASSERT_TRUE(popups.AnyActive());
+    const auto& shown = game.World().Get<run::MissionNotificationComponent>(
+        game.World().Filter<run::MissionNotificationComponent, run::MissionNotificationActive>().First());
+    const std::vector<VisibleElement> elements = game.Elements();
+    const auto text = std::ranges::find(elements, shown.Description, &VisibleElement::Text);
+    ASSERT_NE(text, elements.end()) << "the pop-up's text is on screen";
+    const float toward = before > 0 ? -1.0f : 1.0f;
+    const Vec2 start = text->Bounds.Center();
+    const Vec2 fromBottom(start.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - start.y);
+    EXPECT_FALSE(PerGame<CanvasSystem>().HitTest(fromBottom)) << "the pop-up takes no touch, so a tap there still acts";
+    game.Drag(start, start + Vec2(toward * 160, 0)); // from the middle of the pop-up
     game.Step(20);
-    EXPECT_NE(game.Held<run::Position>()->X, before) << "the swipe over the pop-up changed lanes";
+    EXPECT_GT((game.Held<run::Position>()->X - before) * toward, 2) << "the swipe over the pop-up changed lanes";
 }
 
 TEST(MissionsInRuns, CountOnlyForTheirRiderAndDistrictAndAOneRunGoalThatFallsShortStoresNothing) {
