@@ -38,8 +38,11 @@ void ScreenSeasonPass::Close() {
 
 void ScreenSeasonPass::CreateTierWidget(const SeasonTierWidget::Context& context, const Ref<SeasonTierWidget>& original,
                                         const Ref<SceneObject>& parent) {
-    const Ref<SeasonTierWidget> widget = core::DIHelpers::InstantiateWithContext(Object(), original, parent);
-    widget->Object().SetLocalScale(Vec3(1));
+    // Placed by its own anchors in the container, not where the pattern stands.
+    const Ref<SeasonTierWidget> widget =
+        core::InstantiateWithContext(Object().GetComponent<core::IContext>()->Container(), original->Object(), parent,
+                                     false)
+            ->GetComponent<SeasonTierWidget>();
     widget->Object().SetActive(true);
     widget->ApplyContext(context);
     _claimSubscriptions[context.TierIndex] = widget->OnClaimRewardEvent.Subscribe(

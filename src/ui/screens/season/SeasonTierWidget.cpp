@@ -41,7 +41,9 @@ void SeasonTierWidget::Clear() {
 void SeasonTierWidget::InstantiateReward(const SeasonRewardWidgetContext& rewardContext, const Ref<SceneObject>& parent,
                                          SeasonTierRewardType type) {
     const Ref<SeasonRewardWidget> reward =
-        core::DIHelpers::InstantiateWithContext(Object(), GetRewardTemplate(rewardContext.RewardTypeDataTag), parent);
+        core::InstantiateWithContext(Object().GetComponentInParent<core::IContext>()->Container(),
+                                     GetRewardTemplate(rewardContext.RewardTypeDataTag)->Object(), parent, false)
+            ->GetComponent<SeasonRewardWidget>();
     reward->Object().SetActive(true);
     reward->OnClickEvent.Add([this, type] { OnClaimRewardEvent.Raise(_index, type); });
     reward->SetContext(rewardContext);
