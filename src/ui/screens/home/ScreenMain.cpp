@@ -105,6 +105,7 @@ bool ScreenMain::IsMarked(DataTag screen) const {
     const Ref<SceneObject>& marker = screen == Screens::ScoreLadder          ? _scoreLadderBreadCrumb
                                      : screen == Screens::ScreenPlayerLadder ? _playerLadderBreadCrumb
                                      : screen == Screens::DailyAdRewards     ? _dailyAdRewardBreadCrumb
+                                     : screen == Screens::SeasonPass         ? _seasonPassHomeWidget->Breadcrumb()
                                                                              : Ref<SceneObject>();
     return marker && marker->ActiveInHierarchy();
 }

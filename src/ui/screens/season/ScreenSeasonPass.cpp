@@ -28,7 +28,8 @@ void ScreenSeasonPass::OnEnable() {
 void ScreenSeasonPass::OnDisable() {
     _backClick.Reset();
     _timerRefresh.Reset();
-    Clear();
+    // At the end of the frame: the tiers are being deactivated with the screen.
+    DestroyTierWidgets(false);
 }
 
 void ScreenSeasonPass::Close() {
@@ -57,11 +58,13 @@ void ScreenSeasonPass::UpdateSeasonTierWidget(const SeasonTierWidget::Context& c
     }
 }
 
-void ScreenSeasonPass::Clear() {
+void ScreenSeasonPass::DestroyTierWidgets(bool now) {
     _claimSubscriptions.clear();
     for (const auto& [index, widget] : _seasonTierWidgets) {
-        if (widget) {
+        if (widget && now) {
             DestroyImmediate(widget->Object());
+        } else if (widget) {
+            Destroy(widget->Object());
         }
     }
     _seasonTierWidgets.clear();

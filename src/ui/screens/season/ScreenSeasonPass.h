@@ -46,7 +46,8 @@ public:
     void SetProgress(const SeasonPassProgressBarWidget::Context& context) override {
         _seasonPassProgressBarWidget->ApplyContext(context);
     }
-    void Clear() override;
+    /// At once, so that the rebuilt list is laid out in the same frame.
+    void Clear() override { DestroyTierWidgets(true); }
     void Focus(int tierIndex) override;
     void PresentRewards(std::vector<economy::ClaimResult> results) override;
     void Close() override;
@@ -66,6 +67,7 @@ public:
                          _seasonPassProgressBarWidget, _scrollSnap, _premiumDecoration)
 
 private:
+    void DestroyTierWidgets(bool now);
     void CreateTierWidget(const SeasonTierWidget::Context& context, const Ref<SeasonTierWidget>& original,
                           const Ref<SceneObject>& parent);
 

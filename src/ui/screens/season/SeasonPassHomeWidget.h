@@ -29,6 +29,7 @@ public:
     void OnClick();
 
     [[nodiscard]] bool Interactable() const { return _interactable; }
+    [[nodiscard]] const Ref<SceneObject>& Breadcrumb() const { return _breadcrumb; }
 
     void OnEnable() override;
     void OnDisable() override { _click.Reset(); }
