@@ -63,7 +63,7 @@ void ScreenMain::UpdateScreen() {
     _dailyAdRewardBreadCrumb->SetActive(_btnDailyAdRewards->Object().ActiveSelf() && CheckDailyAdReward());
     _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
                                               _levelService->GetXpRequirementForNextLevel());
-    if (_seasonPassHomeWidget->Object().ActiveSelf()) {
+    if (_seasonPassShown) {
         _seasonPassHomePresenter->Refresh();
     }
     _highScoreRootRect->RebuildLayout();

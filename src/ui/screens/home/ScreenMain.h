@@ -114,6 +114,7 @@ private:
     ServiceRef<const economy::IUnlockService> _unlockService;
     std::optional<SeasonPassHomePresenter> _seasonPassHomePresenter; ///< Made once the entry is known.
     Subscription _seasonPassClick;
+    bool _seasonPassShown = false; ///< Until the entry hides itself for want of a season.
 
     AssetHandle _spriteHandle;  ///< The portrait shown.
     AssetHandle _loadingHandle; ///< The portrait on its way, which replaces it.

@@ -12,6 +12,8 @@ void SeasonPassHomeWidget::SetContext(const Context& context) {
     _title->SetText(context.Title);
     _breadcrumb->SetActive(context.ShowBreadcrumb);
     _interactable = context.Interactable;
+    // Greyed until the season pass unlocks.
+    _button->Interactable = context.Interactable;
 }
 
 void SeasonPassHomeWidget::OnClick() {
