@@ -36,9 +36,9 @@ void ScreenMain::LeadTo(Button& button, DataTag screen) {
 
 void ScreenMain::OnEnable() {
     _sharedData->TimelineEvents.Push(run::AddTimelineAnimatorEvent{_animatorTag, _animator});
-    const bool seasonPass = FeatureFlags::IsEnabled(Feature::SeasonPass) && OwnLayout().Contains(Screens::SeasonPass);
-    _seasonPassHomeWidget->SetActive(seasonPass);
-    if (seasonPass) {
+    _seasonPassShown = FeatureFlags::IsEnabled(Feature::SeasonPass) && OwnLayout().Contains(Screens::SeasonPass);
+    _seasonPassHomeWidget->SetActive(_seasonPassShown);
+    if (_seasonPassShown) {
         _seasonPassClick =
             _seasonPassHomeWidget->OnClickEvent.Subscribe([this] { OwnLayout().Show(Screens::SeasonPass); });
     }
