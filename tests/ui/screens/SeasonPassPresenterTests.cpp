@@ -234,6 +234,32 @@ TEST_F(SeasonPassPresenterTest, ASeasonThatHasEndedMovesOnOnceAndAnEndStillPastS
     EXPECT_EQ(_view.Closes, 0);
 }
 
+TEST_F(SeasonPassPresenterTest, TwoSeasonsWithOneStartDateDoNotLoop) {
+    // The two share one id, so the season service keeps the first, which ends as it begins: before now.
+    const gamedata::SeasonTierGameData tier{100, {"free", {Currencies::Coin, 100}}, {"premium", {Currencies::Key, 1}}};
+    const auto season = [&](const char* key, const char* start) {
+        return gamedata::SeasonGameData{key, start, std::vector{tier, tier}};
+    };
+    economy::SeasonPassDataProvider data(
+        Get<profile::IProfileService>(),
+        {{season("first_tracks", "01-01-2024 10:00:00"), season("harbor_lights", "01-06-2026 10:00:00"),
+          season("autumn_express", "01-06-2026 10:00:00")}});
+    economy::SeasonPassService seasons(data, _network);
+    data.ResetSeason(std::to_string(DateTime(2026, 6, 1, 10, 0, 0).Ticks()));
+    SeasonPassPresenter presenter{_view,
+                                  seasons,
+                                  Get<IUISpritesProvider>(),
+                                  Get<economy::IRewardService>(),
+                                  _network,
+                                  Get<economy::IRiderService>(),
+                                  Get<economy::IBoardService>()};
+    presenter.Present();
+    presenter.RefreshTimer();
+    EXPECT_EQ(_view.Title, "Harbor Lights");
+    EXPECT_EQ(_view.Timer, TimeSpan::Zero());
+    EXPECT_EQ(_view.Closes, 0);
+}
+
 TEST_F(SeasonPassPresenterTest, WithoutTheServersClockTheCountdownIsOffline) {
     const struct {
         bool online, serverTime;
