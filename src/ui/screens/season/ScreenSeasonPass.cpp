@@ -32,6 +32,16 @@ void ScreenSeasonPass::OnDisable() {
     DestroyTierWidgets(false);
 }
 
+void ScreenSeasonPass::SetTimer(TimeSpan remaining) {
+    _timerCaption->SetActive(true);
+    _timerWidget->SetTimer(remaining);
+}
+
+void ScreenSeasonPass::SetOffline() {
+    _timerCaption->SetActive(false);
+    _timerWidget->SetOffline();
+}
+
 void ScreenSeasonPass::Close() {
     _timerRefresh.Reset();
     OwnLayout().Hide(Tag);

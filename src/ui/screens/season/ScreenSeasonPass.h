@@ -34,8 +34,8 @@ public:
 
     void SetTitle(std::string_view title) override { _seasonTitleText->SetText(title); }
     void ShowPremiumDecoration() override { _premiumDecoration->SetActive(true); }
-    void SetTimer(TimeSpan remaining) override { _timerWidget->SetTimer(remaining); }
-    void SetOffline() override { _timerWidget->SetOffline(); }
+    void SetTimer(TimeSpan remaining) override;
+    void SetOffline() override;
     void CreateLastTierWidget(const SeasonTierWidget::Context& context) override {
         CreateTierWidget(context, _seasonLastTierWidgetTemplate, _seasonLastTierWidgetContainer);
     }
@@ -62,9 +62,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    KESTREL_FIELDS_AFTER(UIScreen, _seasonTitleText, _backButton, _timerWidget, _seasonLastTierWidgetTemplate,
-                         _seasonLastTierWidgetContainer, _seasonTierWidgetTemplate, _seasonTierWidgetContainer,
-                         _seasonPassProgressBarWidget, _scrollSnap, _premiumDecoration)
+    KESTREL_FIELDS_AFTER(UIScreen, _seasonTitleText, _backButton, _timerWidget, _timerCaption,
+                         _seasonLastTierWidgetTemplate, _seasonLastTierWidgetContainer, _seasonTierWidgetTemplate,
+                         _seasonTierWidgetContainer, _seasonPassProgressBarWidget, _scrollSnap, _premiumDecoration)
 
 private:
     void DestroyTierWidgets(bool now);
@@ -74,6 +74,7 @@ private:
     Ref<Label> _seasonTitleText;
     Ref<Button> _backButton;
     Ref<TimerWidget> _timerWidget;
+    Ref<SceneObject> _timerCaption; ///< Says what the countdown is for, which means nothing offline.
     Ref<SeasonTierWidget> _seasonLastTierWidgetTemplate;
     Ref<SceneObject> _seasonLastTierWidgetContainer;
     Ref<SeasonTierWidget> _seasonTierWidgetTemplate;
