@@ -1,5 +1,6 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/season/SeasonPassService.h"
+#include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
@@ -134,6 +135,27 @@ TEST(SeasonPass, HomesEntryShowsTheSeasonAndItsTierAndOpensTheScreenFromTheUnloc
         }
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
+}
+
+TEST(SeasonPass, TheTiersShowHowFarThePlayerHasCome) {
+    SaveFolder saves;
+    WriteSeason(saves, 8);
+    Play game(saves);
+    OpenSeasonPass(game);
+    const struct {
+        int tier;
+        float rail;
+        bool open;
+    } cases[] = {{0, 1, true}, {1, 1, true}, {2, 0.5f, true}, {3, 0, false}};
+    for (const auto& [tier, rail, open] : cases) {
+        const Ref<SceneObject> row = SeasonPass(game)->TierWidgets().at(tier)->Object().Find("Rail");
+        EXPECT_FLOAT_EQ(row->GetComponent<Slider>()->Value(), rail) << "tier " << tier;
+        for (const auto type : {economy::SeasonTierRewardType::Premium, economy::SeasonTierRewardType::Free}) {
+            EXPECT_EQ(Reward(game, tier, type).Enabled, open) << "tier " << tier;
+        }
+    }
+    EXPECT_EQ(SeasonPass(game)->TierWidgets().size(), 8u);
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 TEST(SeasonPass, OnlyTheServersClockGivesAPlayerTheirFirstSeason) {
