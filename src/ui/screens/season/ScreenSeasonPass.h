@@ -57,7 +57,6 @@ public:
     void OnLayoutRefresh() override;
 
     [[nodiscard]] const std::map<int, Ref<SeasonTierWidget>>& TierWidgets() const { return _seasonTierWidgets; }
-    [[nodiscard]] bool Interactable() const { return _interactable; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -28,7 +28,6 @@ public:
     }
     void OnClick();
 
-    [[nodiscard]] bool Interactable() const { return _interactable; }
     [[nodiscard]] const Ref<SceneObject>& Breadcrumb() const { return _breadcrumb; }
 
     void OnEnable() override;

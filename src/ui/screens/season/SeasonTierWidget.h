@@ -22,8 +22,6 @@ public:
     void ApplyContext(const Context& context);
     void Clear();
 
-    [[nodiscard]] int Index() const { return _index; }
-    [[nodiscard]] const std::vector<Ref<SeasonRewardWidget>>& Rewards() const { return _rewardWidgetInstances; }
     [[nodiscard]] const Ref<SeasonRewardWidget>& GetRewardTemplate(DataTag rewardType) const;
     [[nodiscard]] const std::shared_ptr<Sprite>& GetTierSprite(economy::SeasonTierState state) const;
     [[nodiscard]] static float GetSliderValue(economy::SeasonTierState state);
