@@ -120,7 +120,9 @@ TEST(SeasonPass, HomesEntryShowsTheSeasonAndItsTierAndOpensTheScreenFromTheUnloc
         EXPECT_EQ(game.Text("progressBarLabel"), "170 / 200");
         EXPECT_TRUE(EntryMarked(game)) << "rewards wait";
 
-        TapMiddle(game, Entry(game, "First Tracks").value());
+        const VisibleElement entry = Entry(game, "First Tracks").value();
+        EXPECT_EQ(entry.Enabled, opens) << "greyed until the pass unlocks";
+        TapMiddle(game, entry);
         game.Step(60);
         ASSERT_EQ(ShowsSeasonPass(game), opens) << "level " << level;
         if (opens) {
