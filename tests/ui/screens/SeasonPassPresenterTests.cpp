@@ -71,14 +71,22 @@ public:
     std::vector<SeasonTierWidget::Context> Updates;
     std::optional<SeasonPassProgressBarWidget::Context> Progress;
     std::optional<TimeSpan> Timer; ///< Empty while offline.
+    bool TimerHidden = false;
     std::vector<std::vector<economy::ClaimResult>> Presented;
     std::string Title;
     int Closes = 0;
 
     void SetTitle(std::string_view title) override { Title = title; }
     void ShowPremiumDecoration() override {}
-    void SetTimer(TimeSpan remaining) override { Timer = remaining; }
-    void SetOffline() override { Timer.reset(); }
+    void SetTimer(TimeSpan remaining) override {
+        Timer = remaining;
+        TimerHidden = false;
+    }
+    void SetOffline() override {
+        Timer.reset();
+        TimerHidden = false;
+    }
+    void HideTimer() override { TimerHidden = true; }
     void CreateLastTierWidget(const SeasonTierWidget::Context& context) override {
         Calls.push_back("last " + std::to_string(context.TierIndex));
         Tiers.push_back(context);
@@ -158,6 +166,14 @@ TEST_F(SeasonPassPresenterTest, TiersAreBuiltFromTheHighestDownWithItApart) {
     EXPECT_FLOAT_EQ(_view.Progress->ProgressNormalized, 1);
     EXPECT_EQ(_view.Progress->Text, "COMPLETE");
     EXPECT_EQ(_view.Progress->TierLabel, R"(<sprite name="score">)");
+
+    // The last season never ends, and counts down to nothing.
+    _seasons.Stored = Season("c", DateTime::MaxValue(), 3, 1);
+    _presenter.Refresh();
+    EXPECT_TRUE(_view.TimerHidden);
+    _seasons.Stored = Season("d", Now.AddDays(3), 3, 1);
+    _presenter.Refresh();
+    EXPECT_FALSE(_view.TimerHidden);
 }
 
 TEST_F(SeasonPassPresenterTest, ARewardIsGrantedBeforeTheOneWriteThatRecordsItAndOnlyOnce) {

@@ -33,11 +33,13 @@ void ScreenSeasonPass::OnDisable() {
 }
 
 void ScreenSeasonPass::SetTimer(TimeSpan remaining) {
+    _timerWidget->SetActive(true);
     _timerCaption->SetActive(true);
     _timerWidget->SetTimer(remaining);
 }
 
 void ScreenSeasonPass::SetOffline() {
+    _timerWidget->SetActive(true);
     _timerCaption->SetActive(false);
     _timerWidget->SetOffline();
 }

@@ -36,6 +36,7 @@ public:
     void ShowPremiumDecoration() override { _premiumDecoration->SetActive(true); }
     void SetTimer(TimeSpan remaining) override;
     void SetOffline() override;
+    void HideTimer() override { _timerWidget->SetActive(false); }
     void CreateLastTierWidget(const SeasonTierWidget::Context& context) override {
         CreateTierWidget(context, _seasonLastTierWidgetTemplate, _seasonLastTierWidgetContainer);
     }

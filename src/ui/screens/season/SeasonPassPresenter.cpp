@@ -55,6 +55,10 @@ void SeasonPassPresenter::RefreshTimer() {
     if (!_seasonPassModel) {
         return;
     }
+    if (_seasonPassModel->EndDate == DateTime::MaxValue()) {
+        _view.HideTimer();
+        return;
+    }
     // Without the server's clock there is nothing to count down from.
     if (!_networkService.IsOnline() || !_networkService.HasServerTime()) {
         _view.SetOffline();

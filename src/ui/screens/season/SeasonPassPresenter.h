@@ -27,6 +27,8 @@ public:
     virtual void ShowPremiumDecoration() = 0;
     virtual void SetTimer(TimeSpan remaining) = 0;
     virtual void SetOffline() = 0;
+    /// For a season without an end.
+    virtual void HideTimer() = 0;
     /// The highest tier has a template and a place of its own.
     virtual void CreateLastTierWidget(const SeasonTierWidget::Context& context) = 0;
     virtual void CreateTierWidget(const SeasonTierWidget::Context& context) = 0;
@@ -58,8 +60,8 @@ public:
     void Present() { Refresh(); }
     /// Closes the screen when there is no season.
     void Refresh();
-    /// Offline shows the offline mark. A season that has ended refreshes once; if the season that follows has
-    /// ended too, the countdown stands at zero.
+    /// Offline shows the offline mark; the last season, which never ends, shows none. A season that has ended
+    /// refreshes once; if the season that follows has ended too, the countdown stands at zero.
     void RefreshTimer();
     void RefreshSeasonTiers();
     void RefreshProgressBar();
