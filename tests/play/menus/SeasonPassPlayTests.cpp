@@ -218,6 +218,23 @@ TEST(SeasonPass, AClaimPaysOnceAndRecordsTheRewardOnce) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(SeasonPass, ABoxIsOpenedAndItsContentsWrittenWithTheClaim) {
+    SaveFolder saves;
+    WriteSeason(saves, 8);
+    Play game(saves);
+    OpenSeasonPass(game);
+    TapMiddle(game, Reward(game, 2, economy::SeasonTierRewardType::Premium));
+    game.Step();
+    const profile::Profile stored = saves.ReadProfile();
+    EXPECT_THAT(*stored.SeasonPass.ClaimedRewards, ElementsAre("first_tracks-3-premium"));
+    const int tokens = std::ranges::count_if(*stored.Wallet, [](const profile::CurrencyPair& pair) {
+        return pair.DataTag != Currencies::Coin && pair.DataTag != Currencies::Key && pair.Count > 0;
+    });
+    EXPECT_GT(tokens, 0) << "the box's tokens are in the same write as the claim";
+    game.Reach("ScreenMysteryBoxReward", 120);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(SeasonPass, PastTheSeasonsEndTheNextSeasonBeginsAndIsStored) {
     SaveFolder saves;
     WriteSeason(saves, 8);
