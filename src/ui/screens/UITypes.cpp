@@ -60,6 +60,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxContent.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
+#include "ui/screens/season/ScreenSeasonPass.h"
 #include "ui/screens/shop/ScreenShop.h"
 #include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
@@ -127,6 +128,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
               DailyMissionRewardWidget, MainlineMissionSetWidget, MainlineMissionWidget, MainlineMissionRewardsWidget,
               MissionRewardWidget>();
     types.Add<ScreenMainlineMissionSetReward>();
+    types.Add<ScreenSeasonPass, SeasonTierWidget, SeasonPassProgressBarWidget, SeasonPassHomeWidget>();
+    types.Add<SeasonRewardWidget, SeasonCurrencyRewardWidget, SeasonRewardLabelWidget, SeasonRewardTrackWidget,
+              SeasonUnlockRewardWidget>();
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
