@@ -36,6 +36,8 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
+#include "ui/screens/home/mail/MailboxButtonWidget.h"
+#include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -119,6 +121,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
+    types.Add<ScreenMailbox, MailboxWidget, MailOverviewWidget, MailDetailsWidget, MailboxButtonWidget>();
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
