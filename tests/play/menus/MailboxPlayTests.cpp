@@ -301,6 +301,50 @@ TEST_F(MailboxGame, ASurveyLinkThatIsNoWebPageReachesNothing) {
     }
 }
 
+TEST_F(MailboxGame, ARewardMailOffersNothingAndStaysUnread) {
+    Start();
+    auto context = std::make_shared<ui::ScreenMailboxActivationContext>();
+    context->UnreadMails.push_back(Mail{"gift", MailType::Reward, "A gift", "For you.", {}, {}, ""});
+    Menu().Show(Screens::Mailbox, context);
+    ASSERT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::Mailbox); }, 300));
+    _play->Step(40);
+    OpenRow("A gift");
+    EXPECT_TRUE(_play->ShowsText("For you."));
+    EXPECT_FALSE(_play->Find("actionButton"));
+    Press("backButton");
+    EXPECT_THAT(Rows(), ElementsAre("A gift"));
+    EXPECT_THAT(_play->Errors(), IsEmpty());
+}
+
+TEST_F(MailboxGame, OfflineAMailIsReadAtOnceAndTheServerHearsOfItNever) {
+    Start();
+    ASSERT_FALSE(_play->SetNetwork(false, 600));
+    OpenMailbox();
+    OpenRow("Welcome to the tracks");
+    Press("backButton");
+    EXPECT_THAT(Rows(), ElementsAre("How is the ride?"));
+    EXPECT_EQ(Mailbox().GetUnreadMails().size(), 1);
+    _play->Step(60);
+    // The report to the server fails as a network failure, which is left to the report of unhandled errors.
+    EXPECT_THAT(_play->Errors(), testing::Not(IsEmpty()));
+    Restart();
+    EXPECT_EQ(Mailbox().GetUnreadMails().size(), 2);
+}
+
+TEST_F(MailboxGame, AReadThatTheServerRefusesIsLoggedAndTheScreenGoesOn) {
+    Start();
+    OpenMailbox();
+    // The server no longer knows the mail that the game fetched.
+    _play->Game().BuiltinServices()->Accounts.Mail.erase(_play->Game().BuiltinServices()->Accounts.Mail.begin());
+    OpenRow("Welcome to the tracks");
+    Press("backButton");
+    _play->Step(60);
+    EXPECT_THAT(Rows(), ElementsAre("How is the ride?"));
+    const std::vector<std::string> errors = _play->Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors[0], testing::StartsWith("Could not read mail. Exception: "));
+}
+
 TEST_F(MailboxGame, TheButtonHearsOfMailOnlyWhileHomeIsUpAndAgainAfterEveryRun) {
     _serverMail = Json::Array{StandInMail("first", "First")};
     Start();
