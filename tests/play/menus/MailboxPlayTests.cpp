@@ -245,7 +245,7 @@ TEST_F(MailboxGame, ReadingEveryMailClosesTheScreenHidesTheButtonAndHoldsAfterAR
     EXPECT_FALSE(holders[0].Active);
     EXPECT_TRUE(holders[1].Active);
     EXPECT_EQ(holders[1].MailIndex, 1);
-    EXPECT_TRUE(_play->Offers("mailboxButton")) << "beneath the mailbox";
+    EXPECT_TRUE(_play->Find("mailboxButton")) << "beneath the mailbox";
 
     // Taking the survey opens its web page, reads the last mail, closes the screen and hides home's button.
     std::ignore = _play->TakeOpened();
@@ -270,7 +270,12 @@ TEST_F(MailboxGame, TheCloseButtonClearsTheListAndTheNextShowingRebuildsItFromTh
     Press("closeButton");
     EXPECT_FALSE(Menu().IsShowing(Screens::Mailbox));
     EXPECT_THAT(Screen()->Mailbox().MailHolders(), IsEmpty());
-    OpenMailbox();
+    // A double tap on home's button shows one list.
+    const std::optional<VisibleElement> button = _play->Find("mailboxButton");
+    ASSERT_TRUE(button);
+    _play->Tap((button->Bounds.Min + button->Bounds.Max) / 2.0f);
+    _play->Tap((button->Bounds.Min + button->Bounds.Max) / 2.0f);
+    _play->Step(40);
     EXPECT_THAT(Rows(), ElementsAre("Welcome to the tracks", "How is the ride?"));
     // Hidden from outside with a mail open, it leaves nothing behind for the next showing.
     OpenRow("Welcome to the tracks");
