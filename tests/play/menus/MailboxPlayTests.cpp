@@ -180,20 +180,23 @@ protected:
         if (during) {
             during();
         }
+        // Home comes with whatever the run earned on top of it (a level, a ladder), which the player taps away.
+        int quiet = 0;
         const bool home = _play->Until(
             [&] {
                 for (const std::string_view control : {"tapToContinue", "continueButton", "button", "close"}) {
                     if (_play->Offers(control)) {
                         _play->Press(control);
-                        break;
+                        quiet = 0;
+                        return false;
                     }
                 }
-                return State() == run::GameState::Home && Menu().IsShowing(Screens::Main) &&
-                       !Menu().IsShowing(Screens::LevelUp);
+                const bool atHome = State() == run::GameState::Home && Menu().IsShowing(Screens::Main);
+                quiet = atHome ? quiet + 1 : 0;
+                return quiet > 120;
             },
             12000);
         ASSERT_TRUE(home) << Describe();
-        _play->Step(120);
     }
 
     std::function<void(drive::DriverOptions&)> _configure;
@@ -210,7 +213,7 @@ TEST_F(MailboxGame, TheButtonWaitsForAFinishedRunAndTheListLeavesOutTheMailWithA
     ASSERT_EQ(Mailbox().GetUnreadMails().size(), 2);
     EXPECT_FALSE(_play->Find("mailboxButton"));
 
-    Start(1);
+    PlayARun();
     ASSERT_TRUE(_play->Offers("mailboxButton"));
     OpenMailbox();
     EXPECT_THAT(Rows(), ElementsAre("Welcome to the tracks", "How is the ride?"));
