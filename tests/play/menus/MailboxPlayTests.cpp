@@ -359,6 +359,7 @@ TEST_F(MailboxGame, TheButtonHearsOfMailOnlyWhileHomeIsUpAndAgainAfterEveryRun) 
     OpenMailbox();
     OpenRow("First");
     Press("backButton");
+    EXPECT_FALSE(Menu().IsShowing(Screens::Mailbox));
     EXPECT_FALSE(_play->Find("mailboxButton"));
 
     // New mail on the server while the player runs arrives once home is up again, and the button shows. Home is
