@@ -38,6 +38,8 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
+#include "ui/screens/home/mail/MailboxButtonWidget.h"
+#include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -131,6 +133,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenSeasonPass, SeasonTierWidget, SeasonPassProgressBarWidget, SeasonPassHomeWidget>();
     types.Add<SeasonRewardWidget, SeasonCurrencyRewardWidget, SeasonRewardLabelWidget, SeasonRewardTrackWidget,
               SeasonUnlockRewardWidget>();
+    types.Add<ScreenMailbox, MailboxWidget, MailOverviewWidget, MailDetailsWidget, MailboxButtonWidget>();
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
