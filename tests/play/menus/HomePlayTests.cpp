@@ -20,7 +20,7 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     for (const VisibleElement& element : game.Elements()) {
         if (element.Kind == "button") {
             EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome", "btnShop", "btnPlayerScoreLadder",
-                                                     "btnScoreLadder", "btnDailyAdRewards"))
+                                                     "btnScoreLadder", "btnDailyAdRewards", "btnSettingsMenu"))
                 << "only the buttons of screens the game has";
         }
         EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;
