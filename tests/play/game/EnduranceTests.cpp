@@ -135,7 +135,7 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen
     const std::set<std::string> rewardScreens = {
         "ScreenScoreLadder",          "ScreenPlayerLadder",      "ScreenMysteryBoxReward",
         "ScreenMysteryBoxContent",    "ScreenDailyAdRewards",    "ScreenBoardUnlockReward",
-        "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward", "ScreenReward"};
+        "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward", "ScreenReward",       "ScreenSettings"};
     std::set<std::string> reached;
     std::set<std::string> left;
     const auto coversAll = [&] {
