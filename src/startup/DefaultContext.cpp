@@ -21,6 +21,7 @@
 #include "engine/ecs/EcsWorld.h"
 #include "gamedata/Collection.h"
 #include "gamedata/GamedataService.h"
+#include "missions/NullMissionsServices.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/content/RemoteContentService.h"
 #include "net/http/HttpRequester.h"
@@ -135,6 +136,10 @@ void BindEconomy(DiContainer& container, const GameReferences& references) {
     container.RegisterFromInstance<IRiderLadderRewardConfig>(references.RiderLadderRewardConfig);
     container.RegisterFromInstance<IRiderNames>(make_shared<RiderNames>(references.CharactersDataConfig));
     container.RegisterFromInstance<UnlocksCollectionConfig>(references.UnlocksCollectionConfig);
+    // The missions start-up step binds the programmes whose switches are on over these.
+    container.RegisterFromInstance<missions::IDailyMissionsService>(make_shared<missions::NullDailyMissionsService>());
+    container.RegisterFromInstance<missions::IMainlineMissionsService>(
+        make_shared<missions::NullMainlineMissionsService>());
     container.Register<IUnlockService>().To<UnlockService>().AsSingle();
     container.RegisterFromInstance<ITokenRewardsProvider>(
         make_shared<TokenRewardsProvider>(make_shared<DeterministicRandomizer>(ClockSeed::Read())));
