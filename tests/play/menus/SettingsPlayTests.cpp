@@ -291,6 +291,34 @@ TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
     EXPECT_FALSE(ShowsWaiting(game));
 }
 
+TEST(Deletion, AStatusThatIsRefusedOrUnreadableEndsInTheError) {
+    const struct {
+        int status;
+        std::string body;
+    } cases[] = {{500, ""}, {200, "{}"}};
+    for (const auto& [status, body] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran(
+            [](profile::Profile& veteran) { veteran.Consent.DataProcessingState = DataProcessingJobState::Queued; });
+        Play game(Play::Online(saves));
+        game.Game().BuiltinServices()->Server.Intercept(
+            [status, body](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                if (request.Path.find("gdpr/status") != std::string::npos) {
+                    response = {status, body};
+                }
+            });
+        OpenSettings(game);
+        game.Press("btnDeleteData");
+        EXPECT_TRUE(game.Until([&] { return game.ShowsText("Something went wrong"); }, Frames(5))) << status;
+        EXPECT_FALSE(game.ShowsText("Still deleting"));
+        EXPECT_FALSE(ShowsWaiting(game));
+        EXPECT_EQ(DeletionState(game), DataProcessingJobState::Queued);
+        game.Press("buttonContinue");
+        game.Step(30);
+        EXPECT_FALSE(game.Shows("ScreenDialogue"));
+    }
+}
+
 TEST(Deletion, ASecondTapWhileAFlowRunsStartsNothing) {
     SaveFolder saves;
     saves.WriteVeteran();
