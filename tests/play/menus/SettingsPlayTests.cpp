@@ -122,6 +122,12 @@ TEST(Settings, MusicAndSoundAreStoredAndTwoQuickTapsLeaveTheLastValue) {
     game.Press("toggleMusic");
     game.Step(30);
     EXPECT_EQ(StoredSettings(saves)["music"], Json(false));
+
+    const std::int64_t tapped = game.Status().Frame;
+    game.Press("toggleSound");
+    game.Press("btnClose");
+    ASSERT_LT(game.Status().Frame - tapped, Frames(0.3)) << "the write still waits";
+    EXPECT_EQ(StoredSettings(saves)["sfx"], Json(true)) << "closing the settings writes what waits";
 }
 
 TEST(Settings, TheQualitySwitchHoldsAfterARestart) {

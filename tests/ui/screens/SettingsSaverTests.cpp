@@ -55,6 +55,19 @@ TEST(SettingsSaver, TwoQuickChangesWriteOnceWithTheLastValue) {
     EXPECT_FALSE(fixture.Storage->Written.IsMusicEnabled);
 }
 
+TEST(SettingsSaver, AFlushWritesWhatWaitsAtOnceAndOnlyOnce) {
+    SaverFixture fixture;
+    SettingsSaver saver(fixture.Service);
+    saver.Flush();
+    EXPECT_EQ(fixture.Storage->Writes, 0) << "nothing waits";
+    fixture.SetMusic(saver, false);
+    saver.Flush();
+    EXPECT_EQ(fixture.Storage->Writes, 1);
+    EXPECT_FALSE(fixture.Storage->Written.IsMusicEnabled);
+    fixture.Runtime.Step(60);
+    EXPECT_EQ(fixture.Storage->Writes, 1);
+}
+
 TEST(SettingsSaver, AWaitingWriteOutlivesItsSaver) {
     SaverFixture fixture;
     {

@@ -96,6 +96,8 @@ void ScreenSettings::OnEnable() {
 
 void ScreenSettings::OnDisable() {
     _listeners.clear();
+    // A player who closes the settings may well be about to quit.
+    _saver->Flush();
 }
 
 void ScreenSettings::ShowStoredValues() {

@@ -15,6 +15,13 @@ Task<> WriteAfterWait(std::shared_ptr<profile::PlayerSettingsService> service, C
 
 } // namespace
 
+void SettingsSaver::Flush() {
+    if (_source && IsWaiting()) {
+        _source->Cancel();
+        _service->WriteIfDirtyAsync({}).Forget();
+    }
+}
+
 void SettingsSaver::Save() {
     if (_source && IsWaiting()) {
         _source->Cancel();

@@ -16,6 +16,8 @@ public:
     explicit SettingsSaver(std::shared_ptr<profile::PlayerSettingsService> service) : _service(std::move(service)) {}
 
     void Save();
+    /// Writes at once what is still waiting.
+    void Flush();
     [[nodiscard]] bool IsWaiting() const { return _pending && !_pending->IsDone(); }
 
 private:
