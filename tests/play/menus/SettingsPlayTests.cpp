@@ -170,18 +170,22 @@ TEST(Settings, TheConsentSwitchAsksTheRightQuestionAndTheAnswerIsKept) {
     SaveFolder saves;
     saves.WriteVeteran();
     WriteConsent(saves, 30, true);
+    {
+        Play game(saves);
+        OpenSettings(game);
+        ASSERT_TRUE(IsOn(game, "Consent"));
+        // Withdrawing: the prompt's confirming button would keep the consent.
+        game.Press("toggleConsent");
+        game.Reach("ScreenConsentData");
+        game.Press("buttonRefuse");
+        game.Until([&] { return !game.Shows("ScreenConsentData"); }, 120);
+        game.Step(10);
+        EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
+        EXPECT_FALSE(IsOn(game, "Consent"));
+    }
     Play game(saves);
     OpenSettings(game);
-    ASSERT_TRUE(IsOn(game, "Consent"));
-
-    // Withdrawing: the prompt's confirming button would keep the consent.
-    game.Press("toggleConsent");
-    game.Reach("ScreenConsentData");
-    game.Press("buttonRefuse");
-    game.Until([&] { return !game.Shows("ScreenConsentData"); }, 120);
-    game.Step(10);
-    EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
-    EXPECT_FALSE(IsOn(game, "Consent"));
+    EXPECT_FALSE(IsOn(game, "Consent")) << "the withdrawal holds after a restart";
 
     // Declining the ads question leaves the switch off.
     game.Press("toggleConsent");
@@ -204,6 +208,7 @@ TEST(Settings, TheConsentSwitchAsksTheRightQuestionAndTheAnswerIsKept) {
     game.Press("buttonConfirm");
     game.Step(30);
     EXPECT_EQ(StoredConsent(saves).gdprConsent, true) << "confirming keeps the consent";
+    EXPECT_TRUE(IsOn(game, "Consent"));
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
