@@ -1,6 +1,7 @@
 #include "ads/consent/ConsentData.h"
 #include "ads/consent/Tracking.h"
 #include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/render/QualitySettings.h"
 #include "play/support/Play.h"
@@ -281,6 +282,8 @@ TEST(Deletion, ARequestReadAtLeisureIsSentAndLaterReportedDone) {
 TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
     SaveFolder saves;
     saves.WriteVeteran();
+    std::mutex mutex;
+    std::vector<std::string> warnings;
     Play game(Play::Online(saves));
     game.Game().BuiltinServices()->Server.Intercept(
         [](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
@@ -288,6 +291,12 @@ TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
                 response.Delay = TimeSpan::FromHours(1);
             }
         });
+    PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+        if (type == LogType::Warning && (text.starts_with("Error while presenting") || text.starts_with(" - "))) {
+            const std::lock_guard lock(mutex);
+            warnings.emplace_back(text);
+        }
+    });
     OpenSettings(game);
     ConfirmDeletion(game);
 
@@ -300,6 +309,11 @@ TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
     game.Press("buttonContinue");
     game.Step(30);
     EXPECT_FALSE(ShowsWaiting(game));
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "Error while presenting settings delete data:");
+    EXPECT_THAT(warnings[1], testing::StartsWith(" - Type: "));
+    EXPECT_THAT(warnings[2], testing::StartsWith(" - Message: "));
 }
 
 TEST(Deletion, AStatusThatIsRefusedOrUnreadableEndsInTheError) {

@@ -195,7 +195,7 @@ Task<> ScreenSettings::DeleteDataFlow() {
         co_await ShowPrompt(_errorScreenReference, DialogueType::Ok);
         co_return;
     }
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         switch (_profileService->PlayerProfile().ConsentProfile().Consent().DataProcessingState) {
         case DataProcessingJobState::Queued:
@@ -208,15 +208,19 @@ Task<> ScreenSettings::DeleteDataFlow() {
             co_await AskForDeletion(source);
             break;
         }
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         source.Cancel();
         HideWaiting();
-        LogError(Text::DeleteDataError, error);
-        failed = true;
+        failure = std::current_exception();
     }
-    if (failed) {
+    if (failure) {
         try {
             co_await ShowPrompt(_errorScreenReference, DialogueType::Ok);
+        } catch (const std::exception& error) {
+            LogError(Text::DeleteDataError, error);
+        }
+        try {
+            std::rethrow_exception(failure);
         } catch (const std::exception& error) {
             LogError(Text::DeleteDataError, error);
         }
