@@ -3,12 +3,15 @@
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "engine/base/Random.h"
 #include "engine/render/QualitySettings.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/settings/ScreenSettings.h"
+
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -368,6 +371,60 @@ TEST(Deletion, ASecondTapWhileAFlowRunsStartsNothing) {
     EXPECT_FALSE(game.Shows("ScreenDeleteData"));
     game.Press("btnDeleteData");
     EXPECT_TRUE(game.Until([&] { return game.Shows("ScreenDeleteData"); }, 120)) << "a cancelled flow has ended";
+}
+
+TEST(Settings, ARandomPlayerReachesAndLeavesEverySettingsScreen) {
+    const std::set<std::string> wanted = {
+        "ScreenSettings", "ScreenDeleteData", "ScreenDialogue", "ScreenConsentData", "ScreenConsentPersonalizedAds",
+        "ScreenWaiting"};
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    Play game(Play::Online(saves));
+    // Slow enough for the waiting screen to be seen between two taps.
+    game.Game().BuiltinServices()->Server.Intercept(
+        [](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+            if (request.Path.find("gdpr") != std::string::npos) {
+                response.Delay = TimeSpan::FromMilliseconds(400);
+            }
+        });
+    game.ReachHome();
+    Random random(5);
+    std::set<std::string> reached;
+    std::set<std::string> left;
+    std::vector<std::string> before;
+    const auto coversAll = [&] { return std::ranges::includes(left, wanted); };
+    for (int command = 0; command < 1500 && !coversAll(); ++command) {
+        std::vector<VisibleElement> controls;
+        for (const VisibleElement& element : game.Elements()) {
+            if (element.Enabled && (element.Kind == "button" || element.Kind == "toggle")) {
+                controls.push_back(element);
+            }
+        }
+        if (!game.Shows("ScreenSettings")) {
+            game.Press("btnSettingsMenu");
+        } else if (!controls.empty()) {
+            const VisibleElement& control = controls[random.Range(0, std::ssize(controls))];
+            game.Tap((control.Bounds.Min + control.Bounds.Max) / 2.0f);
+        }
+        game.Step(random.Range(1, 30));
+        std::vector<std::string> now = game.Status().Screens;
+        if (ShowsWaiting(game)) {
+            now.emplace_back("ScreenWaiting");
+        }
+        for (const std::string& screen : before) {
+            if (std::ranges::find(now, screen) == now.end()) {
+                left.insert(screen);
+            }
+        }
+        reached.insert(now.begin(), now.end());
+        before = std::move(now);
+    }
+    for (const std::string& screen : wanted) {
+        EXPECT_TRUE(reached.contains(screen)) << screen << " was never shown";
+        EXPECT_TRUE(left.contains(screen)) << screen << " was never left";
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace
