@@ -94,7 +94,6 @@ TEST(Settings, HomeOpensItWithTheVersionAndTheStoredSwitches) {
     EXPECT_FALSE(IsOn(game, "Music"));
     EXPECT_TRUE(IsOn(game, "Sound"));
     EXPECT_TRUE(IsOn(game, "Quality")) << "on means the normal quality level";
-    EXPECT_EQ(game.Text("recommendPerformanceBoost"), "Your device runs the game smoothly at high quality.");
     for (const VisibleElement& element : game.Elements()) {
         EXPECT_THAT(element.Text, testing::Not(testing::AnyOf("null", testing::HasSubstr("Missing key"))));
     }
@@ -103,6 +102,26 @@ TEST(Settings, HomeOpensItWithTheVersionAndTheStoredSwitches) {
     game.Until([&] { return !game.Shows("ScreenSettings"); }, 120);
     EXPECT_FALSE(game.Shows("ScreenSettings"));
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Settings, TheRecommendationFollowsTheMeasuredQuality) {
+    const struct {
+        std::string_view recommendation;
+        std::string_view text;
+    } cases[] = {
+        {"Default", "Your device runs the game smoothly at high quality."},
+        {"Performance", "If the game stutters, switch high quality off for smoother runs."},
+        {"NotChecked", "If the game stutters, switch high quality off for smoother runs."},
+    };
+    for (const auto& [recommendation, text] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        WriteFile(saves.Path() / "playerSettings",
+                  fmt::format(R"({{"music":true,"sfx":true,"qualityRecommendation":"{}"}})", recommendation));
+        Play game(saves);
+        OpenSettings(game);
+        EXPECT_EQ(game.Text("recommendPerformanceBoost"), text) << recommendation;
+    }
 }
 
 TEST(Settings, MusicAndSoundAreStoredAndTwoQuickTapsLeaveTheLastValue) {
