@@ -13,6 +13,7 @@ int main(int argc, char** argv) try {
                      "Steer with the arrow keys, WASD or by dragging; Space or a click is a tap.",
                      "kestrel");
     options.Declare(command);
+    options.DeclareScenario(command);
     if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
         return *exitCode;
     }
@@ -25,7 +26,7 @@ int main(int argc, char** argv) try {
         }
     }
     game.NotifyQuit();
-    return 0;
+    return PerGame<Application>().QuitRequested ? PerGame<Application>().ExitStatus : 0;
 } catch (const std::exception& error) {
     fmt::print(stderr, "kestrel: {}\n", error.what());
     return 1;

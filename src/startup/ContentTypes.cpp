@@ -3,6 +3,7 @@
 #include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
 #include "core/util/SceneMarkers.h"
+#include "debug/testlab/TestlabTypes.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
 #include "engine/host/EngineTypes.h"
@@ -17,6 +18,7 @@
 #include "run/timeline/TimelineTypes.h"
 #include "run/track/TrackTypes.h"
 #include "startup/GameReferences.h"
+#include "startup/testlab/Scenarios.h"
 #include "ui/library/UILibraryTypes.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
@@ -45,6 +47,8 @@ void RegisterContentTypes() {
     run::RegisterPlayerTypes(types);
     ads::RegisterAdTypes(types);
     run::RegisterTrackTypes(types);
+    debug::RegisterTestlabTypes(types);
+    RegisterScenarioTypes(types);
 }
 
 } // namespace kestrel::startup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logging/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Task.h"
 
@@ -19,6 +20,7 @@ class UIScreen;
 namespace kestrel::startup {
 
 class DefaultContext;
+struct ScenarioLaunch;
 
 enum class EntryPointState { None = 0, Initializing = 1, Initialized = 2, Error = 10 };
 BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
@@ -28,6 +30,9 @@ BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
 class Entrypoint final : public Component {
 public:
     static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate);
+    /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
+    /// it should, 1 on any failure.
+    static Ref<Entrypoint> MakeScenarioEntrypoint(std::shared_ptr<ScenarioLaunch> launch);
 
     [[nodiscard]] EntryPointState State() const { return _state; }
     /// Why the state is `Error`.
@@ -37,12 +42,14 @@ public:
     /// Null until the state is `Initialized`.
     [[nodiscard]] run::GameSystems* Systems() const;
 
-    void Start() override { Run().Forget(); }
+    void Start() override { (_scenario ? RunScenario() : Run()).Forget(); }
     void OnDestroy() override { _state = EntryPointState::None; }
 
 private:
     Task<> Run();
     Task<> StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token);
+    Task<> RunScenario();
+    Task<> ExecuteScenario(Log logger, CancellationToken token);
 
     Ref<ui::UIScreen> _bootstrapScreenTemplate;
     AssetRef _gameReferences;
@@ -51,6 +58,7 @@ private:
     std::shared_ptr<DefaultContext> _rootContext;
     std::shared_ptr<Context> _context;
     Ref<run::GameSystemsRunner> _runner;
+    std::shared_ptr<ScenarioLaunch> _scenario;
 };
 
 } // namespace kestrel::startup

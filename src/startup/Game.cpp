@@ -11,14 +11,50 @@
 #include "standins/StandIns.h"
 #include "startup/ContentTypes.h"
 #include "startup/ControlSounds.h"
+#include "startup/testlab/ScenarioLaunch.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UITransition.h"
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace kestrel::startup {
 
-Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare) : _host(options) {
+void GameOptions::DeclareScenario(CLI::App& command) {
+    command.add_option("--scenario", Scenario, "Plays the test scenario of this number, from 1, and quits")
+        ->type_name("N");
+    command.add_option("--results", Results, "Where a test scenario writes its measurements")->type_name("FILE");
+}
+
+Game::TemporaryFolder::~TemporaryFolder() {
+    if (!_path.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+}
+
+const std::filesystem::path& Game::TemporaryFolder::Make() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-scenario-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw IOException(fmt::format("cannot make a data folder for the scenario: {}", std::strerror(errno)));
+    }
+    _path = pattern;
+    return _path;
+}
+
+HostOptions Game::WithDataFolder(const GameOptions& options) {
+    HostOptions host = options;
+    // A scenario never touches a player's progress.
+    if (options.Scenario && host.DataFolder.empty()) {
+        host.DataFolder = _scenarioFolder.Make();
+    }
+    return host;
+}
+
+Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare) : _host(WithDataFolder(options)) {
     PerGame<Application>().Deterministic = options.Driven;
     if (options.Driven) {
         Clock::Current().FollowFrames(options.Clock.value_or(DateTime::UtcNow()));
@@ -36,6 +72,10 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
     // These two run before any container exists, so that the start-up itself is reported.
     analytics::FirebaseApplication::Init();
     analytics::AnalyticsManager::Init();
+    if (options.Scenario) {
+        _entry = Entrypoint::MakeScenarioEntrypoint(ScenarioLaunch::Prepare(*options.Scenario, options.Results));
+        return;
+    }
     _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
                                         LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>());
 }

@@ -4,6 +4,10 @@
 #include "engine/host/Host.h"
 #include "startup/Entrypoint.h"
 
+namespace CLI {
+class App;
+}
+
 namespace kestrel::standins {
 struct StandInServices;
 }
@@ -17,6 +21,13 @@ struct GameOptions : HostOptions {
     std::optional<int> Seed;
     /// The wall clock's start, when driven.
     std::optional<DateTime> Clock;
+    /// A test scenario to play in place of the game, by its number as the command line gives it, and the file for
+    /// its results. A scenario plays on a fresh temporary data folder unless one is given.
+    std::optional<std::string> Scenario;
+    std::filesystem::path Results;
+
+    /// Adds --scenario and --results.
+    void DeclareScenario(CLI::App& command);
 };
 
 /// The whole game, ready for its first frame. Whoever makes it runs the frames.
@@ -38,8 +49,24 @@ public:
     void NotifyQuit() { _host.NotifyQuit(); }
 
 private:
-    void ConnectServices(const std::string& services);
+    /// Deletes its folder when it goes.
+    class TemporaryFolder {
+    public:
+        TemporaryFolder() = default;
+        TemporaryFolder(const TemporaryFolder&) = delete;
+        TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+        ~TemporaryFolder();
+        /// Makes a new folder; throws IOException when it cannot.
+        const std::filesystem::path& Make();
 
+    private:
+        std::filesystem::path _path;
+    };
+
+    void ConnectServices(const std::string& services);
+    [[nodiscard]] HostOptions WithDataFolder(const GameOptions& options);
+
+    TemporaryFolder _scenarioFolder;
     Host _host;
     standins::StandInServices* _builtinServices = nullptr;
     Ref<Entrypoint> _entry;

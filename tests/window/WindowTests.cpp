@@ -1,13 +1,18 @@
 #include "cook/model/CookModels.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/host/Host.h"
 #include "engine/host/WindowLoop.h"
+#include "engine/json/Json.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderWorld.h"
+#include "run/flow/GameSystems.h"
 #include "startup/ContentTypes.h"
+#include "startup/Game.h"
 #include "support/TestFolders.h"
 
 #include <GLES3/gl3.h>
@@ -115,6 +120,35 @@ TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
     EXPECT_TRUE(runUntil([&] { return clicks == 1; }));
     run(30);
     Keep(ShowWindow(), "window-clicked");
+}
+
+TEST(Window, ATestScenarioRunsToItsEndWithItsOverlayOnScreen) {
+    const TempFolder folder;
+    startup::GameOptions options;
+    options.Services = "none";
+    options.Scenario = "1";
+    options.Results = folder.Path() / "results.json";
+    int status = -1;
+    {
+        startup::Game game(options);
+        WindowLoop window;
+        bool shot = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (window.RunFrame(game.IsComingUp()) && std::chrono::steady_clock::now() < deadline) {
+            // Ten seconds into the run, the rider is on its way and the overlay has been drawn many times.
+            if (!shot && game.Entry().Systems() && game.Entry().Systems()->Shared->Run.Time > 10) {
+                Keep(ShowWindow(), "window-scenario");
+                shot = true;
+            }
+        }
+        EXPECT_TRUE(shot);
+        ASSERT_TRUE(PerGame<Application>().QuitRequested) << "the scenario ends by itself";
+        status = PerGame<Application>().ExitStatus;
+    }
+    EXPECT_EQ(status, 0);
+    const Json results = Json::Parse(ReadFile(options.Results));
+    EXPECT_EQ(results["name"], "TimedRun");
+    EXPECT_GT(results["data"].AsArray().size(), 100U);
 }
 
 } // namespace

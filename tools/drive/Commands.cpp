@@ -130,6 +130,9 @@ Json Commands::Execute(std::string_view line) try {
         AddAll(answer, {{"opened", ToJson(opened)}});
     }
     AddAll(answer, extra);
+    if (const Application& application = PerGame<Application>(); application.QuitRequested) {
+        AddAll(answer, {{"quit", true}, {"exit", application.ExitStatus}});
+    }
     return answer;
 } catch (const std::exception& error) {
     // The message may quote the command, which need not be UTF-8.

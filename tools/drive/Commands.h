@@ -11,7 +11,8 @@ public:
 
     /// A bad command gives {"error": "..."}.
     [[nodiscard]] Json Execute(std::string_view line);
-    [[nodiscard]] bool HasQuit() const { return _quit; }
+    /// After the command quit, or once the game has asked to quit.
+    [[nodiscard]] bool HasQuit() const { return _quit || PerGame<Application>().QuitRequested; }
 
 private:
     /// Gives what the command adds to the status.

@@ -38,7 +38,8 @@ Display& Driver::OpenDisplay() {
 }
 
 void Driver::Step(int frames) {
-    while (frames-- > 0) {
+    // Once the game has asked to quit, as a test scenario does when it ends, no frame follows.
+    while (frames-- > 0 && !PerGame<Application>().QuitRequested) {
         // Time-outs run on the game's clock, which must not outrun a real server.
         if (PerGame<HttpClient>().RequestsInFlight() > 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(FrameSeconds));
@@ -50,7 +51,7 @@ void Driver::Step(int frames) {
 
 bool Driver::Until(const std::function<bool()>& done, int maxFrames) {
     for (; !done(); Step()) {
-        if (maxFrames-- <= 0) {
+        if (maxFrames-- <= 0 || PerGame<Application>().QuitRequested) {
             return false;
         }
     }

@@ -23,7 +23,7 @@ Ref<Label> AddLabel(const char* name, SceneObject& panel, float bottomAnchor) {
 } // namespace
 
 bool EditorAd::CloseButtonHit() {
-    return PerGame<Input>().WasKeyPressed("Left Ctrl");
+    return PerGame<Input>().WasKeyPressed(CloseKey);
 }
 
 Task<> EditorAd::ShowAsync() {

@@ -33,6 +33,8 @@ public:
 
     void Show() { ShowAsync().Forget(); }
     void CloseAd() { CloseAsync().Forget(); }
+    /// The key that closes it, by its SDL name.
+    static constexpr std::string_view CloseKey = "Left Ctrl";
     [[nodiscard]] static bool CloseButtonHit();
 
 protected:

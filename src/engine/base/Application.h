@@ -28,6 +28,8 @@ struct Application {
     bool Deterministic = true;
     bool Focused = true;
     bool QuitRequested = false;
+    /// The program's exit status once the game has asked to quit by itself.
+    int ExitStatus = 0;
 
     Signal<bool> FocusChanged; ///< True when focus is gained.
     Signal<bool> PauseChanged; ///< True when sent to the background (minimised); never for mere loss of focus.

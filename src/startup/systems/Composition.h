@@ -37,6 +37,8 @@ struct Composition {
     void AddRunOver(EcsSystemsBuilder& group) const;
     void AddTransition(EcsSystemsBuilder& group) const;
     void AddCleanup(EcsSystemsBuilder& group) const;
+    /// The measurement of a test and the systems that end it, in the state that `Options.TestingState` names.
+    void AddTestingEnd(EcsSystemsBuilder& group) const;
 };
 
 } // namespace kestrel::startup

@@ -1,6 +1,9 @@
 // The groups that run in every frame, whatever the state.
 #include "startup/systems/Composition.h"
 
+#include "core/build/BuildDetails.h"
+#include "debug/testlab/TestingStatsSystem.h"
+
 #include "net/assets/BundleConfigSystem.h"
 #include "profile/settings/PlayerSettings.h"
 #include "run/analytics/AnalyticsSystems.h"
@@ -57,6 +60,10 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<FireStateRetireSystem>();
     group.Add<CameraManagerSystem>(References.CameraReferenceConfig);
     group.Add<ThemeSkylineSystem>();
+    if (Options.EnableAutomatedTesting) {
+        group.Add<debug::TestingStatsSystem>(BuildDetailsReader::Read(Options.Logger), Options.TestingLabel,
+                                             Options.CollectMetrics);
+    }
     group.Add<PerformanceMetricsSystem>();
     group.Add<FacebookPauseSystem>();
     group.Add<net::BundleConfigSystem>(Logs::Addressables());

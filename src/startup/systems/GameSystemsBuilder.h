@@ -2,7 +2,10 @@
 
 #include "core/container/DiContainer.h"
 #include "core/logging/Logs.h"
+#include "debug/testlab/MetricTestlabWriter.h"
+#include "debug/testlab/TestingMetricsSystem.h"
 #include "run/flow/GameSystems.h"
+#include "run/flow/IGameModeService.h"
 
 namespace kestrel::startup {
 
@@ -41,6 +44,14 @@ struct GameSystemsBuilder {
     startup::AdditiveSystems AdditiveSystems;
     std::optional<TimeSpan> TerminateRunAfterTime;
     std::optional<CancellationToken> TerminateRunOnCancel;
+    /// With automated testing: what the measurement and the overlay call the test, where the samples go, how much is
+    /// measured, and the state whose systems measure and end the test (a run, or home for a walk through the menus).
+    std::optional<std::string> TestingLabel;
+    std::shared_ptr<debug::MetricTestlabWriter> TestingResults;
+    debug::TestingMetrics CollectMetrics = debug::TestingMetrics::None;
+    run::GameState TestingState = run::GameState::Run;
+    /// With automated testing, a test-lab run takes the place of the endless one.
+    std::optional<run::TestlabGameModeSettings> TestlabSettings;
 
     /// Binds the services of the run into the container, which must outlive the systems.
     [[nodiscard]] std::shared_ptr<run::GameSystems>

@@ -1,6 +1,7 @@
 // The group of the run itself.
 #include "startup/systems/Composition.h"
 
+#include "debug/testlab/TestingMetricsSystem.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "gamedata/DataTags.h"
@@ -191,6 +192,15 @@ void Composition::AddRun(EcsSystemsBuilder& group) const {
     group.Add<ReviveClearSystem>();
     group.Add<FixedXpFirstRunSystem>(Get<profile::ProfileService>(), Get<GamedataService>(), References.StatsConfig);
     group.Add<InRunAnalyticsSystem>(References.ReviveConfig);
+    if (Options.TestingState == GameState::Run) {
+        AddTestingEnd(group);
+    }
+}
+
+void Composition::AddTestingEnd(EcsSystemsBuilder& group) const {
+    if (Options.EnableAutomatedTesting && Options.TestingResults) {
+        group.Add<debug::TestingMetricsSystem>(Options.TestingLabel, Options.TestingResults, Options.CollectMetrics);
+    }
     if (Options.TerminateRunAfterTime) {
         group.Add<ChangeStateAfterTimeSystem>(*Options.TerminateRunAfterTime, GameState::Terminate);
     }

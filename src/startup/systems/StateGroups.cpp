@@ -3,6 +3,7 @@
 
 #include "account/mail/MailboxService.h"
 #include "core/features/FeatureFlags.h"
+#include "debug/testlab/ConfigureGameForTestlab.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "gamedata/DataTags.h"
@@ -67,7 +68,11 @@ void Composition::AddNone(EcsSystemsBuilder& group) const {
     if (Options.EnableMainMenu) {
         group.Add<TransitionInSystem>(Options.Logger, Container.Resolve<ui::UITransition>());
     }
-    group.Add<ConfigureGameForInfiniteRun>(Get<IGameModeService>());
+    if (Options.EnableAutomatedTesting && Options.TestlabSettings) {
+        group.Add<debug::ConfigureGameForTestlab>(Get<IGameModeService>(), *Options.TestlabSettings);
+    } else {
+        group.Add<ConfigureGameForInfiniteRun>(Get<IGameModeService>());
+    }
     group.Add<net::AssetScopeLoadAtlasesSystem>(atlases.Shared, References.UISpritesConfig->AtlasesShared);
     group.Add<net::AssetScopeLoadAtlasesSystem>(atlases.Shared, References.UISpritesConfig->AtlasesRun);
     group.Add<ChangeStateOnRunSystem>(GameState::Home);
@@ -100,6 +105,9 @@ void Composition::AddHome(EcsSystemsBuilder& group) const {
     group.AddPartial(Phase::Init | Phase::Load, RunScreen);
     group.Add<UIAnalyticsSystem>();
     group.Add(Container.Instantiate<profile::PersistProfileSystem>());
+    if (Options.TestingState == GameState::Home) {
+        AddTestingEnd(group);
+    }
 }
 
 void Composition::AddHomeToRun(EcsSystemsBuilder& group) const {

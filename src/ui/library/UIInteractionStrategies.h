@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <memory>
 
 namespace kestrel::ui {
@@ -14,6 +15,8 @@ enum class StepType {
     ShowRiderSelection = 400,
     ShowNavBar = 500,
 };
+BOOST_DESCRIBE_ENUM(StepType, None, UnloadAll, HideAll, ShowMainMenu, ShowShop, ShowRiderLadder, ShowRiderSelection,
+                    ShowNavBar)
 
 /// One step by which an automated scenario drives the layouts.
 class IUiInteractionStrategy {

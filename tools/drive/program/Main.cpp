@@ -13,6 +13,7 @@ int main(int argc, char** argv) try {
                      "focus on|off, autopilot on|off, ui, shot FILE, quit",
                      "kestrel-drive");
     options.Declare(command);
+    options.DeclareScenario(command);
     command.add_option("--seed", options.Seed, "Seeds all that is random")->type_name("N");
     const auto readClock = [&](const std::string& text) {
         const std::optional<DateTime> time = DateTime::TryParseIso(text);
@@ -35,7 +36,8 @@ int main(int argc, char** argv) try {
     for (std::string line; !commands.HasQuit() && std::getline(std::cin, line);) {
         std::cout << commands.Execute(line).Text() << std::endl;
     }
-    return 0;
+    const Application& application = PerGame<Application>();
+    return application.QuitRequested ? application.ExitStatus : 0;
 } catch (const std::exception& error) {
     fmt::print(stderr, "kestrel-drive: {}\n", error.what());
     return 1;

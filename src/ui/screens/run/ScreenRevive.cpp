@@ -50,10 +50,7 @@ void ScreenRevive::ApplyContext(const ui::UIActivationContext& context) {
     }
     _context = *revive;
     _listeners.clear();
-    _listeners.push_back(_tapToContinue->Touched.Subscribe([this] {
-        ActivateButtons(false);
-        _context.OnCancel();
-    }));
+    _listeners.push_back(_tapToContinue->Touched.Subscribe([this] { Decline(); }));
     _listeners.push_back(_reviveWithAdsButton->Clicked.Subscribe([this] { RequestAd(); }));
     _listeners.push_back(_reviveWithKeysButton->Clicked.Subscribe([this] { PayWithKeys(); }));
     _sharedData->TimelineEvents.Push(AddTimelineAnimatorEvent{_animatorTag, _animator});
@@ -86,6 +83,14 @@ void ScreenRevive::Update() {
 void ScreenRevive::Resume(std::function<void()> onResume) {
     _countDownWidget->Resume(std::move(onResume));
     _root->SetActive(false);
+}
+
+void ScreenRevive::Decline() {
+    if (!_tapToContinue->Enabled() || !_context.OnCancel) {
+        return;
+    }
+    ActivateButtons(false);
+    _context.OnCancel();
 }
 
 int ScreenRevive::AvailableKeys() const {

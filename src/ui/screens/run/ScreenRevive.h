@@ -42,6 +42,10 @@ public:
     void ApplyContext(const ui::UIActivationContext& context) override;
     /// Takes the offer away and counts down.
     void Resume(std::function<void()> onResume);
+    /// For whoever answers the offer in the player's place.
+    [[nodiscard]] Ref<Button> ReviveWithAdsButton() const { return _reviveWithAdsButton; }
+    /// Turns the offer down, as a tap beside the buttons does; nothing happens while the buttons are not usable.
+    void Decline();
 
     void OnEnable() override;
     void Update() override;

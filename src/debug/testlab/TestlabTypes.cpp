@@ -1,0 +1,13 @@
+#include "debug/testlab/TestlabTypes.h"
+
+#include "debug/testlab/ScenarioDriverSystems.h"
+#include "debug/testlab/ScreenTestingStats.h"
+#include "engine/assets/TypeRegistry.h"
+
+namespace kestrel::debug {
+
+void RegisterTestlabTypes(engine::TypeRegistry& types) {
+    types.Add<UIInteractionScenarioConfig, ScreenTestingStats>();
+}
+
+} // namespace kestrel::debug
