@@ -20,6 +20,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
 #include "net/connection/INetworkService.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/content/RemoteContentService.h"
@@ -51,6 +53,8 @@
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
+#include "ui/screens/missions/ScreenMainlineMissionSetReward.h"
+#include "ui/screens/missions/ScreenMissions.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/rewards/MysteryRewardWidgets.h"
@@ -124,7 +128,14 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
+<<<<<<< HEAD
     types.Add<ScreenSettings>();
+=======
+    types.Add<ScreenMissions, TabButton, TabDailyMissions, TabMainlineMissions, DailyMissionWidget,
+              DailyMissionRewardWidget, MainlineMissionSetWidget, MainlineMissionWidget, MainlineMissionRewardsWidget,
+              MissionRewardWidget>();
+    types.Add<ScreenMainlineMissionSetReward>();
+>>>>>>> main
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
