@@ -128,14 +128,11 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
-<<<<<<< HEAD
     types.Add<ScreenSettings>();
-=======
     types.Add<ScreenMissions, TabButton, TabDailyMissions, TabMainlineMissions, DailyMissionWidget,
               DailyMissionRewardWidget, MainlineMissionSetWidget, MainlineMissionWidget, MainlineMissionRewardsWidget,
               MissionRewardWidget>();
     types.Add<ScreenMainlineMissionSetReward>();
->>>>>>> main
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();
