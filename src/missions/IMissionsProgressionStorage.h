@@ -22,6 +22,18 @@ public:
     [[nodiscard]] virtual Records Get(DataTagNamespace missionNamespace) const = 0;
     /// Without a write.
     virtual void Remove(DataTag missionId) = 0;
+
+protected:
+    /// Those of the stored records whose ids belong to the namespace, in stored order.
+    [[nodiscard]] static Records InNamespace(const Records& stored, DataTagNamespace missionNamespace) {
+        Records records;
+        for (const auto& [id, progress] : stored) {
+            if (BelongsToNamespace(id, missionNamespace)) {
+                records.Append(id, progress);
+            }
+        }
+        return records;
+    }
 };
 
 } // namespace kestrel::missions

@@ -13,13 +13,7 @@ void DailyMissionsProgressionStorage::Clear() {
 }
 
 IMissionsProgressionStorage::Records DailyMissionsProgressionStorage::Get(DataTagNamespace missionNamespace) const {
-    Records records;
-    for (const auto& [id, progress] : Part().GetDailyMissions()) {
-        if (BelongsToNamespace(id, missionNamespace)) {
-            records.Append(id, progress);
-        }
-    }
-    return records;
+    return InNamespace(Part().GetDailyMissions(), missionNamespace);
 }
 
 } // namespace kestrel::missions

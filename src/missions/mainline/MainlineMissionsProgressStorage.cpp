@@ -13,13 +13,7 @@ void MainlineMissionsProgressStorage::Clear() {
 }
 
 IMissionsProgressionStorage::Records MainlineMissionsProgressStorage::Get(DataTagNamespace missionNamespace) const {
-    Records records;
-    for (const auto& [id, progress] : Part().GetMainlineMissions()) {
-        if (BelongsToNamespace(id, missionNamespace)) {
-            records.Append(id, progress);
-        }
-    }
-    return records;
+    return InNamespace(Part().GetMainlineMissions(), missionNamespace);
 }
 
 } // namespace kestrel::missions
