@@ -16,6 +16,7 @@
 #include "startup/steps/PlayerBootstrappers.h"
 #include "startup/steps/ShopBootstrapper.h"
 #include "startup/steps/ShopV2Bootstrapper.h"
+#include "startup/steps/TrialsBootstrapper.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/startup/ConsentScreens.h"
 
@@ -94,6 +95,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
                                                          screens.Template(ui::ScreenLoadingBar::Tag)),
         }),
+        Sequentially("trials", {Item<TrialsBootstrapper>("trials", container)}),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
         Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),
         Item<UserAttributionBootstrapper>("user-attribution", Logs::UserAttribution(), TokenDeadline, container),

@@ -30,6 +30,7 @@
 #include "run/timeline/TimelineSystems.h"
 #include "run/track/objects/BlendedMotion.h"
 #include "run/track/objects/LevelObjectSystems.h"
+#include "trials/ITrialsService.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/home/HomeSystems.h"
@@ -132,7 +133,7 @@ void Composition::AddRunOver(EcsSystemsBuilder& group) const {
     group.Add(Container.Instantiate<EndRunAnalyticsSystem>());
     group.Add<PerformanceMetricsEstimateRunSystem>();
     group.Add<RunDataUpdateAndPersistProfileSystem>(Get<profile::IProfileService>(),
-                                                    Get<profile::IPlayerLevelService>());
+                                                    Get<profile::IPlayerLevelService>(), Get<trials::ITrialsService>());
 }
 
 void Composition::AddTransition(EcsSystemsBuilder& group) const {
