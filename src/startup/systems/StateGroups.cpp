@@ -30,6 +30,7 @@
 #include "run/timeline/TimelineSystems.h"
 #include "run/track/objects/BlendedMotion.h"
 #include "run/track/objects/LevelObjectSystems.h"
+#include "run/trials/TrialSystems.h"
 #include "trials/ITrialsService.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
@@ -97,6 +98,7 @@ void Composition::AddHome(EcsSystemsBuilder& group) const {
         if (FeatureFlags::IsEnabled(Feature::Mailbox)) {
             group.Add(Container.Instantiate<account::MailboxInitSystem>());
         }
+        group.Add<TrialHomeScreenFlowSystem>(Get<trials::ITrialsService>());
     } else {
         group.Add<ChangeStateOnReadyForPlaySystem>(GameState::HomeToRun);
     }

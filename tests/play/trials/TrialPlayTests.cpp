@@ -71,5 +71,99 @@ TEST(TrialsInGame, OnlineFromLevelFiveTheIntroductionComesOnceAndStaysAcrossRest
     EXPECT_LT(start, DateTime(2026, 12, 1, 12, 1, 0));
 }
 
+int StoredCoins(const profile::Profile& stored) {
+    for (const profile::CurrencyPair& pair : stored.Wallet.value_or(std::vector<profile::CurrencyPair>())) {
+        if (pair.DataTag == DataTags::Currencies::Coin) {
+            return pair.Count;
+        }
+    }
+    return 0;
+}
+
+const profile::TrialData& Stored(const profile::Profile& stored, const std::string& id) {
+    const profile::TrialData* data = stored.Trials ? stored.Trials->Find(id) : nullptr;
+    if (!data) {
+        throw Exception("no stored trial " + id);
+    }
+    return *data;
+}
+
+/// At home with the introduction trial, whose progress stands at 1000: takes a ticket as Play does, and asks for the
+/// trial's run.
+struct TrialRun {
+    explicit TrialRun(const SaveFolder& saves) : Game(Play::Online(saves), WithTrials) {
+        Game.ReachHome();
+        trials::ITrialsService& trials = Trials(Game);
+        Intro = OfType(Game, Introduction).at(0);
+        trials.SetProgress(Intro.Id, 1000);
+        Rider = trials.GetSelectedRider(Intro.Id);
+        if (!trials.TryUseTicket(Intro.Id, Rider)) {
+            throw Exception("no ticket");
+        }
+        Assets& assets = PerGame<Assets>();
+        Game.Game().Entry().Container().Get<run::IGameModeService>().EnterFiniteGameMode(
+            {Rider, assets.Load<economy::ThemeStackConfig>(Intro.Theme.Address),
+             assets.Load<run::SchedulerChunksetSequentialConfig>(Intro.Chunkset.Address), Intro.Id,
+             Intro.NameIdentifier});
+        Game.Reach("Run");
+    }
+
+    Play Game;
+    trials::Trial Intro;
+    DataTag Rider;
+};
+
+TEST(TrialsInGame, ATrialRunTakesOneTicketAndAddsItsScoreToTheTrialsProgress) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    TrialRun run(saves);
+    EXPECT_EQ(run.Game.Shared().Run.TrialId, run.Intro.Id);
+    EXPECT_EQ(run.Rider, profile::ProfileDefaults::Rider);
+    // Left alone, the rider soon crashes; a trial run has no revive.
+    ASSERT_TRUE(run.Game.Until([&] { return run.Game.State() == run::GameState::RunOver; }, 60 * 90));
+    run.Game.Step(10);
+    const int score = run.Game.Shared().Run.Score;
+    ASSERT_GT(score, 0);
+    trials::ITrialsService& trials = Trials(run.Game);
+    EXPECT_EQ(trials.GetProgress(run.Intro.Id), 1000 + score);
+    EXPECT_EQ(trials.TryGetTrial(run.Intro.Id)->PreviousProgress, 1000);
+    EXPECT_EQ(trials.GetTickets(run.Intro.Id, run.Rider), 2);
+    const profile::Profile saved = saves.ReadProfile();
+    const profile::TrialData& stored = Stored(saved, run.Intro.Id);
+    EXPECT_EQ(stored.Progress, 1000 + score);
+    EXPECT_EQ(stored.Tickets, (std::vector{2, 3, 3}));
+    EXPECT_THAT(run.Game.Errors(), IsEmpty());
+}
+
+TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndTheCoinsCountedOnce) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    std::optional<TrialRun> run(std::in_place, saves);
+    run->Game.SetAutopilot(true);
+    const std::string id = run->Intro.Id;
+    // The copy plays on until it is killed, as the player's game would.
+    const pid_t copy = fork();
+    while (copy == 0) {
+        run->Game.Systems().Run();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(copy, SIGKILL);
+    waitpid(copy, nullptr, 0);
+    const profile::Profile killed = saves.ReadProfile();
+    EXPECT_EQ(Stored(killed, id).Tickets, (std::vector{2, 3, 3}));
+    EXPECT_EQ(Stored(killed, id).Progress, 1000);
+    run.reset();
+
+    for (int start = 0; start < 2; ++start) {
+        Play next(Play::Online(saves), WithTrials);
+        next.ReachHome();
+        next.Step(60);
+        EXPECT_EQ(Trials(next).GetTickets(id, profile::ProfileDefaults::Rider), 2) << start;
+        EXPECT_EQ(Trials(next).GetProgress(id), 1000) << start;
+        EXPECT_EQ(StoredCoins(saves.ReadProfile()), StoredCoins(killed)) << start;
+        EXPECT_THAT(next.Errors(), IsEmpty());
+    }
+}
+
 } // namespace
 } // namespace kestrel
