@@ -94,8 +94,8 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
         Concurrently("force-content-load", {
             Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
                                                          screens.Template(ui::ScreenLoadingBar::Tag)),
+            Item<TrialsBootstrapper>("trials", container),
         }),
-        Sequentially("trials", {Item<TrialsBootstrapper>("trials", container)}),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
         Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),
         Item<UserAttributionBootstrapper>("user-attribution", Logs::UserAttribution(), TokenDeadline, container),

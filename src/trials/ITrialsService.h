@@ -43,7 +43,7 @@ public:
 };
 
 /// Stands in while trials are switched off: no trial, and no change.
-class NullTrialsService final : public ITrialsService {
+class NullTrialsService : public ITrialsService {
 public:
     std::vector<Trial> GetTrials() const override { return {}; }
     std::optional<Trial> TryGetTrial(std::string_view) const override { return std::nullopt; }

@@ -27,4 +27,18 @@ private:
     bool _started = false;
 };
 
+/// In a trial run: when the rider passes the trial's finishing line, hands the rider's animator to the timeline and
+/// plays the trial's end. In an endless run the finishing line is left alone.
+class TrialEndSystem final : public IEcsRunSystem {
+public:
+    void Run(EcsSystems& systems) override;
+};
+
+/// After a trial run: with the end-of-run position, shows each crew with its close-up camera and stands the rider
+/// beside it, once per position event.
+class TrialRunOverSystem final : public IEcsRunSystem {
+public:
+    void Run(EcsSystems& systems) override;
+};
+
 } // namespace kestrel::run

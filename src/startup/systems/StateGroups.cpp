@@ -134,6 +134,7 @@ void Composition::AddHomeToRun(EcsSystemsBuilder& group) const {
 void Composition::AddRunOver(EcsSystemsBuilder& group) const {
     group.Add(Container.Instantiate<EndRunAnalyticsSystem>());
     group.Add<PerformanceMetricsEstimateRunSystem>();
+    group.Add<TrialRunOverSystem>();
     group.Add<RunDataUpdateAndPersistProfileSystem>(Get<profile::IProfileService>(),
                                                     Get<profile::IPlayerLevelService>(), Get<trials::ITrialsService>());
 }
