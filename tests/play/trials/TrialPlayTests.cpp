@@ -71,6 +71,35 @@ TEST(TrialsInGame, OnlineFromLevelFiveTheIntroductionComesOnceAndStaysAcrossRest
     EXPECT_LT(start, DateTime(2026, 12, 1, 12, 1, 0));
 }
 
+TEST(TrialsInGame, TheShippedSchedulesNeverRunOutAndEveryTrialCanBeBuilt) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    Play game(Play::Online(saves), WithTrials);
+    game.ReachHome();
+    const std::vector<trials::TrialScheduleRunTime> schedules =
+        game.Game().Entry().Container().Get<trials::ITrialScheduler>().Schedules();
+    // Two trials run in every week from the first one until far beyond the years of play.
+    for (DateTime day(2026, 1, 5, 12, 0, 0); day < DateTime(2100, 1, 1, 0, 0, 0); day += TimeSpan::FromDays(3)) {
+        const auto running = std::ranges::count_if(schedules, [&](const trials::TrialScheduleRunTime& schedule) {
+            return schedule.StartDate <= day && day < schedule.EndDate - TimeSpan::FromDays(2);
+        });
+        ASSERT_GE(running, 2) << day.ToString();
+    }
+    // Every trial of the document has its set-up and a ticket default for each rider.
+    const std::vector<trials::Trial> held = Trials(game).GetTrials();
+    EXPECT_GE(held.size(), 2U);
+    for (const trials::Trial& trial : held) {
+        EXPECT_EQ(trial.GetRiderIds().size(), 3U) << trial.Id;
+        EXPECT_EQ(trial.GetRiderIds().front(), profile::ProfileDefaults::Rider) << trial.Id;
+        EXPECT_GE(trial.LadderSteps.size(), 8U) << trial.Id;
+        EXPECT_LE(trial.LadderSteps.size(), 12U) << trial.Id;
+        for (const trials::TrialLadderStep& step : trial.LadderSteps) {
+            EXPECT_FALSE(step.Rewards.empty()) << step.LadderStepId;
+        }
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 int StoredCoins(const profile::Profile& stored) {
     for (const profile::CurrencyPair& pair : stored.Wallet.value_or(std::vector<profile::CurrencyPair>())) {
         if (pair.DataTag == DataTags::Currencies::Coin) {
