@@ -11,6 +11,7 @@
 #include "startup/steps/ContentSteps.h"
 #include "startup/steps/GamedataSteps.h"
 #include "startup/steps/LocalizationBootstrapper.h"
+#include "startup/steps/MissionsBootstrapper.h"
 #include "startup/steps/PlatformBootstrappers.h"
 #include "startup/steps/PlatformServiceSteps.h"
 #include "startup/steps/PlayerBootstrappers.h"
@@ -52,6 +53,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
     // The update goes on in the background; the steps that need its results wait for these.
     const TaskCompletionSource<bool> manifestReady;
     const TaskCompletionSource<bool> gamedataReady;
+    const TaskCompletionSource<bool> featuresReady;
     const ui::UIScreenTable& screens = *references.UIScreens;
 
     return Sequentially("ROOT", {
@@ -83,7 +85,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
         }),
         Concurrently("content-update", {Item<RemoteContentUpdateBootstrapper>("remote-content-update", container)}),
         Sequentially("features", {
-            Item<FeatureServiceBootstrapper>("providers", container),
+            Item<FeatureServiceBootstrapper>("providers", container, featuresReady),
             Item<SeasonPassBootstrapper>("season-pass", container),
         }),
         Concurrently("shop-and-player", {
@@ -96,6 +98,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
                                                          screens.Template(ui::ScreenLoadingBar::Tag)),
             Item<TrialsBootstrapper>("trials", container),
         }),
+        Sequentially("missions", {Item<MissionsBootstrapper>("missions", container, featuresReady.GetTask())}),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),
         Item<AnalyticsBootstrapper>("analytics", Logs::Bootstrap(), container),
         Item<UserAttributionBootstrapper>("user-attribution", Logs::UserAttribution(), TokenDeadline, container),

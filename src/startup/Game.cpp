@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/http/HttpClient.h"
 #include "standins/StandIns.h"
+#include "standins/server/StandInServices.h"
 #include "startup/ContentTypes.h"
 #include "startup/ControlSounds.h"
 #include "startup/testlab/ScenarioLaunch.h"
@@ -92,12 +93,19 @@ bool Game::IsComingUp() const {
 }
 
 void Game::ConnectServices(const std::string& services) {
-    if (services == "builtin") {
+    if (services == "builtin" || services == "builtin-without-date") {
         _builtinServices = &standins::StartBuiltinServices();
+        if (services == "builtin-without-date") {
+            // Online, but without the server's time.
+            _builtinServices->Server.Intercept(
+                [](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                    response.OmitDate = request.Path == "/ping";
+                });
+        }
     } else if (services != "none") {
         const std::optional<Uri> server = Uri::TryParse(services);
         if (!server) {
-            throw ArgumentException("--services takes builtin, none or the address of a server");
+            throw ArgumentException("--services takes builtin, builtin-without-date, none or the address of a server");
         }
         PerGame<HttpClient>().RedirectServices(*server);
     }

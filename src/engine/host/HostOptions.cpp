@@ -24,7 +24,7 @@ void HostOptions::Declare(CLI::App& command) {
     command.add_option_function<std::string>("--size", readSize, "The picture in pixels (default: 540x960)")
         ->type_name("WxH");
     command.add_option("--services", Services, "Who answers for the online services (default: builtin)")
-        ->type_name("builtin|none|URL");
+        ->type_name("builtin|builtin-without-date|none|URL");
 }
 
 std::optional<int> ParseCommandLine(CLI::App& command, int argc, char** argv) {

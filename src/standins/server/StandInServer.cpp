@@ -68,7 +68,9 @@ private:
         lock.unlock();
 
         sent.status = response.Status;
-        sent.set_header("Date", request.Now.ToHttpString());
+        if (!response.OmitDate) {
+            sent.set_header("Date", request.Now.ToHttpString());
+        }
         if (!response.CutOff) {
             sent.set_content(response.Body, response.ContentType.c_str());
             return;

@@ -33,6 +33,7 @@ void EnsureADistrict(PlayerDistrictProfile& districts, const run::IDistrictDataP
 
 Task<> FeatureServiceBootstrapper::Execute(BootstrapContext) {
     _container.RegisterFromInstance<FeatureService>(_container.Instantiate<FeatureService>());
+    _featuresReady.TrySetResult(true);
     return CompletedTask();
 }
 

@@ -5,10 +5,15 @@
 namespace kestrel::startup {
 
 /// Fills the feature switchboard. Before this step every switch reads as off.
+/// Completes `featuresReady` with true once the switches are set.
 class FeatureServiceBootstrapper final : public ContainerBootstrapper {
 public:
-    using ContainerBootstrapper::ContainerBootstrapper;
+    FeatureServiceBootstrapper(DiContainer& container, TaskCompletionSource<bool> featuresReady)
+        : ContainerBootstrapper(container), _featuresReady(std::move(featuresReady)) {}
     Task<> Execute(BootstrapContext context) override;
+
+private:
+    TaskCompletionSource<bool> _featuresReady;
 };
 
 class SeasonPassBootstrapper final : public ContainerBootstrapper {

@@ -27,6 +27,9 @@ struct Composition {
         return Container.Get<Service>();
     }
 
+    /// Whether runs count gameplay missions: either programme is switched on when the systems are built.
+    [[nodiscard]] static bool MissionsEnabled();
+
     void MakeSharedSystems();
     void AddEarly(EcsSystemsBuilder& group) const;
     void AddLate(EcsSystemsBuilder& group) const;

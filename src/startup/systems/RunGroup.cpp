@@ -21,6 +21,7 @@
 #include "run/flow/FlowSystems.h"
 #include "run/flow/IGameModeService.h"
 #include "run/guard/GuardFollowSystems.h"
+#include "run/missions/GameplayMissionsSystems.h"
 #include "run/perks/BoardPerkSystems.h"
 #include "run/perks/PerkSystems.h"
 #include "run/perks/PlayerPerksSystems.h"
@@ -46,6 +47,7 @@
 #include "run/track/objects/LevelObjectSystems.h"
 #include "run/trials/TrialSystems.h"
 #include "run/triggers/TriggerSystems.h"
+#include "ui/screens/run/GameplayMissionsNotificationSystem.h"
 #include "ui/screens/run/PlayerFeedbackSystem.h"
 #include "ui/screens/run/PowerUpDurationWidgetSystem.h"
 #include "ui/screens/run/ScreenDelayedDespawnSystem.h"
@@ -194,6 +196,10 @@ void Composition::AddRun(EcsSystemsBuilder& group) const {
     group.Add<ReviveClearSystem>();
     group.Add<FixedXpFirstRunSystem>(Get<profile::ProfileService>(), Get<GamedataService>(), References.StatsConfig);
     group.Add<InRunAnalyticsSystem>(References.ReviveConfig);
+    if (MissionsEnabled()) {
+        group.Add<GameplayMissionsUpdateSystem>();
+        group.Add<GameplayMissionsNotificationSystem>();
+    }
     if (Options.TestingState == GameState::Run) {
         AddTestingEnd(group);
     }

@@ -10,6 +10,8 @@
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Perks.h"
 #include "gamedata/records/Riders.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
 #include "net/assets/AssetScopeSystems.h"
 #include "profile/PersistProfileSystem.h"
 #include "profile/ProfileService.h"
@@ -24,6 +26,7 @@
 #include "run/flow/PerformanceMetricsSystems.h"
 #include "run/guard/GuardCharacterSystems.h"
 #include "run/looks/GlobalShaderSystems.h"
+#include "run/missions/GameplayMissionsSystems.h"
 #include "run/perks/PlayerPerksSystems.h"
 #include "run/player/steps/InteractionSteps.h"
 #include "run/score/RunDataSystems.h"
@@ -63,6 +66,10 @@ void Composition::MakeSharedSystems() {
     ReviveScreen = std::make_shared<ScreenReviveSystem>(References.ReviveConfig, profiles);
     PauseScreen =
         std::make_shared<ScreenPauseSystem>(ui::Views::Pause, screens.Template(Screens::PauseScreen), profiles);
+}
+
+bool Composition::MissionsEnabled() {
+    return FeatureFlags::IsEnabled(Feature::DailyMissions) || FeatureFlags::IsEnabled(Feature::MainlineMissions);
 }
 
 void Composition::AddNone(EcsSystemsBuilder& group) const {
@@ -128,6 +135,17 @@ void Composition::AddHomeToRun(EcsSystemsBuilder& group) const {
     group.AddPartial(Phase::Run, RunScreen);
     group.AddAllFrom(Options.AdditiveSystems.GetGameSystemsFor(GameState::HomeToRun));
     group.Add<ResetRunDataSystem>();
+    if (MissionsEnabled()) {
+        auto missions = std::make_shared<RegisterGameplayMissionsSystem>(Get<profile::IProfileService>(),
+                                                                         *References.UnlocksCollectionConfig);
+        if (FeatureFlags::IsEnabled(Feature::DailyMissions)) {
+            missions->AddGameplayMissionService(Get<missions::IDailyMissionsService>().GameplayMissionsService());
+        }
+        if (FeatureFlags::IsEnabled(Feature::MainlineMissions)) {
+            missions->AddGameplayMissionService(Get<missions::IMainlineMissionsService>().GameplayMissionsService());
+        }
+        group.Add(missions);
+    }
     group.Add<net::AssetScopeDropSystem>(Get<ui::SpriteAtlasScopesProvider>().Menu);
 }
 
@@ -137,6 +155,11 @@ void Composition::AddRunOver(EcsSystemsBuilder& group) const {
     group.Add<TrialRunOverSystem>();
     group.Add<RunDataUpdateAndPersistProfileSystem>(Get<profile::IProfileService>(),
                                                     Get<profile::IPlayerLevelService>(), Get<trials::ITrialsService>());
+    if (MissionsEnabled()) {
+        group.Add<EndRunGameplayMissionsUpdateSystem>();
+        group.Add<GameplayMissionsProgressUpdateSystem>(Get<profile::IProfileService>());
+        group.Add<EndRunCleanupMissionEntitiesSystem>();
+    }
 }
 
 void Composition::AddTransition(EcsSystemsBuilder& group) const {

@@ -18,6 +18,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
 #include "net/connection/INetworkService.h"
 #include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
@@ -36,6 +38,8 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/home/boards/ScreenBoardSelection.h"
 #include "ui/screens/home/gifts/ScreenDailyAdRewards.h"
+#include "ui/screens/home/mail/MailboxButtonWidget.h"
+#include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 #include "ui/screens/home/riders/ScreenRiderSelection.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
@@ -47,6 +51,8 @@
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
+#include "ui/screens/missions/ScreenMainlineMissionSetReward.h"
+#include "ui/screens/missions/ScreenMissions.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/screens/rewards/MysteryRewardWidgets.h"
@@ -56,6 +62,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxContent.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
+#include "ui/screens/season/ScreenSeasonPass.h"
 #include "ui/screens/shop/ScreenShop.h"
 #include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
@@ -119,6 +126,14 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
+    types.Add<ScreenMissions, TabButton, TabDailyMissions, TabMainlineMissions, DailyMissionWidget,
+              DailyMissionRewardWidget, MainlineMissionSetWidget, MainlineMissionWidget, MainlineMissionRewardsWidget,
+              MissionRewardWidget>();
+    types.Add<ScreenMainlineMissionSetReward>();
+    types.Add<ScreenSeasonPass, SeasonTierWidget, SeasonPassProgressBarWidget, SeasonPassHomeWidget>();
+    types.Add<SeasonRewardWidget, SeasonCurrencyRewardWidget, SeasonRewardLabelWidget, SeasonRewardTrackWidget,
+              SeasonUnlockRewardWidget>();
+    types.Add<ScreenMailbox, MailboxWidget, MailOverviewWidget, MailDetailsWidget, MailboxButtonWidget>();
     types.Add<shop::ScreenShop, shop::ShopCategoryUI, shop::ShopItemUI>();
     types.Add<ScreenDialogue>();
     types.Add<ScreenDeleteData>();

@@ -87,6 +87,22 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         {"shopInfo",
          R"({"starterPack": {"cost": {"type": "CostTypes.SoftCurrency", "costSoftCurrency": {"amount": -1}}}})",
          "negative price"},
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy"},
+                                  {"missionId": "GameplayMissions.DM_Score_Easy"}]})",
+         "the id of two missions"},
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [999]}]})",
+         "property type 999, which does not exist"},
+        {"dailyMissions", R"({"gameplayMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]})", "wrong kind"},
+        {"mainlineMissions",
+         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]},
+                             {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]}]})",
+         "the id of two missions"},
+        {"mainlineMissions",
+         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "rewards": [
+             {"rewardType": "Currencies.Coin", "value": 5}, {"rewardType": "Currencies.Key", "value": 1}]}]}]})",
+         "more than one reward"},
         {"pets", "{}", "no such document"},
     };
     for (const auto& [file, text, fault] : cases) {

@@ -26,6 +26,13 @@ std::vector<std::string> Buffers(const SaveFolder& saves) {
     return buffers;
 }
 
+/// The stored profile without the missions, which a first start gives the player and writes at once.
+std::string WithoutMissions(const std::string& stored) {
+    profile::Profile profile = profile::Profile::FromText(stored);
+    static_cast<profile::MissionsProfile&>(profile) = {};
+    return profile.ToText();
+}
+
 } // namespace
 
 TEST(Saving, AKillAtAnyMomentLeavesTheOldOrTheNewProgressAndTheNextStartKeepsIt) {
@@ -89,7 +96,7 @@ TEST(Saving, TheBuffersOfKilledWritesAreGoneAfterTheNextStartAndTheProfileIsInta
     Play game(saves);
     game.ReachHome();
     EXPECT_THAT(Buffers(saves), testing::IsEmpty());
-    EXPECT_EQ(ReadFile(saves.Path() / "profile"), stored);
+    EXPECT_EQ(WithoutMissions(ReadFile(saves.Path() / "profile")), WithoutMissions(stored));
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Runs(), 41);
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }

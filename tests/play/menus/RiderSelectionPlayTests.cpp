@@ -38,7 +38,7 @@ std::optional<VisibleElement> CellOf(const Play& game, std::string_view riderNam
 }
 
 int BackgroundScreensShown(const Play& game) {
-    return game.Shows("ScreenMain") + game.Shows("ScreenRiderSelection");
+    return game.Shows("ScreenMain") + game.Shows("ScreenRiderSelection") + game.Shows("ScreenMissions");
 }
 
 TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScreen) {
@@ -48,9 +48,7 @@ TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScree
     game.ReachHome();
     ASSERT_TRUE(game.Offers("btnRider"));
     ASSERT_TRUE(game.Offers("btnHome"));
-    for (const std::string_view hidden : {"btnMiss", "btnTrial"}) {
-        EXPECT_FALSE(game.Find(hidden)) << hidden << " leads to a screen that the game does not have yet";
-    }
+    EXPECT_FALSE(game.Find("btnTrial")) << "the trials tab leads to a screen that the game does not have yet";
 
     game.Press("btnRider");
     game.Reach("ScreenRiderSelection", 120);

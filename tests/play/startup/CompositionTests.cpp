@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "missions/NullMissionsServices.h"
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "play/support/Play.h"
@@ -189,6 +190,19 @@ TEST_F(Composed, WithMissionsSwitchedOnHomeLoadsOnlyLayoutsThatExist) {
     _play->Step(120);
     PerGame<EngineLog>().RemoveHook(hook);
     EXPECT_THAT(warnings, testing::Not(Contains(testing::HasSubstr("No layout configured"))));
+}
+
+TEST_F(Composed, AMissionsProgrammeWhoseSwitchIsOffIsNeverBuilt) {
+    DebugSettings debug;
+    debug.FeatureSettings.emplace_back(FeatureSetting{Feature::DailyMissions, {}, FeatureState::Disabled});
+    WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
+    Start([](GameSystemsBuilder& builder) { builder.EnableDebugging = true; });
+    ASSERT_TRUE(Reach(GameState::Home));
+    EXPECT_TRUE(dynamic_cast<missions::NullDailyMissionsService*>(&Container().Get<missions::IDailyMissionsService>()));
+    EXPECT_FALSE(
+        dynamic_cast<missions::NullMainlineMissionsService*>(&Container().Get<missions::IMainlineMissionsService>()));
+    EXPECT_TRUE(_saves.ReadProfile().DailyMissions.value_or(OrderedMap<DataTag, profile::MissionProgress>()).empty());
+    EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
 TEST_F(Composed, WithMailSwitchedOnHomeFetchesThePackagedMailAndKeepsABadLinkAside) {

@@ -1,5 +1,6 @@
 #include "ui/support/MenuFixture.h"
 
+#include "account/mail/MailboxService.h"
 #include "ads/service/DailyAdRewardService.h"
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
@@ -159,6 +160,7 @@ Menus::Menus(const std::function<void()>& extend) {
     container.Register<economy::IUnlockService>().To<economy::UnlockService>().AsSingle();
     container.Register<economy::ISeasonPassService>().To<economy::NullSeasonPassService>().AsSingle();
     container.Register<ads::IDailyAdRewardService>().To<ads::NullDailyAdRewardService>().AsSingle();
+    container.Register<account::IMailboxService>().To<account::NullMailboxService>().AsSingle();
     container.Register<economy::IPlayerProgressionDataController>()
         .To<economy::PlayerProgressionDataController>()
         .AsSingle();

@@ -110,6 +110,58 @@ void Check(const TrialCollection& document) {
     }
 }
 
+/// A property type that the game does not know would count nothing, and so stall the mission.
+void CheckProperties(const GameplayMissionData& mission) {
+    const auto named = Enumerators<GameplayMissionPropertyType>();
+    for (const auto* list : {&mission.ProgressProperties, &mission.ConditionProperties}) {
+        for (const GameplayMissionPropertyType type : *list) {
+            Require(std::ranges::any_of(named,
+                                        [type](const Enumerator& known) {
+                                            return known.Value == static_cast<long long>(type) &&
+                                                   type != GameplayMissionPropertyType::None;
+                                        }),
+                    fmt::format("{} has the property type {}, which does not exist",
+                                DataTags::NameOf(mission.MissionId), static_cast<int>(type)));
+        }
+    }
+}
+
+/// Profiles store progress by mission id, so an id names one mission of the whole document.
+void CheckMissions(std::set<DataTag>& ids, const std::vector<GameplayMissionData>& gameplay,
+                   const std::vector<MetaMissionData>& meta) {
+    const auto requireNew = [&](DataTag id) {
+        Require(ids.insert(id).second, DataTags::NameOf(id) + " is the id of two missions");
+    };
+    for (const GameplayMissionData& mission : gameplay) {
+        RequireTag(mission.MissionId, DataTagNamespace::GameplayMissions);
+        requireNew(mission.MissionId);
+        CheckProperties(mission);
+    }
+    for (const MetaMissionData& mission : meta) {
+        RequireTag(mission.MissionId, DataTagNamespace::MetaMissions);
+        requireNew(mission.MissionId);
+    }
+}
+
+void Check(const DailyMissionCollection& document) {
+    std::set<DataTag> ids;
+    CheckMissions(ids, document.GameplayMissions, document.MetaMissions);
+}
+
+/// A mainline mission pays only its first reward, so a second one would be promised and never paid.
+void Check(const MainlineMissionsCollection& document) {
+    std::set<DataTag> ids;
+    for (const MainlineMissionSetData& set : document.MissionSets) {
+        CheckMissions(ids, set.GameplayMissions, set.MetaMissions);
+        const auto requireOneReward = [](const IMissionData& mission) {
+            Require(mission.Rewards.size() <= 1,
+                    DataTags::NameOf(mission.MissionId) + " has more than one reward, and only the first is paid");
+        };
+        std::ranges::for_each(set.GameplayMissions, requireOneReward);
+        std::ranges::for_each(set.MetaMissions, requireOneReward);
+    }
+}
+
 /// The current season is the latest to have begun, and the last one never ends: the list must start before the game is
 /// played and keep its order. A zone would move a start, and so the season's id, with the player's time zone.
 void Check(const SeasonPassGameData& document) {

@@ -2,6 +2,8 @@
 
 #include "ads/service/DailyAdRewardService.h"
 #include "core/features/FeatureFlags.h"
+#include "economy/season/SeasonPassService.h"
+#include "economy/unlocks/UnlockService.h"
 #include "engine/base/Format.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/Queries.h"
@@ -24,6 +26,7 @@ void ScreenMain::Awake() {
     if (!FeatureFlags::IsEnabled(Feature::DailyAdRewards)) {
         _btnDailyAdRewards->Object().SetActive(false);
     }
+    _seasonPassHomePresenter.emplace(*_seasonPassService, *_unlockService, _seasonPassHomeWidget);
 }
 
 void ScreenMain::LeadTo(Button& button, DataTag screen) {
@@ -33,10 +36,17 @@ void ScreenMain::LeadTo(Button& button, DataTag screen) {
 
 void ScreenMain::OnEnable() {
     _sharedData->TimelineEvents.Push(run::AddTimelineAnimatorEvent{_animatorTag, _animator});
+    _seasonPassShown = FeatureFlags::IsEnabled(Feature::SeasonPass) && OwnLayout().Contains(Screens::SeasonPass);
+    _seasonPassHomeWidget->SetActive(_seasonPassShown);
+    if (_seasonPassShown) {
+        _seasonPassClick =
+            _seasonPassHomeWidget->OnClickEvent.Subscribe([this] { OwnLayout().Show(Screens::SeasonPass); });
+    }
     UpdateScreen();
 }
 
 void ScreenMain::OnDisable() {
+    _seasonPassClick.Reset();
     _sharedData->TimelineEvents.Push(run::RemoveTimelineAnimatorEvent{_animatorTag});
 }
 
@@ -53,6 +63,9 @@ void ScreenMain::UpdateScreen() {
     _dailyAdRewardBreadCrumb->SetActive(_btnDailyAdRewards->Object().ActiveSelf() && CheckDailyAdReward());
     _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
                                               _levelService->GetXpRequirementForNextLevel());
+    if (_seasonPassShown) {
+        _seasonPassHomePresenter->Refresh();
+    }
     _highScoreRootRect->RebuildLayout();
 }
 
@@ -92,6 +105,7 @@ bool ScreenMain::IsMarked(DataTag screen) const {
     const Ref<SceneObject>& marker = screen == Screens::ScoreLadder          ? _scoreLadderBreadCrumb
                                      : screen == Screens::ScreenPlayerLadder ? _playerLadderBreadCrumb
                                      : screen == Screens::DailyAdRewards     ? _dailyAdRewardBreadCrumb
+                                     : screen == Screens::SeasonPass         ? _seasonPassHomeWidget->Breadcrumb()
                                                                              : Ref<SceneObject>();
     return marker && marker->ActiveInHierarchy();
 }

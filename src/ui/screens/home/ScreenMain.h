@@ -6,6 +6,7 @@
 #include "gamedata/DataTag.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UITouchable.h"
+#include "ui/screens/season/SeasonPassHomeWidget.h"
 #include "ui/widgets/PlayerLevelXPWidget.h"
 
 namespace kestrel::ads {
@@ -21,7 +22,9 @@ class IPlayerLevelService;
 }
 namespace kestrel::economy {
 class CharactersDataConfig;
-}
+class ISeasonPassService;
+class IUnlockService;
+} // namespace kestrel::economy
 namespace kestrel::run {
 using economy::CharactersDataConfig;
 class IGameModeService;
@@ -35,11 +38,13 @@ class ScreenMain final : public UIScreenOf<ScreenMain>, public IWithRefreshOnLay
 public:
     using Dependencies =
         Needs<const RiderCollection&, const LadderCollection&, const PlayerLadder&, profile::IPlayerLevelService&,
-              run::SharedData&, const run::CharactersDataConfig&, run::IGameModeService&, ads::IDailyAdRewardService&>;
+              run::SharedData&, const run::CharactersDataConfig&, run::IGameModeService&, ads::IDailyAdRewardService&,
+              economy::ISeasonPassService&, const economy::IUnlockService&>;
     ScreenMain(const RiderCollection& riderCollection, const LadderCollection& ladderCollection,
                const PlayerLadder& playerLadderCollection, profile::IPlayerLevelService& levelService,
                run::SharedData& sharedData, const run::CharactersDataConfig& characters,
-               run::IGameModeService& gameModeService, ads::IDailyAdRewardService& dailyAdRewardService)
+               run::IGameModeService& gameModeService, ads::IDailyAdRewardService& dailyAdRewardService,
+               economy::ISeasonPassService& seasonPassService, const economy::IUnlockService& unlockService)
         : _riderCollection(riderCollection),
           _ladderCollection(ladderCollection),
           _playerLadderCollection(playerLadderCollection),
@@ -47,7 +52,9 @@ public:
           _sharedData(sharedData),
           _characters(characters),
           _gameModeService(gameModeService),
-          _dailyAdRewardService(dailyAdRewardService) {}
+          _dailyAdRewardService(dailyAdRewardService),
+          _seasonPassService(seasonPassService),
+          _unlockService(unlockService) {}
     /// The pattern in a template, which is only copied.
     ScreenMain() = default;
 
@@ -70,7 +77,7 @@ public:
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _playerLevelXPWidget, _highscore, _highScoreRootRect,
                          _portrait, _btnScoreLadder, _btnPlayerScoreLadder, _btnSettingsMenu, _btnDailyAdRewards,
                          _tapToStartTouchable, _scoreLadderBreadCrumb, _playerLadderBreadCrumb,
-                         _dailyAdRewardBreadCrumb)
+                         _dailyAdRewardBreadCrumb, _seasonPassHomeWidget)
 
 private:
     void LeadTo(Button& button, DataTag screen);
@@ -93,6 +100,7 @@ private:
     Ref<SceneObject> _scoreLadderBreadCrumb;
     Ref<SceneObject> _playerLadderBreadCrumb;
     Ref<SceneObject> _dailyAdRewardBreadCrumb;
+    Ref<SeasonPassHomeWidget> _seasonPassHomeWidget;
 
     ServiceRef<const RiderCollection> _riderCollection;
     ServiceRef<const LadderCollection> _ladderCollection;
@@ -102,6 +110,11 @@ private:
     ServiceRef<const run::CharactersDataConfig> _characters;
     ServiceRef<run::IGameModeService> _gameModeService;
     ServiceRef<ads::IDailyAdRewardService> _dailyAdRewardService; ///< Has no gifts while that feature is off.
+    ServiceRef<economy::ISeasonPassService> _seasonPassService;
+    ServiceRef<const economy::IUnlockService> _unlockService;
+    std::optional<SeasonPassHomePresenter> _seasonPassHomePresenter; ///< Made once the entry is known.
+    Subscription _seasonPassClick;
+    bool _seasonPassShown = false; ///< Until the entry hides itself for want of a season.
 
     AssetHandle _spriteHandle;  ///< The portrait shown.
     AssetHandle _loadingHandle; ///< The portrait on its way, which replaces it.

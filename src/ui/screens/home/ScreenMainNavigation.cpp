@@ -8,6 +8,8 @@
 #include "engine/base/FrameLoop.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/records/Riders.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 
@@ -37,6 +39,12 @@ void ScreenMainNavigation::Awake() {
           (FeatureFlags::IsEnabled(Feature::DailyMissions) || FeatureFlags::IsEnabled(Feature::MainlineMissions)) &&
               layout.Contains(Screens::Missions));
     offer(_btnTrial, FeatureFlags::IsEnabled(Feature::Trials) && layout.Contains(Screens::Trials));
+    if (FeatureFlags::IsEnabled(Feature::DailyMissions)) {
+        _dailyMissionService = _container->Resolve<missions::IDailyMissionsService>();
+    }
+    if (FeatureFlags::IsEnabled(Feature::MainlineMissions)) {
+        _mainlineMissionsService = _container->Resolve<missions::IMainlineMissionsService>();
+    }
 }
 
 void ScreenMainNavigation::OnEnable() {
@@ -176,6 +184,20 @@ bool ScreenMainNavigation::ShouldShowShopBreadcrumb() const {
         }
     }
     return false;
+}
+
+} // namespace kestrel::ui
+
+namespace kestrel::ui {
+
+bool ScreenMainNavigation::ShouldShowMissionsBreadcrumb() const {
+    if (OwnLayout().IsShowing(Screens::Missions)) {
+        return false;
+    }
+    if (_dailyMissionService && _dailyMissionService->HasPendingUpdate()) {
+        return true;
+    }
+    return _mainlineMissionsService && _mainlineMissionsService->HasPendingUpdate();
 }
 
 } // namespace kestrel::ui

@@ -13,6 +13,10 @@ class IBoardService;
 class IShopService;
 class IUpgradeService;
 } // namespace kestrel::economy
+namespace kestrel::missions {
+class IDailyMissionsService;
+class IMainlineMissionsService;
+} // namespace kestrel::missions
 namespace kestrel::profile {
 class ITimerService;
 }
@@ -28,16 +32,18 @@ namespace kestrel::ui {
 class ScreenMainNavigation final : public UIScreenOf<ScreenMainNavigation>, public IWithRefreshOnLayoutChange {
 public:
     using Dependencies = Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&,
-                               economy::IBoardService&, economy::IShopService&, profile::ITimerService&>;
+                               economy::IBoardService&, economy::IShopService&, profile::ITimerService&, DiContainer&>;
     ScreenMainNavigation(const gamedata::RiderCollection& riders, run::SharedData& shared,
                          economy::IUpgradeService& upgradeService, economy::IBoardService& boardService,
-                         economy::IShopService& shopService, profile::ITimerService& timerService)
+                         economy::IShopService& shopService, profile::ITimerService& timerService,
+                         DiContainer& container)
         : _riders(riders),
           _shared(shared),
           _upgradeService(upgradeService),
           _boardService(boardService),
           _shopService(shopService),
-          _timerService(timerService) {}
+          _timerService(timerService),
+          _container(container) {}
     /// The pattern in a template, which is only copied.
     ScreenMainNavigation() = default;
 
@@ -59,8 +65,9 @@ public:
     /// A free item whose cooldown is not running, while the shop is not shown.
     [[nodiscard]] bool ShouldShowShopBreadcrumb() const;
     [[nodiscard]] const Ref<BreadCrumbWidget>& ShopBreadcrumb() const { return _crumbShop; }
-    /// The missions and the trials have no service yet: they have no news.
-    [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const { return false; }
+    /// News of the daily missions, else of the mainline missions.
+    [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const;
+    /// The trials have no service yet: they have no news.
     [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const { return false; }
 
     KESTREL_FIELDS_AFTER(UIScreen, _btnRider, _btnHome, _btnShop, _btnMiss, _btnTrial, _animButtonActiveName,
@@ -94,6 +101,10 @@ private:
     ServiceRef<economy::IBoardService> _boardService;
     ServiceRef<economy::IShopService> _shopService;
     ServiceRef<profile::ITimerService> _timerService;
+    ServiceRef<DiContainer> _container;
+    /// Each only while its programme is switched on.
+    std::shared_ptr<const missions::IDailyMissionsService> _dailyMissionService;
+    std::shared_ptr<const missions::IMainlineMissionsService> _mainlineMissionsService;
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.

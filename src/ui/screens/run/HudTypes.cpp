@@ -9,10 +9,12 @@
 #include "run/flow/SharedData.h"
 #include "run/pickups/PickupConfigs.h"
 #include "ui/screens/run/FeedbackWidgets.h"
+#include "ui/screens/run/ScreenMissionNotification.h"
 #include "ui/screens/run/ScreenPause.h"
 #include "ui/screens/run/ScreenRevive.h"
 #include "ui/screens/run/ScreenRun.h"
 #include "ui/screens/run/ScreenRunOver.h"
+#include "ui/widgets/missions/MissionNotificationWidget.h"
 
 namespace kestrel::run {
 
@@ -21,6 +23,7 @@ void RegisterHudTypes(TypeRegistry& types) {
     types.Add<ScreenPause>();
     types.Add<ScreenRevive>();
     types.Add<ScreenRunOver>();
+    types.Add<ScreenMissionNotification, ui::MissionNotificationWidget>();
     types.Add<PowerupDurationWidget, PerkOverviewsUI, PerkTriggerUI, SecretStarUI, HighScoreWidget>();
     types.Add<TriggerFeedbackWidget, KeyFeedbackWidget, BoardPerkFeedbackWidget>();
     types.Add<ValueFeedbackWidget, PowerupFeedbackWidget, KeyPerkWidget, BoardPerkWidget>();

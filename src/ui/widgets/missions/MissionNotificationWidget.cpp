@@ -1,0 +1,17 @@
+#include "ui/widgets/missions/MissionNotificationWidget.h"
+
+#include "engine/base/Format.h"
+
+namespace kestrel::ui {
+
+void MissionNotificationWidget::Initialize(bool completed, const std::string& localizedDescription,
+                                           int sliderCurrentValue, int sliderMaxValue) {
+    _animator->SetBool(CompletedParameter, completed);
+    _slider->SetMinValue(0);
+    _slider->SetMaxValue(static_cast<float>(sliderMaxValue));
+    _slider->SetValueWithoutNotify(static_cast<float>(sliderCurrentValue));
+    _sliderText->SetText(Format("{0} / {1}", sliderCurrentValue, sliderMaxValue));
+    _descriptionText->SetText(localizedDescription);
+}
+
+} // namespace kestrel::ui

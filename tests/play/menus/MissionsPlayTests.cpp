@@ -1,0 +1,267 @@
+#include "engine/base/Clock.h"
+#include "missions/daily/IDailyMissionsService.h"
+#include "missions/mainline/IMainlineMissionsService.h"
+#include "play/support/Play.h"
+#include "startup/Game.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/screens/missions/ScreenMissions.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+namespace Currencies = DataTags::Currencies;
+using testing::Contains;
+using ui::ScreenMissions;
+
+ScreenMissions* Missions(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<ScreenMissions>>().First();
+    return screen == NoEntity ? nullptr : ui.Get<ui::UIScreenInstance<ScreenMissions>>(screen).Screen.Get();
+}
+
+/// From home, through the bar's missions tab, onto the daily missions.
+void OpenDailyMissions(Play& game) {
+    game.ReachHome();
+    game.Press("btnMiss");
+    game.Reach("ScreenMissions");
+    game.Step(20);
+    ScreenMissions* screen = Missions(game);
+    ASSERT_NE(screen, nullptr);
+    screen->ShowTab(screen->DailyTab());
+    game.Step(10);
+}
+
+int Wallet(Play& game, DataTag currency) {
+    return game.Shared().Profile->ShopProfile().GetOrAddCurrency(currency).Count;
+}
+
+/// The texts of the visible labels of that name.
+std::vector<std::string> Labels(Play& game, std::string_view name) {
+    std::vector<std::string> texts;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == name) {
+            texts.push_back(element.Text);
+        }
+    }
+    return texts;
+}
+
+/// A player at the level that opens the daily missions, whose first missions wait for their first reset at 16:00.
+void WriteMissionsPlayer(const SaveFolder& saves, const std::function<void(profile::Profile&)>& change = {}) {
+    saves.WriteVeteran([&](profile::Profile& player) {
+        player.Level = 4;
+        if (change) {
+            change(player);
+        }
+    });
+}
+
+TEST(Missions, ANewMissionsPlayerSeesBothTabsAndThreeDailyCardsAtTheStart) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    Play game(Play::Online(saves));
+    OpenDailyMissions(game);
+    ScreenMissions* screen = Missions(game);
+    ASSERT_EQ(screen->Tabs().size(), 2u);
+    EXPECT_EQ(screen->Tabs()[0].Get(), screen->MainlineTab().Get()) << "the mainline tab comes first";
+    const std::vector<std::string> progress = Labels(game, "progressText");
+    ASSERT_EQ(progress.size(), 3u);
+    for (const std::string& text : progress) {
+        EXPECT_THAT(text, testing::StartsWith("0/"));
+    }
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
+TEST(Missions, OfflineOrWithoutTheServersTimeTheTabSaysSoAndOffersNoRefresh) {
+    for (const std::string services : {"none", "builtin-without-date"}) {
+        SaveFolder saves;
+        WriteMissionsPlayer(saves);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Services = services;
+        Play game(options);
+        OpenDailyMissions(game);
+        EXPECT_THAT(Labels(game, "timerCountText"), Contains("Not connected")) << services;
+        EXPECT_FALSE(Missions(game)->DailyTab()->IsRefreshOffered()) << services;
+        EXPECT_EQ(Labels(game, "progressText").size(), 3u) << "missions are given offline too";
+    }
+}
+
+TEST(Missions, TheCountdownReachesTheResetAndTheCardsAreReplaced) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    drive::DriverOptions options = Play::Online(saves);
+    options.Clock = DateTime(2027, 3, 1, 15, 59, 0, DateTimeKind::Utc);
+    Play game(options);
+    OpenDailyMissions(game);
+    EXPECT_THAT(Labels(game, "timerCountText"), Contains(testing::MatchesRegex("[0-9]+s")))
+        << "under a minute to 16:00";
+    const std::vector<DataTag> before = [&] {
+        std::vector<DataTag> ids;
+        for (const auto& [id, card] : Missions(game)->DailyTab()->MissionWidgets()) {
+            ids.push_back(id);
+        }
+        return ids;
+    }();
+    game.Step(3700);
+    const auto& after = Missions(game)->DailyTab()->MissionWidgets();
+    ASSERT_EQ(after.size(), 3u);
+    for (const DataTag id : before) {
+        EXPECT_FALSE(after.contains(id)) << "the old cards are gone";
+    }
+    const profile::PlayerMissionsProfile& stored = game.Shared().Profile->MissionsProfile();
+    EXPECT_EQ(stored.GetDailyMissionsNextResetDateTime(), DateTime(2027, 3, 2, 16, 0, 0, DateTimeKind::Utc));
+}
+
+TEST(Missions, AClaimedDailyMissionPaysOnceAcrossTapsAndARestart) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    int coins = 0;
+    DataTag claimed;
+    {
+        Play game(Play::Online(saves));
+        OpenDailyMissions(game);
+        // The first mission is reached, as a run would have reached it.
+        auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+        ASSERT_FALSE(service.GetMissions().empty());
+        const missions::MissionSnapshot mission = service.GetMissions().front();
+        claimed = mission.Id();
+        service.GameplayMissionsService().SetMissionProgress(claimed, mission.Data.AmountToComplete, true);
+        game.Press("btnHome");
+        game.Step(30);
+        OpenDailyMissions(game);
+        coins = Wallet(game, Currencies::Coin);
+        const int expected = [&] {
+            int sum = 0;
+            for (const gamedata::Reward& reward : mission.Data.Rewards) {
+                sum += reward.RewardType == Currencies::Coin ? reward.Value : 0;
+            }
+            return sum;
+        }();
+        game.Press("claimButton");
+        game.Step(2);
+        const Ref<ui::DailyMissionWidget> card = Missions(game)->DailyTab()->MissionWidgets().at(claimed);
+        card->OnClaimClicked();
+        game.Step(60);
+        EXPECT_EQ(Wallet(game, Currencies::Coin), coins + expected);
+        coins += expected;
+        game.Step(180);
+        // The top bar's counters, coins before keys.
+        const std::vector<std::string> counters = Labels(game, "label");
+        ASSERT_FALSE(counters.empty());
+        EXPECT_EQ(counters.front(), std::to_string(coins)) << "the top bar ends equal to the wallet";
+    }
+    Play again(Play::Online(saves));
+    OpenDailyMissions(again);
+    again.Step(30);
+    EXPECT_EQ(Wallet(again, Currencies::Coin), coins) << "the claim and its pay were written together";
+    const profile::PlayerMissionsProfile::Missions stored =
+        again.Shared().Profile->MissionsProfile().GetDailyMissions();
+    ASSERT_TRUE(stored.contains(claimed));
+    EXPECT_TRUE(stored.Find(claimed)->IsClaimed);
+    EXPECT_THAT(again.Elements(), testing::Not(Contains(testing::Field(&VisibleElement::Name, "claimButton"))));
+}
+
+TEST(Missions, ReachedSlotLevelsOpenTheirCardsOnTheTab) {
+    const struct {
+        int levelIndex;
+        std::size_t cards, locked;
+    } cases[] = {{6, 3, 2}, {7, 4, 1}, {14, 5, 0}};
+    for (const auto& [levelIndex, cards, locked] : cases) {
+        SaveFolder saves;
+        WriteMissionsPlayer(saves, [&](profile::Profile& player) { player.Level = levelIndex; });
+        Play game(Play::Online(saves));
+        OpenDailyMissions(game);
+        const ui::TabDailyMissions& tab = *Missions(game)->DailyTab();
+        EXPECT_EQ(tab.MissionWidgets().size(), cards) << "level " << levelIndex + 1;
+        EXPECT_EQ(tab.LockedWidgets().size(), locked) << "level " << levelIndex + 1;
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+}
+
+TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    int coinsAfter = 0;
+    {
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        auto& mainline = game.Game().Entry().Container().Get<missions::IMainlineMissionsService>();
+        const std::optional<missions::MainlineMissionSet> first = mainline.TryGetMissionSet(0);
+        ASSERT_TRUE(first);
+        // Every mission of the first set reached, as runs and the menus would reach them.
+        for (const missions::MissionSnapshot& mission : first->GameplayMissions) {
+            mainline.GameplayMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+        }
+        for (const missions::MissionSnapshot& mission : first->MetaMissions) {
+            mainline.MetaMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+        }
+        game.Press("btnMiss");
+        game.Reach("ScreenMissions");
+        game.Step(20);
+        ui::TabMainlineMissions& tab = *Missions(game)->MainlineTab();
+        for (const auto& list : {first->GameplayMissions, first->MetaMissions}) {
+            for (const missions::MissionSnapshot& mission : list) {
+                tab.MissionWidget(mission.Id())->OnClaimClicked();
+                game.Step(5);
+            }
+        }
+        ASSERT_EQ(tab.SetWidgets()[0]->CurrentState(), missions::MainlineMissionSet::State::Completed);
+        const int coins = Wallet(game, Currencies::Coin);
+        int setCoins = 0;
+        for (const gamedata::Reward& reward : first->MissionSetRewards) {
+            setCoins += reward.RewardType == Currencies::Coin ? reward.Value : 0;
+        }
+        tab.SetWidgets()[0]->OnPolaroidClicked();
+        game.Reach("ScreenMainlineMissionSetReward", 120);
+        game.Step(30);
+        EXPECT_EQ(Wallet(game, Currencies::Coin), coins) << "nothing before the close";
+        game.Press("closeButton");
+        game.Step(60);
+        EXPECT_FALSE(game.Shows("ScreenMainlineMissionSetReward"));
+        EXPECT_EQ(Wallet(game, Currencies::Coin), coins + setCoins);
+        EXPECT_EQ(mainline.CurrentSetIndex(), 1u);
+        EXPECT_TRUE(tab.IsTooltipShown()) << "the next set is announced";
+        EXPECT_EQ(tab.SetCount(), 2);
+        coinsAfter = Wallet(game, Currencies::Coin);
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+    Play again(Play::Online(saves));
+    again.ReachHome();
+    again.Step(30);
+    EXPECT_EQ(Wallet(again, Currencies::Coin), coinsAfter) << "a restart pays nothing again";
+    EXPECT_EQ(again.Game().Entry().Container().Get<missions::IMainlineMissionsService>().CurrentSetIndex(), 1u);
+}
+
+TEST(Missions, AnOpenTabShowsTheMissionsThatTheReturningConnectionBrings) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    Play game(Play::Online(saves));
+    OpenDailyMissions(game);
+    ASSERT_FALSE(game.SetNetwork(false, 600)) << "the game notices the cut";
+    game.Step(10);
+    EXPECT_THAT(Labels(game, "timerCountText"), Contains("Not connected"));
+    EXPECT_FALSE(Missions(game)->DailyTab()->IsRefreshOffered());
+    // Offline past 16:00: nothing resets until the connection is back.
+    auto& daily = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+    const int resets = daily.ResetCount();
+    Clock::Current().Advance(TimeSpan::FromHours(30));
+    game.Step(30);
+    EXPECT_EQ(daily.ResetCount(), resets);
+    const std::vector<missions::MissionSnapshot> before = daily.GetMissions();
+    ASSERT_TRUE(game.SetNetwork(true, 600));
+    game.Step(30);
+    EXPECT_EQ(daily.ResetCount(), resets + 1) << "one reset when the connection returns";
+    for (const missions::MissionSnapshot& mission : daily.GetMissions()) {
+        EXPECT_TRUE(Missions(game)->DailyTab()->MissionWidgets().contains(mission.Id()))
+            << "the tab shows the new cards";
+    }
+    for (const missions::MissionSnapshot& old : before) {
+        EXPECT_FALSE(Missions(game)->DailyTab()->MissionWidgets().contains(old.Id()));
+    }
+    EXPECT_THAT(Labels(game, "timerCountText"), testing::Not(Contains("Not connected")));
+}
+
+} // namespace
+} // namespace kestrel
