@@ -18,14 +18,6 @@ namespace {
 using testing::IsEmpty;
 constexpr DataTag Introduction = DataTags::Trials::BR_Trial_Intro;
 
-/// The shipped features, and trials.
-void WithTrials(startup::Game&) {
-    PerGame<Assets>().Files.Add("gamedata/featureData.json",
-                                R"({"features": [{"feature": "shop", "state": "enabled"},
-                                                 {"feature": "ads", "state": "enabled"},
-                                                 {"feature": "trials", "state": "enabled"}]})");
-}
-
 void WriteLevel(const SaveFolder& saves, int level) {
     saves.WriteVeteran([level](profile::Profile& veteran) { veteran.Level = level; });
 }
@@ -48,13 +40,13 @@ TEST(TrialsInGame, OnlineFromLevelFiveTheIntroductionComesOnceAndStaysAcrossRest
     const SaveFolder saves;
     WriteLevel(saves, 3); // the player sees one level more
     {
-        Play game(Play::Online(saves), WithTrials);
+        Play game(Play::Online(saves));
         game.ReachHome();
         EXPECT_THAT(Trials(game).GetTrials(), IsEmpty()) << "locked below level 5";
     }
     WriteLevel(saves, 4);
     for (int start = 0; start < 2; ++start) {
-        Play game(Play::Online(saves), WithTrials);
+        Play game(Play::Online(saves));
         game.ReachHome();
         game.Step(120);
         const std::vector<trials::Trial> introductions = OfType(game, Introduction);
@@ -74,7 +66,7 @@ TEST(TrialsInGame, OnlineFromLevelFiveTheIntroductionComesOnceAndStaysAcrossRest
 TEST(TrialsInGame, TheShippedSchedulesNeverRunOutAndEveryTrialCanBeBuilt) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
-    Play game(Play::Online(saves), WithTrials);
+    Play game(Play::Online(saves));
     game.ReachHome();
     const std::vector<trials::TrialScheduleRunTime> schedules =
         game.Game().Entry().Container().Get<trials::ITrialScheduler>().Schedules();
@@ -120,7 +112,7 @@ const profile::TrialData& Stored(const profile::Profile& stored, const std::stri
 /// At home with the introduction trial, whose progress stands at 1000: takes a ticket as Play does, and asks for the
 /// trial's run.
 struct TrialRun {
-    explicit TrialRun(const SaveFolder& saves) : Game(Play::Online(saves), WithTrials) {
+    explicit TrialRun(const SaveFolder& saves) : Game(Play::Online(saves)) {
         Game.ReachHome();
         trials::ITrialsService& trials = Trials(Game);
         Intro = OfType(Game, Introduction).at(0);
@@ -184,7 +176,7 @@ TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndT
     run.reset();
 
     for (int start = 0; start < 2; ++start) {
-        Play next(Play::Online(saves), WithTrials);
+        Play next(Play::Online(saves));
         next.ReachHome();
         next.Step(60);
         EXPECT_EQ(Trials(next).GetTickets(id, profile::ProfileDefaults::Rider), 2) << start;
