@@ -1,7 +1,9 @@
 #include "ui/screens/UITypes.h"
 
+#include "account/deletion/IDataDeleter.h"
 #include "ads/service/DailyAdRewardService.h"
 #include "ads/service/IAdService.h"
+#include "core/build/BuildDetails.h"
 #include "core/ecs/EcsWorlds.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
@@ -21,6 +23,7 @@
 #include "missions/daily/IDailyMissionsService.h"
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "net/connection/INetworkService.h"
+#include "net/connection/MetaEnvironment.h"
 #include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
@@ -28,6 +31,7 @@
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
+#include "run/quality/Quality.h"
 #include "run/track/themes/Districts.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
@@ -63,6 +67,7 @@
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
 #include "ui/screens/season/ScreenSeasonPass.h"
+#include "ui/screens/settings/ScreenSettings.h"
 #include "ui/screens/shop/ScreenShop.h"
 #include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
@@ -126,6 +131,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
+    types.Add<ScreenSettings>();
     types.Add<ScreenMissions, TabButton, TabDailyMissions, TabMainlineMissions, DailyMissionWidget,
               DailyMissionRewardWidget, MainlineMissionSetWidget, MainlineMissionWidget, MainlineMissionRewardsWidget,
               MissionRewardWidget>();

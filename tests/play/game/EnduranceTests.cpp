@@ -133,9 +133,9 @@ TEST(Endurance, ARandomPlayerMeetsNoErrorOfflineAndGetsTheSameAnswersTwice) {
 // The single-reward screen comes with a shop purchase, such as the free coin gift.
 TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen) {
     const std::set<std::string> rewardScreens = {
-        "ScreenScoreLadder",          "ScreenPlayerLadder",      "ScreenMysteryBoxReward",
-        "ScreenMysteryBoxContent",    "ScreenDailyAdRewards",    "ScreenBoardUnlockReward",
-        "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward", "ScreenReward"};
+        "ScreenScoreLadder",    "ScreenPlayerLadder",      "ScreenMysteryBoxReward",     "ScreenMysteryBoxContent",
+        "ScreenDailyAdRewards", "ScreenBoardUnlockReward", "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward",
+        "ScreenReward",         "ScreenSettings"};
     std::set<std::string> reached;
     std::set<std::string> left;
     const auto coversAll = [&] {

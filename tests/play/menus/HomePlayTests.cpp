@@ -19,8 +19,9 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     EXPECT_TRUE(game.Find("highscore"));
     for (const VisibleElement& element : game.Elements()) {
         if (element.Kind == "button") {
-            EXPECT_THAT(element.Name, testing::AnyOf("btnRider", "btnHome", "btnShop", "btnMiss",
-                                                     "btnPlayerScoreLadder", "btnScoreLadder", "btnDailyAdRewards"))
+            EXPECT_THAT(element.Name,
+                        testing::AnyOf("btnRider", "btnHome", "btnShop", "btnMiss", "btnPlayerScoreLadder",
+                                       "btnScoreLadder", "btnDailyAdRewards", "btnSettingsMenu"))
                 << "only the buttons of screens the game has";
         }
         EXPECT_THAT(element.Text, Not(testing::AnyOf("null", HasSubstr("Missing key")))) << element.Name;

@@ -1,20 +1,11 @@
 // The mailbox, which players reach only through the debug settings' feature switches.
 #include "account/mail/MailboxService.h"
-#include "core/features/DebugSettings.h"
 #include "core/features/FeatureService.h"
 #include "engine/base/Files.h"
-#include "net/content/CDN.h"
-#include "net/content/ContentBundles.h"
-#include "play/support/Play.h"
+#include "play/support/ComposedGame.h"
 #include "standins/server/StandInServices.h"
-#include "startup/Bootstrapping.h"
-#include "startup/DefaultContext.h"
-#include "startup/GameReferences.h"
-#include "startup/Services.h"
-#include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
 #include "ui/library/UILayouts.h"
-#include "ui/library/UIView.h"
 #include "ui/screens/home/mail/ScreenMailbox.h"
 
 #include <gmock/gmock.h>
@@ -43,19 +34,14 @@ Json StandInMail(std::string_view id, std::string_view header, std::string_view 
 /// on through the debug settings.
 class MailboxGame : public testing::Test {
 protected:
-    ~MailboxGame() override { Stop(); }
-
     void Start(int runs = 1) {
         _saves.WriteVeteran([&](profile::Profile& veteran) { veteran.Runs = runs; });
-        DebugSettings debug;
-        debug.FeatureSettings.emplace_back(FeatureSetting{Feature::Mailbox, {}, FeatureState::Enabled});
-        WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
+        WriteDebugFeatures(_saves, {{Feature::Mailbox, FeatureState::Enabled}});
         Restart();
     }
 
     /// Another game on the same data folder and stand-in state.
     void Restart() {
-        Stop();
         drive::DriverOptions options = Play::Online(_saves);
         if (_configure) {
             _configure(options);
@@ -65,41 +51,15 @@ protected:
                 game.BuiltinServices()->Accounts.Mail = *_serverMail;
             }
         };
-        DestroyImmediate(_play.emplace(options, prepare).Game().Entry().Object());
-        _root = std::make_shared<startup::DefaultContext>();
-        _context = std::make_shared<Context>(_root->Container());
-        ui::UIViews::SetContext(*_context);
-        PerGame<net::ContentBundles>().InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-        PerGame<net::ContentBundles>().Initialize();
-        const startup::GameReferences references =
-            Finish(startup::GameReferencesConfig::LoadReferences({"config/GameReferencesConfig"}));
-        _root->InstallBindings(references);
-        startup::GameSystemsBuilder builder;
-        builder.EnableDebugging = true;
-        const auto services = std::make_shared<startup::Services>();
-        Finish(startup::Bootstrapper(Log::Null).Execute(
-            startup::Bootstrapping::MakeDefaultSequence(Container(), services, references, true), {}));
-        const auto systems = builder.Build(Container(), services, references);
-        Finish(systems->Initialize(run::GameState::None));
-        _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+        _game.Start(options, [](startup::GameSystemsBuilder& builder) { builder.EnableDebugging = true; }, prepare);
         ASSERT_TRUE(AwaitHome());
-    }
-
-    void Stop() {
-        if (_runner) {
-            _runner->Systems.reset();
-            DestroyImmediate(_runner->Object());
-        }
-        _runner = {};
-        _play.reset();
     }
 
     template <class T>
     T Finish(Task<T> task) {
-        _play->Until([&] { return task.IsDone(); }, 1200);
-        return task.Result();
+        return _game.Finish(std::move(task));
     }
-    [[nodiscard]] DiContainer& Container() const { return _context->Container(); }
+    [[nodiscard]] DiContainer& Container() const { return _game.Container(); }
     [[nodiscard]] static ui::UILayoutCommands Menu() { return ui::UILayouts::Get(DataTags::Layouts::MainMenu); }
     [[nodiscard]] IMailboxService& Mailbox() const { return Container().Get<IMailboxService>(); }
     [[nodiscard]] run::GameState State() const { return _runner->Systems->States.Current(); }
@@ -202,10 +162,9 @@ protected:
     std::function<void(drive::DriverOptions&)> _configure;
     std::optional<Json::Array> _serverMail;
     SaveFolder _saves;
-    std::optional<Play> _play;
-    std::shared_ptr<startup::DefaultContext> _root;
-    std::shared_ptr<Context> _context;
-    Ref<run::GameSystemsRunner> _runner;
+    ComposedGame _game;
+    std::optional<Play>& _play = _game.Drive;
+    Ref<run::GameSystemsRunner>& _runner = _game.Runner;
 };
 
 TEST_F(MailboxGame, TheButtonWaitsForAFinishedRunAndTheListLeavesOutTheMailWithABadLink) {

@@ -7,15 +7,8 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/layout/UIRect.h"
 #include "net/connection/NetworkConnectionListener.h"
-#include "net/content/CDN.h"
-#include "net/content/ContentBundles.h"
-#include "play/support/Play.h"
+#include "play/support/ComposedGame.h"
 #include "profile/timers/TimerService.h"
-#include "startup/Bootstrapping.h"
-#include "startup/DefaultContext.h"
-#include "startup/GameReferences.h"
-#include "startup/Services.h"
-#include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
 #include "ui/library/UILayouts.h"
 #include "ui/library/UIView.h"
@@ -37,53 +30,25 @@ namespace Screens = DataTags::Screens;
 /// The whole game as the entry point starts it, with debugging on and the debug settings' switches as given.
 class ShopV2Game : public testing::Test {
 protected:
-    ~ShopV2Game() override {
-        if (_runner) {
-            _runner->Systems.reset();
-            DestroyImmediate(_runner->Object());
-        }
-    }
-
     void Start(bool shopV2, const std::function<void(profile::Profile&)>& veteran = {}) {
         _saves.WriteVeteran(veteran);
-        DebugSettings debug;
-        const FeatureState state = shopV2 ? FeatureState::Enabled : FeatureState::Disabled;
         // The navigation bar offers a shop only while the shop is on at all.
-        debug.FeatureSettings.emplace_back(FeatureSetting{Feature::Shop, {}, FeatureState::Enabled});
-        debug.FeatureSettings.emplace_back(FeatureSetting{Feature::ShopV2, {}, state});
-        WriteFile(_saves.Path() / "settings/debug_settings.json", ToJson(debug).Text());
-
+        WriteDebugFeatures(_saves, {{Feature::Shop, FeatureState::Enabled},
+                                    {Feature::ShopV2, shopV2 ? FeatureState::Enabled : FeatureState::Disabled}});
         drive::DriverOptions options = Play::Online(_saves);
         if (_configure) {
             _configure(options);
         }
-        DestroyImmediate(_play.emplace(options, _prepare).Game().Entry().Object());
-        _root = std::make_shared<startup::DefaultContext>();
-        _context = std::make_shared<Context>(_root->Container());
-        ui::UIViews::SetContext(*_context);
-        PerGame<net::ContentBundles>().InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-        PerGame<net::ContentBundles>().Initialize();
-        const startup::GameReferences references =
-            Finish(startup::GameReferencesConfig::LoadReferences({"config/GameReferencesConfig"}));
-        _root->InstallBindings(references);
-        startup::GameSystemsBuilder builder;
-        builder.EnableDebugging = true;
-        const auto services = std::make_shared<startup::Services>();
-        Finish(startup::Bootstrapper(Log::Null).Execute(
-            startup::Bootstrapping::MakeDefaultSequence(Container(), services, references, true), {}));
-        const auto systems = builder.Build(Container(), services, references);
-        Finish(systems->Initialize(run::GameState::None));
-        _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+        _game.Start(options, [](startup::GameSystemsBuilder& builder) { builder.EnableDebugging = true; }, _prepare);
         ASSERT_TRUE(_play->Until([&] { return Menu().IsShowing(Screens::Main); }, 1200));
         _play->Step(120);
     }
 
     template <class T>
     T Finish(Task<T> task) {
-        _play->Until([&] { return task.IsDone(); }, 1200);
-        return task.Result();
+        return _game.Finish(std::move(task));
     }
-    [[nodiscard]] DiContainer& Container() const { return _context->Container(); }
+    [[nodiscard]] DiContainer& Container() const { return _game.Container(); }
     [[nodiscard]] static ui::UILayoutCommands Menu() { return ui::UILayouts::Get(DataTags::Layouts::MainMenu); }
     [[nodiscard]] profile::PlayerProfile& Player() const { return Container().Get<profile::PlayerProfile>(); }
     [[nodiscard]] int Wallet(DataTag currency) const { return Player().ShopProfile().GetOrAddCurrency(currency).Count; }
@@ -127,10 +92,9 @@ protected:
     std::function<void(drive::DriverOptions&)> _configure;
     std::function<void(startup::Game&)> _prepare;
     SaveFolder _saves;
-    std::optional<Play> _play;
-    std::shared_ptr<startup::DefaultContext> _root;
-    std::shared_ptr<Context> _context;
-    Ref<run::GameSystemsRunner> _runner;
+    ComposedGame _game;
+    std::optional<Play>& _play = _game.Drive;
+    Ref<run::GameSystemsRunner>& _runner = _game.Runner;
 };
 
 TEST_F(ShopV2Game, SwitchedOffTheShopTabKeepsTheFirstShopAndNothingOfTheSecondIsBound) {

@@ -6,19 +6,15 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "missions/NullMissionsServices.h"
-#include "net/content/CDN.h"
-#include "net/content/ContentBundles.h"
-#include "play/support/Play.h"
+#include "play/support/ComposedGame.h"
 #include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/RunEvents.h"
 #include "startup/Bootstrapping.h"
-#include "startup/DefaultContext.h"
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
-#include "ui/library/UIView.h"
 
 #include <gmock/gmock.h>
 
@@ -38,63 +34,42 @@ struct Probe final : IEcsRunSystem {
 /// Does what the entry point does, with the builder's options as the test has set them.
 class Composed : public testing::Test {
 protected:
-    ~Composed() override {
-        if (_runner) {
-            _runner->Systems.reset();
-            DestroyImmediate(_runner->Object());
-        }
-    }
-
     /// As far as the filled root container.
     GameReferences Launch(const std::string& services = "none") {
         _saves.WriteVeteran();
-        drive::DriverOptions options = Play::Options(_saves);
-        options.Services = services;
-        DestroyImmediate(_play.emplace(options).Game().Entry().Object());
-        _root = std::make_shared<DefaultContext>();
-        _context = std::make_shared<Context>(_root->Container());
-        ui::UIViews::SetContext(*_context);
-        PerGame<net::ContentBundles>().InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-        PerGame<net::ContentBundles>().Initialize();
-        const GameReferences references = Finish(GameReferencesConfig::LoadReferences({"config/GameReferencesConfig"}));
-        _root->InstallBindings(references);
-        return references;
+        return _game.Launch(Options(services));
     }
 
     void Start(const std::function<void(GameSystemsBuilder&)>& configure, const std::string& services = "none") {
-        const GameReferences references = Launch(services);
-        GameSystemsBuilder builder;
-        configure(builder);
-        const auto shared = std::make_shared<Services>();
-        Finish(Bootstrapper(Log::Null).Execute(
-            Bootstrapping::MakeDefaultSequence(Container(), shared, references, builder.EnableDebugging), {}));
-        const auto systems = builder.Build(Container(), shared, references);
-        Finish(systems->Initialize(GameState::None));
-        _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+        _saves.WriteVeteran();
+        _game.Start(Options(services), configure);
     }
 
+    [[nodiscard]] drive::DriverOptions Options(const std::string& services) const {
+        drive::DriverOptions options = Play::Options(_saves);
+        options.Services = services;
+        return options;
+    }
     template <class T>
     T Finish(Task<T> task) {
-        _play->Until([&] { return task.IsDone(); }, 1200);
-        return task.Result();
+        return _game.Finish(std::move(task));
     }
     bool Reach(GameState state) {
         return _play->Until([&] { return _runner->Systems->States.Current() == state; }, 1200);
     }
-    [[nodiscard]] DiContainer& Container() const { return _context->Container(); }
+    [[nodiscard]] DiContainer& Container() const { return _game.Container(); }
 
     SaveFolder _saves;
-    std::optional<Play> _play;
-    std::shared_ptr<DefaultContext> _root;
-    std::shared_ptr<Context> _context;
-    Ref<run::GameSystemsRunner> _runner;
+    ComposedGame _game;
+    std::optional<Play>& _play = _game.Drive;
+    Ref<run::GameSystemsRunner>& _runner = _game.Runner;
 };
 
 TEST_F(Composed, TheShortStartLoadsTheGameDataAndLeavesTheRootsServicesInPlace) {
     Launch();
     Finish(Bootstrapper(Log::Null).Execute(Bootstrapping::MakeLightweightSequence(Container()), {}));
     EXPECT_THAT(Container().Get<RiderCollection>().Riders, testing::Not(IsEmpty()));
-    EXPECT_THAT(_root->Container().Get<RiderCollection>().Riders, IsEmpty());
+    EXPECT_THAT(_game.Root().Get<RiderCollection>().Riders, IsEmpty());
     EXPECT_NO_THROW(std::ignore = Container().Resolve<ads::IAdService>());
 
     Container().Get<profile::IProfileService>().Write();

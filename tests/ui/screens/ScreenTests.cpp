@@ -31,7 +31,7 @@ TEST_F(Menus, ATapStartsOneRunAndOnlyOnceTheRunIsReady) {
     _systems.Init();
     Frames(Settled);
     EXPECT_TRUE(_menu.IsHidden(Screens::MainTop)) << "a new player sees the home screen alone";
-    EXPECT_FALSE(Control("btnSettingsMenu")) << "the game has no such screen";
+    EXPECT_TRUE(Control("btnSettingsMenu")) << "it leads to the settings";
 
     Tap("tapToStartTouchable");
     intent.State = {true, true, true};

@@ -1,0 +1,450 @@
+#include "ads/consent/ConsentData.h"
+#include "ads/consent/Tracking.h"
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
+#include "engine/base/Random.h"
+#include "engine/render/QualitySettings.h"
+#include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/screens/WaitingScreens.h"
+#include "ui/screens/settings/ScreenSettings.h"
+
+#include <set>
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using profile::DataProcessingJobState;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int Frames(double seconds) {
+    return static_cast<int>(seconds * 60);
+}
+
+void WriteConsent(const SaveFolder& saves, int age, bool consent) {
+    WriteFile(saves.Path() / ads::LocalStorageResolver::StorageKey,
+              fmt::format(R"({{"age":{},"registrationDate":"2024-01-01T00:00:00Z","gdprConsent":{}}})", age, consent));
+}
+
+ads::ConsentData StoredConsent(const SaveFolder& saves) {
+    return *ads::ConsentData::FromStream(
+        Convert::ToStream(ReadFile(saves.Path() / ads::LocalStorageResolver::StorageKey)));
+}
+
+Json StoredSettings(const SaveFolder& saves) {
+    return Json::Parse(ReadFile(saves.Path() / "playerSettings"));
+}
+
+void OpenSettings(Play& game) {
+    game.ReachHome();
+    game.Press("btnSettingsMenu");
+    game.Reach("ScreenSettings");
+    game.Step(30);
+}
+
+ui::ScreenSettings& Settings(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenSettings>>().First();
+    if (screen == NoEntity) {
+        throw Exception("The settings are not loaded");
+    }
+    return *ui.Get<ui::UIScreenInstance<ui::ScreenSettings>>(screen).Screen;
+}
+
+/// The driver leaves it out of the shown screens, as it does every wipe.
+bool ShowsWaiting(Play& game) {
+    return Settings(game).OwnLayout().IsShowing(ui::ScreenWaiting::Tag);
+}
+
+/// What the switch in that row shows.
+bool IsOn(Play& game, std::string_view row) {
+    return Settings(game).Object().Find(std::string(row) + "/Toggle")->GetComponent<Toggle>()->IsOn();
+}
+
+DataProcessingJobState DeletionState(Play& game) {
+    return game.Shared().Profile->ConsentProfile().Consent().DataProcessingState;
+}
+
+/// Through the explanation and the confirmation, reading each for `readSeconds`.
+void ConfirmDeletion(Play& game, double readSeconds = 0) {
+    game.Press("btnDeleteData");
+    game.Reach("ScreenDeleteData");
+    game.Step(Frames(readSeconds));
+    game.Press("toggle");
+    game.Press("buttonContinue");
+    game.Until([&] { return game.ShowsText("Are you sure?"); }, 300);
+    game.Step(Frames(readSeconds));
+    game.Press("buttonContinue");
+}
+
+TEST(Settings, HomeOpensItWithTheVersionAndTheStoredSwitches) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteFile(saves.Path() / "playerSettings", R"({"music":false,"sfx":true,"qualityRecommendation":"Default"})");
+    Play game(saves);
+    OpenSettings(game);
+
+    EXPECT_THAT(game.Text("gameVersion"), testing::StartsWith("Ver: "));
+    EXPECT_THAT(game.Text("gameVersion"), testing::HasSubstr(" - "));
+    EXPECT_FALSE(IsOn(game, "Music"));
+    EXPECT_TRUE(IsOn(game, "Sound"));
+    EXPECT_TRUE(IsOn(game, "Quality")) << "on means the normal quality level";
+    for (const VisibleElement& element : game.Elements()) {
+        EXPECT_THAT(element.Text, testing::Not(testing::AnyOf("null", testing::HasSubstr("Missing key"))));
+    }
+
+    game.Press("btnClose");
+    game.Until([&] { return !game.Shows("ScreenSettings"); }, 120);
+    EXPECT_FALSE(game.Shows("ScreenSettings"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Settings, TheRecommendationFollowsTheMeasuredQuality) {
+    const struct {
+        std::string_view recommendation;
+        std::string_view text;
+    } cases[] = {
+        {"Default", "Your device runs the game smoothly at high quality."},
+        {"Performance", "If the game stutters, switch high quality off for smoother runs."},
+        {"NotChecked", "If the game stutters, switch high quality off for smoother runs."},
+    };
+    for (const auto& [recommendation, text] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        WriteFile(saves.Path() / "playerSettings",
+                  fmt::format(R"({{"music":true,"sfx":true,"qualityRecommendation":"{}"}})", recommendation));
+        Play game(saves);
+        OpenSettings(game);
+        EXPECT_EQ(game.Text("recommendPerformanceBoost"), text) << recommendation;
+    }
+}
+
+TEST(Settings, MusicAndSoundAreStoredAndTwoQuickTapsLeaveTheLastValue) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    OpenSettings(game);
+
+    game.Press("toggleSound");
+    game.Step(30);
+    EXPECT_EQ(StoredSettings(saves)["sfx"], Json(false));
+
+    const VisibleElement music = *game.Find("toggleMusic");
+    const Vec2 middle = (music.Bounds.Min + music.Bounds.Max) / 2.0f;
+    game.Tap(middle);
+    game.Tap(middle);
+    game.Step(30);
+    EXPECT_EQ(StoredSettings(saves)["music"], Json(true));
+    EXPECT_TRUE(IsOn(game, "Music"));
+
+    game.Press("toggleMusic");
+    game.Step(30);
+    EXPECT_EQ(StoredSettings(saves)["music"], Json(false));
+
+    const std::int64_t tapped = game.Status().Frame;
+    game.Press("toggleSound");
+    game.Press("btnClose");
+    ASSERT_LT(game.Status().Frame - tapped, Frames(0.3)) << "the write still waits";
+    EXPECT_EQ(StoredSettings(saves)["sfx"], Json(true)) << "closing the settings writes what waits";
+}
+
+TEST(Settings, TheQualitySwitchHoldsAfterARestart) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    int performance = 0;
+    {
+        Play game(saves);
+        OpenSettings(game);
+        game.Press("togglePerformanceBoost");
+        game.Step(10);
+        performance = PerGame<QualitySettings>().Level();
+        EXPECT_EQ(performance, 0) << "off selects the performance level";
+    }
+    Play game(saves);
+    OpenSettings(game);
+    EXPECT_EQ(PerGame<QualitySettings>().Level(), performance);
+    EXPECT_FALSE(IsOn(game, "Quality"));
+    game.Press("togglePerformanceBoost");
+    game.Step(10);
+    EXPECT_EQ(PerGame<QualitySettings>().Level(), 1);
+}
+
+TEST(Settings, OnlyAPlayerAboveTheAgeOfConsentSeesTheConsentSwitch) {
+    const struct {
+        int age;
+        bool shown;
+    } cases[] = {{8, false}, {15, false}, {16, true}, {30, true}};
+    for (const auto& [age, shown] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        WriteConsent(saves, age, false);
+        Play game(saves);
+        OpenSettings(game);
+        EXPECT_EQ(game.Find("toggleConsent").has_value(), shown) << age;
+    }
+}
+
+TEST(Settings, TheConsentSwitchAsksTheRightQuestionAndTheAnswerIsKept) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    {
+        Play game(saves);
+        OpenSettings(game);
+        ASSERT_TRUE(IsOn(game, "Consent"));
+        // Withdrawing: the prompt's confirming button would keep the consent.
+        game.Press("toggleConsent");
+        game.Reach("ScreenConsentData");
+        game.Press("buttonRefuse");
+        game.Until([&] { return !game.Shows("ScreenConsentData"); }, 120);
+        game.Step(10);
+        EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
+        EXPECT_FALSE(IsOn(game, "Consent"));
+    }
+    Play game(saves);
+    OpenSettings(game);
+    EXPECT_FALSE(IsOn(game, "Consent")) << "the withdrawal holds after a restart";
+
+    // Declining the ads question leaves the switch off.
+    game.Press("toggleConsent");
+    game.Reach("ScreenConsentPersonalizedAds");
+    game.Press("noButton");
+    game.Until([&] { return !game.Shows("ScreenConsentPersonalizedAds"); }, 120);
+    game.Step(10);
+    EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
+    EXPECT_FALSE(IsOn(game, "Consent"));
+
+    game.Press("toggleConsent");
+    game.Reach("ScreenConsentPersonalizedAds");
+    game.Press("okButton");
+    game.Step(30);
+    EXPECT_EQ(StoredConsent(saves).gdprConsent, true);
+    EXPECT_TRUE(IsOn(game, "Consent"));
+
+    game.Press("toggleConsent");
+    game.Reach("ScreenConsentData");
+    game.Press("buttonConfirm");
+    game.Step(30);
+    EXPECT_EQ(StoredConsent(saves).gdprConsent, true) << "confirming keeps the consent";
+    EXPECT_TRUE(IsOn(game, "Consent"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Settings, TermsAndPrivacyOpenTheAddressesOfTheClientManifest) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    const Json manifest = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/client/manifest.json"));
+    OpenSettings(game);
+    static_cast<void>(game.TakeOpened());
+    game.Press("btnTerms");
+    game.Step(5);
+    game.Press("btnPrivacy");
+    game.Step(5);
+    EXPECT_THAT(game.TakeOpened(), ElementsAre(manifest["metadata"]["terms_url"].AsString(),
+                                               manifest["metadata"]["privacy_url"].AsString()));
+}
+
+TEST(Deletion, OfflineShowsTheErrorAndSendsNothing) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    OpenSettings(game);
+    game.Press("btnDeleteData");
+    EXPECT_TRUE(game.Until([&] { return game.ShowsText("Something went wrong"); }, 300));
+    EXPECT_FALSE(game.Shows("ScreenDeleteData"));
+    game.Press("buttonContinue");
+    game.Step(30);
+    EXPECT_FALSE(game.ShowsText("Something went wrong"));
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::None);
+    EXPECT_TRUE(game.Shows("ScreenSettings"));
+}
+
+TEST(Deletion, ARequestReadAtLeisureIsSentAndLaterReportedDone) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    Play game(Play::Online(saves));
+    OpenSettings(game);
+
+    // Ten seconds on the prompts: the time limit counts only from the request.
+    ConfirmDeletion(game, 5);
+    EXPECT_TRUE(game.Until([&] { return game.ShowsText("Request sent"); }, Frames(5)));
+    EXPECT_FALSE(ShowsWaiting(game));
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::Queued);
+    EXPECT_EQ(saves.ReadProfile().Consent.DataProcessingState, DataProcessingJobState::Queued);
+    game.Press("buttonContinue");
+    game.Step(30);
+
+    // Before the stand-in is done, the status is "still deleting".
+    game.Press("btnDeleteData");
+    EXPECT_TRUE(game.Until([&] { return game.ShowsText("Still deleting"); }, Frames(5)));
+    game.Press("buttonContinue");
+    game.Step(Frames(61));
+
+    game.Press("btnDeleteData");
+    EXPECT_TRUE(game.Until([&] { return game.ShowsText("Data deleted"); }, Frames(5)));
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::Done);
+    EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
+    game.Press("buttonContinue");
+    game.Step(30);
+
+    // Once done, the button only says so.
+    game.Press("btnDeleteData");
+    EXPECT_TRUE(game.Until([&] { return game.ShowsText("Data deleted"); }, 60));
+    EXPECT_FALSE(ShowsWaiting(game));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    Play game(Play::Online(saves));
+    game.Game().BuiltinServices()->Server.Intercept(
+        [](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+            if (request.Path.find("gdpr") != std::string::npos) {
+                response.Delay = TimeSpan::FromHours(1);
+            }
+        });
+    PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+        if (type == LogType::Warning && (text.starts_with("Error while presenting") || text.starts_with(" - "))) {
+            const std::lock_guard lock(mutex);
+            warnings.emplace_back(text);
+        }
+    });
+    OpenSettings(game);
+    ConfirmDeletion(game);
+
+    ASSERT_TRUE(game.Until([&] { return ShowsWaiting(game); }, 60));
+    const std::int64_t sent = game.Status().Frame;
+    ASSERT_TRUE(game.Until([&] { return game.ShowsText("Something went wrong"); }, Frames(6)));
+    EXPECT_LE(game.Status().Frame - sent, Frames(5) + 10);
+    EXPECT_FALSE(ShowsWaiting(game));
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::None);
+    game.Press("buttonContinue");
+    game.Step(30);
+    EXPECT_FALSE(ShowsWaiting(game));
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "Error while presenting settings delete data:");
+    EXPECT_THAT(warnings[1], testing::StartsWith(" - Type: "));
+    EXPECT_THAT(warnings[2], testing::StartsWith(" - Message: "));
+}
+
+TEST(Deletion, AStatusThatIsRefusedOrUnreadableEndsInTheError) {
+    const struct {
+        int status;
+        std::string body;
+    } cases[] = {{500, ""}, {200, "{}"}};
+    for (const auto& [status, body] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran(
+            [](profile::Profile& veteran) { veteran.Consent.DataProcessingState = DataProcessingJobState::Queued; });
+        Play game(Play::Online(saves));
+        game.Game().BuiltinServices()->Server.Intercept(
+            [status, body](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                if (request.Path.find("gdpr/status") != std::string::npos) {
+                    response = {status, body};
+                }
+            });
+        OpenSettings(game);
+        game.Press("btnDeleteData");
+        EXPECT_TRUE(game.Until([&] { return game.ShowsText("Something went wrong"); }, Frames(5))) << status;
+        EXPECT_FALSE(game.ShowsText("Still deleting"));
+        EXPECT_FALSE(ShowsWaiting(game));
+        EXPECT_EQ(DeletionState(game), DataProcessingJobState::Queued);
+        game.Press("buttonContinue");
+        game.Step(30);
+        EXPECT_FALSE(game.Shows("ScreenDialogue"));
+    }
+}
+
+TEST(Deletion, ASecondTapWhileAFlowRunsStartsNothing) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    Play game(Play::Online(saves));
+    OpenSettings(game);
+    const VisibleElement button = *game.Find("btnDeleteData");
+    const Vec2 middle = (button.Bounds.Min + button.Bounds.Max) / 2.0f;
+    game.Tap(middle);
+    game.Tap(middle);
+    game.Reach("ScreenDeleteData");
+    // As a tap that slips past the prompt's shade would.
+    Settings(game).OpenDeleteData();
+    Settings(game).ShowConsentPopup();
+    game.Step(30);
+    EXPECT_EQ(std::ranges::count(game.Status().Screens, std::string("ScreenDeleteData")), 1);
+    EXPECT_FALSE(game.Shows("ScreenConsentData"));
+    EXPECT_TRUE(IsOn(game, "Consent"));
+
+    game.Press("buttonCancel");
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenDeleteData"));
+    game.Press("btnDeleteData");
+    EXPECT_TRUE(game.Until([&] { return game.Shows("ScreenDeleteData"); }, 120)) << "a cancelled flow has ended";
+}
+
+TEST(Settings, ARandomPlayerReachesAndLeavesEverySettingsScreen) {
+    const std::set<std::string> wanted = {
+        "ScreenSettings", "ScreenDeleteData", "ScreenDialogue", "ScreenConsentData", "ScreenConsentPersonalizedAds",
+        "ScreenWaiting"};
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    Play game(Play::Online(saves));
+    // Slow enough for the waiting screen to be seen between two taps.
+    game.Game().BuiltinServices()->Server.Intercept(
+        [](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+            if (request.Path.find("gdpr") != std::string::npos) {
+                response.Delay = TimeSpan::FromMilliseconds(400);
+            }
+        });
+    game.ReachHome();
+    Random random(5);
+    std::set<std::string> reached;
+    std::set<std::string> left;
+    std::vector<std::string> before;
+    const auto coversAll = [&] { return std::ranges::includes(left, wanted); };
+    for (int command = 0; command < 1500 && !coversAll(); ++command) {
+        std::vector<VisibleElement> controls;
+        for (const VisibleElement& element : game.Elements()) {
+            if (element.Enabled && (element.Kind == "button" || element.Kind == "toggle")) {
+                controls.push_back(element);
+            }
+        }
+        if (!game.Shows("ScreenSettings")) {
+            game.Press("btnSettingsMenu");
+        } else if (!controls.empty()) {
+            const VisibleElement& control = controls[random.Range(0, std::ssize(controls))];
+            game.Tap((control.Bounds.Min + control.Bounds.Max) / 2.0f);
+        }
+        game.Step(random.Range(1, 30));
+        std::vector<std::string> now = game.Status().Screens;
+        if (ShowsWaiting(game)) {
+            now.emplace_back("ScreenWaiting");
+        }
+        for (const std::string& screen : before) {
+            if (std::ranges::find(now, screen) == now.end()) {
+                left.insert(screen);
+            }
+        }
+        reached.insert(now.begin(), now.end());
+        before = std::move(now);
+    }
+    for (const std::string& screen : wanted) {
+        EXPECT_TRUE(reached.contains(screen)) << screen << " was never shown";
+        EXPECT_TRUE(left.contains(screen)) << screen << " was never left";
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace kestrel
