@@ -17,6 +17,7 @@
 #include "startup/steps/PlayerBootstrappers.h"
 #include "startup/steps/ShopBootstrapper.h"
 #include "startup/steps/ShopV2Bootstrapper.h"
+#include "startup/steps/TrialsBootstrapper.h"
 #include "ui/screens/WaitingScreens.h"
 #include "ui/screens/startup/ConsentScreens.h"
 
@@ -95,6 +96,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
         Concurrently("force-content-load", {
             Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
                                                          screens.Template(ui::ScreenLoadingBar::Tag)),
+            Item<TrialsBootstrapper>("trials", container),
         }),
         Sequentially("missions", {Item<MissionsBootstrapper>("missions", container, featuresReady.GetTask())}),
         Item<AdServiceBootstrapper>("ads", references.AdPlacementConfig, Logs::Ads(), container),

@@ -19,6 +19,7 @@
 #include "run/track/TrackTypes.h"
 #include "startup/GameReferences.h"
 #include "startup/testlab/Scenarios.h"
+#include "trials/Trial.h"
 #include "ui/library/UILibraryTypes.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/UITypes.h"
@@ -32,6 +33,7 @@ void RegisterContentTypes() {
     RegisterSceneMarkerTypes(types);
     economy::RegisterEconomyTypes(types);
     types.Add<GameReferencesConfig, run::QualityConfig>();
+    types.Add<trials::TrialSetConfig>();
     types.Add<analytics::SingularSDKConfiguration, run::FTUEAnalyticsComponentProvider>();
     run::RegisterAudioTypes(types);
     ui::RegisterLocalizationTypes(types);

@@ -32,6 +32,7 @@
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 #include "startup/GameReferences.h"
+#include "trials/ITrialsService.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -140,6 +141,7 @@ void BindEconomy(DiContainer& container, const GameReferences& references) {
     container.RegisterFromInstance<missions::IDailyMissionsService>(make_shared<missions::NullDailyMissionsService>());
     container.RegisterFromInstance<missions::IMainlineMissionsService>(
         make_shared<missions::NullMainlineMissionsService>());
+    container.RegisterFromInstance<trials::ITrialsService>(make_shared<trials::NullTrialsService>());
     container.Register<IUnlockService>().To<UnlockService>().AsSingle();
     container.RegisterFromInstance<ITokenRewardsProvider>(
         make_shared<TokenRewardsProvider>(make_shared<DeterministicRandomizer>(ClockSeed::Read())));

@@ -59,8 +59,11 @@ public:
 
     [[nodiscard]] std::vector<TrialData> GetTrials() const {
         std::vector<TrialData> trials;
-        for (const auto& [id, trial] : Present(_record.Trials)) {
-            trials.push_back(trial);
+        // Reading leaves an absent map absent, so that the stored profile does not change by being read.
+        if (_record.Trials) {
+            for (const auto& [id, trial] : *_record.Trials) {
+                trials.push_back(trial);
+            }
         }
         return trials;
     }

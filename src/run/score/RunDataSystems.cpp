@@ -12,6 +12,7 @@
 #include "run/quality/Quality.h"
 #include "run/score/ScoreComponents.h"
 #include "run/track/generator/GeneratorHelper.h"
+#include "trials/ITrialsService.h"
 
 namespace kestrel::run {
 
@@ -98,9 +99,12 @@ void FixedXpFirstRunSystem::Run(EcsSystems& systems) {
 void RunDataUpdateAndPersistProfileSystem::Init(EcsSystems& systems) {
     const RunData& run = systems.Shared<SharedData>().Run;
     auto& progression = _profileService.PlayerProfile().ProgressionProfile();
-    const GameMode mode = World().FirstComponentOrFallback<GameIntent>().Mode;
+    const GameIntent intent = World().FirstComponentOrFallback<GameIntent>();
+    const GameMode mode = intent.Mode;
     if (mode == GameMode::TrialRun) {
         progression.UpdateFromTrialRun(run);
+        // Progress is the sum of the scores of all the trial's runs.
+        _trials.SetProgress(intent.Trials.Id, _trials.GetProgress(intent.Trials.Id) + run.Score);
     } else if (mode == GameMode::InfiniteRun) {
         progression.UpdateFromRun(run, true);
     }

@@ -12,6 +12,10 @@ class IPlayerLevelService;
 class IProfileService;
 } // namespace kestrel::profile
 
+namespace kestrel::trials {
+class ITrialsService;
+}
+
 /// The life of `RunData`: cleared before a run, filled during it, and credited after it.
 namespace kestrel::run {
 
@@ -64,14 +68,15 @@ private:
 class RunDataUpdateAndPersistProfileSystem final : public IEcsInitSystem {
 public:
     RunDataUpdateAndPersistProfileSystem(profile::IProfileService& profileService,
-                                         profile::IPlayerLevelService& levelService)
-        : _profileService(profileService), _levelService(levelService) {}
+                                         profile::IPlayerLevelService& levelService, trials::ITrialsService& trials)
+        : _profileService(profileService), _levelService(levelService), _trials(trials) {}
 
     void Init(EcsSystems& systems) override;
 
 private:
     profile::IProfileService& _profileService;
     profile::IPlayerLevelService& _levelService;
+    trials::ITrialsService& _trials;
 };
 
 } // namespace kestrel::run

@@ -45,6 +45,7 @@
 #include "run/track/objects/BlendedMotion.h"
 #include "run/track/objects/DespawnAfterHitSystem.h"
 #include "run/track/objects/LevelObjectSystems.h"
+#include "run/trials/TrialSystems.h"
 #include "run/triggers/TriggerSystems.h"
 #include "ui/screens/run/GameplayMissionsNotificationSystem.h"
 #include "ui/screens/run/PlayerFeedbackSystem.h"
@@ -157,6 +158,7 @@ void AddLevelObjects(EcsSystemsBuilder& group, const Composition& game) {
     group.Add<DespawnAfterHitSystem>(config.ObstaclesDespawnConfig);
     group.Add<ScreenDelayedDespawnSystem>(ui::Views::Default);
     group.Add<PlayerJumpToGroundSystem>(config.PlayerMovementConfig, config.ReviveConfig);
+    group.Add<TrialEndSystem>();
 }
 
 void AddPresentation(EcsSystemsBuilder& group, const Composition& game) {

@@ -33,6 +33,8 @@
 #include "run/timeline/TimelineSystems.h"
 #include "run/track/objects/BlendedMotion.h"
 #include "run/track/objects/LevelObjectSystems.h"
+#include "run/trials/TrialSystems.h"
+#include "trials/ITrialsService.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/home/HomeSystems.h"
@@ -103,6 +105,7 @@ void Composition::AddHome(EcsSystemsBuilder& group) const {
         if (FeatureFlags::IsEnabled(Feature::Mailbox)) {
             group.Add(Container.Instantiate<account::MailboxInitSystem>());
         }
+        group.Add<TrialHomeScreenFlowSystem>(Get<trials::ITrialsService>());
     } else {
         group.Add<ChangeStateOnReadyForPlaySystem>(GameState::HomeToRun);
     }
@@ -149,8 +152,9 @@ void Composition::AddHomeToRun(EcsSystemsBuilder& group) const {
 void Composition::AddRunOver(EcsSystemsBuilder& group) const {
     group.Add(Container.Instantiate<EndRunAnalyticsSystem>());
     group.Add<PerformanceMetricsEstimateRunSystem>();
+    group.Add<TrialRunOverSystem>();
     group.Add<RunDataUpdateAndPersistProfileSystem>(Get<profile::IProfileService>(),
-                                                    Get<profile::IPlayerLevelService>());
+                                                    Get<profile::IPlayerLevelService>(), Get<trials::ITrialsService>());
     if (MissionsEnabled()) {
         group.Add<EndRunGameplayMissionsUpdateSystem>();
         group.Add<GameplayMissionsProgressUpdateSystem>(Get<profile::IProfileService>());

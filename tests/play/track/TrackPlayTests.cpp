@@ -47,6 +47,17 @@ std::vector<Course> EveryCourse() {
             courses.push_back({district, district, speed});
         }
         courses.push_back({"Harbor", "HarborSecrets", speed});
+        // The trials' own courses, from the chunk after the opening one to the finish.
+        for (const auto& [district, trial] : {std::pair{"Brooklyn", "Intro"},
+                                              {"Brooklyn", "Stomp"},
+                                              {"Harbor", "Surf"},
+                                              {"Brooklyn", "Tarp"},
+                                              {"Harbor", "Midair"},
+                                              {"Brooklyn", "SteamVent"},
+                                              {"Brooklyn", "BShield"},
+                                              {"Park", "Park"}}) {
+            courses.push_back({district, "trials/" + std::string(trial), speed});
+        }
     }
     return courses;
 }
@@ -58,7 +69,15 @@ std::size_t LayCourse(const Course& course, int rounds) {
     assets.Load<PlayerMovementConfig>("config/PlayerMovementConfig")->SetSpeedOverrides(course.Speed, course.Speed);
     const auto endless = assets.Load<InfiniteSchedulerConfig>("track/Endless");
     const auto sequence = std::make_shared<SchedulerChunksetSequentialConfig>(*endless->StartChunkset);
-    auto chunks = assets.Load<SchedulerChunksetWeightedConfig>("track/sets/" + course.Set)->Chunks;
+    std::vector<SchedulerChunkDescriptionWeighted> chunks;
+    if (course.Set.starts_with("trials/")) {
+        const auto trial = assets.Load<SchedulerChunksetSequentialConfig>("track/sets/" + course.Set);
+        for (std::size_t i = 1; i < trial->Chunks.size(); ++i) {
+            chunks.push_back({1, trial->Chunks[i]});
+        }
+    } else {
+        chunks = assets.Load<SchedulerChunksetWeightedConfig>("track/sets/" + course.Set)->Chunks;
+    }
     for (int round = 0; round < rounds; ++round) {
         std::ranges::shuffle(chunks, std::minstd_rand(round + FromEnvironment("KESTREL_SEED", 1)));
         std::ranges::transform(chunks, std::back_inserter(sequence->Chunks), &SchedulerChunkDescriptionWeighted::Desc);
@@ -89,8 +108,11 @@ TEST_P(Fairness, TheAutopilotPassesEveryChunkWithoutAScratch) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Track, Fairness, testing::ValuesIn(EveryCourse()),
-                         [](const auto& test) { return fmt::format("{}At{}", test.param.Set, test.param.Speed); });
+INSTANTIATE_TEST_SUITE_P(Track, Fairness, testing::ValuesIn(EveryCourse()), [](const auto& test) {
+    std::string set = test.param.Set;
+    std::erase(set, '/');
+    return fmt::format("{}At{}", set, test.param.Speed);
+});
 
 TEST(Track, FollowingTheCoinsLeadsSafelyToEverySecretStar) {
     for (const Course& course : EveryCourse()) {

@@ -1,0 +1,182 @@
+#include "trials/TrialScheduler.h"
+
+#include "core/util/TimeFormatHelper.h"
+#include "economy/shop/ShopCatalogue.h"
+#include "gamedata/Queries.h"
+
+#include <algorithm>
+
+namespace kestrel::trials {
+
+std::optional<DateTime> TryParseTrialDate(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    const bool am = text.ends_with(" AM");
+    if (!am && !text.ends_with(" PM")) {
+        return core::TimeFormatHelper::TryParseDateTime(text);
+    }
+    text.remove_suffix(3);
+    const std::optional<DateTime> date = core::TimeFormatHelper::TryParseDateTime(text);
+    // A 12-hour clock counts 12, 1, ... 11; the date alone, without a time, takes no meridiem.
+    if (!date || text.find(':') == std::string_view::npos || date->Hour() > 12 || date->Hour() == 0) {
+        return std::nullopt;
+    }
+    const int hour = date->Hour() % 12 + (am ? 0 : 12);
+    return *date + TimeSpan::FromHours(hour - date->Hour());
+}
+
+std::int32_t TrialTimerId(std::string_view trialId) {
+    return economy::TextHash(trialId);
+}
+
+TrialScheduler::TrialScheduler(ITrialStorage& storage, const net::INetworkService& network,
+                               profile::ITimerService& timers, const gamedata::TrialCollection& gameData,
+                               const TrialSetConfig& config, core::Log log)
+    : _storage(storage),
+      _network(network),
+      _timers(timers),
+      _log(std::move(log)),
+      _introductionGameData(gameData.IntroductionTrial) {
+    for (const TrialConfig& entry : config.Configurations) {
+        _configs.insert_or_assign(entry.TypeTag, entry);
+    }
+    for (const gamedata::TrialGameData& entry : gameData.Trials) {
+        _gameDatas.insert_or_assign(entry.TypeTag, entry);
+    }
+    _claimDelay = core::TimeFormatHelper::TryParseTimeSpan(gameData.ClaimDelay).value_or(TimeSpan());
+    for (const gamedata::TrialSchedule& schedule : gameData.Schedules) {
+        CreateTrialScheduleRunTime(schedule);
+    }
+    TryBuildIntroductionSchedule();
+}
+
+std::optional<TrialScheduleRunTime>
+TrialScheduler::TryCreateTrialScheduleRunTime(const gamedata::TrialSchedule& schedule) const {
+    const std::optional<DateTime> start = TryParseTrialDate(schedule.StartDate);
+    const std::optional<TimeSpan> duration = core::TimeFormatHelper::TryParseTimeSpan(schedule.Duration);
+    if (!start || !duration) {
+        _log.ErrorFormat("Invalid Trial Schedule: {0}", schedule.TypeTag.Id());
+        return std::nullopt;
+    }
+    return TrialScheduleRunTime{gamedata::TrialExtensions::GetId(schedule), schedule.TypeTag, *start,
+                                *start + *duration + _claimDelay};
+}
+
+void TrialScheduler::CreateTrialScheduleRunTime(const gamedata::TrialSchedule& schedule) {
+    const std::optional<TrialScheduleRunTime> runTime = TryCreateTrialScheduleRunTime(schedule);
+    if (!runTime) {
+        return;
+    }
+    const auto existing = std::ranges::find(_schedules, runTime->Id, &TrialScheduleRunTime::Id);
+    if (existing != _schedules.end()) {
+        *existing = *runTime;
+    } else {
+        _schedules.push_back(*runTime);
+    }
+}
+
+bool TrialScheduler::TryBuildIntroductionSchedule() {
+    gamedata::TrialSchedule schedule = _introductionGameData;
+    // Written without the device's language, so that the text, and with it the trial's id, never changes.
+    schedule.StartDate = _storage.GetIntroductionTrialStartDate().ToString(IntroductionStartPattern);
+    const std::optional<TrialScheduleRunTime> runTime = TryCreateTrialScheduleRunTime(schedule);
+    if (!runTime) {
+        return false;
+    }
+    _introductionTrialSchedule = *runTime;
+    CreateTrialScheduleRunTime(schedule);
+    return true;
+}
+
+bool TrialScheduler::ScheduleTrials() {
+    // Without the server's time there is no "now" to schedule against: the minimum date would become the start.
+    if (!_network.IsOnline() || !_network.HasServerTime()) {
+        return false;
+    }
+    bool hasAnyUpdate = ClearExpiredTrials();
+    hasAnyUpdate |= TryScheduleIntroductionTrial();
+    const DateTime now = _network.ServerTime();
+    const bool introductionActive = _introductionTrialSchedule.EndDate > now;
+    for (const TrialScheduleRunTime& schedule : std::vector(_schedules)) {
+        if ((introductionActive && schedule.TypeTag == _introductionTrialSchedule.TypeTag) ||
+            now < schedule.StartDate || now > schedule.EndDate || _storage.TryGetTrialData(schedule.Id) ||
+            !_gameDatas.contains(schedule.TypeTag)) {
+            continue;
+        }
+        hasAnyUpdate = true;
+        AddTrialToProfile(schedule);
+    }
+    return hasAnyUpdate;
+}
+
+bool TrialScheduler::ClearExpiredTrials() {
+    bool removed = false;
+    for (const profile::TrialData& data : _storage.GetTrialDatas()) {
+        const std::string id = data.Id.value_or("");
+        const bool scheduled = std::ranges::find(_schedules, id, &TrialScheduleRunTime::Id) != _schedules.end();
+        if (scheduled && _timers.TryGetTimerFor(TrialTimerId(id))) {
+            continue;
+        }
+        _storage.RemoveTrial(id);
+        removed = true;
+    }
+    return removed;
+}
+
+bool TrialScheduler::TryScheduleIntroductionTrial() {
+    if (_storage.GetIntroductionTrialStartDate() != DateTime::MinValue()) {
+        return false;
+    }
+    _storage.SetIntroductionTrialStartDate(_network.ServerTime());
+    if (!TryBuildIntroductionSchedule()) {
+        return false;
+    }
+    AddTrialToProfile(_introductionTrialSchedule);
+    return true;
+}
+
+void TrialScheduler::AddTrialToProfile(const TrialScheduleRunTime& schedule) {
+    profile::TrialData data;
+    data.Id = schedule.Id;
+    data.TypeTag = schedule.TypeTag;
+    _storage.AddNewTrial(data);
+    _timers.RegisterNewTimer(TrialTimerId(schedule.Id), schedule.EndDate - _network.ServerTime());
+}
+
+std::vector<Trial> TrialScheduler::SelectAvailableTrials() const {
+    std::vector<Trial> trials;
+    for (const profile::TrialData& data : _storage.GetTrialDatas()) {
+        const auto config = _configs.find(data.TypeTag);
+        if (config == _configs.end()) {
+            _log.WarningFormat("Missing Config for trial {0}", data.TypeTag.Id());
+            continue;
+        }
+        const auto gameData = _gameDatas.find(data.TypeTag);
+        if (gameData == _gameDatas.end()) {
+            _log.WarningFormat("Missing GameData for trial {0}", data.TypeTag.Id());
+            continue;
+        }
+        // The trials document may come from the server while the ticket defaults are the device's own.
+        if (config->second.DefaultTicketAmounts.size() < gameData->second.Riders.size()) {
+            _log.WarningFormat("Missing ticket defaults for trial {0}", data.TypeTag.Id());
+            continue;
+        }
+        trials.push_back(Trial::Create(gameData->second, config->second, data));
+    }
+    return trials;
+}
+
+std::optional<TimeSpan> TrialScheduler::TryGetTrialTimeSpan(std::int32_t timerId) {
+    const std::optional<profile::Timer> timer = _timers.TryGetTimerFor(timerId);
+    if (!timer) {
+        return std::nullopt;
+    }
+    return std::max(timer->RemainingTime() - _claimDelay, TimeSpan());
+}
+
+std::vector<TrialScheduleRunTime> TrialScheduler::Schedules() const {
+    return _schedules;
+}
+
+} // namespace kestrel::trials
