@@ -14,8 +14,10 @@
 
 namespace kestrel::startup {
 
-Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate) {
+Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
+                                           bool enableDebugging) {
     return SceneObject::Create("EntryPoint")->AddComponent<Entrypoint>([&](Entrypoint& entry) {
+        entry._enableDebugging = enableDebugging;
         entry._gameReferences = std::move(gameReferences);
         entry._bootstrapScreenTemplate = std::move(screenTemplate);
     });
@@ -63,7 +65,6 @@ Task<> Entrypoint::Run() {
 }
 
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
-    constexpr bool EnableDebugging = false;
     const auto services = std::make_shared<Services>();
     const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
                                     std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
@@ -74,10 +75,10 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
     _rootContext->InstallBindings(references);
     co_await bootstrapper.Execute(
-        Bootstrapping::MakeDefaultSequence(Container(), services, references, EnableDebugging), token);
+        Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
 
     GameSystemsBuilder builder;
-    builder.EnableDebugging = EnableDebugging;
+    builder.EnableDebugging = _enableDebugging;
     const std::shared_ptr<run::GameSystems> systems = builder.Build(Container(), services, references);
     co_await systems->Initialize(run::GameState::None);
     _runner = run::GameSystemsRunner::Run(systems, Logs::Game());

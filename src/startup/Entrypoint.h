@@ -29,7 +29,10 @@ BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
 /// `Error`; nothing is tried again.
 class Entrypoint final : public Component {
 public:
-    static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate);
+    /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems.
+    static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
+                                          bool enableDebugging = false);
+    [[nodiscard]] bool DebuggingEnabled() const { return _enableDebugging; }
     /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
     /// it should, 1 on any failure.
     static Ref<Entrypoint> MakeScenarioEntrypoint(std::shared_ptr<ScenarioLaunch> launch);
@@ -59,6 +62,7 @@ private:
     std::shared_ptr<Context> _context;
     Ref<run::GameSystemsRunner> _runner;
     std::shared_ptr<ScenarioLaunch> _scenario;
+    bool _enableDebugging = false;
 };
 
 } // namespace kestrel::startup

@@ -28,6 +28,7 @@ void GameOptions::DeclareScenario(CLI::App& command) {
     command.add_option("--scenario", Scenario, "Plays the test scenario of this number, from 1, and quits")
         ->type_name("N");
     command.add_option("--results", Results, "Where a test scenario writes its measurements")->type_name("FILE");
+    command.add_flag("--debug", Debug, "Adds the debug menu (F1), its overlays and keys");
 }
 
 Game::TemporaryFolder::~TemporaryFolder() {
@@ -77,8 +78,9 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
         _entry = Entrypoint::MakeScenarioEntrypoint(ScenarioLaunch::Prepare(*options.Scenario, options.Results));
         return;
     }
-    _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
-                                        LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>());
+    _entry =
+        Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
+                                   LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>(), options.Debug);
 }
 
 bool Game::IsComingUp() const {

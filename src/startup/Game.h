@@ -25,8 +25,10 @@ struct GameOptions : HostOptions {
     /// its results. A scenario plays on a fresh temporary data folder unless one is given.
     std::optional<std::string> Scenario;
     std::filesystem::path Results;
+    /// Composes the debug tools: the debug menu, its overlays and keys.
+    bool Debug = false;
 
-    /// Adds --scenario and --results.
+    /// Adds --scenario, --results and --debug.
     void DeclareScenario(CLI::App& command);
 };
 
