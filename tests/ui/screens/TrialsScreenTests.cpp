@@ -103,7 +103,7 @@ TEST_F(TrialsScreen, EachCardShowsItsNameScoreAndDescriptionOrWhyItIsLocked) {
     ASSERT_EQ(screen->TrialWidgets().size(), 2U);
     EXPECT_THAT(Texts(),
                 IsSupersetOf({"First Trial", "12,345", "Harbor Surf", "0", "Unlock the Harbor to run this trial."}));
-    EXPECT_THAT(Texts(), Contains(testing::StartsWith("Your first trial run through Brooklyn.")));
+    EXPECT_THAT(Texts(), Contains(testing::StartsWith("Your first trial, in Brooklyn.")));
     EXPECT_THAT(Texts(), Not(Contains(testing::StartsWith("Ride the piers"))));
     EXPECT_TRUE(screen->FindWidget(Intro())->ShowsBreadcrumb()) << "not yet opened";
     EXPECT_FALSE(screen->FindWidget(Surf())->ShowsBreadcrumb()) << "seen";
