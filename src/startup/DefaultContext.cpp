@@ -16,6 +16,7 @@
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
 #include "economy/shop/v2/ShopV2Service.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/ClockSeed.h"
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/EcsWorld.h"
@@ -35,6 +36,7 @@
 #include "trials/ITrialsService.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::startup {
@@ -164,6 +166,8 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
                                        *references.PerkReferenceConfig, *references.DistrictSetConfig,
                                        references.ShopProductVisualSetConfig.get()}));
     container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
+    container.RegisterFromInstance<ui::TrialLadderDescription>(make_shared<ui::TrialLadderDescription>(
+        *PerGame<Assets>().Load<ui::TrialLadderConfig>("config/TrialLadderConfig"), *references.UISpritesConfig));
 }
 
 } // namespace

@@ -52,6 +52,7 @@
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
@@ -129,6 +130,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
+    types.Add<ScreenTrialLadder>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenSettings>();
