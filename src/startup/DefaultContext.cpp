@@ -37,6 +37,7 @@
 #include "trials/Trial.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::startup {
@@ -179,6 +180,8 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
                                        *references.PerkReferenceConfig, *references.DistrictSetConfig,
                                        references.ShopProductVisualSetConfig.get(), TrialPictures()}));
     container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
+    container.RegisterFromInstance<ui::TrialLadderDescription>(make_shared<ui::TrialLadderDescription>(
+        *PerGame<Assets>().Load<ui::TrialLadderConfig>("config/TrialLadderConfig"), *references.UISpritesConfig));
 }
 
 } // namespace

@@ -53,6 +53,7 @@
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
@@ -132,6 +133,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenTrials>();
+    types.Add<ScreenTrialLadder>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenSettings>();
