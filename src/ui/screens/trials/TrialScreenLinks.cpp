@@ -5,20 +5,8 @@
 
 namespace kestrel::ui {
 
-namespace {
-
-UILayoutCommands MainMenu() {
-    return UILayouts::Get(DataTags::Layouts::MainMenu);
-}
-
-} // namespace
-
 void ShowTrialRiderSelection(const TrialRiderSelectionRequest&) {
-    MainMenu().Show(DataTags::Screens::TrialRiderSelection);
-}
-
-void ShowTrialLadder(const TrialLadderRequest&) {
-    MainMenu().Show(DataTags::Screens::TrialLadder);
+    UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::TrialRiderSelection);
 }
 
 } // namespace kestrel::ui
