@@ -53,6 +53,7 @@
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
@@ -74,6 +75,7 @@
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
 #include "ui/screens/trials/ScreenTrialRiderSelection.h"
+#include "ui/screens/trials/ScreenTrials.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -131,7 +133,9 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
+    types.Add<ScreenTrials>();
     types.Add<ScreenTrialRiderSelection>();
+    types.Add<ScreenTrialLadder>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenSettings>();

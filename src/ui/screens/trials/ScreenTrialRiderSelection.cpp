@@ -188,8 +188,9 @@ Task<> ScreenTrialRiderSelection::ShowRiderPreview(AssetRef character, Cancellat
     _previewCanvasGroup->Alpha = 1;
 }
 
-void ScreenTrialRiderSelection::ShowLadder() {
-    // The trial ladder takes its context from the ladder's own screen, which this layout does not hold yet.
+void ScreenTrialRiderSelection::ShowLadder(const TrialLadderRequest& request) {
+    OwnLayout().Hide(Tag);
+    ShowTrialLadder(request);
 }
 
 void ScreenTrialRiderSelection::Close() {

@@ -63,7 +63,7 @@ public:
     void SetPlayInteractable(bool interactable) override;
     void SetAdInteractable(bool interactable) override;
     void ShowRider(const AssetRef& character) override;
-    void ShowLadder() override;
+    void ShowLadder(const TrialLadderRequest& request) override;
     void Close() override;
 
     /// Null while the screen is not shown.

@@ -17,6 +17,7 @@
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/trials/TrialRiderSelectionStrings.h"
+#include "ui/screens/trials/TrialsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::ui {
@@ -59,9 +60,11 @@ void ScreenTrialRiderSelectionPresenter::Present(std::string trialId, std::strin
 
     const std::optional<trials::Trial> trial = _trials.TryGetTrial(_trialId);
     if (trial) {
-        _view->SetTrialName(
-            LocalizationHelper::GetStringWithFormatKey(TrialRiderSelectionStrings::Title, trial->LocalizationKey));
-        _view->SetBanner(trial->Banner ? _sprites.GetSprite(trial->Banner) : nullptr);
+        _view->SetTrialName(Title(*trial));
+        // The trial's own banner; the one that the sprites give its type when its set-up names none.
+        const AssetRef& banner =
+            trial->Banner ? trial->Banner : _sprites.GetTrialSpriteReferences(trial->TypeTag).Banner;
+        _view->SetBanner(banner ? _sprites.GetSprite(banner) : nullptr);
         for (const DataTag rider : trial->GetRiderIds()) {
             _view->CreateRiderWidget(WidgetContext(rider));
         }
@@ -83,6 +86,10 @@ void ScreenTrialRiderSelectionPresenter::Present(std::string trialId, std::strin
 void ScreenTrialRiderSelectionPresenter::TearDown() {
     _connection.Reset();
     _view = nullptr;
+}
+
+std::string ScreenTrialRiderSelectionPresenter::Title(const trials::Trial& trial) {
+    return LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial.LocalizationKey);
 }
 
 TrialRiderSelectionWidget::WidgetContext ScreenTrialRiderSelectionPresenter::WidgetContext(DataTag rider) {
@@ -267,9 +274,19 @@ void ScreenTrialRiderSelectionPresenter::OnOfflineAd() {
 }
 
 void ScreenTrialRiderSelectionPresenter::OnRewards() {
-    if (_view && _trials.TryGetTrial(_trialId)) {
-        _view->ShowLadder();
+    const std::optional<trials::Trial> trial = _trials.TryGetTrial(_trialId);
+    if (!_view || !trial) {
+        return;
     }
+    const TrialSpriteReferences pictures = _sprites.GetTrialSpriteReferences(trial->TypeTag);
+    _view->ShowLadder({.TrialId = trial->Id,
+                       .Name = Title(*trial),
+                       .Score = trial->Progress,
+                       .PreviousScore = trial->PreviousProgress,
+                       .BackgroundColor = trial->BackgroundColor,
+                       .GradientColor = trial->GradientColor,
+                       .BannerSprite = _sprites.GetSprite(pictures.Banner),
+                       .BackgroundSprite = _sprites.GetSprite(pictures.Background)});
 }
 
 void ScreenTrialRiderSelectionPresenter::OnCancel() {

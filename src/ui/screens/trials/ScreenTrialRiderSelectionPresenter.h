@@ -3,6 +3,7 @@
 #include "engine/base/Signal.h"
 #include "engine/base/TimeSpan.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
+#include "ui/screens/trials/TrialScreenLinks.h"
 
 #include <memory>
 #include <string>
@@ -62,7 +63,8 @@ public:
     virtual void SetAdInteractable(bool interactable) = 0;
     /// Shows the character of that configuration in 3D, in place of the one before.
     virtual void ShowRider(const AssetRef& character) = 0;
-    virtual void ShowLadder() = 0;
+    /// In place of this screen.
+    virtual void ShowLadder(const TrialLadderRequest& request) = 0;
     virtual void Close() = 0;
 };
 
@@ -100,6 +102,7 @@ public:
     [[nodiscard]] bool IsAdRunning() const { return _adRunning; }
 
 private:
+    [[nodiscard]] static std::string Title(const trials::Trial& trial);
     [[nodiscard]] TrialRiderSelectionWidget::WidgetContext WidgetContext(DataTag rider);
     /// Online with the server's time; without it no countdown can be trusted.
     [[nodiscard]] bool HasTrustedTime() const;

@@ -9,8 +9,6 @@ namespace kestrel::ui::TrialRiderSelectionStrings {
 constexpr std::string_view TriesLeft = "trials.screen_rider_select.tries_left";
 constexpr std::string_view OfflineHeader = "trials.screen_rider_select.offline_header";
 constexpr std::string_view OfflineBody = "trials.screen_rider_select.offline_body";
-/// Filled with the trial's localization key.
-constexpr std::string_view Title = "trials.{0}.title";
 /// Where the advert for one more try is asked for.
 constexpr std::string_view AdScreenName = "screen_trial_select_rider";
 constexpr std::string_view PreviewFailure = "Something went wrong when trying to display a rider for Trials";
