@@ -5,6 +5,7 @@
 #include "trials/ITrialsService.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UILayouts.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/trials/ScreenTrialRiderSelection.h"
 
 #include <gmock/gmock.h>
@@ -259,6 +260,45 @@ TEST(TrialRiderSelection, OnlineWithoutTheServersTimeTheCountdownCountsAsOffline
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::Playable);
     EXPECT_EQ(game.Text("refreshTimerText"), "") << "only the offline mark, no time that cannot be trusted";
     EXPECT_TRUE(game.Offers("continueButton"));
+}
+
+ui::ScreenTrialLadder* Ladder(Play& game) {
+    EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+    const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenTrialLadder>>().First();
+    return screen == NoEntity ? nullptr : ui.Get<ui::UIScreenInstance<ui::ScreenTrialLadder>>(screen).Screen.Get();
+}
+
+TEST(TrialRiderSelection, ATrialCardOpensItsRidersWhoseRewardsOpenItsLadderWhoseNextTryLeadsBackToIt) {
+    const SaveFolder saves;
+    WriteTrialPlayer(saves);
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    game.Press("btnTrial");
+    game.Reach("ScreenTrials");
+    game.Step(30);
+    game.Press("button");
+    game.Reach("ScreenTrialRiderSelection");
+    const std::string id = Selection(game)->TrialId();
+    const std::optional<trials::Trial> trial = Trials(game).TryGetTrial(id);
+    ASSERT_TRUE(trial);
+    EXPECT_TRUE(trial->WasSeen) << "opening the trial marks it seen";
+    EXPECT_EQ(Selection(game)->Widgets().size(), trial->GetRiderIds().size());
+
+    game.Press("rewardsButton");
+    game.Reach("ScreenTrialLadder");
+    EXPECT_FALSE(game.Shows("ScreenTrialRiderSelection"));
+    EXPECT_EQ(Ladder(game)->TrialId(), id);
+    game.Step(60);
+    game.Press("continueButton");
+    game.Reach("ScreenTrialRiderSelection");
+    EXPECT_EQ(Selection(game)->TrialId(), id);
+    EXPECT_EQ(Presenter(game).State(), PlayButtonState::Playable);
+
+    game.Press("cancelButton");
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenTrialRiderSelection"));
+    EXPECT_TRUE(game.Shows("ScreenTrials"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace

@@ -66,6 +66,7 @@ public:
     void ShowLadder(const TrialLadderRequest& request) override;
     void Close() override;
 
+    [[nodiscard]] const std::string& TrialId() const { return _trialId; }
     /// Null while the screen is not shown.
     [[nodiscard]] ScreenTrialRiderSelectionPresenter* Presenter() const { return _presenter.get(); }
     [[nodiscard]] const std::map<DataTag, Ref<TrialRiderSelectionWidget>>& Widgets() const { return _widgets; }
