@@ -3,6 +3,7 @@
 #include "play/support/Play.h"
 #include "run/flow/IGameModeService.h"
 #include "trials/ITrialsService.h"
+#include "trials/TrialScheduler.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
@@ -260,6 +261,35 @@ TEST(TrialRiderSelection, OnlineWithoutTheServersTimeTheCountdownCountsAsOffline
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::Playable);
     EXPECT_EQ(game.Text("refreshTimerText"), "") << "only the offline mark, no time that cannot be trusted";
     EXPECT_TRUE(game.Offers("continueButton"));
+}
+
+TEST(TrialRiderSelection, WhenTheCountdownRunsOutWhileShownTheEndedPanelTakesThePlayAreasPlace) {
+    const SaveFolder saves;
+    WriteTrialPlayer(saves);
+    std::string id;
+    TimeSpan left;
+    {
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        id = TheIntroduction(game).Id;
+        left = *Trials(game).TryGetTrialTimeSpan(trials::TrialTimerId(id));
+    }
+    // Back half a minute before the trial's time is up.
+    drive::DriverOptions options = Play::Online(saves);
+    options.Clock = *options.Clock + left - TimeSpan::FromSeconds(30);
+    Play game(options);
+    game.ReachHome();
+    const std::optional<trials::Trial> intro = Trials(game).TryGetTrial(id);
+    ASSERT_TRUE(intro);
+    OpenSelection(game, *intro);
+    EXPECT_EQ(Presenter(game).State(), PlayButtonState::Playable);
+    ASSERT_TRUE(game.Until([&] { return Presenter(game).State() == PlayButtonState::Expired; }, 60 * 60));
+    game.Step(2);
+    EXPECT_FALSE(game.Offers("continueButton"));
+    EXPECT_TRUE(game.ShowsText("This trial is over."));
+    EXPECT_TRUE(game.Text("triesLeftText").empty());
+    Presenter(game).OnContinue();
+    EXPECT_EQ(Trials(game).GetTickets(id, Ilko), 3) << "an ended trial takes no ticket";
 }
 
 ui::ScreenTrialLadder* Ladder(Play& game) {

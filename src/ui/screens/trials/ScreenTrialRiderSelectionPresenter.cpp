@@ -196,7 +196,7 @@ void ScreenTrialRiderSelectionPresenter::OnRiderSelected(DataTag rider) {
 void ScreenTrialRiderSelectionPresenter::OnContinue() {
     const std::optional<trials::Trial> trial = _trials.TryGetTrial(_trialId);
     // One tap, one ticket: the wipe that leads to the run takes a while, and Continue stays on screen beneath it.
-    if (!trial || _starting || !_riders.IsRiderUnlocked(_selectedRider)) {
+    if (!trial || _starting || _state != PlayButtonState::Playable || !_riders.IsRiderUnlocked(_selectedRider)) {
         return;
     }
     if (!_trials.TryUseTicket(_trialId, _selectedRider)) {
@@ -223,8 +223,9 @@ void ScreenTrialRiderSelectionPresenter::StartTrialRun(const trials::Trial& tria
 
 void ScreenTrialRiderSelectionPresenter::OnPlayWithAd() {
     const DataTag rider = _selectedRider;
-    if (_starting || _adRunning || !_trials.TryGetTrial(_trialId) || !_riders.IsRiderUnlocked(rider) ||
-        _trials.HasWatchedAdForRider(_trialId, rider) || _trials.GetTickets(_trialId, rider) != 0) {
+    if (_starting || _adRunning || _state != PlayButtonState::WatchAd || !_trials.TryGetTrial(_trialId) ||
+        !_riders.IsRiderUnlocked(rider) || _trials.HasWatchedAdForRider(_trialId, rider) ||
+        _trials.GetTickets(_trialId, rider) != 0) {
         return;
     }
     _adRunning = true;
