@@ -72,7 +72,7 @@ private:
     Ref<Image> _banner;
     Ref<Graphic> _background;
     Ref<Image> _trialImage;
-    Ref<Graphic> _gradient;
+    Ref<Image> _gradient;
     Ref<Label> _trialName;
     Ref<Label> _score;
     Ref<SceneObject> _contentParent;
