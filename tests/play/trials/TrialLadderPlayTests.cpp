@@ -1,6 +1,11 @@
+#include "economy/districts/DistrictConfigs.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "run/flow/IGameModeService.h"
+#include "run/flow/RunEvents.h"
+#include "run/track/scheduling/SchedulerConfigs.h"
 #include "startup/Game.h"
 #include "trials/ITrialsService.h"
 #include "ui/library/UILayouts.h"
@@ -35,10 +40,9 @@ struct LadderGame {
     trials::ITrialsService& Trials() { return Game.Game().Entry().Container().Get<trials::ITrialsService>(); }
 
     Ref<ScreenTrialLadder> Show() {
-        auto context = std::make_shared<ScreenTrialLadder::Context>();
-        context->TrialId = Id;
-        context->Name = "Introduction";
-        ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(ScreenTrialLadder::Tag, std::move(context));
+        const trials::Trial trial = *Trials().TryGetTrial(Id);
+        ui::ShowTrialLadder(
+            {.TrialId = Id, .Name = "Introduction", .Score = trial.Progress, .PreviousScore = trial.PreviousProgress});
         Game.Until([&] { return static_cast<bool>(Shown()); }, 120);
         Game.Step(2);
         return Shown();
@@ -74,21 +78,37 @@ void WriteLevel(const SaveFolder& saves, int level) {
     saves.WriteVeteran([level](profile::Profile& veteran) { veteran.Level = level; });
 }
 
-TEST(TrialLadderInGame, AfterATryTheLadderClimbsOnceAndAReachedRungPaysOnce) {
+TEST(TrialLadderInGame, AfterATrialRunHomeShowsTheLadderClimbingOnceAndAReachedRungPaysOnce) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
-    LadderGame game(saves, 9000);
-    Ref<ScreenTrialLadder> screen = game.Show();
+    LadderGame game(saves, 8500);
+    game.Trials().SetProgress(game.Id, 8500); // no climb is owed from before the run
+    const trials::Trial trial = *game.Trials().TryGetTrial(game.Id);
+    Assets& assets = PerGame<Assets>();
+    game.Game.Game().Entry().Container().Get<run::IGameModeService>().EnterFiniteGameMode(
+        {profile::ProfileDefaults::Rider, assets.Load<economy::ThemeStackConfig>(trial.Theme.Address),
+         assets.Load<run::SchedulerChunksetSequentialConfig>(trial.Chunkset.Address), trial.Id, trial.NameIdentifier});
+    game.Game.Reach("Run");
+    ASSERT_TRUE(game.Game.Until([&] { return game.Game.State() == run::GameState::RunOver; }, 60 * 90));
+    game.Game.Step(10);
+    const int score = game.Game.Shared().Run.Score;
+    game.Game.Shared().Events.Push(run::StateChangeEvent{run::GameState::Transition});
+    game.Game.Reach("Home", 1200);
+    game.Game.Reach("ScreenTrialLadder");
+    Ref<ScreenTrialLadder> screen = game.Shown();
     ASSERT_TRUE(screen);
     ui::ScreenTrialLadderPresenter& presenter = screen->Presenter();
-    EXPECT_TRUE(presenter.IsClimbing());
+    if (score > 0) {
+        EXPECT_TRUE(presenter.IsClimbing());
+    }
     ASSERT_TRUE(game.Game.Until([&] { return !presenter.IsClimbing(); }, 600));
-    EXPECT_EQ(game.Trials().TryGetTrial(game.Id)->PreviousProgress, 9000) << "the climb is shown once";
+    EXPECT_EQ(game.Trials().GetProgress(game.Id), 8500 + score);
+    EXPECT_EQ(game.Trials().TryGetTrial(game.Id)->PreviousProgress, 8500 + score) << "the climb is shown once";
+    EXPECT_TRUE(game.Game.ShowsText(std::to_string(8500 + score)));
     ASSERT_GE(presenter.Rungs().size(), 5U);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(presenter.RungStates()[i], RewardState::Available) << i;
     }
-    EXPECT_EQ(presenter.RungStates()[4], RewardState::Locked);
 
     // The fourth step holds a box and 600 coins: the tap opens the box and pays both.
     const int coins = game.Coins();

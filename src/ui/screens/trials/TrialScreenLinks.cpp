@@ -2,6 +2,7 @@
 
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayouts.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 
 namespace kestrel::ui {
 
@@ -17,8 +18,10 @@ void ShowTrialRiderSelection(const TrialRiderSelectionRequest&) {
     MainMenu().Show(DataTags::Screens::TrialRiderSelection);
 }
 
-void ShowTrialLadder(const TrialLadderRequest&) {
-    MainMenu().Show(DataTags::Screens::TrialLadder);
+void ShowTrialLadder(const TrialLadderRequest& request) {
+    auto context = std::make_shared<ScreenTrialLadder::Context>();
+    static_cast<TrialLadderRequest&>(*context) = request;
+    MainMenu().Show(ScreenTrialLadder::Tag, std::move(context));
 }
 
 } // namespace kestrel::ui

@@ -10,6 +10,7 @@
 #include "run/track/themes/Districts.h"
 #include "trials/ITrialsService.h"
 #include "ui/library/UITransition.h"
+#include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/rewards/RewardContexts.h"
 #include "ui/screens/rewards/RewardSequence.h"
@@ -234,12 +235,15 @@ void ScreenTrialLadderPresenter::OnTooltip(TrialLadderButtonWidget&, const std::
 }
 
 void ScreenTrialLadderPresenter::OnContinue() {
-    if (!_trialsService.TryGetTrial(_trialId)) {
+    const std::optional<trials::Trial> trial = _trialsService.TryGetTrial(_trialId);
+    if (!trial) {
         return;
     }
-    const UILayoutCommands menu = UILayouts::Get(DataTags::Layouts::MainMenu);
-    menu.Hide(ScreenTrialLadder::Tag);
-    menu.Show(DataTags::Screens::TrialRiderSelection);
+    UILayouts::Get(DataTags::Layouts::MainMenu).Hide(ScreenTrialLadder::Tag);
+    ShowTrialRiderSelection(
+        {.TrialId = trial->Id,
+         .Name = LocalizationHelper::GetString(LocalizationHelper::Tab::Trials, trial->LocalizationKey, "title"),
+         .NameIdentifier = trial->NameIdentifier});
 }
 
 void ScreenTrialLadderPresenter::OnClose() {
