@@ -25,14 +25,7 @@ void ShowTrialRiderSelection(const TrialRiderSelectionRequest& request) {
 
 void ShowTrialLadder(const TrialLadderRequest& request) {
     auto context = std::make_shared<ScreenTrialLadder::Context>();
-    context->TrialId = request.TrialId;
-    context->Name = request.Name;
-    context->Score = request.Score;
-    context->PreviousScore = request.PreviousScore;
-    context->BackgroundColor = request.BackgroundColor;
-    context->GradientColor = request.GradientColor;
-    context->BannerSprite = request.BannerSprite;
-    context->BackgroundSprite = request.BackgroundSprite;
+    static_cast<TrialLadderRequest&>(*context) = request;
     MainMenu().Show(ScreenTrialLadder::Tag, std::move(context));
 }
 
