@@ -68,7 +68,7 @@ TEST(TrialsScreenInGame, BelowLevelFiveTheTrialsScreenHasNoTrialAndNoNews) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(TrialsScreenInGame, HomeOpensTheTrialsAfterATrialRunAndNotAfterAnEndlessOne) {
+TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAfterAnEndlessOne) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
     Play game(Play::Online(saves));
@@ -82,18 +82,20 @@ TEST(TrialsScreenInGame, HomeOpensTheTrialsAfterATrialRunAndNotAfterAnEndlessOne
         {profile::ProfileDefaults::Rider, assets.Load<economy::ThemeStackConfig>(intro.Theme.Address),
          assets.Load<run::SchedulerChunksetSequentialConfig>(intro.Chunkset.Address), intro.Id, intro.NameIdentifier});
     game.Reach("Run");
-    // Left alone, the rider soon crashes; then the player leaves the run's end as its continue button does.
+    // Left alone, the rider soon crashes; a trial run has no revive.
     ASSERT_TRUE(game.Until([&] { return game.State() == run::GameState::RunOver; }, 60 * 90));
-    game.Step(10);
-    game.Shared().Events.Push(run::StateChangeEvent{run::GameState::Transition});
+    game.Press("continueButton");
     game.Reach("Home", 1200);
     game.Reach("ScreenTrials");
+    game.Reach("ScreenTrialLadder");
     game.Step(30);
+    EXPECT_TRUE(game.Shows("ScreenTrials")) << "beneath the ladder";
     EXPECT_TRUE(game.ShowsText("First Trial"));
     // The trial's ladder stands over the list; its Continue lies where home's tab is.
     ASSERT_TRUE(game.Shows("ScreenTrialLadder"));
     game.Press("closeButton");
     game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenTrialLadder"));
 
     game.Press("btnHome");
     game.StartRun();
