@@ -164,6 +164,23 @@ public:
     }
     template <class T>
     T* Find(std::string_view label) const;
+    /// Every item of this type, depth first.
+    template <class T>
+    [[nodiscard]] std::vector<T*> All() const {
+        std::vector<T*> all;
+        for (const auto& item : _items) {
+            if (const auto* element = std::get_if<std::shared_ptr<FakeItem>>(&item)) {
+                if (auto* typed = dynamic_cast<T*>(element->get())) {
+                    all.push_back(typed);
+                }
+            } else {
+                for (T* inner : std::get<std::shared_ptr<FakeBuilder>>(item)->All<T>()) {
+                    all.push_back(inner);
+                }
+            }
+        }
+        return all;
+    }
     /// The first choices of that kind, whatever their label.
     template <class T>
     T& First() const {
