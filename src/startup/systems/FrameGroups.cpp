@@ -2,6 +2,13 @@
 #include "startup/systems/Composition.h"
 
 #include "core/build/BuildDetails.h"
+#include "debug/systems/DebugConsoleSystem.h"
+#include "debug/systems/DebugGestureSystem.h"
+#include "debug/systems/DebugPerformanceMetricsLogSystem.h"
+#include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/DebugStatsSystem.h"
+#include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"
 
 #include "net/assets/BundleConfigSystem.h"
@@ -30,6 +37,13 @@ namespace kestrel::startup {
 using namespace run;
 
 void Composition::AddEarly(EcsSystemsBuilder& group) const {
+    if (Options.EnableDebugging || Options.EnableAutomatedTesting || Options.EnableFpsCounter) {
+        group.Add<debug::DebugPerformanceSystem>(*References.DebugConfig);
+    }
+    if (Options.EnableDebugging) {
+        group.Add(Container.Instantiate<debug::DebugConsoleSystem>());
+        group.Add<debug::DebugTimeScaleSystem>();
+    }
     if (Options.EnableInput) {
         group.Add<GestureInputSystem>(References.PlayerInputConfig);
     }
@@ -60,11 +74,20 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<FireStateRetireSystem>();
     group.Add<CameraManagerSystem>(References.CameraReferenceConfig);
     group.Add<ThemeSkylineSystem>();
+    if (Options.EnableDebugging) {
+        group.Add<debug::DebugFrameDelaySystem>();
+        group.Add<debug::DebugGestureSystem>();
+    }
     if (Options.EnableAutomatedTesting) {
         group.Add<debug::TestingStatsSystem>(BuildDetailsReader::Read(Options.Logger), Options.TestingLabel,
                                              Options.CollectMetrics);
     }
     group.Add<PerformanceMetricsSystem>();
+    if (Options.EnableDebugging) {
+        group.Add<debug::DebugPerformanceMetricsLogSystem>(Logs::LevelGeneration());
+        group.Add<debug::DebugPerformanceMetricsSystem>();
+        group.Add<debug::DebugPerformanceMetricsStatsSystem>();
+    }
     group.Add<FacebookPauseSystem>();
     group.Add<net::BundleConfigSystem>(Logs::Addressables());
     group.Add<GlobalShaderSystem>();

@@ -104,6 +104,9 @@ std::shared_ptr<run::GameSystems> GameSystemsBuilder::Build(DiContainer& contain
     using run::GameState;
     const auto shared = make_shared<run::SharedData>();
     shared->Debug = services->Debug;
+    if (EnableFpsCounter) {
+        shared->Debug->ShowFPSSimplifed = true;
+    }
     shared->Profile = container.Resolve<profile::PlayerProfile>();
     const EcsWorlds worlds(make_shared<EcsWorld>(), {{EcsConstants::AddressableWorldName, make_shared<EcsWorld>()},
                                                      {EcsConstants::UIWorldName, make_shared<EcsWorld>()}});
