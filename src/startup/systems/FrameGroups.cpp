@@ -7,6 +7,7 @@
 #include "debug/systems/DebugPerformanceMetricsLogSystem.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
 #include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/DebugStat.h"
 #include "debug/systems/DebugStatsSystem.h"
 #include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"
@@ -76,6 +77,7 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<ThemeSkylineSystem>();
     if (Options.EnableDebugging) {
         group.Add<debug::DebugFrameDelaySystem>();
+        group.Add<debug::DebugStatsSystem>(debug::DebugStat::FlaggedRenderers());
         group.Add<debug::DebugGestureSystem>();
     }
     if (Options.EnableAutomatedTesting) {
