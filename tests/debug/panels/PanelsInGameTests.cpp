@@ -1,6 +1,7 @@
 // The panels over the services of the running game, as a developer uses them from the menu.
 #include "account/auth/AuthService.h"
 #include "ads/service/IAdService.h"
+#include "core/build/BuildDetails.h"
 #include "core/features/FeatureFlags.h"
 #include "core/features/FeatureService.h"
 #include "core/random/Djb2.h"
@@ -16,7 +17,6 @@
 #include "economy/riders/RiderService.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
-#include "net/content/BundlesManager.h"
 #include "net/http/IHttpRequester.h"
 #include "play/support/Play.h"
 #include "profile/ProfileService.h"
@@ -332,6 +332,34 @@ TEST_F(PanelsInGame, OnlineANewUserIsRegisteredAndTheDeletionStateCleared) {
     EXPECT_TRUE(user.IsValid());
     EXPECT_NE(user.ID, before);
     EXPECT_EQ(_saves.ReadProfile().Consent.DataProcessingState, DataProcessingJobState::None);
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, TheFeatureSwitchesOverrideTheGameDataAndTheStatsSwitchesOutliveARestart) {
+    Start();
+    Build(std::make_shared<DebugPanelFeatures>(Get<FeatureService>()));
+    const std::vector<FakeToggle*> switches = Menu.All<FakeToggle>();
+    ASSERT_EQ(switches.size(), 12U);
+    EXPECT_EQ(switches.front()->Label, "Shop");
+    EXPECT_EQ(switches.back()->Label, "SocialAuth");
+    auto& boards = Menu.Get<FakeToggle>("Boards");
+    EXPECT_TRUE(boards.On);
+    std::ignore = boards.Switch(false);
+    EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards));
+
+    Game->Shared().Debug->ShowStats = true;
+    Game->Shared().Debug->StatsEnabled = core::DebugStatId::Speed;
+    Game->Focus(false);
+    Game->Step();
+    Game.reset();
+    Game.emplace(WithDebugging(Play::Options(_saves)));
+    Game->ReachHome();
+    EXPECT_TRUE(Game->Shared().Debug->ShowStats);
+    EXPECT_EQ(Game->Shared().Debug->StatsEnabled, core::DebugStatId::Speed);
+    EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards)) << "the override is a debug setting too";
+    Game->StartRun();
+    Game->Step(30);
+    EXPECT_TRUE(Game->Shows("ScreenDebugStats"));
     EXPECT_THAT(Game->Errors(), IsEmpty());
 }
 
