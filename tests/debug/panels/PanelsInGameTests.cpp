@@ -24,7 +24,6 @@
 #include "run/player/PlayerMovementConfig.h"
 #include "run/track/scheduling/IScheduler.h"
 #include "run/track/scheduling/SchedulersProvider.h"
-#include "startup/GameReferences.h"
 
 #include <gmock/gmock.h>
 
@@ -225,6 +224,10 @@ TEST_F(PanelsInGame, TheSchedulingPanelPreparesTheOverrideThatApplyNowLays) {
     // The endless scheduler offers its districts as switches, all on at first.
     Menu.First<FakeRadios>().Choose("Endless");
     EXPECT_THAT(Menu.First<FakeRadios>().Labels(), ElementsAre("Endless", "Tutorial", "ShortTrial"));
+    std::set<std::string> ids;
+    for (const run::SchedulerDebugEntry& entry : Get<run::ISchedulersProvider>().GetDebugSchedulers()) {
+        EXPECT_TRUE(ids.insert(entry.ID).second) << entry.Label << " is found by the id of another";
+    }
     auto& brooklyn = Menu.Get<FakeToggle>("BrooklynStack");
     EXPECT_TRUE(brooklyn.On);
     std::ignore = brooklyn.Switch(false);
