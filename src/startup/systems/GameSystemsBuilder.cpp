@@ -60,7 +60,7 @@ void BindRun(const Composition& game, const EcsWorlds& worlds) {
         game.Options.Logger, worlds.Default(), make_shared<DeterministicRandomizer>(ClockSeed::Read()),
         game.Get<economy::IRiderService>(), game.Get<net::IRemoteContentService>(),
         game.Get<profile::IProfileService>(), schedulers, references.PlayerMovementConfig, references.PickupSpawnConfig,
-        transition));
+        transition, &game.Get<run::SharedData>()));
 
     run::AudioDataAssetExtensions::SetWorld(&worlds.Default());
     for (const DataTag layout : {DataTags::Layouts::MainMenu, DataTags::Layouts::InRun}) {
