@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/features/DebugSettings.h"
+#include "debug/menu/DebugStat.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/ecs/Ecs.h"
@@ -14,10 +15,7 @@ namespace kestrel::debug {
 
 /// One block of a stats overlay. A renderer without flags is drawn whatever statistics are enabled; the others only
 /// while all of their flags are.
-struct StatRenderer {
-    core::DebugStatId Id{};
-    std::function<void(EcsWorld& world, const run::SharedData& shared, std::string& text)> Render;
-};
+using StatRenderer = DebugStat::Renderer;
 
 /// The corner of the screen that an overlay keeps to.
 namespace StatPlacement {

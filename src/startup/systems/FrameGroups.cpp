@@ -76,6 +76,7 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<ThemeSkylineSystem>();
     if (Options.EnableDebugging) {
         group.Add<debug::DebugFrameDelaySystem>();
+        group.Add<debug::DebugStatsSystem>(debug::DebugStat::FlaggedRenderers());
         group.Add<debug::DebugGestureSystem>();
     }
     if (Options.EnableAutomatedTesting) {
