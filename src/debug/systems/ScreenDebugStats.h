@@ -41,7 +41,7 @@ public:
 
     void OnEnable() override;
 
-    KESTREL_FIELDS_AFTER(UIScreen, _text, _background)
+    KESTREL_FIELDS_AFTER(UIScreen, _text, _background, _lowerMargin, _upperMargin)
 
 private:
     std::vector<StatRenderer> _renderers;
@@ -49,6 +49,9 @@ private:
     StatPlacement::Kind _placement = StatPlacement::Kind::LowerLeft;
     Ref<Label> _text;
     Ref<Image> _background;
+    /// From the corner, so that the overlay keeps clear of the game's own controls there.
+    Vec2 _lowerMargin{24, 24};
+    Vec2 _upperMargin{24, 24};
 };
 
 } // namespace kestrel::debug
