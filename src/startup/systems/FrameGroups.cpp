@@ -10,6 +10,8 @@
 #include "debug/systems/DebugStatsSystem.h"
 #include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"
+#include "startup/Services.h"
+#include "startup/systems/DebugMenuTabs.h"
 
 #include "net/assets/BundleConfigSystem.h"
 #include "profile/settings/PlayerSettings.h"
@@ -76,8 +78,12 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<ThemeSkylineSystem>();
     if (Options.EnableDebugging) {
         group.Add<debug::DebugFrameDelaySystem>();
+        group.Add<debug::DebugPauseSystem>();
         group.Add<debug::DebugStatsSystem>(debug::DebugStat::FlaggedRenderers());
         group.Add<debug::DebugGestureSystem>();
+        group.Add<debug::DebugMenuSystem>(
+            DebugMenuTabs::Factory(Options.Logger, Container.Resolve<Services>(), References, Container),
+            Options.Logger);
     }
     if (Options.EnableAutomatedTesting) {
         group.Add<debug::TestingStatsSystem>(BuildDetailsReader::Read(Options.Logger), Options.TestingLabel,
