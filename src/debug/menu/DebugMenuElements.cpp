@@ -89,7 +89,9 @@ Task<> DebugMenuButton::HandleClick() {
 
 // Field
 
-void DebugMenuField::Awake() {
+// The items start empty as soon as they are copied, not when they first wake: an item under a folded foldout wakes
+// only when it is unfolded, long after its panel has set it.
+void DebugMenuField::OnFieldsRead() {
     SetText(_label, "");
     SetText(_value, "");
 }
@@ -108,13 +110,18 @@ void DebugMenuField::SetValue(std::string_view value) {
 
 // Text input field
 
-void DebugMenuInputField::Awake() {
+void DebugMenuInputField::OnFieldsRead() {
     if (_inputField) {
-        _ended = _inputField->EditEnded.Subscribe([this](const std::string& text) { HandleEndEdit(text).Forget(); });
         _inputField->SetValue("");
     }
     SetText(_label, "");
     _fallback.clear();
+}
+
+void DebugMenuInputField::Awake() {
+    if (_inputField) {
+        _ended = _inputField->EditEnded.Subscribe([this](const std::string& text) { HandleEndEdit(text).Forget(); });
+    }
 }
 
 void DebugMenuInputField::OnDestroy() {
@@ -176,9 +183,14 @@ Task<> DebugMenuInputField::HandleEndEdit(std::string text) {
 
 // Toggle
 
-void DebugMenuToggle::Awake() {
+void DebugMenuToggle::OnFieldsRead() {
     if (_toggle) {
         _toggle->SetIsOnWithoutNotify(false);
+    }
+}
+
+void DebugMenuToggle::Awake() {
+    if (_toggle) {
         _changed = _toggle->ValueChanged.Subscribe([this](bool value) { HandleChange(value).Forget(); });
     }
 }
@@ -227,8 +239,11 @@ Task<> DebugMenuToggle::HandleChange(bool value) {
 
 // Slider
 
-void DebugMenuSlider::Awake() {
+void DebugMenuSlider::OnFieldsRead() {
     SetText(_label, "");
+}
+
+void DebugMenuSlider::Awake() {
     if (_slider) {
         _changed = _slider->ValueChanged.Subscribe([this](float value) { HandleChange(value).Forget(); });
     }

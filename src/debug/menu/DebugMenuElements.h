@@ -56,7 +56,7 @@ public:
     [[nodiscard]] std::string Value() const override;
     void SetValue(std::string_view value) override;
 
-    void Awake() override;
+    void OnFieldsRead() override;
 
     KESTREL_FIELDS(_label, _value)
 
@@ -77,6 +77,7 @@ public:
     /// The last accepted text.
     [[nodiscard]] const std::string& Fallback() const { return _fallback; }
 
+    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -101,6 +102,7 @@ public:
     void SetToggled(bool on) override;
     [[nodiscard]] core::ValueHandler<bool>& onChange() override { return _handler; }
 
+    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -126,6 +128,7 @@ public:
     void SetRange(Vec2 range) override;
     [[nodiscard]] core::ValueHandler<float>& onChange() override { return _handler; }
 
+    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 

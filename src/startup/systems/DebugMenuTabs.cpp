@@ -7,6 +7,7 @@
 #include "core/features/FeatureService.h"
 #include "core/logging/Logs.h"
 #include "debug/panels/DebugPanelLevelScheduling.h"
+#include "debug/panels/DebugPanelPerformance.h"
 #include "debug/panels/DebugPanelPresets.h"
 #include "debug/panels/RunTuningPanels.h"
 #include "debug/panels/ServicePanels.h"
@@ -106,6 +107,7 @@ void CreatePlayer(const TabContext& context, Panels& panels) {
 void CreatePerformance(const TabContext& context, Panels& panels) {
     // The quality, performance, level generation and frame delay panels.
     panels.Add(make_shared<DebugPanelQuality>());
+    panels.Add(make_shared<DebugPanelPerformance>(*context.Shared));
     panels.Add(make_shared<DebugPanelLevelGeneration>(*context.Shared));
     panels.Add(make_shared<DebugPanelFrameDelay>(*context.Shared));
 }

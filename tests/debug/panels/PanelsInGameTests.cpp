@@ -1,6 +1,7 @@
 // The panels over the services of the running game, as a developer uses them from the menu.
 #include "account/auth/AuthService.h"
 #include "ads/service/IAdService.h"
+#include "core/build/BuildDetails.h"
 #include "core/features/FeatureFlags.h"
 #include "core/features/FeatureService.h"
 #include "core/random/Djb2.h"
@@ -14,12 +15,13 @@
 #include "economy/boards/BoardService.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
+#include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
-#include "net/content/BundlesManager.h"
 #include "net/http/IHttpRequester.h"
 #include "play/support/Play.h"
 #include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
+#include "run/player/PlayerMovementConfig.h"
 #include "run/track/scheduling/IScheduler.h"
 #include "run/track/scheduling/SchedulersProvider.h"
 #include "startup/GameReferences.h"
@@ -251,6 +253,113 @@ TEST_F(PanelsInGame, TheSchedulingPanelPreparesTheOverrideThatApplyNowLays) {
     Game->Step(240);
     EXPECT_EQ(Game->Rider()->District, "Harbor");
     static_cast<void>(panel);
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, AnInvincibleRiderWhoDoesNothingRunsOnUntilTheRunIsFinished) {
+    Start();
+    Game->StartRun();
+    Build(std::make_shared<DebugPanelGameRun>(Game->Shared(), Game->World()));
+    std::ignore = Menu.Get<FakeToggle>("Invincible").Switch(true);
+    EXPECT_TRUE(Game->Shared().Debug->Invincibility);
+    for (int second = 0; second < 20; ++second) {
+        Game->Step(60);
+        ASSERT_EQ(Game->State(), run::GameState::Run) << "after " << second << " s";
+        ASSERT_FALSE(Game->Rider()->Dying) << "after " << second << " s";
+    }
+    std::ignore = Menu.Get<FakeButton>("FINISH RUN").Click();
+    EXPECT_TRUE(Game->Until([&] { return Game->State() == run::GameState::RunOver; }, 120));
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, ASpeedPresetSetsTheDistanceThatTheRiderRunsInAFrame) {
+    Start();
+    auto movement = PerGame<Assets>().Load<run::PlayerMovementConfig>("config/PlayerMovementConfig");
+    DebugPanelGameSpeed speeds(movement);
+    speeds.BuildPanel(Menu);
+    Menu.First<FakeRadios>().Choose("Hard");
+    Game->StartRun();
+    Game->Shared().Debug->Invincibility = true;
+    Game->Step(120);
+    const float before = Game->Rider()->Z;
+    Game->Step(60);
+    // 33 m/s, at 1/60 s a frame.
+    EXPECT_NEAR((Game->Rider()->Z - before) / 60, 33.0f / 60, 0.01f);
+    Menu.First<FakeRadios>().Choose("Default");
+    EXPECT_EQ(movement->StartSpeedOverride, run::PlayerMovementConfig::NoOverride);
+}
+
+TEST_F(PanelsInGame, OfflineTheServicePanelsAnswerAtOnceAndChangeNothing) {
+    Start([](profile::Profile& veteran) { veteran.Consent.DataProcessingState = DataProcessingJobState::Queued; });
+    auto& profiles = Get<profile::IProfileService>();
+    const int keys = Game->Shared().Profile->CurrencyProfile().Keys();
+    Build(std::make_shared<DebugPanelAds>(Get<ads::IAdService>(), Game->Shared()));
+    std::ignore = Menu.Get<FakeButton>("SHOW AD").Click();
+    Game->Step(360);
+    EXPECT_EQ(Game->Shared().Profile->CurrencyProfile().Keys(), keys) << "a failed advert pays nothing";
+
+    auto& auth = Build(std::make_shared<DebugPanelAuth>(Resolve<account::AuthService>(), profiles,
+                                                        Get<net::MetaEnvironment>(), Resolve<net::IHttpRequester>()));
+    const DataProcessingJobState deletion = profiles.PlayerProfile().ConsentProfile().Consent().DataProcessingState;
+    ASSERT_NE(deletion, DataProcessingJobState::None);
+    Task<> registration = Menu.Get<FakeButton>("Register New User").Click();
+    EXPECT_TRUE(Game->Until([&] { return registration.IsDone(); }, 360)) << "within 6 s";
+    EXPECT_FALSE(registration.Error());
+    // No user was registered, so the deletion state stays, in memory and on file.
+    EXPECT_EQ(profiles.PlayerProfile().ConsentProfile().Consent().DataProcessingState, deletion);
+    EXPECT_EQ(_saves.ReadProfile().Consent.DataProcessingState, deletion);
+    static_cast<void>(auth);
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, OnlineANewUserIsRegisteredAndTheDeletionStateCleared) {
+    Start([](profile::Profile& veteran) { veteran.Consent.DataProcessingState = DataProcessingJobState::Done; }, true);
+    auto& profiles = Get<profile::IProfileService>();
+    FakeBuilder none;
+    profiles.PlayerProfile().ConsentProfile().Consent().DataProcessingState = DataProcessingJobState::None;
+    DebugPanelAuth hidden(Resolve<account::AuthService>(), profiles, Get<net::MetaEnvironment>(),
+                          Resolve<net::IHttpRequester>());
+    hidden.BuildPanel(none);
+    EXPECT_THAT(none.Outline(), ElementsAre("Group:", "  Header:AUTH")) << "nothing to register without a deletion";
+
+    profiles.PlayerProfile().ConsentProfile().Consent().DataProcessingState = DataProcessingJobState::Done;
+    const std::string before = Resolve<account::AuthService>()->GetUser().User.ID;
+    Build(std::make_shared<DebugPanelAuth>(Resolve<account::AuthService>(), profiles, Get<net::MetaEnvironment>(),
+                                           Resolve<net::IHttpRequester>()));
+    Task<> registration = Menu.Get<FakeButton>("Register New User").Click();
+    ASSERT_TRUE(Game->Until([&] { return registration.IsDone(); }, 600));
+    const auto user = Resolve<account::AuthService>()->GetUser().User;
+    EXPECT_TRUE(user.IsValid());
+    EXPECT_NE(user.ID, before);
+    EXPECT_EQ(_saves.ReadProfile().Consent.DataProcessingState, DataProcessingJobState::None);
+    EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, TheFeatureSwitchesOverrideTheGameDataAndTheStatsSwitchesOutliveARestart) {
+    Start();
+    Build(std::make_shared<DebugPanelFeatures>(Get<FeatureService>()));
+    const std::vector<FakeToggle*> switches = Menu.All<FakeToggle>();
+    ASSERT_EQ(switches.size(), 12U);
+    EXPECT_EQ(switches.front()->Label, "Shop");
+    EXPECT_EQ(switches.back()->Label, "SocialAuth");
+    auto& boards = Menu.Get<FakeToggle>("Boards");
+    EXPECT_TRUE(boards.On);
+    std::ignore = boards.Switch(false);
+    EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards));
+
+    Game->Shared().Debug->ShowStats = true;
+    Game->Shared().Debug->StatsEnabled = core::DebugStatId::Speed;
+    Game->Focus(false);
+    Game->Step();
+    Game.reset();
+    Game.emplace(WithDebugging(Play::Options(_saves)));
+    Game->ReachHome();
+    EXPECT_TRUE(Game->Shared().Debug->ShowStats);
+    EXPECT_EQ(Game->Shared().Debug->StatsEnabled, core::DebugStatId::Speed);
+    EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards)) << "the override is a debug setting too";
+    Game->StartRun();
+    Game->Step(30);
+    EXPECT_TRUE(Game->Shows("ScreenDebugStats"));
     EXPECT_THAT(Game->Errors(), IsEmpty());
 }
 

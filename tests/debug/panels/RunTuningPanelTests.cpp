@@ -2,6 +2,8 @@
 #include "debug/menu/DebugMenu.h"
 #include "debug/panels/FakeDebugMenu.h"
 #include "debug/panels/RunTuningPanels.h"
+#include "debug/panels/ServicePanels.h"
+#include "debug/panels/UnlockPanels.h"
 #include "engine/render/QualitySettings.h"
 #include "run/player/PlayerMovementConfig.h"
 #include "support/TestRuntime.h"
@@ -135,6 +137,23 @@ TEST_F(RunTuningPanels, AResetGivesEverySwitchItsDefaultAndClosesTheMenu) {
     EXPECT_FALSE(Shared.Debug->Invincibility);
     EXPECT_EQ(Shared.Debug->SwipeThresholdOverride, 83);
     EXPECT_EQ(Shared.Events.Count<HideDebugMenuEvent>(), 1);
+}
+
+TEST_F(RunTuningPanels, TheCollisionAndBuildPanelsShowWhatTheyAreGiven) {
+    DebugPanelCollision collision(Log::Null, Shared);
+    collision.BuildPanel(Menu);
+    auto& height = Menu.Get<FakeSlider>("BOTTOM HEIGHT");
+    EXPECT_EQ(height.Position, 0.35f);
+    EXPECT_EQ(height.Bounds, Vec2(0, 1.5f));
+    height.Move(1.2f);
+    EXPECT_EQ(Shared.Debug->EdgeForgivenessBottomHeight, 1.2f);
+
+    FakeBuilder build;
+    DebugPanelBuild({.Version = "1.4", .Number = "77", .Identifier = "k-77"}).BuildPanel(build);
+    EXPECT_EQ(build.Get<FakeField>("VERSION").Shown, "1.4");
+    EXPECT_EQ(build.Get<FakeField>("IDENTIFIER").Shown, "k-77");
+    EXPECT_EQ(build.Get<FakeField>("BRANCH").Shown, "");
+    EXPECT_EQ(build.All<FakeField>().size(), 6U);
 }
 
 } // namespace
