@@ -40,10 +40,7 @@ void ScreenDebugGesture::HandleGestureEvent(const run::GestureEvent& e) {
     const std::string info =
         fmt::format("Gesture {} began at {} ended at {}", Upper(boost::describe::enum_to_string(e.Gesture, "None")),
                     Text(e.Began), Text(e.Ended));
-    // The bar stands on this screen, whose units are not the input's pixels.
-    const UIRect& root = UIRect::Of(Object());
-    const Vec2 origin = root.LocalRect().Min;
-    SetGestureInfo(info, root.ScreenToLocal(e.Began) - origin, root.ScreenToLocal(e.Ended) - origin, e.Gesture);
+    SetGestureInfo(info, e.Began, e.Ended, e.Gesture);
 }
 
 void ScreenDebugGesture::SetGestureInfo(std::string_view info, Vec2 start, Vec2 end, ui::Gesture gesture) {

@@ -12,9 +12,9 @@ namespace kestrel::debug {
 class ScreenDebugGesture final : public ui::UIScreen {
 public:
     void ClearGestureInfo();
-    /// Swipes only; taps leave the last swipe shown. The points are the input's pixels.
+    /// Swipes only; taps leave the last swipe shown.
     void HandleGestureEvent(const run::GestureEvent& e);
-    /// The points in the screen's own units, from its lower left.
+    /// The points in canvas units from the middle of the screen, as gestures give them.
     void SetGestureInfo(std::string_view info, Vec2 start, Vec2 end, ui::Gesture gesture);
 
     [[nodiscard]] std::string Info() const { return _info->Text(); }

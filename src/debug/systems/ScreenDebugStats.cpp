@@ -21,14 +21,20 @@ void StatPlacement::Apply(Kind kind, UIRect* rect) {
     }
     rect->SetAnchors(corner, corner);
     rect->SetPivot(corner);
-    // The template's margin, kept towards the middle of the screen.
-    const Vec2 margin = glm::abs(rect->AnchoredPosition());
-    rect->SetAnchoredPosition({margin.x, corner.y == 1 ? -margin.y : margin.y});
 }
 
 void ScreenDebugStats::SetPlacement(StatPlacement::Kind kind) {
     _placement = kind;
-    StatPlacement::Apply(kind, _background ? &UIRect::Of(_background->Object()) : nullptr);
+    if (!_background) {
+        return;
+    }
+    UIRect& rect = UIRect::Of(_background->Object());
+    StatPlacement::Apply(kind, &rect);
+    if (kind == StatPlacement::Kind::UpperLeft) {
+        rect.SetAnchoredPosition({_upperMargin.x, -_upperMargin.y});
+    } else if (kind == StatPlacement::Kind::LowerLeft) {
+        rect.SetAnchoredPosition(_lowerMargin);
+    }
 }
 
 ScreenDebugStats& ScreenDebugStats::Initialize(std::vector<StatRenderer> renderers) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/features/DebugSettings.h"
+#include "debug/menu/DebugStat.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/ecs/Ecs.h"
@@ -14,10 +15,7 @@ namespace kestrel::debug {
 
 /// One block of a stats overlay. A renderer without flags is drawn whatever statistics are enabled; the others only
 /// while all of their flags are.
-struct StatRenderer {
-    core::DebugStatId Id{};
-    std::function<void(EcsWorld& world, const run::SharedData& shared, std::string& text)> Render;
-};
+using StatRenderer = DebugStat::Renderer;
 
 /// The corner of the screen that an overlay keeps to.
 namespace StatPlacement {
@@ -43,7 +41,7 @@ public:
 
     void OnEnable() override;
 
-    KESTREL_FIELDS_AFTER(UIScreen, _text, _background)
+    KESTREL_FIELDS_AFTER(UIScreen, _text, _background, _lowerMargin, _upperMargin)
 
 private:
     std::vector<StatRenderer> _renderers;
@@ -51,6 +49,9 @@ private:
     StatPlacement::Kind _placement = StatPlacement::Kind::LowerLeft;
     Ref<Label> _text;
     Ref<Image> _background;
+    /// From the corner, so that the overlay keeps clear of the game's own controls there.
+    Vec2 _lowerMargin{24, 24};
+    Vec2 _upperMargin{24, 24};
 };
 
 } // namespace kestrel::debug

@@ -12,6 +12,7 @@
 #include "debug/panels/RunTuningPanels.h"
 #include "debug/panels/ServicePanels.h"
 #include "debug/panels/UnlockPanels.h"
+#include "debug/systems/OverlayPanels.h"
 #include "economy/boards/BoardService.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
@@ -48,6 +49,10 @@ std::shared_ptr<IDebugPanel> GameSpeedPanel(const TabContext& context) {
     return make_shared<DebugPanelGameSpeed>(context.References.PlayerMovementConfig);
 }
 
+std::shared_ptr<IDebugPanel> SpawnPanel(const TabContext& context) {
+    return make_shared<DebugSpawnPanel>(context.References.DebugConfig->Spawns, *context.Shared);
+}
+
 std::shared_ptr<IDebugPanel> ResetPanel(const TabContext& context) {
     return make_shared<DebugPanelReset>(
         *context.Shared,
@@ -61,16 +66,20 @@ std::shared_ptr<IDebugPanel> BuildPanel(const TabContext& context) {
 void CreateGameConfig(const TabContext& context, Panels& panels) {
     // The time scale, game speed, level scheduling, spawn, revive and features panels.
     DiContainer& container = *context.Container;
+    panels.Add(make_shared<DebugPanelTimescale>(*context.Shared));
     panels.Add(GameSpeedPanel(context));
     panels.Add(make_shared<DebugPanelLevelScheduling>(*context.Shared, container.Get<run::IGameModeService>(),
                                                       container.Get<run::ISchedulersProvider>()));
+    panels.Add(SpawnPanel(context));
     panels.Add(make_shared<DebugPanelGameRevive>(*context.Shared));
     panels.Add(make_shared<DebugPanelFeatures>(container.Get<FeatureService>()));
 }
 
 void CreateRunGameConfig(const TabContext& context, Panels& panels) {
     // The time scale, game speed, spawn and run panels.
+    panels.Add(make_shared<DebugPanelTimescale>(*context.Shared));
     panels.Add(GameSpeedPanel(context));
+    panels.Add(SpawnPanel(context));
     panels.Add(make_shared<DebugPanelGameRun>(*context.Shared, context.Systems->World()));
 }
 
@@ -100,10 +109,12 @@ void CreatePerformance(const TabContext& context, Panels& panels) {
     panels.Add(make_shared<DebugPanelQuality>());
     panels.Add(make_shared<DebugPanelPerformance>(*context.Shared));
     panels.Add(make_shared<DebugPanelLevelGeneration>(*context.Shared));
+    panels.Add(make_shared<DebugPanelFrameDelay>(*context.Shared));
 }
 
 void CreateOverlays(const TabContext& context, Panels& panels) {
     // The statistics and input panels.
+    panels.Add(make_shared<DebugPanelStats>(*context.Shared));
     panels.Add(make_shared<DebugPanelInput>(*context.Shared, context.References.PlayerInputConfig));
 }
 
