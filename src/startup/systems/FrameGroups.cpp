@@ -7,7 +7,7 @@
 #include "debug/systems/DebugPerformanceMetricsLogSystem.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
 #include "debug/systems/DebugPerformanceSystem.h"
-#include "debug/systems/DebugStat.h"
+#include "debug/menu/DebugStat.h"
 #include "debug/systems/DebugStatsSystem.h"
 #include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"

@@ -3,7 +3,7 @@
 #include "debug/panels/DebugPanelPerformance.h"
 #include "debug/panels/FakeDebugMenu.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
-#include "debug/systems/DebugStat.h"
+#include "debug/menu/DebugStat.h"
 #include "profile/PlayerProfile.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"

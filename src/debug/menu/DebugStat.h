@@ -1,6 +1,14 @@
 #pragma once
 
-#include "debug/systems/ScreenDebugStats.h"
+#include "core/features/DebugSettings.h"
+#include "engine/ecs/EcsWorld.h"
+
+#include <functional>
+#include <string>
+
+namespace kestrel::run {
+struct SharedData;
+}
 
 namespace kestrel::debug {
 
@@ -8,8 +16,12 @@ namespace kestrel::debug {
 /// world and the shared record. A renderer appends no line break at its end unless its format has one.
 struct DebugStat {
     using ID = core::DebugStatId;
-    using Renderer = StatRenderer;
-    using RenderFunction = decltype(StatRenderer::Render);
+    using RenderFunction = std::function<void(EcsWorld& world, const run::SharedData& shared, std::string& text)>;
+
+    struct Renderer {
+        ID Id{}; ///< 0 for a renderer that is drawn whatever is enabled.
+        RenderFunction Render;
+    };
 
     static constexpr ID None{};
     /// Every flag of `ID`.
