@@ -366,5 +366,20 @@ TEST_F(PanelsInGame, TheFeatureSwitchesOverrideTheGameDataAndTheStatsSwitchesOut
     EXPECT_THAT(Game->Errors(), IsEmpty());
 }
 
+TEST_F(PanelsInGame, OnlineAWatchedAdvertPaysAHundredKeys) {
+    Start({}, true);
+    Game->Step(120);
+    const int keys = Game->Shared().Profile->CurrencyProfile().Keys();
+    Build(std::make_shared<DebugPanelAds>(Get<ads::IAdService>(), Game->Shared()));
+    std::ignore = Menu.Get<FakeButton>("SHOW AD").Click();
+    // The simulated video plays, and is closed at its end.
+    Game->Step(400);
+    Game->Tap({270, 480});
+    EXPECT_TRUE(Game->Until([&] { return Game->Shared().Profile->CurrencyProfile().Keys() != keys; }, 60));
+    EXPECT_EQ(Game->Shared().Profile->CurrencyProfile().Keys(), keys + 100);
+    Game->Step(600);
+    EXPECT_EQ(Game->Shared().Profile->CurrencyProfile().Keys(), keys + 100) << "paid once";
+}
+
 } // namespace
 } // namespace kestrel::debug
