@@ -268,9 +268,9 @@ TEST_F(DebugKit, ATypedFieldRefusesTextThatIsNoNumberAndBringsBackTheLastAccepte
         item.OnEndEdit().Bind([&](int value) { stored.push_back(value); });
     });
     ui::TextField& field = ControlOf<ui::TextField>(*coins);
-    EXPECT_EQ(field.Filter, ui::TextFilter::Digits);
+    EXPECT_EQ(dynamic_cast<DebugMenuInputField&>(*coins->sceneObject()->GetComponent<IDebugInputField<>>()).Content(),
+              FieldContentType::Integer);
 
-    field.Filter = ui::TextFilter::Any; // as a pasted text may arrive
     Edit(field, "abc");
     Frames(2);
     EXPECT_THAT(stored, IsEmpty());
@@ -280,9 +280,11 @@ TEST_F(DebugKit, ATypedFieldRefusesTextThatIsNoNumberAndBringsBackTheLastAccepte
 
     Edit(field, "500");
     Frames(2);
-    EXPECT_THAT(stored, ElementsAre(500));
     EXPECT_EQ(field.Value(), "500");
     EXPECT_EQ(coins->Value(), 500);
+    Edit(field, "-5");
+    Frames(2);
+    EXPECT_THAT(stored, ElementsAre(500, -5)) << "a sign is typed, and the handler decides on the value";
 }
 
 TEST_F(DebugKit, AFieldHandlerCanCorrectTheTextAndAFailureBringsBackTheLastAcceptedOne) {
