@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "run/character/CharacterComponents.h"
+#include "run/effects/VfxHandler.h"
 #include "run/flow/ConvertToEntity.h"
 #include "ui/library/UIView.h"
 
@@ -176,6 +177,13 @@ Ref<SceneObject> DebugVFXSpawnSystem::CreateNewVfx(const Ref<SceneObject>& vfx, 
         instance->SetParent(characterControllerTransform, true);
     }
     instance->SetActive(true);
+    // Effects wait to be played, as the game plays them when their moment comes.
+    if (const Ref<run::VfxHandler> handler = instance->GetComponent<run::VfxHandler>()) {
+        handler->Play();
+    }
+    if (const Ref<run::BoardTrailsController> trails = instance->GetComponent<run::BoardTrailsController>()) {
+        trails->SetParticleSystemsActive(true);
+    }
     return instance;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/features/DebugSettings.h"
-#include "debug/menu/DebugStat.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/ecs/Ecs.h"
@@ -15,7 +14,10 @@ namespace kestrel::debug {
 
 /// One block of a stats overlay. A renderer without flags is drawn whatever statistics are enabled; the others only
 /// while all of their flags are.
-using StatRenderer = DebugStat::Renderer;
+struct StatRenderer {
+    core::DebugStatId Id{};
+    std::function<void(EcsWorld& world, const run::SharedData& shared, std::string& text)> Render;
+};
 
 /// The corner of the screen that an overlay keeps to.
 namespace StatPlacement {
