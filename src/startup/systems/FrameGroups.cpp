@@ -2,12 +2,12 @@
 #include "startup/systems/Composition.h"
 
 #include "core/build/BuildDetails.h"
-#include "debug/menu/DebugStat.h"
 #include "debug/systems/DebugConsoleSystem.h"
 #include "debug/systems/DebugGestureSystem.h"
 #include "debug/systems/DebugPerformanceMetricsLogSystem.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
 #include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/DebugStat.h"
 #include "debug/systems/DebugStatsSystem.h"
 #include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"

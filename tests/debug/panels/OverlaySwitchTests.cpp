@@ -1,9 +1,9 @@
 // The performance panel's switches and the statistics that the stats overlay draws.
 #include "core/features/DebugSettings.h"
-#include "debug/menu/DebugStat.h"
 #include "debug/panels/DebugPanelPerformance.h"
 #include "debug/panels/FakeDebugMenu.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/DebugStat.h"
 #include "profile/PlayerProfile.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"

@@ -1,14 +1,6 @@
 #pragma once
 
-#include "core/features/DebugSettings.h"
-#include "engine/ecs/EcsWorld.h"
-
-#include <functional>
-#include <string>
-
-namespace kestrel::run {
-struct SharedData;
-}
+#include "debug/systems/ScreenDebugStats.h"
 
 namespace kestrel::debug {
 
@@ -16,12 +8,9 @@ namespace kestrel::debug {
 /// world and the shared record. A renderer appends no line break at its end unless its format has one.
 struct DebugStat {
     using ID = core::DebugStatId;
-    using RenderFunction = std::function<void(EcsWorld& world, const run::SharedData& shared, std::string& text)>;
-
-    struct Renderer {
-        ID Id{}; ///< 0 for a renderer that is drawn whatever is enabled.
-        RenderFunction Render;
-    };
+    /// Its `Id` is 0 for a renderer that is drawn whatever is enabled.
+    using Renderer = StatRenderer;
+    using RenderFunction = decltype(StatRenderer::Render);
 
     static constexpr ID None{};
     /// Every flag of `ID`.
