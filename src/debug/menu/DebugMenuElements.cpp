@@ -89,13 +89,6 @@ Task<> DebugMenuButton::HandleClick() {
 
 // Field
 
-// The items start empty as soon as they are copied, not when they first wake: an item under a folded foldout wakes
-// only when it is unfolded, long after its panel has set it.
-void DebugMenuField::OnFieldsRead() {
-    SetText(_label, "");
-    SetText(_value, "");
-}
-
 void DebugMenuField::SetLabel(std::string_view label) {
     SetText(_label, label);
 }
@@ -109,14 +102,6 @@ void DebugMenuField::SetValue(std::string_view value) {
 }
 
 // Text input field
-
-void DebugMenuInputField::OnFieldsRead() {
-    if (_inputField) {
-        _inputField->SetValue("");
-    }
-    SetText(_label, "");
-    _fallback.clear();
-}
 
 void DebugMenuInputField::Awake() {
     if (_inputField) {
@@ -185,12 +170,6 @@ Task<> DebugMenuInputField::HandleEndEdit(std::string text) {
 
 // Toggle
 
-void DebugMenuToggle::OnFieldsRead() {
-    if (_toggle) {
-        _toggle->SetIsOnWithoutNotify(false);
-    }
-}
-
 void DebugMenuToggle::Awake() {
     if (_toggle) {
         _changed = _toggle->ValueChanged.Subscribe([this](bool value) { HandleChange(value).Forget(); });
@@ -240,10 +219,6 @@ Task<> DebugMenuToggle::HandleChange(bool value) {
 }
 
 // Slider
-
-void DebugMenuSlider::OnFieldsRead() {
-    SetText(_label, "");
-}
 
 void DebugMenuSlider::Awake() {
     if (_slider) {

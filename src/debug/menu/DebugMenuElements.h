@@ -8,6 +8,9 @@
 
 namespace kestrel::debug {
 
+// The builder gives every item its texts and state as it makes it. An item listens to its control from its first
+// activation, which for an item in a folded foldout comes when the foldout opens.
+
 /// Writes a failed handler to the engine's log as three warnings: the line, the exception's type and its message.
 void WarnHandlerFailure(std::string_view line, const std::exception_ptr& error);
 
@@ -56,8 +59,6 @@ public:
     [[nodiscard]] std::string Value() const override;
     void SetValue(std::string_view value) override;
 
-    void OnFieldsRead() override;
-
     KESTREL_FIELDS(_label, _value)
 
 private:
@@ -78,7 +79,6 @@ public:
     [[nodiscard]] const std::string& Fallback() const { return _fallback; }
     [[nodiscard]] FieldContentType Content() const { return _content; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -104,7 +104,6 @@ public:
     void SetToggled(bool on) override;
     [[nodiscard]] core::ValueHandler<bool>& onChange() override { return _handler; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -130,7 +129,6 @@ public:
     void SetRange(Vec2 range) override;
     [[nodiscard]] core::ValueHandler<float>& onChange() override { return _handler; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
