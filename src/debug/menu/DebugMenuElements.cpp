@@ -89,13 +89,6 @@ Task<> DebugMenuButton::HandleClick() {
 
 // Field
 
-// The items start empty as soon as they are copied, not when they first wake: an item under a folded foldout wakes
-// only when it is unfolded, long after its panel has set it.
-void DebugMenuField::OnFieldsRead() {
-    SetText(_label, "");
-    SetText(_value, "");
-}
-
 void DebugMenuField::SetLabel(std::string_view label) {
     SetText(_label, label);
 }
@@ -109,14 +102,6 @@ void DebugMenuField::SetValue(std::string_view value) {
 }
 
 // Text input field
-
-void DebugMenuInputField::OnFieldsRead() {
-    if (_inputField) {
-        _inputField->SetValue("");
-    }
-    SetText(_label, "");
-    _fallback.clear();
-}
 
 void DebugMenuInputField::Awake() {
     if (_inputField) {
@@ -146,9 +131,11 @@ void DebugMenuInputField::SetValue(const std::string& value) {
 }
 
 void DebugMenuInputField::SetContent(FieldContentType content) {
+    _content = content;
+    // The field lets every character in: a sign, a decimal point or a stray letter reaches the end of the edit, where
+    // a typed field refuses what is not wholly a number, and the handler can refuse what is out of range.
     if (_inputField) {
-        // The text field has no filter of its own for decimals: what does not parse is refused at the end of the edit.
-        _inputField->Filter = content == FieldContentType::Integer ? ui::TextFilter::Digits : ui::TextFilter::Any;
+        _inputField->Filter = ui::TextFilter::Any;
     }
 }
 
@@ -182,12 +169,6 @@ Task<> DebugMenuInputField::HandleEndEdit(std::string text) {
 }
 
 // Toggle
-
-void DebugMenuToggle::OnFieldsRead() {
-    if (_toggle) {
-        _toggle->SetIsOnWithoutNotify(false);
-    }
-}
 
 void DebugMenuToggle::Awake() {
     if (_toggle) {
@@ -238,10 +219,6 @@ Task<> DebugMenuToggle::HandleChange(bool value) {
 }
 
 // Slider
-
-void DebugMenuSlider::OnFieldsRead() {
-    SetText(_label, "");
-}
 
 void DebugMenuSlider::Awake() {
     if (_slider) {

@@ -8,6 +8,9 @@
 
 namespace kestrel::debug {
 
+// The builder gives every item its texts and state as it makes it. An item listens to its control from its first
+// activation, which for an item in a folded foldout comes when the foldout opens.
+
 /// Writes a failed handler to the engine's log as three warnings: the line, the exception's type and its message.
 void WarnHandlerFailure(std::string_view line, const std::exception_ptr& error);
 
@@ -56,8 +59,6 @@ public:
     [[nodiscard]] std::string Value() const override;
     void SetValue(std::string_view value) override;
 
-    void OnFieldsRead() override;
-
     KESTREL_FIELDS(_label, _value)
 
 private:
@@ -76,8 +77,8 @@ public:
 
     /// The last accepted text.
     [[nodiscard]] const std::string& Fallback() const { return _fallback; }
+    [[nodiscard]] FieldContentType Content() const { return _content; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -91,6 +92,7 @@ private:
     core::ValueHandler<std::string> _handler;
     CancellationSource _source;
     std::string _fallback;
+    FieldContentType _content = FieldContentType::Any;
     Subscription _ended;
 };
 
@@ -102,7 +104,6 @@ public:
     void SetToggled(bool on) override;
     [[nodiscard]] core::ValueHandler<bool>& onChange() override { return _handler; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -128,7 +129,6 @@ public:
     void SetRange(Vec2 range) override;
     [[nodiscard]] core::ValueHandler<float>& onChange() override { return _handler; }
 
-    void OnFieldsRead() override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -8,6 +8,7 @@ namespace kestrel::debug {
 /// world and the shared record. A renderer appends no line break at its end unless its format has one.
 struct DebugStat {
     using ID = core::DebugStatId;
+    /// Its `Id` is 0 for a renderer that is drawn whatever is enabled.
     using Renderer = StatRenderer;
     using RenderFunction = decltype(StatRenderer::Render);
 

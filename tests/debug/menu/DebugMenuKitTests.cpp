@@ -214,9 +214,16 @@ TEST_F(DebugKit, AFoldoutClickedTwiceComesBackToHowItStarted) {
     EXPECT_FALSE(foldout.Content()->ActiveSelf()) << "the template starts folded";
     EXPECT_NEAR(degrees(), 90, 0.01);
 
+    const auto inside = content->Toggle("FOLDED SWITCH");
+    inside->SetToggled(true);
+    content->Field("FOLDED FIELD", "7");
+
     TapOn(*foldout.Object().Find("Title"));
     EXPECT_TRUE(foldout.Content()->ActiveSelf());
     EXPECT_NEAR(degrees(), 0, 0.01);
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"INSIDE", "FOLDED SWITCH", "FOLDED FIELD", "7"}))
+        << "items made while folded keep what they were given";
+    EXPECT_TRUE(inside->Toggled());
     TapOn(*foldout.Object().Find("Title"));
     EXPECT_FALSE(foldout.Content()->ActiveSelf());
     EXPECT_NEAR(degrees(), 90, 0.01);
@@ -268,9 +275,9 @@ TEST_F(DebugKit, ATypedFieldRefusesTextThatIsNoNumberAndBringsBackTheLastAccepte
         item.OnEndEdit().Bind([&](int value) { stored.push_back(value); });
     });
     ui::TextField& field = ControlOf<ui::TextField>(*coins);
-    EXPECT_EQ(field.Filter, ui::TextFilter::Digits);
+    EXPECT_EQ(dynamic_cast<DebugMenuInputField&>(*coins->sceneObject()->GetComponent<IDebugInputField<>>()).Content(),
+              FieldContentType::Integer);
 
-    field.Filter = ui::TextFilter::Any; // as a pasted text may arrive
     Edit(field, "abc");
     Frames(2);
     EXPECT_THAT(stored, IsEmpty());
@@ -280,9 +287,11 @@ TEST_F(DebugKit, ATypedFieldRefusesTextThatIsNoNumberAndBringsBackTheLastAccepte
 
     Edit(field, "500");
     Frames(2);
-    EXPECT_THAT(stored, ElementsAre(500));
     EXPECT_EQ(field.Value(), "500");
     EXPECT_EQ(coins->Value(), 500);
+    Edit(field, "-5");
+    Frames(2);
+    EXPECT_THAT(stored, ElementsAre(500, -5)) << "a sign is typed, and the handler decides on the value";
 }
 
 TEST_F(DebugKit, AFieldHandlerCanCorrectTheTextAndAFailureBringsBackTheLastAcceptedOne) {

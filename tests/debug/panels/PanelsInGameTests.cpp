@@ -24,7 +24,6 @@
 #include "run/player/PlayerMovementConfig.h"
 #include "run/track/scheduling/IScheduler.h"
 #include "run/track/scheduling/SchedulersProvider.h"
-#include "startup/GameReferences.h"
 
 #include <gmock/gmock.h>
 
@@ -225,6 +224,10 @@ TEST_F(PanelsInGame, TheSchedulingPanelPreparesTheOverrideThatApplyNowLays) {
     // The endless scheduler offers its districts as switches, all on at first.
     Menu.First<FakeRadios>().Choose("Endless");
     EXPECT_THAT(Menu.First<FakeRadios>().Labels(), ElementsAre("Endless", "Tutorial", "ShortTrial"));
+    std::set<std::string> ids;
+    for (const run::SchedulerDebugEntry& entry : Get<run::ISchedulersProvider>().GetDebugSchedulers()) {
+        EXPECT_TRUE(ids.insert(entry.ID).second) << entry.Label << " is found by the id of another";
+    }
     auto& brooklyn = Menu.Get<FakeToggle>("BrooklynStack");
     EXPECT_TRUE(brooklyn.On);
     std::ignore = brooklyn.Switch(false);
@@ -361,6 +364,21 @@ TEST_F(PanelsInGame, TheFeatureSwitchesOverrideTheGameDataAndTheStatsSwitchesOut
     Game->Step(30);
     EXPECT_TRUE(Game->Shows("ScreenDebugStats"));
     EXPECT_THAT(Game->Errors(), IsEmpty());
+}
+
+TEST_F(PanelsInGame, OnlineAWatchedAdvertPaysAHundredKeys) {
+    Start({}, true);
+    Game->Step(120);
+    const int keys = Game->Shared().Profile->CurrencyProfile().Keys();
+    Build(std::make_shared<DebugPanelAds>(Get<ads::IAdService>(), Game->Shared()));
+    std::ignore = Menu.Get<FakeButton>("SHOW AD").Click();
+    // The simulated video plays, and is closed at its end.
+    Game->Step(400);
+    Game->Tap({270, 480});
+    EXPECT_TRUE(Game->Until([&] { return Game->Shared().Profile->CurrencyProfile().Keys() != keys; }, 60));
+    EXPECT_EQ(Game->Shared().Profile->CurrencyProfile().Keys(), keys + 100);
+    Game->Step(600);
+    EXPECT_EQ(Game->Shared().Profile->CurrencyProfile().Keys(), keys + 100) << "paid once";
 }
 
 } // namespace

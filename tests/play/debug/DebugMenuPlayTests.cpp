@@ -60,7 +60,21 @@ TEST(DebugMenu, F1AtHomeOpensTheSixHomeTabsAndPausesUntilF1ClosesIt) {
     EXPECT_TRUE(play.ShowsText("GAME CONFIG"));
     EXPECT_TRUE(play.Shared().Time.Paused);
 
+    // A second request while it is open builds nothing anew.
+    const ScreenDebugMenu::Panels* panels = menu->CurrentPanels();
+    play.Shared().Events.Push(debug::ShowDebugMenuEvent{.Kind = debug::DebugMenu::Kind::Home});
+    play.Step();
+    EXPECT_EQ(ShownMenu()->CurrentPanels(), panels);
+
     play.Key("F1");
+    play.Step();
+    EXPECT_EQ(ShownMenu(), nullptr);
+    EXPECT_FALSE(play.Shared().Time.Paused);
+
+    play.Shared().Events.Push(debug::ShowDebugMenuEvent{.Kind = debug::DebugMenu::Kind::Home});
+    play.Step();
+    ASSERT_NE(ShownMenu(), nullptr);
+    play.Shared().Events.Push(debug::HideDebugMenuEvent{});
     play.Step();
     EXPECT_EQ(ShownMenu(), nullptr);
     EXPECT_FALSE(play.Shared().Time.Paused);
