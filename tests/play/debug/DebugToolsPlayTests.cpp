@@ -4,8 +4,10 @@
 #include "debug/systems/ScreenDebugStats.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
 #include "play/support/ComposedGame.h"
 #include "play/support/Play.h"
+#include "run/camera/CameraComponents.h"
 #include "run/pickups/PickupComponents.h"
 #include "run/player/MovementComponents.h"
 #include "ui/library/UIView.h"
@@ -96,6 +98,28 @@ TEST(DebugToolsPlay, F2ShowsTheMonitorAndASpawnKeyDropsItsObjectAheadOfTheRider)
     EXPECT_EQ(Keys(play), before + 1);
     EXPECT_THAT(warnings, testing::Not(Contains(HasSubstr("DebugSpawnSystem"))));
     PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(DebugToolsPlay, TheColliderCameraOfTheRigFollowsItsSwitch) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(WithDebug(saves));
+    play.StartRun();
+    Ref<SceneObject> camera;
+    for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
+        if (const auto markers = root->GetComponentsInChildren<run::DebugColliderCamera>(true); !markers.empty()) {
+            camera = Ref<SceneObject>(markers.front()->Object());
+        }
+    }
+    ASSERT_TRUE(camera);
+    EXPECT_FALSE(camera->ActiveSelf());
+    play.Shared().Debug->ShowColliders = true;
+    play.Step(2);
+    EXPECT_TRUE(camera->ActiveSelf());
+    play.Shared().Debug->ShowColliders = false;
+    play.Step(2);
+    EXPECT_FALSE(camera->ActiveSelf());
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
