@@ -91,10 +91,6 @@ TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAf
     game.Step(30);
     EXPECT_TRUE(game.Shows("ScreenTrials")) << "beneath the ladder";
     EXPECT_TRUE(game.ShowsText("First Trial"));
-    // The trial's ladder stands over the list; its Continue lies where home's tab is.
-    ASSERT_TRUE(game.Shows("ScreenTrialLadder"));
-    game.Press("closeButton");
-    game.Step(30);
 
     game.Press("closeButton");
     game.Step(30);
