@@ -73,6 +73,12 @@ Vec2 Middle(Play& game, std::string_view control) {
     return (found->Bounds.Min + found->Bounds.Max) / 2.0f;
 }
 
+/// Whether the rider's card reads spent: out of tickets with its advert used.
+bool CardReadsSpent(Play& game, DataTag rider) {
+    const Ref<ui::TrialRiderSelectionWidget> card = Selection(game)->Widgets().at(rider);
+    return card->Object().GetComponent<engine::Animator>()->GetBool("Spent");
+}
+
 /// Counts the entries into a run while `frames` go by.
 int RunsEnteredWithin(Play& game, int frames) {
     int entries = 0;
@@ -177,6 +183,7 @@ TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderW
     EXPECT_EQ(Presenter(game).SelectedRider(), Ilko);
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::WatchAd);
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 0");
+    EXPECT_FALSE(CardReadsSpent(game, Ilko)) << "its advert can still buy a try";
     ASSERT_TRUE(game.Offers("playWithAdButton"));
 
     const Vec2 advert = Middle(game, "playWithAdButton");
@@ -208,6 +215,7 @@ TEST(TrialRiderSelection, ARiderWhoseTicketsAndAdvertAreUsedIsSpentAndOffersNoth
     Trials(game).SetWatchedAd(intro.Id, Ilko, true);
     OpenSelection(game, intro);
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::Spent);
+    EXPECT_TRUE(CardReadsSpent(game, Ilko));
     EXPECT_FALSE(game.Offers("continueButton"));
     EXPECT_FALSE(game.Offers("playWithAdButton"));
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 0");
