@@ -65,12 +65,13 @@ void OpenSelection(Play& game, const trials::Trial& trial) {
     ASSERT_TRUE(game.Until([&] { return Selection(game)->IsPreviewShown(); }, 300)) << "the rider never greeted";
 }
 
-Vec2 Middle(Play& game, std::string_view control) {
-    const std::optional<VisibleElement> found = game.Find(control);
-    if (!found) {
-        throw Exception("no " + std::string(control) + " on screen");
+Vec2 Middle(Play& game, std::string_view control, std::string_view text = {}) {
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == control && (text.empty() || element.Text == text)) {
+            return (element.Bounds.Min + element.Bounds.Max) / 2.0f;
+        }
     }
-    return (found->Bounds.Min + found->Bounds.Max) / 2.0f;
+    throw Exception("no " + std::string(control) + " on screen");
 }
 
 /// Whether the rider's card reads spent: out of tickets with its advert used.
@@ -113,6 +114,8 @@ TEST(TrialRiderSelection, PlayTappedTwiceTakesOneTicketAndEntersOneTrialRunWithT
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 3") << "the number once, in its place";
     ASSERT_TRUE(game.Offers("continueButton"));
     EXPECT_EQ(Selection(game)->Widgets().size(), 3U);
+    game.Tap(Middle(game, "button", "Ilko"));
+    EXPECT_TRUE(Selection(game)->IsPreviewShown()) << "tapping the rider shown changes nothing";
 
     const Vec2 play = Middle(game, "continueButton");
     game.Tap(play);
