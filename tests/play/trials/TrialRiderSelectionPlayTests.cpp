@@ -303,6 +303,26 @@ TEST(TrialRiderSelection, WhenTheCountdownRunsOutWhileShownTheEndedPanelTakesThe
     EXPECT_EQ(Trials(game).GetTickets(id, Ilko), 3) << "an ended trial takes no ticket";
 }
 
+TEST(TrialRiderSelection, ARiderThatCannotBeShownStaysInvisibleWithOneErrorAndTheNextOneShows) {
+    const SaveFolder saves;
+    WriteTrialPlayer(saves);
+    Play game(Play::Online(saves), [](startup::Game&) {
+        PerGame<Assets>().Files.Add("characters/riders/Solvey.json",
+                                    "{\"type\": \"CharacterDataConfig\", \"nope\": 1}");
+    });
+    game.ReachHome();
+    const trials::Trial intro = TheIntroduction(game);
+    ASSERT_EQ(intro.GetRiderIds().at(1), DataTags::Character::Solvey);
+    OpenSelection(game, intro);
+    Presenter(game).OnRiderSelected(DataTags::Character::Solvey);
+    game.Step(60);
+    EXPECT_FALSE(Selection(game)->IsPreviewShown());
+    ASSERT_EQ(game.Errors().size(), 1U);
+    EXPECT_THAT(game.Errors()[0], testing::HasSubstr("Something went wrong when trying to display a rider for Trials"));
+    Presenter(game).OnRiderSelected(Ilko);
+    EXPECT_TRUE(game.Until([&] { return Selection(game)->IsPreviewShown(); }, 300));
+}
+
 ui::ScreenTrialLadder* Ladder(Play& game) {
     EcsWorld& ui = game.Systems().Worlds.ByName("ui");
     const Entity screen = ui.Filter<ui::UIScreenInstance<ui::ScreenTrialLadder>>().First();
