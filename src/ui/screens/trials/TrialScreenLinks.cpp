@@ -3,6 +3,7 @@
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
+#include "ui/screens/trials/ScreenTrialRiderSelection.h"
 
 namespace kestrel::ui {
 
@@ -14,8 +15,12 @@ UILayoutCommands MainMenu() {
 
 } // namespace
 
-void ShowTrialRiderSelection(const TrialRiderSelectionRequest&) {
-    MainMenu().Show(DataTags::Screens::TrialRiderSelection);
+void ShowTrialRiderSelection(const TrialRiderSelectionRequest& request) {
+    auto context = std::make_shared<ScreenTrialRiderSelection::ScreenContext>();
+    context->TrialId = request.TrialId;
+    context->Name = request.Name;
+    context->NameIdentifier = request.NameIdentifier;
+    MainMenu().Show(ScreenTrialRiderSelection::Tag, std::move(context));
 }
 
 void ShowTrialLadder(const TrialLadderRequest& request) {

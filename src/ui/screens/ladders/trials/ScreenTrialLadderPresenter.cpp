@@ -14,6 +14,8 @@
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/rewards/RewardContexts.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/trials/TrialScreenLinks.h"
+#include "ui/screens/trials/TrialsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 #include <cmath>
@@ -240,9 +242,10 @@ void ScreenTrialLadderPresenter::OnContinue() {
         return;
     }
     UILayouts::Get(DataTags::Layouts::MainMenu).Hide(ScreenTrialLadder::Tag);
+    // The rider selection is opened on this trial, whatever it showed before.
     ShowTrialRiderSelection(
         {.TrialId = trial->Id,
-         .Name = LocalizationHelper::GetString(LocalizationHelper::Tab::Trials, trial->LocalizationKey, "title"),
+         .Name = LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial->LocalizationKey),
          .NameIdentifier = trial->NameIdentifier});
 }
 
