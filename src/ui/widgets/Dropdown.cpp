@@ -42,6 +42,11 @@ void Dropdown::Select(int item) {
     }
 }
 
+void Dropdown::SelectWithoutNotify(int item) {
+    _selected = item >= 0 && item < std::ssize(_items) ? item : -1;
+    ShowChoice();
+}
+
 void Dropdown::SetOpen(bool open) {
     if (List) {
         List->SetActive(open);

@@ -24,6 +24,8 @@ public:
     /// -1 while nothing is chosen.
     [[nodiscard]] int Selected() const { return _selected; }
     void Select(int item);
+    /// As `Select`, without raising `Changed`.
+    void SelectWithoutNotify(int item);
 
     [[nodiscard]] bool IsOpen() const { return List && List->ActiveSelf(); }
     void SetOpen(bool open);

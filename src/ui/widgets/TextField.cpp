@@ -116,6 +116,7 @@ void TextField::EndEditing() {
         PerGame<Input>().EndTextInput();
         SetShown(Caret, false);
         SetShown(Selection, false);
+        EditEnded.Raise(Value());
     }
 }
 

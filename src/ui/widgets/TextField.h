@@ -19,6 +19,8 @@ public:
     Signal<const std::string&> Changed;
     /// Return was pressed.
     Signal<const std::string&> Submitted;
+    /// Editing ended, in whichever way; with the text as it stands.
+    Signal<const std::string&> EditEnded;
 
     Ref<Label> Text;
     Ref<SceneObject> Placeholder; ///< Shown while the field is empty.
