@@ -126,6 +126,16 @@ TEST(TrialLadderInGame, AfterATrialRunHomeShowsTheLadderClimbingOnceAndAReachedR
     screen = game.Show();
     EXPECT_FALSE(screen->Presenter().IsClimbing()) << "reopened, the ladder stands still";
     EXPECT_EQ(screen->Presenter().RungStates()[3], RewardState::Claimed);
+
+    // The box's screens are tapped through first, as the player does.
+    const Vec2 middle(PerGame<Application>().ScreenSize / 2);
+    for (int tap = 0; tap < 20 && game.Game.Shows("ScreenMysteryBoxReward"); ++tap) {
+        game.Game.Tap(middle);
+        game.Game.Step(60);
+    }
+    game.Game.Press("continueButton");
+    game.Game.Reach("ScreenTrialRiderSelection");
+    EXPECT_FALSE(game.Shown()) << "the next try is chosen in place of the ladder";
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 

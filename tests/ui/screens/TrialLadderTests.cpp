@@ -156,11 +156,11 @@ protected:
         }
     }
 
-    Ref<ScreenTrialLadder> Show(int previous, int progress) {
+    Ref<ScreenTrialLadder> Show(int previous, int progress, std::string id = "trial-1") {
         _trials->Trial.PreviousProgress = previous;
         _trials->Trial.Progress = progress;
         auto context = std::make_shared<ScreenTrialLadder::Context>();
-        context->TrialId = "trial-1";
+        context->TrialId = std::move(id);
         context->Name = "Stomp";
         _menu.Show(ScreenTrialLadder::Tag, std::move(context));
         Frames(3);
@@ -235,6 +235,15 @@ TEST_F(TrialLadderScreen, TheClimbWaitsWhileTheScreenIsWiped) {
     EXPECT_TRUE(wipeOut.IsDone());
     EXPECT_FALSE(screen->Presenter().IsClimbing());
     EXPECT_EQ(screen->Presenter().RungStates()[9], RewardState::Available);
+}
+
+TEST_F(TrialLadderScreen, ATrialThatIsGoneLeavesTheLadderAsItWasAndItsButtonsInert) {
+    const Ref<ScreenTrialLadder> screen = Show(0, 500, "gone");
+    EXPECT_TRUE(screen->Presenter().Rungs().empty());
+    screen->Presenter().OnContinue();
+    Frames(3);
+    EXPECT_TRUE(screen->Object().ActiveInHierarchy());
+    EXPECT_EQ(_trials->ProgressWrites, 0);
 }
 
 TEST_F(TrialLadderScreen, TheInfoOfALoneBoxShowsWhatTheBoxHolds) {

@@ -59,6 +59,10 @@ float ScreenTrialLadder::LadderPadding() const {
     return _verticalLayout ? _verticalLayout->Padding[1] + _verticalLayout->Padding[3] : 0;
 }
 
+float ScreenTrialLadder::LadderBottomPadding() const {
+    return _verticalLayout ? _verticalLayout->Padding[3] : 0;
+}
+
 void ScreenTrialLadder::SetScoreText(int score) {
     _score->SetText(std::to_string(score));
 }

@@ -47,7 +47,9 @@ public:
     [[nodiscard]] const Ref<UIRect>& ProgressBarRect() const { return _progressBarRect; }
     [[nodiscard]] const Ref<UIRect>& ScrollViewport() const { return _scrollViewport; }
     [[nodiscard]] const Ref<ScrollView>& Scroller() const { return _scrollView; }
+    /// The top and bottom padding of the ladder's content, which count into its height.
     [[nodiscard]] float LadderPadding() const;
+    [[nodiscard]] float LadderBottomPadding() const;
     void SetScoreText(int score);
     /// Plays a sound that the bar or a mark names; nothing but a warning when it names none.
     void PlayAudio(const AssetRef& sound) const;

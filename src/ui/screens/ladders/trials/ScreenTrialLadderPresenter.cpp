@@ -58,6 +58,8 @@ void ScreenTrialLadderPresenter::Present(const std::string& trialId) {
     _interpolation.reset();
     const std::optional<trials::Trial> trial = _trialsService.TryGetTrial(trialId);
     if (!trial) {
+        // The ladder stays as it was, and its buttons do nothing.
+        _trialId.clear();
         return;
     }
     _trialId = trialId;
@@ -183,7 +185,7 @@ void ScreenTrialLadderPresenter::ScrollTo(float height) {
     const Vec2 position = scroller->Content->AnchoredPosition();
     scroller->Velocity = Vec2(0);
     scroller->Content->SetAnchoredPosition(
-        {position.x, TrialLadderScrollPosition(height + _screen.LadderPadding() / 2, _ladderHeight, viewport)});
+        {position.x, TrialLadderScrollPosition(height + _screen.LadderBottomPadding(), _ladderHeight, viewport)});
 }
 
 void ScreenTrialLadderPresenter::SetRungState(std::size_t index, RewardState state) {
@@ -237,7 +239,7 @@ void ScreenTrialLadderPresenter::OnTooltip(TrialLadderButtonWidget&, const std::
 }
 
 void ScreenTrialLadderPresenter::OnContinue() {
-    const std::optional<trials::Trial> trial = _trialsService.TryGetTrial(_trialId);
+    const std::optional<trials::Trial> trial = _trialId.empty() ? std::nullopt : _trialsService.TryGetTrial(_trialId);
     if (!trial) {
         return;
     }
