@@ -1,6 +1,24 @@
 #include "startup/systems/DebugMenuTabs.h"
 
 #include "core/features/FeatureFlags.h"
+#include "debug/panels/account/DebugPanelCloudsave.h"
+#include "debug/panels/account/DebugPanelMailbox.h"
+#include "debug/panels/account/DebugPanelSocialAuth.h"
+#include "debug/panels/account/DebugPanelUserAttribution.h"
+#include "debug/panels/account/DebugPanelUserInformation.h"
+#include "debug/panels/info/DebugPanelGamedata.h"
+#include "debug/panels/info/DebugPanelLocalization.h"
+#include "debug/panels/info/DebugPanelLogging.h"
+#include "debug/panels/info/DebugPanelMeta.h"
+#include "debug/panels/info/DebugPanelNetwork.h"
+#include "debug/panels/info/DebugPanelRemoteContent.h"
+#include "debug/panels/meta/DebugDailyMissionsPanel.h"
+#include "debug/panels/meta/DebugMainlineMissionsPanel.h"
+#include "debug/panels/meta/DebugPanelSeasonPass.h"
+#include "debug/panels/meta/DebugPanelShop.h"
+#include "debug/panels/meta/DebugPanelShopV2.h"
+#include "debug/panels/meta/DebugPanelTrials.h"
+#include "debug/panels/player/DebugPanelProfile.h"
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
 
@@ -20,6 +38,20 @@ struct TabContext {
     DiContainer* Container = nullptr;
 };
 
+/// A panel whose services the container gives.
+template <class T>
+void AddMade(const TabContext& context, Panels& panels) {
+    panels.Add(context.Container->Instantiate<T>());
+}
+
+/// The same, only while the feature is on.
+template <class T>
+void AddMade(const TabContext& context, Panels& panels, Feature feature) {
+    if (FeatureFlags::IsEnabled(feature)) {
+        AddMade<T>(context, panels);
+    }
+}
+
 // Each tab adds its panels here, in the order in which they are shown; a panel that depends on a feature is made only
 // while that feature is on (`FeatureFlags::IsEnabled`), which is read each time the tab is opened.
 
@@ -31,12 +63,26 @@ void CreateRunGameConfig(const TabContext&, Panels&) {
     // The time scale, game speed, spawn and run panels.
 }
 
-void CreateMeta(const TabContext&, Panels&) {
+void CreateMeta(const TabContext& context, Panels& panels) {
     // The rider, remote content, board, daily and mainline missions, trials, season pass and both shop panels.
+    AddMade<debug::DebugPanelRemoteContent>(context, panels);
+    AddMade<debug::DebugDailyMissionsPanel>(context, panels, Feature::DailyMissions);
+    AddMade<debug::DebugMainlineMissionsPanel>(context, panels, Feature::MainlineMissions);
+    AddMade<debug::DebugPanelTrials>(context, panels, Feature::Trials);
+    AddMade<debug::DebugPanelSeasonPass>(context, panels, Feature::SeasonPass);
+    if (FeatureFlags::IsEnabled(Feature::Shop)) {
+        DiContainer& container = *context.Container;
+        panels.Add(std::make_shared<debug::DebugPanelShop>(container.Resolve<economy::IShopService>(),
+                                                           container.Resolve<economy::IMysteryBoxProvider>(),
+                                                           container.Resolve<economy::IMysteryBoxRewardProvider>()));
+    }
+    AddMade<debug::DebugPanelShopV2>(context, panels, Feature::ShopV2);
 }
 
-void CreatePlayer(const TabContext&, Panels&) {
+void CreatePlayer(const TabContext& context, Panels& panels) {
     // The presets, profile, account and localization panels.
+    AddMade<debug::DebugPanelProfile>(context, panels);
+    panels.Add(std::make_shared<debug::DebugPanelLocalization>(context.Services->Locale));
 }
 
 void CreatePerformance(const TabContext&, Panels&) {
@@ -47,13 +93,24 @@ void CreateOverlays(const TabContext&, Panels&) {
     // The statistics and input panels.
 }
 
-void CreateInformation(const TabContext&, Panels&) {
+void CreateInformation(const TabContext& context, Panels& panels) {
     // The build, user, cloud save, mailbox, social login, meta, game data, logging, bundles, network, crash
     // reporting, attribution, reset and adverts panels.
+    AddMade<debug::DebugPanelUserInformation>(context, panels);
+    AddMade<debug::DebugPanelCloudsave>(context, panels);
+    AddMade<debug::DebugPanelMailbox>(context, panels);
+    AddMade<debug::DebugPanelSocialAuth>(context, panels, Feature::SocialAuth);
+    AddMade<debug::DebugPanelMeta>(context, panels);
+    AddMade<debug::DebugPanelGamedata>(context, panels);
+    AddMade<debug::DebugPanelLogging>(context, panels);
+    AddMade<debug::DebugPanelNetwork>(context, panels);
+    panels.Add(std::make_shared<debug::DebugPanelUserAttribution>(context.Services->UserAttribution));
 }
 
-void CreateRunInformation(const TabContext&, Panels&) {
+void CreateRunInformation(const TabContext& context, Panels& panels) {
     // The build, game data, logging and reset panels.
+    AddMade<debug::DebugPanelGamedata>(context, panels);
+    AddMade<debug::DebugPanelLogging>(context, panels);
 }
 
 Tab MakeTab(std::string title, std::string label, const std::shared_ptr<const TabContext>& context,
