@@ -290,4 +290,12 @@ Task<> PanelHarness::Choose(FakeItem& item, std::string id) {
     dropdown.Select(DebugMenuItemsExtensions::IndexOfID(dropdown.Items, accepted));
 }
 
+Task<> PanelHarness::Switch(FakeItem& item, bool on) {
+    auto& toggle = dynamic_cast<FakeToggle&>(item);
+    const std::shared_ptr<Destructible> alive = toggle.shared_from_this();
+    const core::ValueHandler<bool> handler = toggle.Handler;
+    toggle.SetToggled(on);
+    toggle.SetToggled(co_await handler.Handler(on, CancellationToken()));
+}
+
 } // namespace kestrel::debug

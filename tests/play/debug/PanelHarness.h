@@ -68,6 +68,7 @@ public:
     Task<> Type(FakeItem& input, std::string text);
     Task<> Slide(FakeItem& slider, float value);
     Task<> Choose(FakeItem& dropdown, std::string id);
+    Task<> Switch(FakeItem& toggle, bool on);
 
     [[nodiscard]] const std::shared_ptr<FakeItem>& Root() const { return _root; }
     std::vector<std::string> Failures;
