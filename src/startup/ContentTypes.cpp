@@ -3,6 +3,7 @@
 #include "ads/service/AdService.h"
 #include "analytics/attribution/SingularSDKProvider.h"
 #include "core/util/SceneMarkers.h"
+#include "debug/menu/DebugMenuTypes.h"
 #include "debug/testlab/TestlabTypes.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
@@ -49,6 +50,7 @@ void RegisterContentTypes() {
     run::RegisterPlayerTypes(types);
     ads::RegisterAdTypes(types);
     run::RegisterTrackTypes(types);
+    debug::RegisterDebugMenuTypes(types);
     debug::RegisterTestlabTypes(types);
     RegisterScenarioTypes(types);
 }

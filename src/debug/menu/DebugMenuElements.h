@@ -3,11 +3,8 @@
 #include "debug/menu/IDebugMenuBuilder.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
-
-namespace kestrel::ui {
-class Dropdown;
-class TextField;
-} // namespace kestrel::ui
+#include "ui/widgets/Dropdown.h"
+#include "ui/widgets/TextField.h"
 
 namespace kestrel::debug {
 

@@ -3,6 +3,8 @@
 
 #include "core/build/BuildDetails.h"
 #include "debug/testlab/TestingStatsSystem.h"
+#include "startup/Services.h"
+#include "startup/systems/DebugMenuTabs.h"
 
 #include "net/assets/BundleConfigSystem.h"
 #include "profile/settings/PlayerSettings.h"
@@ -60,6 +62,12 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<FireStateRetireSystem>();
     group.Add<CameraManagerSystem>(References.CameraReferenceConfig);
     group.Add<ThemeSkylineSystem>();
+    if (Options.EnableDebugging) {
+        group.Add<debug::DebugPauseSystem>();
+        group.Add<debug::DebugMenuSystem>(
+            DebugMenuTabs::Factory(Options.Logger, Container.Resolve<Services>(), References, Container),
+            Options.Logger);
+    }
     if (Options.EnableAutomatedTesting) {
         group.Add<debug::TestingStatsSystem>(BuildDetailsReader::Read(Options.Logger), Options.TestingLabel,
                                              Options.CollectMetrics);
