@@ -8,7 +8,7 @@
 #include "engine/base/Runtime.h"
 #include "play/debug/PanelsGame.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 namespace {
 
 using Kind = FakeItem::Kind;
@@ -109,4 +109,4 @@ TEST(MailboxPanel, LongHeadersAreCutToTwentyFourCharacters) {
 }
 
 } // namespace
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

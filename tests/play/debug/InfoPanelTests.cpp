@@ -10,7 +10,7 @@
 #include "debug/panels/meta/DebugPanelTrials.h"
 #include "play/debug/PanelsGame.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 namespace {
 
 using Kind = FakeItem::Kind;
@@ -79,4 +79,4 @@ TEST_F(InfoPanels, OfflineTheMetaPanelsBuildAndAnswerAtOnce) {
 }
 
 } // namespace
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

@@ -8,7 +8,7 @@
 #include "economy/boxes/MysteryBoxes.h"
 #include "play/debug/PanelsGame.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 namespace {
 
 using Kind = FakeItem::Kind;
@@ -188,4 +188,4 @@ TEST_F(MetaPanels, JackpotChancesAreHeldToPercentsAndTakeEffectUntilReset) {
     EXPECT_THAT(_panel.Failures, IsEmpty());
 }
 } // namespace
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

@@ -4,7 +4,7 @@
 
 #include "engine/base/Exception.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 namespace {
 
 using Kind = FakeItem::Kind;
@@ -298,4 +298,4 @@ Task<> PanelHarness::Switch(FakeItem& item, bool on) {
     toggle.SetToggled(co_await handler.Handler(on, CancellationToken()));
 }
 
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

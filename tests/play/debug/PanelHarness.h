@@ -4,7 +4,7 @@
 
 #include "debug/menu/IDebugMenuBuilder.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 
 class FakeItem : public Destructible {
 public:
@@ -77,4 +77,4 @@ private:
     std::shared_ptr<FakeItem> _root = std::make_shared<FakeItem>(FakeItem::Kind::Group, "");
 };
 
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

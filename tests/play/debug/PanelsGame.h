@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 
 /// The whole game at home, with debugging on, on a veteran's profile; a panel is made from the game's container as
 /// the menu makes it, and built into a harness.
@@ -52,4 +52,4 @@ protected:
     PanelHarness _panel;
 };
 
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels

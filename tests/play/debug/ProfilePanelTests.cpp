@@ -3,7 +3,7 @@
 #include "gamedata/Currencies.h"
 #include "play/debug/PanelsGame.h"
 
-namespace kestrel::debug {
+namespace kestrel::debug::panels {
 namespace {
 
 using Kind = FakeItem::Kind;
@@ -135,4 +135,4 @@ TEST_F(ProfilePanel, ResetWhileTheMenuStaysOpenPausesAgainOnceTheRunIsReady) {
 }
 
 } // namespace
-} // namespace kestrel::debug
+} // namespace kestrel::debug::panels
