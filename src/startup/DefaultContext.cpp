@@ -16,6 +16,7 @@
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
 #include "economy/shop/v2/ShopV2Service.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/ClockSeed.h"
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/EcsWorld.h"
@@ -33,8 +34,10 @@
 #include "run/flow/SharedData.h"
 #include "startup/GameReferences.h"
 #include "trials/ITrialsService.h"
+#include "trials/Trial.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 namespace kestrel::startup {
@@ -147,6 +150,19 @@ void BindEconomy(DiContainer& container, const GameReferences& references) {
         make_shared<TokenRewardsProvider>(make_shared<DeterministicRandomizer>(ClockSeed::Read())));
 }
 
+/// The banner and background of each trial type, which the trials screens show.
+std::vector<ui::UISpritesProvider::TrialPictures> TrialPictures() {
+    constexpr std::string_view Address = "config/TrialSetConfig";
+    std::vector<ui::UISpritesProvider::TrialPictures> pictures;
+    if (!PerGame<Assets>().Exists(Address)) {
+        return pictures;
+    }
+    for (const trials::TrialConfig& trial : PerGame<Assets>().Load<trials::TrialSetConfig>(Address)->Configurations) {
+        pictures.push_back({trial.TypeTag, trial.TrialBanner, trial.TrialBackground});
+    }
+    return pictures;
+}
+
 void BindConfiguration(DiContainer& container, const GameReferences& references) {
     container.RegisterFromInstance<GameReferences>(references);
     container.RegisterFromInstance<run::SecretStarConfig>(references.SecretStarConfig);
@@ -162,8 +178,10 @@ void BindConfiguration(DiContainer& container, const GameReferences& references)
         references.UISpritesConfig, atlases, Sprite::White(),
         ui::UISpritesProvider::Sources{*references.CharactersDataConfig, *references.BoardsConfig,
                                        *references.PerkReferenceConfig, *references.DistrictSetConfig,
-                                       references.ShopProductVisualSetConfig.get()}));
+                                       references.ShopProductVisualSetConfig.get(), TrialPictures()}));
     container.RegisterFromInstance<ui::ITopCurrencyBar>(make_shared<ui::MainTopCurrencyBar>());
+    container.RegisterFromInstance<ui::TrialLadderDescription>(make_shared<ui::TrialLadderDescription>(
+        *PerGame<Assets>().Load<ui::TrialLadderConfig>("config/TrialLadderConfig"), *references.UISpritesConfig));
 }
 
 } // namespace

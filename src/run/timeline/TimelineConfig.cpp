@@ -56,6 +56,8 @@ std::vector<SignalRule> Rules() {
         {Tags::EndRunWater, {"ChangeState(RunOver)"}, "Pause"},
         {Tags::RunTerminated, {"ChangeState(RunOver)"}, "Pause"},
         {Tags::ReviveToEndRun, {"ChangeState(RunOver)"}, "Pause"},
+        // The trial over screen counts the try as credited, and credits come as the run-over state begins.
+        {Tags::TrialEnd, {"ChangeState(RunOver)", "ShowTrialEndScreen"}, "Pause"},
         {Tags::RevivePrompt, {}, "Pause"},
         {Tags::ReviveWaterPrompt, {}, "Pause"},
         {Tags::ReviveToRun, {"ScreenLayout(hide Revive)", "OnRevived"}, "Pause"},

@@ -5,6 +5,7 @@
 #include "run/flow/RunEvents.h"
 #include "run/flow/SharedData.h"
 #include "run/player/MovementComponents.h"
+#include "run/trials/TrialOverContext.h"
 #include "ui/library/UILayouts.h"
 #include "ui/library/UISystem.h"
 
@@ -83,7 +84,9 @@ void TimelineSystemEventProducer::PositionPlayerGuardEvent() {
 
 void TimelineSystemEventProducer::ShowTrialEndScreen() {
     ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::MainTop);
-    ui::UILayouts::Get(DataTags::Layouts::InRun).Show(DataTags::Screens::TrialOver);
+    const RunData& run = Shared().Run;
+    ui::UILayouts::Get(DataTags::Layouts::InRun)
+        .Show(DataTags::Screens::TrialOver, std::make_shared<TrialOverContext>(run.Coins, run.Score, run.XP));
 }
 
 void TimelineSystemEventProducer::TrialSetupCharacters() {

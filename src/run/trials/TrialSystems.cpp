@@ -5,16 +5,31 @@
 #include "gamedata/DataTags.h"
 #include "run/character/CharacterComponents.h"
 #include "run/flow/GameIntent.h"
+#include "run/flow/RunData.h"
 #include "run/flow/RunEvents.h"
 #include "run/timeline/TimelineEvents.h"
 #include "run/track/objects/LevelObjectComponents.h"
+#include "run/trials/TrialsScreenContext.h"
 #include "run/triggers/TriggerComponents.h"
 #include "trials/ITrialsService.h"
+#include "ui/library/UILayouts.h"
 
 namespace kestrel::run {
 
 void TrialHomeScreenFlowSystem::Init(EcsSystems&) {
     _started = false;
+    // The last run of the history is the one just finished: after a trial run, home opens on that trial.
+    const RunDataHistory* history = EcsSingleton<RunDataHistory>(World()).TryGet();
+    if (!history) {
+        return;
+    }
+    const std::optional<RunDataHistoryEntry> last = history->TryGetLastEntry();
+    if (!last || last->TrialId.empty()) {
+        return;
+    }
+    auto context = std::make_shared<TrialsScreenContext>();
+    context->TrialId = last->TrialId;
+    ui::UILayouts::Get(gamedata::DataTags::Layouts::MainMenu).Show(gamedata::DataTags::Screens::Trials, context);
 }
 
 void TrialHomeScreenFlowSystem::Run(EcsSystems&) {
@@ -23,6 +38,10 @@ void TrialHomeScreenFlowSystem::Run(EcsSystems&) {
         // Once per visit: the state changes at the end of the frame.
         _started = true;
         _shared->Events.Push(StateChangeEvent{GameState::HomeToRun});
+    }
+    // While the player looks at the trials, the list does not change under their finger.
+    if (ui::UILayouts::Get(gamedata::DataTags::Layouts::MainMenu).IsShowing(gamedata::DataTags::Screens::Trials)) {
+        return;
     }
     _timeAccumulated += _shared->Time.Delta;
     if (_timeAccumulated < RefreshInterval) {

@@ -33,6 +33,7 @@
 #include "run/flow/SharedData.h"
 #include "run/quality/Quality.h"
 #include "run/track/themes/Districts.h"
+#include "trials/ITrialsService.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/ScreenDialogue.h"
 #include "ui/screens/WaitingScreens.h"
@@ -52,6 +53,7 @@
 #include "ui/screens/ladders/RiderPortraitElementMinimal.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
+#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/ladders/trials/TrialLadderDescription.h"
 #include "ui/screens/ladders/trials/TrialLadderWidgets.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
@@ -72,6 +74,7 @@
 #include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
+#include "ui/screens/trials/ScreenTrials.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -129,6 +132,8 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenScoreLadder>();
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
+    types.Add<ScreenTrials>();
+    types.Add<ScreenTrialLadder>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();
     types.Add<ScreenSettings>();

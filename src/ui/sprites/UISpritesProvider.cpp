@@ -27,6 +27,19 @@ SpriteCollection<RiderSpriteReferences> RiderTable(const RiderSpritesCollection&
     return table;
 }
 
+/// Both pictures of the fallback are the riders' fallback, as is each that a trial type leaves empty.
+SpriteCollection<TrialSpriteReferences> TrialTable(const std::vector<UISpritesProvider::TrialPictures>& trials,
+                                                   const SpriteReference& fallback) {
+    const auto orFallback = [&](const SpriteReference& given) {
+        return net::AssetHelper::ReferenceOrFallback(given, fallback);
+    };
+    SpriteCollection<TrialSpriteReferences> table{{fallback, fallback}, {}};
+    for (const UISpritesProvider::TrialPictures& trial : trials) {
+        table.Sprites[trial.TypeTag] = {orFallback(trial.Banner), orFallback(trial.Background)};
+    }
+    return table;
+}
+
 /// A table whose records are made of those members of each entry, and whose fallback has `fallback` in each place.
 template <class T, class Entry, class... Member>
 SpriteCollection<T> Table(const std::vector<Entry>& entries, const SpriteReference& fallback, Member... members) {
@@ -99,6 +112,7 @@ UISpritesProvider::UISpritesProvider(std::shared_ptr<const UISpritesConfig> conf
     : _config(std::move(config)), _atlases(std::move(atlases)), _fallback(std::move(fallback)) {
     using Board = economy::BoardsConfig::BoardAssets;
     _riderSprites = RiderTable(_config->RiderSprites, sources.Characters);
+    _trialSprites = TrialTable(sources.Trials, _config->RiderSprites.FallbackReference);
     _mysteryBoxSprites = Table<MysteryBoxSpriteReferences>(_config->MysteryBoxSprites, &MysteryBoxSpriteEntry::Sprite,
                                                            &MysteryBoxSpriteEntry::Banner);
     _dailyMissionSprites = Table<SpriteReference>(_config->DailyMissionSprites, &DailyMissionSpriteEntry::Sprite);
@@ -128,6 +142,19 @@ UISpritesProvider::UISpritesProvider(std::shared_ptr<const UISpritesConfig> conf
 
 RiderSpriteReferences UISpritesProvider::GetRiderSpriteReferences(DataTag id) const {
     return _riderSprites.GetOrFallback(id);
+}
+
+TrialSpriteReferences UISpritesProvider::GetTrialSpriteReferences(DataTag trialType) const {
+    return _trialSprites.GetOrFallback(trialType);
+}
+
+std::vector<TrialSpriteReferences> UISpritesProvider::GetAllTrialSpriteReferences() const {
+    std::vector<TrialSpriteReferences> all;
+    for (const auto& [tag, pictures] : _trialSprites.Sprites) {
+        all.push_back(pictures);
+    }
+    all.push_back(_trialSprites.Fallback);
+    return all;
 }
 
 SpriteReference UISpritesProvider::GetDailyMissionSpriteReferences(DataTag missionId) const {

@@ -21,6 +21,9 @@ namespace kestrel::ui {
 struct RiderSpriteReferences {
     SpriteReference FullbodyPortrait, Icon, IconMini;
 };
+struct TrialSpriteReferences {
+    SpriteReference Banner, Background;
+};
 struct MysteryBoxSpriteReferences {
     SpriteReference Sprite, Banner;
 };
@@ -70,10 +73,13 @@ public:
     virtual ~IUISpritesProvider() = default;
 
     [[nodiscard]] virtual RiderSpriteReferences GetRiderSpriteReferences(DataTag id) const = 0;
+    [[nodiscard]] virtual TrialSpriteReferences GetTrialSpriteReferences(DataTag trialType) const = 0;
     [[nodiscard]] virtual SpriteReference GetDailyMissionSpriteReferences(DataTag missionId) const = 0;
     [[nodiscard]] virtual MainlineMissionSpriteReferences
     GetMainlineMissionSpriteReferences(DataTag missionId) const = 0;
     [[nodiscard]] virtual SpriteReference GetMainlineMissionSetSpriteReferences(int index) const = 0;
+    /// Every trial's pictures in the order of the trial set, then the fallback's.
+    [[nodiscard]] virtual std::vector<TrialSpriteReferences> GetAllTrialSpriteReferences() const = 0;
     [[nodiscard]] virtual MysteryBoxSpriteReferences GetMysteryBoxSpriteReferences(DataTag id) const = 0;
     [[nodiscard]] virtual BoardSpriteReferences GetBoardSpriteReferences(DataTag id) const = 0;
     [[nodiscard]] virtual SpriteReference GetPerkSpriteReferences(DataTag id) const = 0;
@@ -98,6 +104,12 @@ struct SpriteCollection {
 
 class UISpritesProvider final : public IUISpritesProvider {
 public:
+    /// A trial type's pictures as the trial set names them; an empty one stands for the fallback.
+    struct TrialPictures {
+        DataTag TypeTag;
+        SpriteReference Banner, Background;
+    };
+
     /// The other configurations that name pictures.
     struct Sources {
         const economy::CharactersDataConfig& Characters;
@@ -106,6 +118,8 @@ public:
         const economy::DistrictSetConfig& Districts;
         /// May be null, for a game without the daily shop's products.
         const economy::shopv2::ShopProductVisualSetConfig* ShopProducts = nullptr;
+        /// The trial set's types, in its order; none for a game without trials.
+        std::vector<TrialPictures> Trials = {};
     };
 
     /// Throws when a perk is listed twice.
@@ -113,9 +127,11 @@ public:
                       std::shared_ptr<Sprite> fallback, const Sources& sources);
 
     RiderSpriteReferences GetRiderSpriteReferences(DataTag id) const override;
+    TrialSpriteReferences GetTrialSpriteReferences(DataTag trialType) const override;
     SpriteReference GetDailyMissionSpriteReferences(DataTag missionId) const override;
     MainlineMissionSpriteReferences GetMainlineMissionSpriteReferences(DataTag missionId) const override;
     SpriteReference GetMainlineMissionSetSpriteReferences(int index) const override;
+    std::vector<TrialSpriteReferences> GetAllTrialSpriteReferences() const override;
     MysteryBoxSpriteReferences GetMysteryBoxSpriteReferences(DataTag id) const override;
     BoardSpriteReferences GetBoardSpriteReferences(DataTag id) const override;
     SpriteReference GetPerkSpriteReferences(DataTag id) const override;
@@ -134,6 +150,7 @@ private:
     std::shared_ptr<ISpriteProvider> _atlases;
     std::shared_ptr<Sprite> _fallback;
     SpriteCollection<RiderSpriteReferences> _riderSprites;
+    SpriteCollection<TrialSpriteReferences> _trialSprites;
     SpriteCollection<MysteryBoxSpriteReferences> _mysteryBoxSprites;
     SpriteCollection<SpriteReference> _dailyMissionSprites;
     SpriteCollection<MainlineMissionSpriteReferences> _mainlineMissionSprites;

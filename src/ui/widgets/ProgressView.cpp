@@ -21,6 +21,15 @@ void ProgressView::UpdateInterpolator(int newXP) {
     Count(newXP);
 }
 
+void ProgressView::UpdateInterpolatorCredited(int earnedXP) {
+    _interpolatorEnabled = true;
+    _interpolatorFinished = false;
+    _progress = earnedXP;
+    const int xp = _levelService->XP();
+    // Level-ups are taken at home, so the level is still the one at which the experience was earned.
+    _levelInterpolator = {profile::WrappingDifference(xp, earnedXP), xp, _levelService->LevelIndex(), &*_levelService};
+}
+
 void ProgressView::Count(int newXP) {
     const int xp = _levelService->XP();
     _levelInterpolator = {xp, TruncateToInt(static_cast<double>(xp) + newXP), _levelService->LevelIndex(),

@@ -44,6 +44,8 @@ public:
 
     /// Call it before the experience is credited.
     void UpdateInterpolator(int newXP);
+    /// The same for experience that has been credited already: counts from what the player had before it.
+    void UpdateInterpolatorCredited(int earnedXP);
     void ShowProgress();
     void PlayParticles();
 

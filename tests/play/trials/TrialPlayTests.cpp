@@ -1,14 +1,25 @@
 #include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
+#include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "profile/level/PlayerLevelService.h"
 #include "run/flow/IGameModeService.h"
+#include "run/flow/RunEvents.h"
 #include "run/track/scheduling/SchedulerConfigs.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Game.h"
 #include "trials/ITrialsService.h"
 #include "trials/TrialScheduler.h"
+#include "ui/library/UIView.h"
+#include "ui/screens/run/ScreenTrialOver.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,12 +167,82 @@ TEST(TrialsInGame, ATrialRunTakesOneTicketAndAddsItsScoreToTheTrialsProgress) {
     EXPECT_THAT(run.Game.Errors(), IsEmpty());
 }
 
+/// The numbers that the trial over card counts, in its order: score, coins, experience.
+std::vector<int> CountedOnTheCard(const Play& game) {
+    std::vector<int> counted;
+    bool onCard = false;
+    for (const VisibleElement& element : game.Elements()) {
+        onCard = onCard || element.Text == "Trial complete!";
+        std::string digits = element.Text;
+        std::erase_if(digits, [](char c) { return c == ','; });
+        if (onCard && element.Name == "text" && !digits.empty()) {
+            counted.push_back(std::stoi(digits));
+        }
+    }
+    return counted;
+}
+
+TEST(TrialsInGame, ATrialRunEndsAtTheFinishAndItsOwnScreenCountsTheTryUntilContinueLeadsHome) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    TrialRun run(saves);
+    Play& game = run.Game;
+    auto& levels = game.Game().Entry().Container().Get<profile::IPlayerLevelService>();
+    const int xpBefore = levels.XP();
+    const int coinsBefore = StoredCoins(saves.ReadProfile());
+    // A pause on the way stores a snapshot of the run, which the credit at the end must take away.
+    game.SetAutopilot(true);
+    game.Step(90);
+    game.Focus(false);
+    game.Step(2);
+    ASSERT_GT(saves.ReadProfile().IncompleteRun.Time, 0);
+    game.Focus(true);
+    game.Press("resumeGame");
+    ASSERT_TRUE(game.Until([&] { return game.State() == run::GameState::RunOver; }, 60 * 150));
+    // Ended by the line, not by a crash: the rider stands at the finish among the crew.
+    EXPECT_FALSE(game.Rider()->Dying);
+    EXPECT_THAT(game.Rider()->Chunk, testing::HasSubstr("Finish"));
+    const run::RunData ended = game.Shared().Run;
+    ASSERT_GT(ended.Score, 0);
+
+    game.Reach("ScreenTrialOver", 30);
+    game.Step(5 * 60);
+    EXPECT_FALSE(game.Shows("ScreenRunOver"));
+    EXPECT_THAT(CountedOnTheCard(game), testing::ElementsAre(ended.Score, ended.Coins, ended.XP));
+    // What the screen counted is what the run was credited with.
+    EXPECT_EQ(Trials(game).GetProgress(run.Intro.Id), 1000 + ended.Score);
+    EXPECT_EQ(levels.XP(), xpBefore + ended.XP);
+    EXPECT_EQ(StoredCoins(saves.ReadProfile()), coinsBefore + ended.Coins);
+    EXPECT_EQ(saves.ReadProfile().IncompleteRun.Time, 0);
+    EXPECT_EQ(Trials(game).GetTickets(run.Intro.Id, run.Rider), 2);
+
+    Ref<run::ScreenTrialOver> screen;
+    for (const Ref<ui::UIScreen>& shown : ui::UIViews::ShownScreens()) {
+        screen = screen ? screen : shown.As<run::ScreenTrialOver>();
+    }
+    ASSERT_TRUE(screen);
+    game.Press("continueButton");
+    screen->ContinueButton()->Clicked.Raise();
+    EXPECT_EQ(game.Shared().Events.Count<run::StateChangeEvent>(), 0) << "a second press does nothing";
+    game.Reach("Home", 600);
+    EXPECT_FALSE(game.Shows("ScreenTrialOver"));
+    EXPECT_EQ(Trials(game).GetProgress(run.Intro.Id), 1000 + ended.Score) << "credited once";
+    EXPECT_EQ(Stored(saves.ReadProfile(), run.Intro.Id).Progress, 1000 + ended.Score);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndTheCoinsCountedOnce) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
     std::optional<TrialRun> run(std::in_place, saves);
     run->Game.SetAutopilot(true);
     const std::string id = run->Intro.Id;
+    // A pause once there are coins stores a snapshot of the run, which the next start credits.
+    ASSERT_TRUE(run->Game.Until([&] { return run->Game.Shared().Run.Coins > 0; }, 60 * 30));
+    run->Game.Focus(false);
+    run->Game.Step(2);
+    run->Game.Focus(true);
+    run->Game.Press("resumeGame");
     // The copy plays on until it is killed, as the player's game would.
     const pid_t copy = fork();
     while (copy == 0) {
@@ -173,6 +254,7 @@ TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndT
     const profile::Profile killed = saves.ReadProfile();
     EXPECT_EQ(Stored(killed, id).Tickets, (std::vector{2, 3, 3}));
     EXPECT_EQ(Stored(killed, id).Progress, 1000);
+    ASSERT_GT(killed.IncompleteRun.Coins, 0);
     run.reset();
 
     for (int start = 0; start < 2; ++start) {
@@ -181,9 +263,54 @@ TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndT
         next.Step(60);
         EXPECT_EQ(Trials(next).GetTickets(id, profile::ProfileDefaults::Rider), 2) << start;
         EXPECT_EQ(Trials(next).GetProgress(id), 1000) << start;
-        EXPECT_EQ(StoredCoins(saves.ReadProfile()), StoredCoins(killed)) << start;
+        EXPECT_EQ(StoredCoins(saves.ReadProfile()), StoredCoins(killed) + killed.IncompleteRun.Coins) << start;
+        EXPECT_EQ(saves.ReadProfile().IncompleteRun.Time, 0) << start;
         EXPECT_THAT(next.Errors(), IsEmpty());
     }
+}
+
+TEST(TrialsInGame, ATrialWhoseRidersTheServerExtendedPastTheTicketDefaultsIsLeftOutAndTheRestPlay) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    const auto warnings = std::make_shared<std::vector<std::string>>();
+    const auto mutex = std::make_shared<std::mutex>();
+    EngineLog::HookId hook = 0;
+    Play game(Play::Online(saves), [warnings, mutex, &hook](startup::Game& started) {
+        hook = PerGame<EngineLog>().AddHook([=](LogType type, std::string_view, std::string_view text) {
+            if (type == LogType::Warning && text.find("Missing ticket defaults") != std::string_view::npos) {
+                const std::lock_guard lock(*mutex);
+                warnings->emplace_back(text);
+            }
+        });
+        Json trials = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/trials.json"));
+        for (Json& type : trials["trials"].AsArray()) {
+            if (type["typeTag"].AsInt64() == Introduction.Id()) {
+                type["riders"].AsArray().emplace_back(DataTags::Character::Quessa.Id());
+            }
+        }
+        started.BuiltinServices()->Content.OfferGamedata("update", {{"trials", trials.Text()}});
+    });
+    game.ReachHome();
+    game.Step(120);
+    EXPECT_THAT(OfType(game, Introduction), IsEmpty());
+    const std::vector<trials::Trial> held = Trials(game).GetTrials();
+    ASSERT_FALSE(held.empty()) << "the other trials of the week stay";
+    {
+        const std::lock_guard lock(*mutex);
+        EXPECT_THAT(*warnings, testing::Contains(testing::HasSubstr(std::to_string(Introduction.Id()))));
+    }
+    PerGame<EngineLog>().RemoveHook(hook);
+
+    const trials::Trial& other = held.front();
+    const DataTag rider = Trials(game).GetSelectedRider(other.Id);
+    ASSERT_TRUE(Trials(game).TryUseTicket(other.Id, rider));
+    Assets& assets = PerGame<Assets>();
+    game.Game().Entry().Container().Get<run::IGameModeService>().EnterFiniteGameMode(
+        {rider, assets.Load<economy::ThemeStackConfig>(other.Theme.Address),
+         assets.Load<run::SchedulerChunksetSequentialConfig>(other.Chunkset.Address), other.Id, other.NameIdentifier});
+    game.Reach("Run");
+    EXPECT_EQ(game.Shared().Run.TrialId, other.Id);
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace

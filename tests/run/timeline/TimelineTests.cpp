@@ -157,6 +157,7 @@ TEST_F(Timelines, TheCookRefusesTimelinesThatWouldLeaveTheGameWaiting) {
             {"EndRunWater", ToRunOver},
             {"RunTerminated", ToRunOver},
             {"ReviveToEndRun", ToRunOver},
+            {"TrialEnd", R"({"call": "ChangeState", "arg": {"State": "RunOver"}}, {"call": "ShowTrialEndScreen"})"},
             {"RevivePrompt", ""},
             {"ReviveWaterPrompt", ""},
             {"ReviveToRun",
@@ -185,6 +186,10 @@ TEST_F(Timelines, TheCookRefusesTimelinesThatWouldLeaveTheGameWaiting) {
          R"({"call": "ChangeState", "arg": {"State": "RunOver"}}, {"time": 1, "call": "PositionPlayerGuardEvent"})",
          "PositionPlayerGuardEvent before"},
         {"RevivePrompt", R"({"call": "Pause"})", "must not send Pause"},
+        // The trial over screen counts what the run was credited with, which is known once the run is over.
+        {"TrialEnd",
+         R"({"call": "ShowTrialEndScreen"}, {"time": 1, "call": "ChangeState", "arg": {"State": "RunOver"}})",
+         "ChangeState(RunOver), then ShowTrialEndScreen"},
         {"ReviveToRun", R"({"call": "OnRevived"})", "hide Revive"},
         {"ReviveToRunForAds", R"({"call": "Pause"}, {"time": 1, "call": "OnRevived"})", "OnRevived, then Pause"},
     };

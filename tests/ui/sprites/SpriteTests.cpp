@@ -13,6 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 template <class T>
 std::shared_ptr<T> Config() {
@@ -68,6 +69,79 @@ TEST_F(Sprites, ARunKeepsThePerksButLosesTheHomeAtlases) {
     EXPECT_EQ(_sprites.GetSprite({"ui/sprites/Nothing"}), _white);
     EXPECT_THAT(_runtime.Lines(),
                 ElementsAre(HasSubstr("is not loaded in any scopes"), HasSubstr("did not contain it")));
+}
+
+/// Finds every sprite that it is asked for, as the sprite of that address.
+class EveryAtlas final : public ISpriteProvider {
+public:
+    std::shared_ptr<Sprite> GetSprite(const SpriteReference& reference) const override {
+        auto& sprite = _sprites[reference.Address];
+        if (!sprite) {
+            sprite = std::make_shared<Sprite>();
+        }
+        return sprite;
+    }
+
+private:
+    mutable std::map<std::string, std::shared_ptr<Sprite>> _sprites;
+};
+
+TEST(TrialSprites, EachTrialTypeHasItsBannerAndBackgroundAndAnUnknownTypeTheRidersFallback) {
+    TestRuntime runtime;
+    auto config = std::make_shared<UISpritesConfig>();
+    config->RiderSprites.FallbackReference = {"ui/sprites/Crown"};
+    const economy::CharactersDataConfig characters;
+    const economy::BoardsConfig boards;
+    const economy::PerkReferenceConfig perks;
+    const economy::DistrictSetConfig districts;
+    const DataTag intro = DataTags::Trials::BR_Trial_Intro;
+    const DataTag surf = DataTags::Trials::HB_Trial_Surf_1;
+    const DataTag park = DataTags::Trials::Default;
+    const UISpritesProvider sprites(config, std::make_shared<EveryAtlas>(), Sprite::White(),
+                                    {characters,
+                                     boards,
+                                     perks,
+                                     districts,
+                                     nullptr,
+                                     {{intro, {"trials/IntroBanner"}, {"trials/Brooklyn"}},
+                                      {surf, {}, {"trials/Harbor"}},
+                                      {park, {"trials/ParkBanner"}, {"trials/Park"}}}});
+
+    const TrialSpriteReferences found = sprites.GetTrialSpriteReferences(intro);
+    EXPECT_EQ(found.Banner.Address, "trials/IntroBanner");
+    EXPECT_EQ(found.Background.Address, "trials/Brooklyn");
+    EXPECT_EQ(sprites.GetTrialSpriteReferences(surf).Banner.Address, "ui/sprites/Crown") << "left empty";
+    EXPECT_THAT(runtime.Errors(), IsEmpty());
+
+    const DataTag unknown = DataTags::Trials::BR_Trial_Tarp_1;
+    const TrialSpriteReferences fallback = sprites.GetTrialSpriteReferences(unknown);
+    EXPECT_EQ(fallback.Banner.Address, "ui/sprites/Crown");
+    EXPECT_EQ(fallback.Background.Address, "ui/sprites/Crown");
+    EXPECT_THAT(runtime.Errors(), ElementsAre(fmt::format("Sprite not found for DataTag  {}", unknown)));
+
+    std::vector<std::string> all;
+    for (const TrialSpriteReferences& pictures : sprites.GetAllTrialSpriteReferences()) {
+        all.push_back(pictures.Banner.Address + " " + pictures.Background.Address);
+    }
+    EXPECT_THAT(all, ElementsAre("trials/IntroBanner trials/Brooklyn", "ui/sprites/Crown trials/Harbor",
+                                 "trials/ParkBanner trials/Park", "ui/sprites/Crown ui/sprites/Crown"));
+}
+
+TEST_F(Sprites, EveryShippedTrialHasItsOwnBannerAndBackgroundAtHome) {
+    // The game's provider, which is built over the shipped trial set.
+    const IUISpritesProvider& shipped = _context.Container().Get<IUISpritesProvider>();
+    Atlases().Menu->Load(_config->AtlasesHome).Forget();
+    Frames();
+    const std::shared_ptr<Sprite> lastResort = shipped.GetSprite({});
+    const std::vector<TrialSpriteReferences> all = shipped.GetAllTrialSpriteReferences();
+    ASSERT_EQ(all.size(), 9U);
+    // The last is the fallback; the shipped trials have pictures of their own.
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        for (const SpriteReference& picture : {all[i].Banner, all[i].Background}) {
+            EXPECT_NE(picture.Address, _config->RiderSprites.FallbackReference.Address) << i;
+            EXPECT_NE(shipped.GetSprite(picture), lastResort) << picture.Address;
+        }
+    }
 }
 
 } // namespace

@@ -21,13 +21,13 @@
 #include "engine/base/Application.h"
 #include "engine/input/Input.h"
 #include "gamedata/Collection.h"
-#include "net/connection/NetworkService.h"
 #include "net/content/RemoteContentService.h"
 #include "profile/timers/TimerService.h"
 #include "run/character/CharacterConfigs.h"
 #include "run/flow/IGameModeService.h"
 #include "run/track/themes/Districts.h"
 #include "startup/ContentTypes.h"
+#include "trials/Trial.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UIScreenTable.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
@@ -94,7 +94,18 @@ private:
 };
 
 /// What the ladders need: the shipped configurations, offline, with no boxes.
-void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerProfile>& profile) {
+/// The pictures of the shipped trial types.
+std::vector<UISpritesProvider::TrialPictures> TrialPictures() {
+    std::vector<UISpritesProvider::TrialPictures> pictures;
+    for (const trials::TrialConfig& trial :
+         PerGame<Assets>().Load<trials::TrialSetConfig>("config/TrialSetConfig")->Configurations) {
+        pictures.push_back({trial.TypeTag, trial.TrialBanner, trial.TrialBackground});
+    }
+    return pictures;
+}
+
+void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerProfile>& profile,
+                 const std::shared_ptr<net::INetworkService>& network) {
     Assets& assets = PerGame<Assets>();
     container.RegisterFromInstance<profile::PlayerProfile>(profile);
     const auto districts = assets.Load<economy::DistrictSetConfig>("config/DistrictSetConfig");
@@ -104,7 +115,6 @@ void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerPr
         assets.Load<economy::RiderLadderRewardConfig>("config/RiderLadderRewardConfig"));
     container.Register<economy::IRewardService>().To<economy::RewardService>().AsSingle();
     container.RegisterFromInstance<run::IDistrictDataProvider>(std::make_shared<run::DistrictDataProvider>(districts));
-    const auto network = std::make_shared<net::NetworkService>();
     container.RegisterFromInstance<net::INetworkService>(network);
     container.RegisterFromInstance<net::IRemoteContentService>(std::make_shared<net::RemoteContentService>(
         Logs::Addressables(), net::RemoveContentModelsProvider::CreateModels(*districts)));
@@ -113,12 +123,15 @@ void BindLadders(DiContainer& container, const std::shared_ptr<profile::PlayerPr
     container.RegisterFromInstance<economy::IMysteryBoxRewardProvider>(std::make_shared<EmptyBoxes>());
     container.Register<RewardSequence>().To<RewardSequence>().AsSingle();
     const auto atlases = std::make_shared<SpriteAtlasScopesProvider>(Logs::Addressables());
+    container.RegisterFromInstance<SpriteAtlasScopesProvider>(atlases);
     container.RegisterFromInstance<IUISpritesProvider>(std::make_shared<UISpritesProvider>(
         assets.Load<UISpritesConfig>("config/UISpritesConfig"), atlases, Sprite::White(),
         UISpritesProvider::Sources{
-            container.Get<run::CharactersDataConfig>(), *assets.Load<economy::BoardsConfig>("config/BoardsConfig"),
+            *assets.Load<run::CharactersDataConfig>("config/CharactersDataConfig"),
+            *assets.Load<economy::BoardsConfig>("config/BoardsConfig"),
             *assets.Load<economy::PerkReferenceConfig>("config/PerkReferenceConfig"), *districts,
-            assets.Load<economy::shopv2::ShopProductVisualSetConfig>("config/ShopProductVisualSetConfig").get()}));
+            assets.Load<economy::shopv2::ShopProductVisualSetConfig>("config/ShopProductVisualSetConfig").get(),
+            TrialPictures()}));
 }
 
 } // namespace
@@ -177,7 +190,7 @@ Menus::Menus(const std::function<void()>& extend) {
     container.Register<economy::IUpgradeService>().To<economy::UpgradeService>().AsSingle();
     container.RegisterFromInstance<economy::IShopService>(std::make_shared<economy::PlaceholderShopService>());
     container.RegisterFromInstance<profile::ITimerService>(std::make_shared<NoTimers>());
-    BindLadders(container, _shared->Profile);
+    BindLadders(container, _shared->Profile, _network);
     UIViews::SetContext(_context);
 
     const auto screens = assets.Load<UIScreenTable>("ui/Layouts");
@@ -186,6 +199,10 @@ Menus::Menus(const std::function<void()>& extend) {
     _systems.AddWorld(*_ui, "ui").Add(std::make_shared<UILayoutSystem>(Logs::UI()));
     _systems.Add(std::make_shared<UIShowHomeScreenSystem>()).Add(container.Instantiate<LevelUpSystem>());
     _systems.Inject().Prepare();
+}
+
+SpriteAtlasScopesProvider& Menus::Atlases() const {
+    return _context.Container().Get<SpriteAtlasScopesProvider>();
 }
 
 void Menus::Frames(int count, double seconds) {

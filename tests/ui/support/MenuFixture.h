@@ -4,6 +4,7 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/ecs/Ecs.h"
 #include "gamedata/DataTags.h"
+#include "net/connection/INetworkService.h"
 #include "profile/ProfileService.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/SharedData.h"
@@ -14,6 +15,22 @@
 #include <gmock/gmock.h>
 
 namespace kestrel::ui {
+
+class SpriteAtlasScopesProvider;
+
+/// The connection as a test sets it: offline, and without the servers' time, until told otherwise.
+class SwitchableNetwork final : public net::INetworkService {
+public:
+    bool Online = false;
+    std::optional<DateTime> Now;
+
+    bool IsOnline() const override { return Online; }
+    net::NetworkStatus NetworkStatus() const override { return net::NetworkStatus::Invalid; }
+    bool HasServerTime() const override { return Now.has_value(); }
+    DateTime ServerTime() const override { return Now.value_or(DateTime::MinValue()); }
+    Task<bool> CheckConnection(TimeSpan, CancellationToken) override { return TaskFromResult(Online); }
+    Task<bool> CheckConnection(CancellationToken) override { return TaskFromResult(Online); }
+};
 
 /// The shipped screens and texts over a profile in memory, with the home layout but without a run.
 /// The levels ask for 100, 200, 300 and 400 experience. No test may log an error.
@@ -41,12 +58,15 @@ protected:
     /// The wallet of the loaded top bar, and the loaded home screen, on which widgets are tried.
     [[nodiscard]] Ref<CurrencyBarWidget> TopCurrencyBar() const;
     [[nodiscard]] SceneObject& HomeScreen() const;
+    /// The atlases that the sprites are found in; none is loaded until a test loads it.
+    [[nodiscard]] SpriteAtlasScopesProvider& Atlases() const;
     [[nodiscard]] profile::IPlayerLevelService& Levels() const {
         return _context.Container().Get<profile::IPlayerLevelService>();
     }
 
     TestRuntime _runtime;
     Context _context;
+    std::shared_ptr<SwitchableNetwork> _network = std::make_shared<SwitchableNetwork>();
     std::shared_ptr<run::SharedData> _shared = std::make_shared<run::SharedData>();
     std::shared_ptr<EcsWorld> _world = std::make_shared<EcsWorld>();
     std::shared_ptr<EcsWorld> _ui = std::make_shared<EcsWorld>();

@@ -12,6 +12,7 @@
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
+#include "trials/ITrialsService.h"
 
 namespace kestrel::ui {
 
@@ -44,6 +45,9 @@ void ScreenMainNavigation::Awake() {
     }
     if (FeatureFlags::IsEnabled(Feature::MainlineMissions)) {
         _mainlineMissionsService = _container->Resolve<missions::IMainlineMissionsService>();
+    }
+    if (FeatureFlags::IsEnabled(Feature::Trials)) {
+        _trialsService = _container->Resolve<trials::ITrialsService>();
     }
 }
 
@@ -198,6 +202,10 @@ bool ScreenMainNavigation::ShouldShowMissionsBreadcrumb() const {
         return true;
     }
     return _mainlineMissionsService && _mainlineMissionsService->HasPendingUpdate();
+}
+
+bool ScreenMainNavigation::ShouldShowTrialsBreadcrumb() const {
+    return OwnLayout().IsHidden(Screens::Trials) && _trialsService && _trialsService->HasUnseenTrials();
 }
 
 } // namespace kestrel::ui

@@ -23,6 +23,9 @@ class ITimerService;
 namespace kestrel::run {
 struct SharedData;
 }
+namespace kestrel::trials {
+class ITrialsService;
+}
 
 namespace kestrel::ui {
 
@@ -67,8 +70,8 @@ public:
     [[nodiscard]] const Ref<BreadCrumbWidget>& ShopBreadcrumb() const { return _crumbShop; }
     /// News of the daily missions, else of the mainline missions.
     [[nodiscard]] bool ShouldShowMissionsBreadcrumb() const;
-    /// The trials have no service yet: they have no news.
-    [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const { return false; }
+    /// A trial not yet looked at, while the trials are not shown.
+    [[nodiscard]] bool ShouldShowTrialsBreadcrumb() const;
 
     KESTREL_FIELDS_AFTER(UIScreen, _btnRider, _btnHome, _btnShop, _btnMiss, _btnTrial, _animButtonActiveName,
                          _crumbRider, _crumbHome, _crumbShop, _crumbMiss, _crumbTrial)
@@ -105,6 +108,7 @@ private:
     /// Each only while its programme is switched on.
     std::shared_ptr<const missions::IDailyMissionsService> _dailyMissionService;
     std::shared_ptr<const missions::IMainlineMissionsService> _mainlineMissionsService;
+    std::shared_ptr<const trials::ITrialsService> _trialsService;
     AnimatorId _animButtonActiveID;
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.

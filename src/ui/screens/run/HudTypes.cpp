@@ -14,6 +14,7 @@
 #include "ui/screens/run/ScreenRevive.h"
 #include "ui/screens/run/ScreenRun.h"
 #include "ui/screens/run/ScreenRunOver.h"
+#include "ui/screens/run/ScreenTrialOver.h"
 #include "ui/widgets/missions/MissionNotificationWidget.h"
 
 namespace kestrel::run {
@@ -23,6 +24,7 @@ void RegisterHudTypes(TypeRegistry& types) {
     types.Add<ScreenPause>();
     types.Add<ScreenRevive>();
     types.Add<ScreenRunOver>();
+    types.Add<ScreenTrialOver>();
     types.Add<ScreenMissionNotification, ui::MissionNotificationWidget>();
     types.Add<PowerupDurationWidget, PerkOverviewsUI, PerkTriggerUI, SecretStarUI, HighScoreWidget>();
     types.Add<TriggerFeedbackWidget, KeyFeedbackWidget, BoardPerkFeedbackWidget>();

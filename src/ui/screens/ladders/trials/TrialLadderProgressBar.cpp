@@ -1,28 +1,29 @@
 #include "ui/screens/ladders/trials/TrialLadderProgressBar.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrel::ui {
 
 float ScoreToHeight(std::span<const int> thresholds, int score, float elementHeight) {
-    const float half = elementHeight / 2;
     if (thresholds.empty()) {
         return 0;
     }
-    const auto centre = [&](std::size_t index) { return half + static_cast<float>(index) * elementHeight; };
-    if (score >= thresholds.back()) {
-        return centre(thresholds.size() - 1);
+    // The thresholds that the score reaches: the first band's middle is half a band up, each further one a band higher.
+    const auto reached = static_cast<std::size_t>(
+        std::ranges::find_if(thresholds, [score](int threshold) { return score < threshold; }) - thresholds.begin());
+    const float half = std::floor(elementHeight / 2);
+    const float base = reached == 0 ? 0 : half + elementHeight * static_cast<float>(reached - 1);
+    if (reached == thresholds.size()) {
+        return base;
     }
-    if (score < thresholds.front()) {
-        return thresholds.front() <= 0
-                   ? 0
-                   : half * static_cast<float>(std::max(score, 0)) / static_cast<float>(thresholds.front());
-    }
-    for (std::size_t i = 0; i + 1 < thresholds.size(); ++i) {
-        if (score >= thresholds[i] && score < thresholds[i + 1]) {
-            const float span = static_cast<float>(thresholds[i + 1] - thresholds[i]);
-            return centre(i) + elementHeight * static_cast<float>(score - thresholds[i]) / span;
-        }
-    }
-    return centre(thresholds.size() - 1);
+    // Equal thresholds divide by one, not by nothing; the part is rounded half to even.
+    const float part =
+        reached == 0
+            ? static_cast<float>(std::max(score, 0)) / static_cast<float>(std::max(thresholds[0], 1)) * half
+            : static_cast<float>(score - thresholds[reached - 1]) /
+                  static_cast<float>(std::max(thresholds[reached] - thresholds[reached - 1], 1)) * elementHeight;
+    return base + std::nearbyint(part);
 }
 
 float TrialLadderBackgroundHeight(int elementsAmount, int elementHeight, int bottomOffset) {

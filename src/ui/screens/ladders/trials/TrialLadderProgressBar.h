@@ -44,7 +44,7 @@ private:
 
 /// Where a score stands on a bar of bands of `elementHeight` whose thresholds rise: between two thresholds in
 /// proportion between their bands' middles, below the first between 0 and the first middle, and at or above the last
-/// at the last middle.
+/// at the last middle; a share of a band is rounded to a whole unit, a half to the even one.
 [[nodiscard]] float ScoreToHeight(std::span<const int> thresholds, int score, float elementHeight);
 /// The height of the background behind `elementsAmount` bands.
 [[nodiscard]] float TrialLadderBackgroundHeight(int elementsAmount, int elementHeight, int bottomOffset);

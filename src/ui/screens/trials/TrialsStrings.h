@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+/// The keys of the trials list. In the first three, "{0}" stands for a trial's localization key.
+namespace kestrel::ui::TrialsStrings {
+
+constexpr std::string_view Title = "trials.{0}.title";
+constexpr std::string_view Description = "trials.{0}.description";
+constexpr std::string_view LockedDescription = "trials.{0}.locked_description";
+
+} // namespace kestrel::ui::TrialsStrings
