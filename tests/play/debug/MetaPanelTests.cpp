@@ -129,6 +129,25 @@ TEST(DailyMissionsPanel, TheTestTimerFallsDueAtTheStartOfTheNextMinuteOfServerTi
     }
 }
 
+TEST_F(MetaPanels, AfterTheTestTimerTheDailyMissionsResetAtTheStartOfTheNextMinuteOfServerTime) {
+    auto& daily = Container().Get<missions::IDailyMissionsService>();
+    const auto panel = Build<DebugDailyMissionsPanel>();
+    Finish(_panel.Click(_panel.Find(Kind::Button, "Test timer next minute")));
+    const DateTime due = daily.NextResetTime();
+    const DateTime now = *daily.ServerTime();
+    EXPECT_EQ(due.Ticks() % TimeSpan::TicksPerMinute, 0);
+    EXPECT_GT(due.Ticks(), now.Ticks());
+    EXPECT_LE(due.Ticks() - now.Ticks(), TimeSpan::TicksPerMinute);
+    EXPECT_EQ(_saves.ReadProfile().DailyMissionNextResetDateTime.Ticks(), due.Ticks());
+
+    const int resets = daily.ResetCount();
+    ASSERT_TRUE(_game.Drive->Until([&] { return daily.ServerTime()->Ticks() >= due.Ticks() - 10'000'000; }, 4000));
+    EXPECT_FALSE(daily.TryResetMissions()) << "a second before the minute";
+    ASSERT_TRUE(_game.Drive->Until([&] { return daily.ServerTime()->Ticks() > due.Ticks(); }, 200));
+    EXPECT_TRUE(daily.TryResetMissions());
+    EXPECT_GT(daily.ResetCount(), resets);
+}
+
 TEST_F(MetaPanels, TheSeasonsPointsAreStoredAndAStartDateChangesOnlyTheLoadedGameData) {
     auto& season = Container().Get<economy::ISeasonPassService>();
     ASSERT_TRUE(season.TryGetModel());
