@@ -15,12 +15,15 @@ DebugMenuBuilder::With(const Ref<SceneObject>& root,
 }
 
 Ref<SceneObject> DebugMenuBuilder::Builder::AddCopy(const Ref<SceneObject>& templateObject, std::string name) {
-    const Ref<SceneObject> copy = InstantiateInactive(templateObject, _root);
+    // The copy wakes before it goes under the root, which may be hidden (a folded foldout): one that woke only when
+    // the root is shown would empty the texts that it was given when it was added.
+    const Ref<SceneObject> copy = InstantiateInactive(templateObject);
     copy->SetName(std::move(name));
+    copy->SetActive(true);
+    copy->SetParent(_root, false);
     copy->SetLocalScale(Vec3(1));
     copy->SetLocalPosition(Vec3(0));
     copy->SetAsLastSibling();
-    copy->SetActive(true);
     return copy;
 }
 

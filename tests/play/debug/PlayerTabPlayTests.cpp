@@ -59,5 +59,20 @@ TEST_F(PlayerTab, CoinsTypedIntoTheMenuAreStoredAndLettersChangeNothing) {
     EXPECT_TRUE(Shared().Time.Paused) << "the menu is still open";
 }
 
+TEST_F(PlayerTab, ItemsOfAFoldedFoldoutShowWhatTheyWereGivenOnceUnfolded) {
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    Tap(*Shown("button", "PLAYER"));
+    const std::size_t folded = Inputs().size();
+    EXPECT_FALSE(Shown("label", "TOKENS"));
+    const std::optional<VisibleElement> foldout = Shown("button", "RIDER TOKENS");
+    ASSERT_TRUE(foldout);
+    Tap(*foldout);
+    EXPECT_TRUE(Shown("label", "TOKENS"));
+    ASSERT_EQ(Inputs().size(), folded + 1);
+    // The rider's tokens, below the fields above the foldout.
+    EXPECT_EQ(Inputs()[7].Text, "0");
+}
+
 } // namespace
 } // namespace kestrel::debug::panels
