@@ -7,6 +7,7 @@
 #include "debug/panels/meta/DebugPanelTrials.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "play/debug/PanelsGame.h"
+#include "ui/localization/Localization.h"
 
 namespace kestrel::debug::panels {
 namespace {
@@ -49,6 +50,8 @@ TEST_F(MetaPanels, ATrialRowSetsProgressAddsTicketsAndPlaysWithTheProfilesRider)
     ASSERT_FALSE(trials.empty());
     const trials::Trial& trial = trials.front();
     const auto panel = Build<DebugPanelTrials>();
+    const std::string title = ui::Localization::GetString("trials." + trial.LocalizationKey + ".title");
+    EXPECT_THAT(_panel.Lines(), Contains("    Header " + title)) << "the trial's name heads its row";
 
     Finish(_panel.Slide(_panel.Find(Kind::Slider, "Progress"), 123.75f));
     EXPECT_EQ(Trials().GetProgress(trial.Id), 123);

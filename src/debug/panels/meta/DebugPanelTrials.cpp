@@ -1,5 +1,7 @@
 #include "debug/panels/meta/DebugPanelTrials.h"
 
+#include <fmt/format.h>
+
 #include "debug/menu/DebugMenu.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "engine/assets/Assets.h"
@@ -7,6 +9,7 @@
 #include "profile/PlayerProfile.h"
 #include "run/track/scheduling/SchedulerConfigs.h"
 #include "ui/localization/Localization.h"
+#include "ui/screens/trials/TrialsStrings.h"
 
 namespace kestrel::debug {
 
@@ -83,9 +86,10 @@ void DebugPanelTrials::BuildTrialSchedulePanel(IDebugMenuBuilder& root) {
 void DebugPanelTrials::BuildActiveTrialsPanel(IDebugMenuBuilder& root) {
     const std::shared_ptr<IDebugMenuBuilder> content = root.Foldout("ACTIVE TRIALS");
     for (const trials::Trial& trial : _trialsService->GetTrials()) {
-        const std::string name = ui::Localization::HasString(trial.LocalizationKey)
-                                     ? ui::Localization::GetString(trial.LocalizationKey)
-                                     : std::string();
+        // A trial's key names its texts; its name is the title among them.
+        const std::string title = fmt::format(fmt::runtime(ui::TrialsStrings::Title), trial.LocalizationKey);
+        const std::string name =
+            ui::Localization::HasString(title) ? ui::Localization::GetString(title) : std::string();
         content->Header(name.empty() ? "test" : name);
         const int completion = CompletionScore(trial);
         const Ref<IDebugMenuSlider> slider = content->Slider("Progress", [&](IDebugMenuSlider& progress) {
