@@ -74,6 +74,7 @@
 #include "ui/screens/shopv2/ScreenShop.h"
 #include "ui/screens/startup/ConsentScreens.h"
 #include "ui/screens/startup/ScreenBootstrap.h"
+#include "ui/screens/trials/ScreenTrialRiderSelection.h"
 #include "ui/screens/trials/ScreenTrials.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
 #include "ui/sprites/UISpritesConfig.h"
@@ -133,6 +134,7 @@ void RegisterMenuTypes(TypeRegistry& types) {
     types.Add<ScreenPlayerLadder>();
     types.Add<ScreenTrialInfo>();
     types.Add<ScreenTrials>();
+    types.Add<ScreenTrialRiderSelection>();
     types.Add<ScreenTrialLadder>();
     types.Add<ScreenDistrictUnlockReward>();
     types.Add<ScreenDailyAdRewards, AdSlotWidget>();

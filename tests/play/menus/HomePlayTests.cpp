@@ -20,7 +20,7 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     for (const VisibleElement& element : game.Elements()) {
         if (element.Kind == "button") {
             EXPECT_THAT(element.Name,
-                        testing::AnyOf("btnRider", "btnHome", "btnShop", "btnMiss", "btnPlayerScoreLadder",
+                        testing::AnyOf("btnRider", "btnHome", "btnShop", "btnMiss", "btnTrial", "btnPlayerScoreLadder",
                                        "btnScoreLadder", "btnDailyAdRewards", "btnSettingsMenu"))
                 << "only the buttons of screens the game has";
         }

@@ -38,7 +38,8 @@ std::optional<VisibleElement> CellOf(const Play& game, std::string_view riderNam
 }
 
 int BackgroundScreensShown(const Play& game) {
-    return game.Shows("ScreenMain") + game.Shows("ScreenRiderSelection") + game.Shows("ScreenMissions");
+    return game.Shows("ScreenMain") + game.Shows("ScreenRiderSelection") + game.Shows("ScreenMissions") +
+           game.Shows("ScreenTrials");
 }
 
 TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScreen) {
@@ -48,7 +49,7 @@ TEST(Navigation, TheRidersTabTakesTheBackgroundFromHomeAndQuickTapsLeaveOneScree
     game.ReachHome();
     ASSERT_TRUE(game.Offers("btnRider"));
     ASSERT_TRUE(game.Offers("btnHome"));
-    EXPECT_FALSE(game.Find("btnTrial")) << "the trials tab leads to a screen that the game does not have yet";
+    ASSERT_TRUE(game.Offers("btnTrial"));
 
     game.Press("btnRider");
     game.Reach("ScreenRiderSelection", 120);

@@ -347,11 +347,11 @@ TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
 namespace kestrel {
 namespace {
 
-/// Reaches the shop (the third of home's four tabs) at 540 x 960 and taps the coin pile (3 keys for 2,000 coins), then
+/// Reaches the shop (the third of home's five tabs) at 540 x 960 and taps the coin pile (3 keys for 2,000 coins), then
 /// plays on until it is killed.
 constexpr std::string_view PurchaseScript = "until Home 1200\n"
                                             "step 200\n"
-                                            "tap 336 915\n"
+                                            "tap 270 915\n"
                                             "step 90\n"
                                             "tap 270 599\n"
                                             "step 1\n"

@@ -229,6 +229,8 @@ TEST(TrialsInGame, ATrialRunEndsAtTheFinishAndItsOwnScreenCountsTheTryUntilConti
     EXPECT_EQ(Trials(game).GetProgress(run.Intro.Id), 1000 + ended.Score) << "credited once";
     EXPECT_EQ(Stored(saves.ReadProfile(), run.Intro.Id).Progress, 1000 + ended.Score);
     EXPECT_THAT(game.Errors(), IsEmpty());
+    // Home goes on to the trials, on the trial just played.
+    game.Reach("ScreenTrials", 120);
 }
 
 TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndTheCoinsCountedOnce) {

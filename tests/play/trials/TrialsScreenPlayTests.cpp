@@ -22,6 +22,18 @@ trials::ITrialsService& Trials(Play& game) {
     return game.Game().Entry().Container().Get<trials::ITrialsService>();
 }
 
+/// Whether the tab of home's bar carries the marker of news.
+bool TabHasBreadcrumb(const Play& game, std::string_view tab) {
+    const std::optional<VisibleElement> button = game.Find(tab);
+    if (!button) {
+        return false;
+    }
+    const auto area = button->Bounds.Grown(4);
+    return std::ranges::any_of(game.Elements(), [&](const VisibleElement& element) {
+        return element.Name == "Crumb" && area.Contains(element.Bounds.Center());
+    });
+}
+
 TEST(TrialsScreenInGame, FromLevelFiveOnlineTheTrialsTabListsTheIntroductionWithItsCountdown) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
@@ -29,10 +41,12 @@ TEST(TrialsScreenInGame, FromLevelFiveOnlineTheTrialsTabListsTheIntroductionWith
     game.ReachHome();
     game.Step(60);
     ASSERT_TRUE(game.Offers("btnTrial"));
+    EXPECT_TRUE(TabHasBreadcrumb(game, "btnTrial")) << "the introduction is new";
     game.Press("btnTrial");
     game.Reach("ScreenTrials");
     game.Step(30);
     EXPECT_FALSE(game.Shows("ScreenMain"));
+    EXPECT_FALSE(TabHasBreadcrumb(game, "btnTrial")) << "not while the trials are shown";
     EXPECT_TRUE(game.ShowsText("First Trial"));
     EXPECT_TRUE(game.ShowsText("Ends in"));
     // The introduction is a week long and has just begun.
@@ -40,19 +54,21 @@ TEST(TrialsScreenInGame, FromLevelFiveOnlineTheTrialsTabListsTheIntroductionWith
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(TrialsScreenInGame, BelowLevelFiveTheTrialsScreenHasNoIntroduction) {
+TEST(TrialsScreenInGame, BelowLevelFiveTheTrialsScreenHasNoTrialAndNoNews) {
     const SaveFolder saves;
     WriteLevel(saves, 3);
     Play game(Play::Online(saves));
     game.ReachHome();
+    EXPECT_FALSE(TabHasBreadcrumb(game, "btnTrial"));
     game.Press("btnTrial");
     game.Reach("ScreenTrials");
     game.Step(30);
     EXPECT_FALSE(game.ShowsText("First Trial"));
+    EXPECT_TRUE(game.Find("Empty")) << "the list says why it is empty";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(TrialsScreenInGame, HomeOpensTheTrialsAfterATrialRunAndNotAfterAnEndlessOne) {
+TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAfterAnEndlessOne) {
     const SaveFolder saves;
     WriteLevel(saves, 4);
     Play game(Play::Online(saves));
@@ -66,14 +82,23 @@ TEST(TrialsScreenInGame, HomeOpensTheTrialsAfterATrialRunAndNotAfterAnEndlessOne
         {profile::ProfileDefaults::Rider, assets.Load<economy::ThemeStackConfig>(intro.Theme.Address),
          assets.Load<run::SchedulerChunksetSequentialConfig>(intro.Chunkset.Address), intro.Id, intro.NameIdentifier});
     game.Reach("Run");
-    // Left alone, the rider soon crashes; then the player leaves the run's end as its continue button does.
+    // Left alone, the rider soon crashes; a trial run has no revive.
     ASSERT_TRUE(game.Until([&] { return game.State() == run::GameState::RunOver; }, 60 * 90));
-    game.Step(10);
-    game.Shared().Events.Push(run::StateChangeEvent{run::GameState::Transition});
+    game.Press("continueButton");
     game.Reach("Home", 1200);
     game.Reach("ScreenTrials");
+    game.Reach("ScreenTrialLadder");
     game.Step(30);
+    EXPECT_TRUE(game.Shows("ScreenTrials")) << "beneath the ladder";
     EXPECT_TRUE(game.ShowsText("First Trial"));
+    // The trial's ladder stands over the list; its Continue lies where home's tab is.
+    ASSERT_TRUE(game.Shows("ScreenTrialLadder"));
+    game.Press("closeButton");
+    game.Step(30);
+
+    game.Press("closeButton");
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenTrialLadder"));
 
     game.Press("btnHome");
     game.StartRun();

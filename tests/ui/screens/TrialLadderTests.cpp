@@ -12,6 +12,7 @@
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/ladders/trials/ScreenTrialLadderPresenter.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/rewards/ScreenMysteryBoxContent.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
 
@@ -136,8 +137,7 @@ protected:
         container.RegisterFromInstance<TrialLadderDescription>(
             std::make_shared<TrialLadderDescription>(*assets.Load<TrialLadderConfig>("config/TrialLadderConfig"),
                                                      *assets.Load<UISpritesConfig>("config/UISpritesConfig")));
-        container.RegisterFromInstance<UITransition>(
-            std::make_shared<UITransition>(Log::Null, Views::Transition, UIScreenReference()));
+        container.RegisterFromInstance<UITransition>(_transition);
         MysteryBoxCollection boxes;
         boxes.MysteryBoxes.push_back({.DataTag = DataTags::ShopProducts::MysteryBox_RiderToken});
         boxes.MysteryBoxes.push_back({.DataTag = DataTags::ShopProducts::MysteryBox_BoardToken});
@@ -176,6 +176,8 @@ protected:
     [[nodiscard]] int Keys() const { return Profile().ShopProfile().GetOrAddCurrency(Currencies::Key).Count; }
 
     Context _screens;
+    std::shared_ptr<UITransition> _transition =
+        std::make_shared<UITransition>(Log::Null, Views::Transition, UIScreenReference{"ui/screens/Transition"});
     std::shared_ptr<OneTrial> _trials = std::make_shared<OneTrial>();
 };
 
@@ -217,6 +219,33 @@ TEST_F(TrialLadderScreen, HidingTheScreenMidClimbStopsIt) {
     Show(1000, 1000);
     EXPECT_FALSE(screen->Presenter().IsClimbing());
     EXPECT_EQ(screen->Presenter().RungStates()[9], RewardState::Available);
+}
+
+TEST_F(TrialLadderScreen, TheClimbWaitsWhileTheScreenIsWiped) {
+    const Task<> wipeIn = _transition->WipeInAsync();
+    const Ref<ScreenTrialLadder> screen = Show(0, 1000);
+    Frames(120);
+    ASSERT_NE(_transition->State(), UITransition::TransitionState::Hidden);
+    EXPECT_TRUE(screen->Presenter().IsClimbing());
+    EXPECT_EQ(screen->Presenter().RungStates()[0], RewardState::Locked);
+    const Task<> wipeOut = _transition->WipeOutAsync();
+    for (int frame = 0; frame < 600 && screen->Presenter().IsClimbing(); ++frame) {
+        Frames();
+    }
+    EXPECT_TRUE(wipeOut.IsDone());
+    EXPECT_FALSE(screen->Presenter().IsClimbing());
+    EXPECT_EQ(screen->Presenter().RungStates()[9], RewardState::Available);
+}
+
+TEST_F(TrialLadderScreen, TheInfoOfALoneBoxShowsWhatTheBoxHolds) {
+    _trials->Trial.LadderSteps[0].Rewards = {{Box(DataTags::ShopProducts::MysteryBox_RiderToken), 1}};
+    const Ref<ScreenTrialLadder> screen = Show(0, 0);
+    const Ref<TrialLadderButtonWidget> button = screen->Presenter().Rungs()[0].Button;
+    EXPECT_FALSE(screen->Presenter().Rungs()[1].Button->Object().Find("Info")->ActiveSelf()) << "coins need none";
+    ASSERT_TRUE(button->Object().Find("Info")->ActiveSelf());
+    button->OnInfo();
+    Frames(3);
+    EXPECT_NE(_ui->FirstEntityWithComponent<UIScreenInstance<ScreenMysteryBoxContent>>(), NoEntity);
 }
 
 TEST_F(TrialLadderScreen, ARungClaimsOnceAndEveryRewardOfItBoxesIncludedReachesTheWallet) {

@@ -1,11 +1,15 @@
+#include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
 #include "run/trials/TrialsScreenContext.h"
 #include "trials/ITrialsService.h"
+#include "trials/Trial.h"
 #include "trials/TrialScheduler.h"
+#include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/trials/ScreenTrials.h"
+#include "ui/screens/trials/TrialsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
 
@@ -240,6 +244,19 @@ TEST_F(TrialsScreen, OpenedOnATrialThatIsGoneItStillListsTheOthers) {
     context->TrialId = "no longer held";
     const Ref<ScreenTrials> screen = Show(context);
     EXPECT_EQ(screen->TrialWidgets().size(), 2U);
+}
+
+TEST_F(Menus, EveryShippedTrialHasItsTitleAndBothDescriptions) {
+    const auto set = PerGame<Assets>().Load<trials::TrialSetConfig>("config/TrialSetConfig");
+    ASSERT_FALSE(set->Configurations.empty());
+    for (const trials::TrialConfig& trial : set->Configurations) {
+        for (const std::string_view key :
+             {TrialsStrings::Title, TrialsStrings::Description, TrialsStrings::LockedDescription}) {
+            const std::string text = LocalizationHelper::GetStringWithFormatKey(key, trial.LocalizationKey);
+            EXPECT_THAT(text, Not(testing::HasSubstr("Missing key"))) << trial.LocalizationKey;
+            EXPECT_THAT(text, Not(testing::HasSubstr("trials."))) << trial.LocalizationKey;
+        }
+    }
 }
 
 } // namespace

@@ -37,16 +37,18 @@ void ScreenTrialOver::OnDisable() {
 }
 
 void ScreenTrialOver::StartAnimating() {
+    // Without a try the numbers stay at nothing, not at what an earlier showing counted.
+    const Context earned = _context.value_or(Context(0, 0, 0));
+    CountUp(_coins, earned.CoinsEarned);
+    CountUp(_score, earned.ScoreEarned);
+    CountUp(_scoreOutline, earned.ScoreEarned);
+    CountUp(_xp, earned.XpEarned);
     if (!_context) {
         return;
     }
     _animator->SetBool("Playing", true);
     // The trial's end shows this screen after the run has been credited.
-    _progressView->UpdateInterpolatorCredited(_context->XpEarned);
-    CountUp(_coins, _context->CoinsEarned);
-    CountUp(_score, _context->ScoreEarned);
-    CountUp(_scoreOutline, _context->ScoreEarned);
-    CountUp(_xp, _context->XpEarned);
+    _progressView->UpdateInterpolatorCredited(earned.XpEarned);
 }
 
 void ScreenTrialOver::Continue() {

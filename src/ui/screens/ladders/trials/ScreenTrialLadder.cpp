@@ -24,14 +24,18 @@ void ScreenTrialLadder::ApplyContext(const UIActivationContext& context) {
     if (_banner && trial->BannerSprite) {
         _banner->Sprite = trial->BannerSprite;
     }
-    if (_trialImage && trial->BackgroundSprite) {
+    if (_trialImage) {
+        // Without its picture the trial shows its colours alone.
         _trialImage->Sprite = trial->BackgroundSprite;
+        _trialImage->Object().SetActive(static_cast<bool>(trial->BackgroundSprite));
     }
     if (_background) {
         _background->Tint = trial->BackgroundColor;
     }
     if (_gradient) {
-        _gradient->Tint = trial->GradientColor;
+        // The trial's colour rises from the bottom and fades out upwards.
+        _gradient->BottomColor = trial->GradientColor;
+        _gradient->Tint = trial->GradientColor.WithAlpha(0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "run/audio/AudioEmitters.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/ladders/trials/TrialLadderProgressBar.h"
+#include "ui/screens/trials/TrialScreenLinks.h"
 
 #include <memory>
 
@@ -26,16 +27,7 @@ public:
     static constexpr DataTag Tag = DataTags::Screens::TrialLadder;
 
     /// What the trials list knows of the trial that it opens.
-    struct Context final : UIActivationContext {
-        std::string TrialId;
-        std::string Name;
-        int Score = 0;
-        int PreviousScore = 0;
-        Color BackgroundColor = Color::White;
-        Color GradientColor = Color::White;
-        std::shared_ptr<Sprite> BannerSprite;
-        std::shared_ptr<Sprite> BackgroundSprite;
-    };
+    struct Context final : UIActivationContext, TrialLadderRequest {};
 
     using Dependencies = Needs<DiContainer&>;
     explicit ScreenTrialLadder(DiContainer& container);
@@ -72,7 +64,7 @@ private:
     Ref<Image> _banner;
     Ref<Graphic> _background;
     Ref<Image> _trialImage;
-    Ref<Graphic> _gradient;
+    Ref<Image> _gradient;
     Ref<Label> _trialName;
     Ref<Label> _score;
     Ref<SceneObject> _contentParent;

@@ -10,9 +10,12 @@
 #include "run/track/themes/Districts.h"
 #include "trials/ITrialsService.h"
 #include "ui/library/UITransition.h"
+#include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/rewards/RewardContexts.h"
 #include "ui/screens/rewards/RewardSequence.h"
+#include "ui/screens/trials/TrialScreenLinks.h"
+#include "ui/screens/trials/TrialsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
 
 #include <cmath>
@@ -234,12 +237,16 @@ void ScreenTrialLadderPresenter::OnTooltip(TrialLadderButtonWidget&, const std::
 }
 
 void ScreenTrialLadderPresenter::OnContinue() {
-    if (!_trialsService.TryGetTrial(_trialId)) {
+    const std::optional<trials::Trial> trial = _trialsService.TryGetTrial(_trialId);
+    if (!trial) {
         return;
     }
-    const UILayoutCommands menu = UILayouts::Get(DataTags::Layouts::MainMenu);
-    menu.Hide(ScreenTrialLadder::Tag);
-    menu.Show(DataTags::Screens::TrialRiderSelection);
+    UILayouts::Get(DataTags::Layouts::MainMenu).Hide(ScreenTrialLadder::Tag);
+    // The rider selection is opened on this trial, whatever it showed before.
+    ShowTrialRiderSelection(
+        {.TrialId = trial->Id,
+         .Name = LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial->LocalizationKey),
+         .NameIdentifier = trial->NameIdentifier});
 }
 
 void ScreenTrialLadderPresenter::OnClose() {

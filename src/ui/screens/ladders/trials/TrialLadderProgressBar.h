@@ -14,6 +14,7 @@ public:
 
     [[nodiscard]] const Ref<TrialLadderProgressBarWidget>& ProgressBars() const { return _progressBarsWidget; }
     [[nodiscard]] int ElementHeight() const { return _elementHeight; }
+    [[nodiscard]] const Ref<UIRect>& ProgressPointer() const { return _progressPointer; }
     [[nodiscard]] std::span<const Ref<TrialLadderProgressBarStepWidget>> Marks() const { return _instantiatedContent; }
 
     void Build(std::span<const gamedata::LadderStep> steps, int previousScore, int newHighscore,
