@@ -49,7 +49,7 @@ Ref<T> Done(const Ref<T>& element, const std::function<void(T&)>& withAction) {
 } // namespace
 
 std::shared_ptr<IDebugMenuBuilder> DebugMenuBuilder::Builder::Group(const With<IDebugMenuBuilder>& withAction) {
-    const Ref<DebugMenuGroup> group = AddTemplate(_templates->Group, "Panel");
+    const Ref<DebugMenuGroup> group = AddTemplate<DebugMenuGroup>(_templates->Group, "Panel");
     auto builder = std::make_shared<Builder>(_templates, group->Content());
     if (withAction) {
         withAction(*builder);
@@ -59,28 +59,28 @@ std::shared_ptr<IDebugMenuBuilder> DebugMenuBuilder::Builder::Group(const With<I
 
 Ref<IDebugMenuHeader> DebugMenuBuilder::Builder::Header(std::string_view label,
                                                         const With<IDebugMenuHeader>& withAction) {
-    const Ref<IDebugMenuHeader> header = AddTemplate(_templates->Header, "Header");
+    const Ref<IDebugMenuHeader> header = AddTemplate<DebugMenuHeader>(_templates->Header, "Header");
     header->SetLabel(label);
     return Done(header, withAction);
 }
 
 Ref<IDebugMenuButton> DebugMenuBuilder::Builder::Button(std::string_view label,
                                                         const With<IDebugMenuButton>& withAction) {
-    const Ref<IDebugMenuButton> button = AddTemplate(_templates->Button, "Button");
+    const Ref<IDebugMenuButton> button = AddTemplate<DebugMenuButton>(_templates->Button, "Button");
     button->SetLabel(label);
     return Done(button, withAction);
 }
 
 Ref<IDebugMenuSlider> DebugMenuBuilder::Builder::Slider(std::string_view label,
                                                         const With<IDebugMenuSlider>& withAction) {
-    const Ref<IDebugMenuSlider> slider = AddTemplate(_templates->Slider, "Slider");
+    const Ref<IDebugMenuSlider> slider = AddTemplate<DebugMenuSlider>(_templates->Slider, "Slider");
     slider->SetLabel(label);
     return Done(slider, withAction);
 }
 
 Ref<IDebugField> DebugMenuBuilder::Builder::Field(std::string_view label, std::string_view value,
                                                   const With<IDebugField>& withAction) {
-    const Ref<IDebugField> field = AddTemplate(_templates->Field, "Field");
+    const Ref<IDebugField> field = AddTemplate<DebugMenuField>(_templates->Field, "Field");
     field->SetLabel(label);
     field->SetValue(value);
     return Done(field, withAction);
@@ -88,33 +88,33 @@ Ref<IDebugField> DebugMenuBuilder::Builder::Field(std::string_view label, std::s
 
 Ref<IDebugInputField<>> DebugMenuBuilder::Builder::InputField(std::string_view label, std::string_view value,
                                                               const With<IDebugInputField<>>& withAction) {
-    const Ref<IDebugInputField<>> field = AddTemplate(_templates->InputField, "InputField");
+    const Ref<IDebugInputField<>> field = AddTemplate<DebugMenuInputField>(_templates->InputField, "InputField");
     field->SetLabel(label);
     field->SetValue(std::string(value));
     return Done(field, withAction);
 }
 
 Ref<IDebugInputField<>> DebugMenuBuilder::Builder::TypedInputField() {
-    return AddTemplate(_templates->InputField, "TypeInputField");
+    return AddTemplate<DebugMenuInputField>(_templates->InputField, "TypeInputField");
 }
 
 Ref<IDebugToggle> DebugMenuBuilder::Builder::Toggle(std::string_view label, const With<IDebugToggle>& withAction) {
-    const Ref<IDebugToggle> toggle = AddTemplate(_templates->Toggle, "Toggle");
+    const Ref<IDebugToggle> toggle = AddTemplate<DebugMenuToggle>(_templates->Toggle, "Toggle");
     toggle->SetLabel(label);
     return Done(toggle, withAction);
 }
 
 Ref<IDebugDropdown> DebugMenuBuilder::Builder::Dropdown(const With<IDebugDropdown>& withAction) {
-    return Done<IDebugDropdown>(AddTemplate(_templates->Dropdown, "Dropdown"), withAction);
+    return Done<IDebugDropdown>(AddTemplate<DebugMenuDropdown>(_templates->Dropdown, "Dropdown"), withAction);
 }
 
 Ref<IDebugRadios> DebugMenuBuilder::Builder::Radios(const With<IDebugRadios>& withAction) {
-    return Done<IDebugRadios>(AddTemplate(_templates->Radios, "Radios"), withAction);
+    return Done<IDebugRadios>(AddTemplate<DebugMenuRadios>(_templates->Radios, "Radios"), withAction);
 }
 
 std::shared_ptr<IDebugMenuBuilder> DebugMenuBuilder::Builder::Foldout(std::string_view label,
                                                                       const With<IDebugMenuBuilder>& withAction) {
-    const Ref<DebugMenuFoldout> foldout = AddTemplate(_templates->Foldout, "Foldout");
+    const Ref<DebugMenuFoldout> foldout = AddTemplate<DebugMenuFoldout>(_templates->Foldout, "Foldout");
     foldout->SetLabel(label);
     auto builder = std::make_shared<Builder>(_templates, foldout->Content());
     if (withAction) {

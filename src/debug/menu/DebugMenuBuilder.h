@@ -46,7 +46,7 @@ public:
         /// A copy of the template's object, active, last under the root, at the root's origin and scale 1.
         /// Throws std::invalid_argument for an absent template, or one without a T (the copy is destroyed first).
         template <class T>
-        Ref<T> AddTemplate(const Ref<T>& templateElement, std::string name);
+        Ref<T> AddTemplate(const Ref<Component>& templateElement, std::string name);
 
         [[nodiscard]] const Ref<SceneObject>& Root() const { return _root; }
 
@@ -74,7 +74,7 @@ private:
 };
 
 template <class T>
-Ref<T> DebugMenuBuilder::Builder::AddTemplate(const Ref<T>& templateElement, std::string name) {
+Ref<T> DebugMenuBuilder::Builder::AddTemplate(const Ref<Component>& templateElement, std::string name) {
     if (!templateElement) {
         throw std::invalid_argument("template cannot be null");
     }

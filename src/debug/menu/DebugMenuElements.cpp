@@ -139,9 +139,11 @@ void DebugMenuInputField::SetValue(const std::string& value) {
 }
 
 void DebugMenuInputField::SetContent(FieldContentType content) {
+    _content = content;
+    // The field lets every character in: a sign, a decimal point or a stray letter reaches the end of the edit, where
+    // a typed field refuses what is not wholly a number, and the handler can refuse what is out of range.
     if (_inputField) {
-        // The text field has no filter of its own for decimals: what does not parse is refused at the end of the edit.
-        _inputField->Filter = content == FieldContentType::Integer ? ui::TextFilter::Digits : ui::TextFilter::Any;
+        _inputField->Filter = ui::TextFilter::Any;
     }
 }
 

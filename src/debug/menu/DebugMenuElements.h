@@ -76,6 +76,7 @@ public:
 
     /// The last accepted text.
     [[nodiscard]] const std::string& Fallback() const { return _fallback; }
+    [[nodiscard]] FieldContentType Content() const { return _content; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -90,6 +91,7 @@ private:
     core::ValueHandler<std::string> _handler;
     CancellationSource _source;
     std::string _fallback;
+    FieldContentType _content = FieldContentType::Any;
     Subscription _ended;
 };
 

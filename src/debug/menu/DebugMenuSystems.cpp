@@ -55,7 +55,8 @@ void DebugMenuSystem::Run(EcsSystems& systems) {
     if (const auto show = events.Last<ShowDebugMenuEvent>(); show && !_screen->Active()) {
         Show(show->Kind, systems);
     }
-    if (events.Last<run::StateChangeEvent>() && _screen->Active()) {
+    // A change that the flow's timelines ask for comes after this system in its frame; it is seen as the new state.
+    if ((events.Last<run::StateChangeEvent>() || _shared->State.HasChanged) && _screen->Active()) {
         Hide();
     }
     if (PerGame<Input>().WasKeyPressed(MenuKey)) {
