@@ -26,10 +26,19 @@ BOOST_DESCRIBE_ENUM(DependencyStatus, Available, UnavailableDisabled, Unavailabl
 /// Crash reports and push messages. The reporting calls may come from any thread.
 class ICrashReportSdk {
 public:
+    /// What names the game's app to the SDK's service.
+    struct AppOptions {
+        std::string Name;
+        std::string AppId;
+        std::string ProjectId;
+    };
+
     virtual ~ICrashReportSdk() = default;
 
     virtual Task<DependencyStatus> CheckAndFixDependencies() = 0;
     virtual void CreateDefaultApp() = 0;
+    /// All empty until the default app has been made.
+    [[nodiscard]] virtual AppOptions DefaultApp() const = 0;
 
     [[nodiscard]] virtual bool IsCollecting() const = 0;
     virtual void EnableCollection() = 0;

@@ -4,6 +4,7 @@
 #include "analytics/attribution/SingularSDKProvider.h"
 #include "core/util/SceneMarkers.h"
 #include "debug/menu/DebugMenuTypes.h"
+#include "debug/systems/DebugSystemTypes.h"
 #include "debug/testlab/TestlabTypes.h"
 #include "economy/EconomyTypes.h"
 #include "engine/base/Runtime.h"
@@ -52,6 +53,7 @@ void RegisterContentTypes() {
     run::RegisterTrackTypes(types);
     debug::RegisterDebugMenuTypes(types);
     debug::RegisterTestlabTypes(types);
+    debug::RegisterDebugSystemTypes(types);
     RegisterScenarioTypes(types);
 }
 

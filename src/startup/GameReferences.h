@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/service/IAdService.h"
+#include "debug/systems/DebugConfig.h"
 #include "economy/boards/BoardsConfig.h"
 #include "economy/perks/PerkReferenceConfig.h"
 #include "economy/rewards/RewardConfigs.h"
@@ -66,6 +67,7 @@ struct GameReferences {
     AssetRef GlobalShaderConfig; ///< Loaded later, by the first system that needs it.
     std::shared_ptr<run::SchedulersConfig> SchedulersConfig;
     std::shared_ptr<economy::shopv2::ShopProductVisualSetConfig> ShopProductVisualSetConfig;
+    std::shared_ptr<debug::DebugConfig> DebugConfig;
     KESTREL_FIELDS(CameraReferenceConfig, DistrictSetConfig, CharactersDataConfig, BoardsConfig, UIScreens,
                    UISpritesConfig, PlayerMovementConfig, PlayerInputConfig, CollisionConfig, PlayerAnimationConfig,
                    StatsConfig, FxConfig, PickupSpawnConfig, BoardConfig, TimelineConfig, GuarDataConfig,
@@ -73,7 +75,7 @@ struct GameReferences {
                    CoinSackPickupConfig, CurrencyConfig, RiderLadderRewardConfig, SecretStarPickUpConfig, ReviveConfig,
                    BouncyShieldConfig, QualityConfig, ObstaclesDespawnConfig, AdPlacementConfig,
                    UnlocksCollectionConfig, UiFxConfig, SecretStarConfig, MagnetizedPowerUpSpawnConfig,
-                   GlobalShaderConfig, SchedulersConfig, ShopProductVisualSetConfig)
+                   GlobalShaderConfig, SchedulersConfig, ShopProductVisualSetConfig, DebugConfig)
 };
 
 struct GameReferencesConfig : Asset {

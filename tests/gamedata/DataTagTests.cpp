@@ -11,8 +11,8 @@ TEST(DataTags, StoredIdsAndLabelsAreStable) {
     EXPECT_EQ(Character::Ilko.Id(), -1836944478);
     EXPECT_EQ(fmt::format("{}", Currencies::Coin), "DataTag(-633437229)");
     EXPECT_EQ(NamespaceTags().size(), 25u);
-    // 604 tags and 74 composites, so none of them collides with another.
-    EXPECT_EQ(DataTagLabelMap().size(), 678u);
+    // 606 tags and 74 composites, so none of them collides with another.
+    EXPECT_EQ(DataTagLabelMap().size(), 680u);
     EXPECT_EQ(DataTagLabelMap().at(Themed::PickupCoin), "pickupcoin");
     EXPECT_EQ(DataTagLabelMap().at(DataTag::Composite(Currencies::BoardToken, Boards::Default)), "boardtoken_default");
     EXPECT_FALSE(DataTagLabelMap().contains(DataTag::Composite(Currencies::DistrictUnlock, Districts::Park)));

@@ -26,6 +26,11 @@ struct LogForwarding {
 
 } // namespace
 
+ICrashReportSdk::AppOptions FirebaseHelper::DefaultApp() {
+    const auto& sdk = PerGame<VendorSdks>().CrashReports;
+    return sdk ? sdk->DefaultApp() : ICrashReportSdk::AppOptions{};
+}
+
 FirebaseStatus FirebaseHelper::Status() {
     switch (FirebaseApplication::FirebaseStatus()) {
     case DependencyStatus::Available:

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "analytics/VendorSdks.h"
+
 #include <functional>
 #include <string>
 
 namespace kestrel::analytics {
 
 enum class FirebaseStatus { Pending = 0, Ready = 2, Failed = 1 };
+BOOST_DESCRIBE_ENUM(FirebaseStatus, Pending, Failed, Ready)
 
 struct FirebaseHelper {
     [[nodiscard]] static FirebaseStatus Status();
+    /// Empty fields without an SDK or before its default app exists.
+    [[nodiscard]] static ICrashReportSdk::AppOptions DefaultApp();
     /// Runs the callback once the SDK's check has succeeded, and never if it fails.
     static void OnReady(std::function<void()> callback);
 };

@@ -15,8 +15,9 @@ std::string GetFileName(std::string_view id) {
     return Paths::Filename(id) + ".json";
 }
 
-bool Skip(const std::exception& failure) {
-    EngineLog::Warning("SettingsReader", failure.what());
+bool Skip(const std::exception& failure, std::string_view id) {
+    EngineLog::Warning("SettingsReader", fmt::format("The settings {} cannot be read, so they are left out: {}",
+                                                     GetFileName(id), failure.what()));
     return false;
 }
 
@@ -32,7 +33,7 @@ bool SettingsReaderFiles::ReadSafe(std::string_view id, const Deserializer& dese
         deserialize(Json::Parse(Strings::DecodeText(ReadFile(_path / GetFileName(id)))));
         return true;
     } catch (const std::exception& failure) {
-        return Skip(failure);
+        return Skip(failure, id);
     }
 }
 
@@ -53,9 +54,9 @@ bool SettingsReaderPackaged::ReadSafe(std::string_view id, const Deserializer& d
         deserialize(Json::Parse(_reader->ReadString(GetFileName(id))));
         return true;
     } catch (const FileNotFoundException& failure) {
-        return Skip(failure);
+        return Skip(failure, id);
     } catch (const DirectoryNotFoundException& failure) {
-        return Skip(failure);
+        return Skip(failure, id);
     }
 }
 

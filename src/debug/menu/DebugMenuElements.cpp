@@ -89,11 +89,6 @@ Task<> DebugMenuButton::HandleClick() {
 
 // Field
 
-void DebugMenuField::Awake() {
-    SetText(_label, "");
-    SetText(_value, "");
-}
-
 void DebugMenuField::SetLabel(std::string_view label) {
     SetText(_label, label);
 }
@@ -111,10 +106,7 @@ void DebugMenuField::SetValue(std::string_view value) {
 void DebugMenuInputField::Awake() {
     if (_inputField) {
         _ended = _inputField->EditEnded.Subscribe([this](const std::string& text) { HandleEndEdit(text).Forget(); });
-        _inputField->SetValue("");
     }
-    SetText(_label, "");
-    _fallback.clear();
 }
 
 void DebugMenuInputField::OnDestroy() {
@@ -180,7 +172,6 @@ Task<> DebugMenuInputField::HandleEndEdit(std::string text) {
 
 void DebugMenuToggle::Awake() {
     if (_toggle) {
-        _toggle->SetIsOnWithoutNotify(false);
         _changed = _toggle->ValueChanged.Subscribe([this](bool value) { HandleChange(value).Forget(); });
     }
 }
@@ -230,7 +221,6 @@ Task<> DebugMenuToggle::HandleChange(bool value) {
 // Slider
 
 void DebugMenuSlider::Awake() {
-    SetText(_label, "");
     if (_slider) {
         _changed = _slider->ValueChanged.Subscribe([this](float value) { HandleChange(value).Forget(); });
     }

@@ -8,6 +8,9 @@
 
 namespace kestrel::debug {
 
+// The builder gives every item its texts and state as it makes it. An item listens to its control from its first
+// activation, which for an item in a folded foldout comes when the foldout opens.
+
 /// Writes a failed handler to the engine's log as three warnings: the line, the exception's type and its message.
 void WarnHandlerFailure(std::string_view line, const std::exception_ptr& error);
 
@@ -55,8 +58,6 @@ public:
     void SetLabel(std::string_view label) override;
     [[nodiscard]] std::string Value() const override;
     void SetValue(std::string_view value) override;
-
-    void Awake() override;
 
     KESTREL_FIELDS(_label, _value)
 

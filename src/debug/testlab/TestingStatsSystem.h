@@ -2,17 +2,17 @@
 
 #include "core/build/BuildDetails.h"
 #include "core/ecs/SystemPhases.h"
-#include "debug/testlab/ScreenTestingStats.h"
+#include "debug/systems/ScreenDebugStats.h"
 #include "debug/testlab/TestingMetricsSystem.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::debug {
 
-/// Keeps the test's label, what it measures, the quality level, the run's time and the build on screen, redrawn ten
-/// times a second, in every state.
+/// Keeps the test's label, what it measures, the quality level, the run's time and the build on the stats overlay,
+/// redrawn ten times a second, in every state.
 class TestingStatsSystem final : public IEcsLoadSystem, public IEcsRunSystem, public IEcsDestroySystem {
 public:
-    static constexpr std::string_view Template = "ui/screens/TestingStats";
+    static constexpr std::string_view Template = "ui/screens/debug/DebugStats";
 
     TestingStatsSystem(core::BuildDetails build, std::optional<std::string> label, TestingMetrics metrics)
         : _build(std::move(build)), _label(std::move(label)), _metrics(metrics) {}
@@ -21,8 +21,9 @@ public:
     void Run(EcsSystems&) override;
     void Destroy(EcsSystems&) override;
 
-    /// The lines as they stand now: "name: value", the value in white.
-    [[nodiscard]] std::vector<std::string> Lines() const;
+    /// The eight lines, drawn whatever statistics the debug settings enable: "name: value", the value in white.
+    [[nodiscard]] std::vector<StatRenderer> Renderers() const;
+    [[nodiscard]] const Ref<ScreenDebugStats>& Screen() const { return _screen; }
 
 private:
     static constexpr float UpdateInterval = 0.1f;
@@ -30,7 +31,7 @@ private:
     core::BuildDetails _build;
     std::optional<std::string> _label;
     TestingMetrics _metrics;
-    Ref<ScreenTestingStats> _screen;
+    Ref<ScreenDebugStats> _screen;
     float _remaining = 0;
     EcsShared<run::SharedData> _shared{this};
 };

@@ -1,13 +1,12 @@
 #include "debug/testlab/TestlabTypes.h"
 
 #include "debug/testlab/ScenarioDriverSystems.h"
-#include "debug/testlab/ScreenTestingStats.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace kestrel::debug {
 
 void RegisterTestlabTypes(engine::TypeRegistry& types) {
-    types.Add<UIInteractionScenarioConfig, ScreenTestingStats>();
+    types.Add<UIInteractionScenarioConfig>();
 }
 
 } // namespace kestrel::debug

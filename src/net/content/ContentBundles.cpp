@@ -164,6 +164,11 @@ std::vector<BundleLocation> ContentBundles::Locations(const std::vector<std::str
     return found;
 }
 
+void ContentBundles::ClearCache() {
+    _bundleCache.Clear();
+    _mounted.clear();
+}
+
 std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
     std::int64_t size = 0;
     for (const BundleLocation& bundle : bundles) {

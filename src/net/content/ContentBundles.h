@@ -59,6 +59,9 @@ public:
     /// The bytes still to download.
     [[nodiscard]] std::int64_t DownloadSize(const std::vector<BundleLocation>& bundles) const;
     [[nodiscard]] DownloadHandle Download(const std::vector<BundleLocation>& bundles);
+    /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
+    /// the game ends; the next start goes without it.
+    void ClearCache();
 
 private:
     void AdoptStoredCatalog();

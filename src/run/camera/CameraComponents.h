@@ -31,6 +31,10 @@ struct VirtualCameraComponent {
     Ref<KestrelCameraShake> CameraShake;
 };
 
+/// Marks the rig's camera that shows the collision volumes; it is on exactly while the debug setting `ShowColliders`
+/// is.
+class DebugColliderCamera final : public Component {};
+
 /// What the cameras follow.
 struct CameraTargetComponent {
     Ref<SceneObject> Transform;

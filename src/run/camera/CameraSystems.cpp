@@ -1,5 +1,6 @@
 #include "run/camera/CameraSystems.h"
 
+#include "core/features/DebugSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/Camera.h"
@@ -45,6 +46,9 @@ Task<> CameraManagerSystem::Load(EcsSystems&) {
 }
 
 void CameraManagerSystem::Init(EcsSystems&) {
+    if (const auto markers = _brain->Object().GetComponentsInChildren<DebugColliderCamera>(true); !markers.empty()) {
+        _debugColliderCamera = Ref<SceneObject>(markers.front()->Object());
+    }
     for (const auto& settings : _brain->Object().GetComponentsInChildren<VirtualCameraSettings>(true)) {
         const Entity entity = World().NewEntity();
         const Ref<KestrelCameraShake> shake = settings->VirtualCamera->Object().GetComponent<KestrelCameraShake>();
@@ -68,6 +72,9 @@ void CameraManagerSystem::Run(EcsSystems&) {
     }
     _brain->ManualUpdate(_shared->Time.Delta);
     HideWorldBehindFullScreens();
+    if (_debugColliderCamera && _debugColliderCamera->ActiveSelf() != _shared->Debug->ShowColliders) {
+        _debugColliderCamera->SetActive(_shared->Debug->ShowColliders);
+    }
 }
 
 void CameraManagerSystem::SetCamerasActive(DataTag tag, bool active) {

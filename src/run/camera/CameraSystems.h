@@ -29,6 +29,7 @@ private:
 
     std::shared_ptr<CameraReferenceConfig> _config;
     Ref<CameraBrain> _brain;
+    Ref<SceneObject> _debugColliderCamera;
     EcsShared<SharedData> _shared{this};
     EcsFilter<VirtualCameraComponent> _virtualCameras{this};
     EcsWorldRef _ui{this, EcsConstants::UIWorldName};

@@ -12,7 +12,8 @@ namespace kestrel::run {
 void RegisterCameraTypes(TypeRegistry& types) {
     types.Add<CameraReferenceConfig, VirtualCameraSettings, KestrelFollowCamera, KestrelCameraShake,
               AnimationCurveNoiseSettings>();
-    types.Add<CameraRigAdjustExtension, CameraCullRewrite, CopyCameraValues, AdjustRelativeToParent, MoveForward>();
+    types.Add<CameraRigAdjustExtension, CameraCullRewrite, CopyCameraValues, AdjustRelativeToParent, MoveForward,
+              DebugColliderCamera>();
     types.AddAs<MonoProvider<CameraComponent>>("CameraComponentProvider");
     types.AddAs<MonoEventProvider<CameraTransitionInEvent>>("CameraTransitionInTrigger");
     types.AddAs<MonoEventProvider<CameraTransitionOutEvent>>("CameraTransitionOutTrigger");

@@ -1,6 +1,8 @@
 #include "run/flow/GameModeService.h"
 
+#include "core/features/DebugSettings.h"
 #include "economy/riders/RiderService.h"
+#include "run/flow/SharedData.h"
 #include "ui/library/UITransition.h"
 
 namespace kestrel::run {
@@ -19,7 +21,7 @@ GameModeService::GameModeService(Log logger, EcsWorld& world, std::shared_ptr<IR
                                  std::shared_ptr<ISchedulersProvider> schedulers,
                                  std::shared_ptr<PlayerMovementConfig> movement,
                                  std::shared_ptr<PickupSpawnConfig> pickups,
-                                 std::shared_ptr<ui::UITransition> transition)
+                                 std::shared_ptr<ui::UITransition> transition, const SharedData* shared)
     : _logger(std::move(logger)),
       _randomizer(std::move(randomizer)),
       _riderService(riderService),
@@ -28,14 +30,16 @@ GameModeService::GameModeService(Log logger, EcsWorld& world, std::shared_ptr<IR
       _movement(std::move(movement)),
       _pickups(std::move(pickups)),
       _transition(std::move(transition)),
-      _intent(world) {}
+      _intent(world),
+      _shared(shared) {}
 
 void GameModeService::EnterInfiniteGameMode() {
     LogFailureOf(EnterInfiniteGameModeAsync(), "game mode " + EnumName(GameMode::InfiniteRun)).Forget();
 }
 
 Task<> GameModeService::EnterInfiniteGameModeAsync() {
-    co_await EnterGameModeAsync(PrepareInfiniteDefaultGameIntent());
+    std::optional<GameIntent> intent = TryPrepareInfiniteDebugGameIntent();
+    co_await EnterGameModeAsync(intent ? std::move(*intent) : PrepareInfiniteDefaultGameIntent());
 }
 
 void GameModeService::EnterFiniteGameMode(FiniteGameModeSettings settings) {
@@ -63,6 +67,26 @@ GameIntent GameModeService::PrepareInfiniteDefaultGameIntent() {
     const auto schedulers = _schedulers->TryBuildInfiniteScheduler(_context);
     if (!schedulers) {
         throw Exception("Failed building the default scheduler");
+    }
+    GameIntent intent = MakeIntent(GameMode::InfiniteRun, _riderService.GetSelectedRider(), *schedulers);
+    intent.Rules = {.AllowRevive = true, .ShowGuardCatch = true};
+    return intent;
+}
+
+std::optional<GameIntent> GameModeService::TryPrepareInfiniteDebugGameIntent() {
+    const DebugSettings* debug = _shared ? _shared->Debug.get() : nullptr;
+    if (!debug || !debug->SchedulingOverrideEnable) {
+        return std::nullopt;
+    }
+    SchedulerDebugParameters parameters{debug->SchedulingSeed.value_or(""), debug->SchedulerID.value_or("")};
+    if (debug->SchedulerDistricts) {
+        parameters.Districts.assign(debug->SchedulerDistricts->begin(), debug->SchedulerDistricts->end());
+    }
+    const auto schedulers = _schedulers->TryBuildDebugScheduler(_context, parameters);
+    if (!schedulers) {
+        _logger.Warning("[GameModeService] the scheduling override \"" + parameters.SchedulerID +
+                        "\" cannot be built; the default scheduler lays the track");
+        return std::nullopt;
     }
     GameIntent intent = MakeIntent(GameMode::InfiniteRun, _riderService.GetSelectedRider(), *schedulers);
     intent.Rules = {.AllowRevive = true, .ShowGuardCatch = true};

@@ -14,6 +14,8 @@ class UITransition;
 
 namespace kestrel::run {
 
+struct SharedData;
+
 /// An entry that cannot build its schedulers fails before the screen is covered, and leaves the intent as it was.
 class GameModeService final : public IGameModeService, public std::enable_shared_from_this<GameModeService> {
 public:
@@ -21,7 +23,7 @@ public:
                     economy::IRiderService& riderService, net::IRemoteContentService& remoteContentService,
                     profile::IProfileService& profileService, std::shared_ptr<ISchedulersProvider> schedulers,
                     std::shared_ptr<PlayerMovementConfig> movement, std::shared_ptr<PickupSpawnConfig> pickups,
-                    std::shared_ptr<ui::UITransition> transition);
+                    std::shared_ptr<ui::UITransition> transition, const SharedData* shared = nullptr);
 
     [[nodiscard]] GameIntent Intent() const override { return _intent.Get(); }
     void EnterInfiniteGameMode() override;
@@ -32,6 +34,8 @@ public:
     Task<> EnterTestlabGameModeAsync(TestlabGameModeSettings settings) override;
 
     [[nodiscard]] GameIntent PrepareInfiniteDefaultGameIntent();
+    /// The track of the debug settings' scheduling override; nothing when the override is off or cannot be built.
+    [[nodiscard]] std::optional<GameIntent> TryPrepareInfiniteDebugGameIntent();
     Task<> EnterGameModeAsync(GameIntent configIntent);
 
 private:
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<PickupSpawnConfig> _pickups;
     std::shared_ptr<ui::UITransition> _transition;
     EcsSingleton<GameIntent> _intent;
+    const SharedData* _shared; ///< For its debug settings, which a reset replaces; may be null.
 };
 
 /// Prepares the next endless run when its state begins.

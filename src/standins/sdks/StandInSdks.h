@@ -23,6 +23,9 @@ public:
 
     Task<analytics::DependencyStatus> CheckAndFixDependencies() override;
     void CreateDefaultApp() override { _hasApp = true; }
+    [[nodiscard]] AppOptions DefaultApp() const override {
+        return _hasApp ? AppOptions{"[DEFAULT]", "1:0000:desktop:standin", "kestrel-standin"} : AppOptions{};
+    }
     [[nodiscard]] bool IsCollecting() const override { return _collecting; }
     void EnableCollection() override { _collecting = true; }
     void SetCustomKey(const std::string& key, const std::string& value) override;

@@ -2,6 +2,14 @@
 #include "startup/systems/Composition.h"
 
 #include "core/build/BuildDetails.h"
+#include "debug/systems/DebugConsoleSystem.h"
+#include "debug/systems/DebugGestureSystem.h"
+#include "debug/systems/DebugPerformanceMetricsLogSystem.h"
+#include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/DebugStat.h"
+#include "debug/systems/DebugStatsSystem.h"
+#include "debug/systems/DebugTimeSystems.h"
 #include "debug/testlab/TestingStatsSystem.h"
 #include "startup/Services.h"
 #include "startup/systems/DebugMenuTabs.h"
@@ -32,6 +40,13 @@ namespace kestrel::startup {
 using namespace run;
 
 void Composition::AddEarly(EcsSystemsBuilder& group) const {
+    if (Options.EnableDebugging || Options.EnableAutomatedTesting || Options.EnableFpsCounter) {
+        group.Add<debug::DebugPerformanceSystem>(*References.DebugConfig);
+    }
+    if (Options.EnableDebugging) {
+        group.Add(Container.Instantiate<debug::DebugConsoleSystem>());
+        group.Add<debug::DebugTimeScaleSystem>();
+    }
     if (Options.EnableInput) {
         group.Add<GestureInputSystem>(References.PlayerInputConfig);
     }
@@ -63,7 +78,10 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
     group.Add<CameraManagerSystem>(References.CameraReferenceConfig);
     group.Add<ThemeSkylineSystem>();
     if (Options.EnableDebugging) {
+        group.Add<debug::DebugFrameDelaySystem>();
         group.Add<debug::DebugPauseSystem>();
+        group.Add<debug::DebugStatsSystem>(debug::DebugStat::FlaggedRenderers());
+        group.Add<debug::DebugGestureSystem>();
         group.Add<debug::DebugMenuSystem>(
             DebugMenuTabs::Factory(Options.Logger, Container.Resolve<Services>(), References, Container),
             Options.Logger);
@@ -73,6 +91,11 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
                                              Options.CollectMetrics);
     }
     group.Add<PerformanceMetricsSystem>();
+    if (Options.EnableDebugging) {
+        group.Add<debug::DebugPerformanceMetricsLogSystem>(Logs::LevelGeneration());
+        group.Add<debug::DebugPerformanceMetricsSystem>();
+        group.Add<debug::DebugPerformanceMetricsStatsSystem>();
+    }
     group.Add<FacebookPauseSystem>();
     group.Add<net::BundleConfigSystem>(Logs::Addressables());
     group.Add<GlobalShaderSystem>();

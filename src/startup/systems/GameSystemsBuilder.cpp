@@ -60,7 +60,7 @@ void BindRun(const Composition& game, const EcsWorlds& worlds) {
         game.Options.Logger, worlds.Default(), make_shared<DeterministicRandomizer>(ClockSeed::Read()),
         game.Get<economy::IRiderService>(), game.Get<net::IRemoteContentService>(),
         game.Get<profile::IProfileService>(), schedulers, references.PlayerMovementConfig, references.PickupSpawnConfig,
-        transition));
+        transition, &game.Get<run::SharedData>()));
 
     run::AudioDataAssetExtensions::SetWorld(&worlds.Default());
     for (const DataTag layout : {DataTags::Layouts::MainMenu, DataTags::Layouts::InRun}) {
@@ -104,6 +104,9 @@ std::shared_ptr<run::GameSystems> GameSystemsBuilder::Build(DiContainer& contain
     using run::GameState;
     const auto shared = make_shared<run::SharedData>();
     shared->Debug = services->Debug;
+    if (EnableFpsCounter) {
+        shared->Debug->ShowFPSSimplifed = true;
+    }
     shared->Profile = container.Resolve<profile::PlayerProfile>();
     const EcsWorlds worlds(make_shared<EcsWorld>(), {{EcsConstants::AddressableWorldName, make_shared<EcsWorld>()},
                                                      {EcsConstants::UIWorldName, make_shared<EcsWorld>()}});

@@ -35,6 +35,8 @@ private:
 struct GameSystemsBuilder {
     Log Logger = Logs::Game();
     bool EnableDebugging = false;
+    /// Shows the simple frame counter from the first frame, also without the rest of the debug tools.
+    bool EnableFpsCounter = false;
     /// Without it the game goes from home to a run by itself.
     bool EnableMainMenu = true;
     bool EnablePlayerDeath = true;

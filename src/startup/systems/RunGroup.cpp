@@ -1,6 +1,7 @@
 // The group of the run itself.
 #include "startup/systems/Composition.h"
 
+#include "debug/systems/DebugSpawnSystems.h"
 #include "debug/testlab/TestingMetricsSystem.h"
 #include "economy/boards/BoardService.h"
 #include "economy/upgrades/UpgradeService.h"
@@ -184,6 +185,9 @@ void AddPresentation(EcsSystemsBuilder& group, const Composition& game) {
 } // namespace
 
 void Composition::AddRun(EcsSystemsBuilder& group) const {
+    if (Options.EnableDebugging) {
+        group.Add<debug::DebugSpawnSystem>(*References.DebugConfig);
+    }
     if (!Options.EnableAutomatedTesting) {
         group.Add(Container.Instantiate<GameQualitySystem>());
     }

@@ -2,6 +2,7 @@
 
 #include "core/features/DebugSettings.h"
 #include "core/logging/Logs.h"
+#include "debug/systems/DebugSpawnSystems.h"
 #include "debug/testlab/MetricTestlabWriter.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "engine/assets/Assets.h"
@@ -253,6 +254,11 @@ Task<> TimedDeterministicRunScenario::Run(std::shared_ptr<ScenarioRun> run) {
 float TimedDeterministicRunVfxSpawnScenario::EffectsDuration() const {
     const std::size_t themed = _vfxThemeConfig ? _vfxThemeConfig->References.size() : 0;
     return SecondsPerEffect * static_cast<float>(themed + boardVfxs.size());
+}
+
+void TimedDeterministicRunVfxSpawnScenario::AddRunSystems(AdditiveSystems& systems) const {
+    systems.AddToGameSystem(
+        GameState::Run, std::make_shared<debug::DebugVFXSpawnSystem>(_vfxThemeConfig.get(), boardVfxs, SpawnsPerVFX));
 }
 
 Task<> TimedDeterministicRunVfxSpawnScenario::Run(std::shared_ptr<ScenarioRun> run) {

@@ -99,6 +99,9 @@ public:
     /// Seconds: three for each effect, whatever `SpawnsPerVFX` says.
     [[nodiscard]] float EffectsDuration() const;
 
+protected:
+    void AddRunSystems(AdditiveSystems& systems) const override;
+
 private:
     std::shared_ptr<run::VfxThemeConfig> _vfxThemeConfig;
 };

@@ -214,9 +214,16 @@ TEST_F(DebugKit, AFoldoutClickedTwiceComesBackToHowItStarted) {
     EXPECT_FALSE(foldout.Content()->ActiveSelf()) << "the template starts folded";
     EXPECT_NEAR(degrees(), 90, 0.01);
 
+    const auto inside = content->Toggle("FOLDED SWITCH");
+    inside->SetToggled(true);
+    content->Field("FOLDED FIELD", "7");
+
     TapOn(*foldout.Object().Find("Title"));
     EXPECT_TRUE(foldout.Content()->ActiveSelf());
     EXPECT_NEAR(degrees(), 0, 0.01);
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"INSIDE", "FOLDED SWITCH", "FOLDED FIELD", "7"}))
+        << "items made while folded keep what they were given";
+    EXPECT_TRUE(inside->Toggled());
     TapOn(*foldout.Object().Find("Title"));
     EXPECT_FALSE(foldout.Content()->ActiveSelf());
     EXPECT_NEAR(degrees(), 90, 0.01);

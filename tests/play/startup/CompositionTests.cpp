@@ -1,7 +1,9 @@
 // The start-up and the systems with options that the shipped entry point leaves alone.
 #include "account/mail/MailboxService.h"
 #include "ads/service/IAdService.h"
+#include "core/features/DebugSettings.h"
 #include "core/features/FeatureService.h"
+#include "core/random/Djb2.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
@@ -10,6 +12,8 @@
 #include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/RunEvents.h"
+#include "run/flow/SharedData.h"
+#include "run/track/scheduling/IScheduler.h"
 #include "startup/Bootstrapping.h"
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
@@ -222,6 +226,45 @@ TEST_F(Composed, ATestlabSeedLaysTheSameTrackAndATrackThatCannotBeBuiltChangesNo
     _play->Step(60);
     EXPECT_THAT(_play->Errors(), Contains("[GameModeService] failed entering game mode TrialRun"));
     EXPECT_EQ(modes.Intent().Mode, run::GameMode::Testlab);
+}
+
+TEST_F(Composed, WhileTheSchedulingOverrideIsOnTheEndlessEntryLaysTheChosenTrack) {
+    Start([](GameSystemsBuilder&) {});
+    ASSERT_TRUE(Reach(GameState::Home));
+    _play->Step(120);
+    auto& modes = Container().Get<run::IGameModeService>();
+    DebugSettings& debug = *_runner->Systems->Shared->Debug;
+    const auto report = [&] {
+        std::string text;
+        modes.Intent().Scheduler->RenderDebug(text);
+        return text;
+    };
+    debug.SchedulingOverrideEnable = true;
+    debug.SchedulerID = "ShortTrial";
+    debug.SchedulingSeed = "42";
+    debug.SchedulerDistricts = {DataTags::Districts::Harbor};
+    Finish(modes.EnterInfiniteGameModeAsync());
+    EXPECT_EQ(modes.Intent().Mode, run::GameMode::InfiniteRun);
+    EXPECT_THAT(report(), testing::HasSubstr("<color=white>sequence</color>"));
+    EXPECT_THAT(report(), testing::HasSubstr("seed:      \t<color=white>42<"));
+    EXPECT_EQ(modes.Intent().Scheduler->Next().ThemeRefs.Tag, DataTags::Districts::Harbor);
+
+    debug.SchedulerID = "Endless";
+    debug.SchedulingSeed = "words";
+    Finish(modes.EnterInfiniteGameModeAsync());
+    EXPECT_THAT(report(), testing::HasSubstr(fmt::format("<color=white>{}<", Djb2::Hash("words"))));
+    EXPECT_EQ(modes.Intent().Scheduler->Next().ThemeRefs.Tag, DataTags::Districts::Harbor);
+
+    // An override that cannot be built, and one that is off, give the default track.
+    debug.SchedulerID = "Missing";
+    Finish(modes.EnterInfiniteGameModeAsync());
+    EXPECT_THAT(report(), testing::HasSubstr("<color=white>infinite</color>"));
+    EXPECT_THAT(report(), testing::Not(testing::HasSubstr(fmt::format("{}<", Djb2::Hash("words")))));
+    debug.SchedulerID = "ShortTrial";
+    debug.SchedulingOverrideEnable = false;
+    Finish(modes.EnterInfiniteGameModeAsync());
+    EXPECT_THAT(report(), testing::HasSubstr("<color=white>infinite</color>"));
+    EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
 } // namespace

@@ -51,6 +51,22 @@ TEST(TrialsScreenInGame, FromLevelFiveOnlineTheTrialsTabListsTheIntroductionWith
     EXPECT_TRUE(game.ShowsText("Ends in"));
     // The introduction is a week long and has just begun.
     EXPECT_TRUE(game.ShowsText(" 6d 23h"));
+
+    // A harbour trial stands locked for a player who has not opened the harbour, and a tap on it leads nowhere.
+    EXPECT_TRUE(game.ShowsText("Unlock the Harbor to run this trial."));
+    const auto elements = game.Elements();
+    const auto card = [&](std::string_view name) {
+        const auto found = std::ranges::find_if(
+            elements, [&](const VisibleElement& element) { return element.Kind == "button" && element.Text == name; });
+        return found == elements.end() ? std::optional<Vec2>() : std::optional(found->Bounds.Center());
+    };
+    ASSERT_TRUE(card("Midair"));
+    game.Tap(*card("Midair"));
+    game.Step(60);
+    EXPECT_FALSE(game.Shows("ScreenTrialRiderSelection"));
+    // The same tap on the introduction opens its riders.
+    game.Tap(*card("First Trial"));
+    game.Reach("ScreenTrialRiderSelection", 120);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
@@ -93,9 +109,6 @@ TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAf
     EXPECT_TRUE(game.ShowsText("First Trial"));
     // The trial's ladder stands over the list; its Continue lies where home's tab is.
     ASSERT_TRUE(game.Shows("ScreenTrialLadder"));
-    game.Press("closeButton");
-    game.Step(30);
-
     game.Press("closeButton");
     game.Step(30);
     EXPECT_FALSE(game.Shows("ScreenTrialLadder"));

@@ -239,11 +239,12 @@ TEST_F(TrialsScreen, TheInfoButtonOpensWhatTrialsAreAndItsCloseButtonPutsItAway)
     EXPECT_TRUE(_menu.IsShowing(ScreenTrials::Tag));
 }
 
-TEST_F(TrialsScreen, OpenedOnATrialThatIsGoneItStillListsTheOthers) {
+TEST_F(TrialsScreen, OpenedOnATrialThatIsGoneItListsTheOthersAndOpensNoLadder) {
     auto context = std::make_shared<run::TrialsScreenContext>();
     context->TrialId = "no longer held";
     const Ref<ScreenTrials> screen = Show(context);
     EXPECT_EQ(screen->TrialWidgets().size(), 2U);
+    EXPECT_FALSE(_menu.IsShowing(DataTags::Screens::TrialLadder)) << "no ladder for a trial that is gone";
 }
 
 TEST_F(Menus, EveryShippedTrialHasItsTitleAndBothDescriptions) {

@@ -8,7 +8,6 @@
 #include "trials/ITrialsService.h"
 #include "trials/TrialScheduler.h"
 #include "ui/localization/LocalizationHelper.h"
-#include "ui/screens/ladders/trials/ScreenTrialLadder.h"
 #include "ui/screens/trials/ScreenTrials.h"
 #include "ui/screens/trials/TrialScreenLinks.h"
 #include "ui/screens/trials/TrialsStrings.h"
@@ -104,16 +103,14 @@ void ScreenTrialsPresenter::PresentTrial(const std::string& trialId) {
         return;
     }
     const TrialSpriteReferences pictures = _spritesProvider.GetTrialSpriteReferences(trial->TypeTag);
-    auto context = std::make_shared<ScreenTrialLadder::Context>();
-    context->TrialId = trial->Id;
-    context->Name = Name(*trial);
-    context->Score = trial->Progress;
-    context->PreviousScore = trial->PreviousProgress;
-    context->BackgroundColor = trial->BackgroundColor;
-    context->GradientColor = trial->GradientColor;
-    context->BannerSprite = _spritesProvider.GetSprite(pictures.Banner);
-    context->BackgroundSprite = _spritesProvider.GetSprite(pictures.Background);
-    UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::TrialLadder, std::move(context));
+    ShowTrialLadder({.TrialId = trial->Id,
+                     .Name = Name(*trial),
+                     .Score = trial->Progress,
+                     .PreviousScore = trial->PreviousProgress,
+                     .BackgroundColor = trial->BackgroundColor,
+                     .GradientColor = trial->GradientColor,
+                     .BannerSprite = _spritesProvider.GetSprite(pictures.Banner),
+                     .BackgroundSprite = _spritesProvider.GetSprite(pictures.Background)});
 }
 
 void ScreenTrialsPresenter::SelectTrial(const std::string& trialId) {

@@ -1,0 +1,16 @@
+#include "debug/systems/DebugSystemTypes.h"
+
+#include "debug/systems/DebugConfig.h"
+#include "debug/systems/DebugGestureSystem.h"
+#include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/DebugSpawnSystems.h"
+#include "debug/systems/ScreenDebugStats.h"
+#include "engine/assets/TypeRegistry.h"
+
+namespace kestrel::debug {
+
+void RegisterDebugSystemTypes(engine::TypeRegistry& types) {
+    types.Add<DebugConfig, ScreenDebugStats, ScreenDebugGesture, ScreenDebugSpawn, FPSCounter, PerformanceMonitor>();
+}
+
+} // namespace kestrel::debug
