@@ -29,6 +29,9 @@ bool IsSwipe(ui::Gesture gesture) {
 
 void ScreenDebugGesture::ClearGestureInfo() {
     _info->SetText("");
+    if (_infoPanel) {
+        _infoPanel->SetActive(false);
+    }
     UIRect& bar = UIRect::Of(*_gestureImageTransform);
     bar.SetSizeDelta({bar.SizeDelta().x, 0});
 }
@@ -46,6 +49,9 @@ void ScreenDebugGesture::HandleGestureEvent(const run::GestureEvent& e) {
 void ScreenDebugGesture::SetGestureInfo(std::string_view info, Vec2 start, Vec2 end, ui::Gesture gesture) {
     using ui::Gesture;
     _info->SetText(info);
+    if (_infoPanel) {
+        _infoPanel->SetActive(true);
+    }
     float length = 0;
     if (gesture == Gesture::Up || gesture == Gesture::Down) {
         length = std::abs(end.y - start.y);

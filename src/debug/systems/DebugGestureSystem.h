@@ -22,10 +22,11 @@ public:
 
     void OnEnable() override { ClearGestureInfo(); }
 
-    KESTREL_FIELDS_AFTER(UIScreen, _info, _gestureImageTransform)
+    KESTREL_FIELDS_AFTER(UIScreen, _info, _infoPanel, _gestureImageTransform)
 
 private:
     Ref<Label> _info;
+    Ref<SceneObject> _infoPanel; ///< Shown only with a text.
     Ref<SceneObject> _gestureImageTransform;
 };
 

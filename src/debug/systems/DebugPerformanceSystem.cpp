@@ -71,12 +71,12 @@ void PerformanceMonitor::Update() {
 void PerformanceMonitor::Redraw() {
     if (State(Module::FrameRate) != ModuleState::Off && _sinceRedraw > 0) {
         const float fps = static_cast<float>(_frames) / _sinceRedraw;
-        _frameRateText->SetText(fmt::format("<b>{:.0f}</b> FPS\n<size=70%>{:.1f} ms, slowest {:.1f} ms</size>", fps,
+        _frameRateText->SetText(fmt::format("<b>{:.0f}</b> FPS\n<size=60%>{:.1f} ms, slowest {:.1f} ms</size>", fps,
                                             1000 * _sinceRedraw / static_cast<float>(_frames), 1000 * _slowest));
     }
     if (State(Module::Memory) != ModuleState::Off && _memorySampler) {
         _memoryText->SetText(
-            fmt::format("<b>{:.0f}</b> MB\n<size=70%>used by the game</size>", _memorySampler->Sample()));
+            fmt::format("<b>{:.0f}</b> MB\n<size=60%>used by the game</size>", _memorySampler->Sample()));
     }
     _sinceRedraw = 0;
     _frames = 0;

@@ -1,9 +1,13 @@
 // The debug tools in the whole game: what `--debug` adds, and that nothing of it is there without.
 #include "core/features/DebugSettings.h"
+#include "debug/systems/DebugPerformanceSystem.h"
 #include "debug/systems/ScreenDebugStats.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
+#include "play/support/ComposedGame.h"
 #include "play/support/Play.h"
+#include "run/camera/CameraComponents.h"
 #include "run/pickups/PickupComponents.h"
 #include "run/player/MovementComponents.h"
 #include "ui/library/UIView.h"
@@ -30,6 +34,13 @@ int Keys(const Play& play) {
         ++keys;
     }
     return keys;
+}
+
+template <class Screen>
+bool Shown() {
+    const std::vector<Ref<ui::UIScreen>> screens = ui::UIViews::ShownScreens();
+    return std::ranges::any_of(
+        screens, [](const Ref<ui::UIScreen>& screen) { return dynamic_cast<const Screen*>(screen.Get()) != nullptr; });
 }
 
 /// The text of the shown stats overlay, or nothing.
@@ -87,6 +98,28 @@ TEST(DebugToolsPlay, F2ShowsTheMonitorAndASpawnKeyDropsItsObjectAheadOfTheRider)
     EXPECT_EQ(Keys(play), before + 1);
     EXPECT_THAT(warnings, testing::Not(Contains(HasSubstr("DebugSpawnSystem"))));
     PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(DebugToolsPlay, TheColliderCameraOfTheRigFollowsItsSwitch) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(WithDebug(saves));
+    play.StartRun();
+    Ref<SceneObject> camera;
+    for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
+        if (const auto markers = root->GetComponentsInChildren<run::DebugColliderCamera>(true); !markers.empty()) {
+            camera = Ref<SceneObject>(markers.front()->Object());
+        }
+    }
+    ASSERT_TRUE(camera);
+    EXPECT_FALSE(camera->ActiveSelf());
+    play.Shared().Debug->ShowColliders = true;
+    play.Step(2);
+    EXPECT_TRUE(camera->ActiveSelf());
+    play.Shared().Debug->ShowColliders = false;
+    play.Step(2);
+    EXPECT_FALSE(camera->ActiveSelf());
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
@@ -159,6 +192,22 @@ TEST(DebugToolsPlay, ABrokenDebugSettingsFileGivesTheDefaultsAndAWarning) {
         EXPECT_THAT(warnings, Contains(HasSubstr("debug_settings"))) << broken;
         EXPECT_THAT(play.Errors(), IsEmpty()) << broken;
     }
+}
+
+TEST(DebugToolsPlay, TheFrameCounterAloneShowsFromTheFirstFrameOfHome) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    ComposedGame game;
+    game.Start(Play::Options(saves), [](startup::GameSystemsBuilder& builder) { builder.EnableFpsCounter = true; });
+    run::SharedData& shared = *game.Runner->Systems->Shared;
+    ASSERT_TRUE(game.Drive->Until([&] { return shared.State.Current == run::GameState::Home; }, 1200));
+    EXPECT_TRUE(Shown<debug::FPSCounter>());
+    game.Drive->Key("F2");
+    game.Drive->Step(2);
+    EXPECT_TRUE(Shown<debug::PerformanceMonitor>()) << "the monitor comes with the counter";
+    game.Drive->Key("1");
+    game.Drive->Step(2);
+    EXPECT_EQ(shared.Time.Scale, 1) << "but not the rest of the debug tools";
 }
 
 } // namespace
