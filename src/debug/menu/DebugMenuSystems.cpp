@@ -1,6 +1,7 @@
 #include "debug/menu/DebugMenuSystems.h"
 
 #include "engine/base/Runtime.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/input/Input.h"
 #include "run/flow/RunEvents.h"
 #include "ui/library/UIView.h"
@@ -81,8 +82,9 @@ void DebugMenuSystem::Show(DebugMenu::Kind kind, EcsSystems& systems) {
     }
     ui::UIViews::Get(ui::Views::Debug).SendToFront(_screen);
     _screen->SetActive(true);
+    // A panel that fails to build leaves the menu open with what was built before it, and the game still waits.
+    const ScopeExit pause([this] { PauseWhile(_screen->Activated()); });
     _screen->ConfigureTabs(std::move(tabs));
-    PauseWhile(_screen->Activated());
 }
 
 void DebugMenuSystem::Hide() {

@@ -1,7 +1,11 @@
+#include "core/ecs/EcsSystemsBuilder.h"
 #include "debug/menu/DebugMenu.h"
+#include "debug/menu/DebugMenuSystems.h"
 #include "debug/menu/DebugValueText.h"
 #include "debug/menu/ScreenDebugMenu.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/input/Input.h"
+#include "run/flow/RunEvents.h"
 #include "ui/support/MenuFixture.h"
 
 namespace kestrel::debug {
@@ -436,6 +440,72 @@ TEST_F(DebugKit, WithoutTabsTheMenuShowsOneDefaultTab) {
     ASSERT_EQ(_menu->Tabs().size(), 1u);
     EXPECT_EQ(_menu->Tabs()[0].Label, "DEFAULT");
     EXPECT_THAT(Texts(), testing::Contains("DEFAULT"));
+}
+
+/// The menu system alone, over tabs of the test's own.
+class DebugMenuFlow : public ui::Menus {
+protected:
+    DebugMenuFlow() {
+        _menuSystem = std::make_shared<DebugMenuSystem>(
+            [this](DebugMenu::Kind kind, EcsSystems&) -> std::optional<std::vector<ScreenDebugMenu::Tab>> {
+                if (kind == DebugMenu::Kind::None) {
+                    return std::nullopt;
+                }
+                return _tabs;
+            },
+            Log());
+        _group = EcsSystemsBuilderSimple(*_world, _shared).Add(_menuSystem).Build();
+        const Task<> load = EcsSystemsExtensions::Load(*_group);
+        Frames();
+        load.Result();
+        _group->Init();
+        _shared->State.Current = run::GameState::Home;
+    }
+    ~DebugMenuFlow() override { EcsSystemsExtensions::DestroyWithoutClear(*_group); }
+
+    /// One frame of the game with the system in it.
+    void Frame() {
+        Frames();
+        const ScopeExit endOfFrame([this] { _shared->Events.ResetAll(); });
+        _group->Run();
+    }
+
+    [[nodiscard]] bool Shown() const { return _menuSystem->Screen()->Active(); }
+
+    std::vector<ScreenDebugMenu::Tab> _tabs;
+    std::shared_ptr<DebugMenuSystem> _menuSystem;
+    std::shared_ptr<EcsSystems> _group;
+};
+
+TEST_F(DebugMenuFlow, AShowRequestAndAStateChangeInOneFrameLeaveTheMenuClosed) {
+    _tabs = {{.Title = "ONE", .Label = "ONE", .Create = {}}};
+    _shared->Events.Push(ShowDebugMenuEvent{.Kind = DebugMenu::Kind::Home});
+    _shared->Events.Push(run::StateChangeEvent{.NextState = run::GameState::HomeToRun});
+    Frame();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(_shared->Time.Paused);
+
+    _shared->Events.Push(ShowDebugMenuEvent{.Kind = DebugMenu::Kind::None});
+    Frame();
+    EXPECT_FALSE(Shown()) << "no menu is offered for that state";
+}
+
+TEST_F(DebugMenuFlow, APanelThatFailsToBuildLeavesTheMenuOpenWithThePanelsBeforeItAndTheGamePaused) {
+    std::vector<std::string> log;
+    _tabs = {{.Title = "BROKEN", .Label = "BROKEN", .Create = [&log](ScreenDebugMenu::IPanels& panels) {
+                  panels.Add(std::make_shared<RecordingPanel>("first", log));
+                  throw std::runtime_error("no such service");
+              }}};
+    _shared->Events.Push(ShowDebugMenuEvent{.Kind = DebugMenu::Kind::Home});
+    EXPECT_THROW(Frame(), std::runtime_error);
+    EXPECT_TRUE(Shown());
+    EXPECT_THAT(log, ElementsAre("build first"));
+    EXPECT_TRUE(_shared->Time.Paused);
+
+    _shared->Events.Push(HideDebugMenuEvent{});
+    Frame();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(_shared->Time.Paused);
 }
 
 } // namespace
