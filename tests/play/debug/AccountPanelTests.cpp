@@ -7,6 +7,7 @@
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Runtime.h"
 #include "play/debug/PanelsGame.h"
+#include "standins/server/StandInServices.h"
 
 namespace kestrel::debug::panels {
 namespace {
@@ -101,6 +102,34 @@ TEST_F(AccountPanels, WithTheirFeaturesOffTheCloudSaveAndMailboxPanelsAddNothing
     const auto cloud = Build<DebugPanelCloudsave>();
     const auto mailbox = Build<DebugPanelMailbox>();
     EXPECT_THAT(_panel.Lines(), IsEmpty());
+}
+
+TEST_F(AccountPanels, TheMailboxListsUnreadMailNewestFirstAndMarkingOneReadRebuildsTheList) {
+    const auto mail = [](std::string_view id, std::string_view sent, std::string_view header) {
+        return Json::Object{
+            {"id", std::string(id)}, {"sent", std::string(sent)}, {"header", std::string(header)}, {"body", "Hello."}};
+    };
+    const Json::Array inbox{mail("old", "2026-11-01T09:00:00Z", "An older mail"),
+                            mail("new", "2026-11-30T09:00:00Z", "A much newer mail with a long header")};
+    ASSERT_NO_FATAL_FAILURE(
+        Start(true, {}, AccountFeatures, [&](startup::Game& game) { game.BuiltinServices()->Accounts.Mail = inbox; }));
+    _game.Drive->Step(120);
+    const auto panel = Build<DebugPanelMailbox>();
+    EXPECT_THAT(_panel.Lines(),
+                ElementsAre("Foldout MAILBOX", "  Group", "    Header Unread (2)",
+                            "    Foldout A much newer mail wit...", "      Input Body = Hello.",
+                            "      Field Created (Utc) = 2026-11-30", "      Button Mark Read",
+                            "    Foldout An older mail", "      Input Body = Hello.",
+                            "      Field Created (Utc) = 2026-11-1", "      Button Mark Read", "  Group", "  Group",
+                            "    Header Error mails (0)", "  Button Update Mailbox"));
+
+    FakeItem& read = _panel.Find(Kind::Button, "Mark Read");
+    const Task<> marking = _panel.Click(read);
+    Finish(marking);
+    EXPECT_THAT(_panel.Failures, IsEmpty());
+    EXPECT_EQ(Container().Get<account::IMailboxService>().GetUnreadMails().size(), 1U);
+    EXPECT_THAT(_panel.Lines(), testing::Contains("    Header Unread (1)"));
+    EXPECT_THAT(_panel.Lines(), testing::Contains("    Foldout An older mail"));
 }
 
 TEST(MailboxPanel, LongHeadersAreCutToTwentyFourCharacters) {

@@ -15,13 +15,14 @@ class PanelsGame : public testing::Test {
 protected:
     /// Online with the built-in services unless `online` is false; `change` edits the veteran before the start.
     void Start(bool online = true, const std::function<void(profile::Profile&)>& change = {},
-               const std::vector<std::pair<Feature, FeatureState>>& features = {}) {
+               const std::vector<std::pair<Feature, FeatureState>>& features = {},
+               const std::function<void(startup::Game&)>& prepare = {}) {
         _saves.WriteVeteran(change);
         if (!features.empty()) {
             WriteDebugFeatures(_saves, features);
         }
         const drive::DriverOptions options = online ? Play::Online(_saves) : Play::Options(_saves);
-        _game.Start(options, [](startup::GameSystemsBuilder& builder) { builder.EnableDebugging = true; });
+        _game.Start(options, [](startup::GameSystemsBuilder& builder) { builder.EnableDebugging = true; }, prepare);
         ASSERT_TRUE(_game.Drive->Until([&] { return State() == run::GameState::Home; }, 2400));
         _game.Drive->Step(60);
     }
