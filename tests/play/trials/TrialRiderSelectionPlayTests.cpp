@@ -65,12 +65,19 @@ void OpenSelection(Play& game, const trials::Trial& trial) {
     ASSERT_TRUE(game.Until([&] { return Selection(game)->IsPreviewShown(); }, 300)) << "the rider never greeted";
 }
 
-Vec2 Middle(Play& game, std::string_view control) {
-    const std::optional<VisibleElement> found = game.Find(control);
-    if (!found) {
-        throw Exception("no " + std::string(control) + " on screen");
+Vec2 Middle(Play& game, std::string_view control, std::string_view text = {}) {
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == control && (text.empty() || element.Text == text)) {
+            return (element.Bounds.Min + element.Bounds.Max) / 2.0f;
+        }
     }
-    return (found->Bounds.Min + found->Bounds.Max) / 2.0f;
+    throw Exception("no " + std::string(control) + " on screen");
+}
+
+/// Whether the rider's card reads spent: out of tickets with its advert used.
+bool CardReadsSpent(Play& game, DataTag rider) {
+    const Ref<ui::TrialRiderSelectionWidget> card = Selection(game)->Widgets().at(rider);
+    return card->Object().GetComponent<engine::Animator>()->GetBool("Spent");
 }
 
 /// Counts the entries into a run while `frames` go by.
@@ -107,6 +114,8 @@ TEST(TrialRiderSelection, PlayTappedTwiceTakesOneTicketAndEntersOneTrialRunWithT
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 3") << "the number once, in its place";
     ASSERT_TRUE(game.Offers("continueButton"));
     EXPECT_EQ(Selection(game)->Widgets().size(), 3U);
+    game.Tap(Middle(game, "button", "Ilko"));
+    EXPECT_TRUE(Selection(game)->IsPreviewShown()) << "tapping the rider shown changes nothing";
 
     const Vec2 play = Middle(game, "continueButton");
     game.Tap(play);
@@ -177,6 +186,7 @@ TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderW
     EXPECT_EQ(Presenter(game).SelectedRider(), Ilko);
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::WatchAd);
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 0");
+    EXPECT_FALSE(CardReadsSpent(game, Ilko)) << "its advert can still buy a try";
     ASSERT_TRUE(game.Offers("playWithAdButton"));
 
     const Vec2 advert = Middle(game, "playWithAdButton");
@@ -208,6 +218,7 @@ TEST(TrialRiderSelection, ARiderWhoseTicketsAndAdvertAreUsedIsSpentAndOffersNoth
     Trials(game).SetWatchedAd(intro.Id, Ilko, true);
     OpenSelection(game, intro);
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::Spent);
+    EXPECT_TRUE(CardReadsSpent(game, Ilko));
     EXPECT_FALSE(game.Offers("continueButton"));
     EXPECT_FALSE(game.Offers("playWithAdButton"));
     EXPECT_EQ(game.Text("triesLeftText"), "Tries left: 0");
@@ -290,6 +301,26 @@ TEST(TrialRiderSelection, WhenTheCountdownRunsOutWhileShownTheEndedPanelTakesThe
     EXPECT_TRUE(game.Text("triesLeftText").empty());
     Presenter(game).OnContinue();
     EXPECT_EQ(Trials(game).GetTickets(id, Ilko), 3) << "an ended trial takes no ticket";
+}
+
+TEST(TrialRiderSelection, ARiderThatCannotBeShownStaysInvisibleWithOneErrorAndTheNextOneShows) {
+    const SaveFolder saves;
+    WriteTrialPlayer(saves);
+    Play game(Play::Online(saves), [](startup::Game&) {
+        PerGame<Assets>().Files.Add("characters/riders/Solvey.json",
+                                    "{\"type\": \"CharacterDataConfig\", \"nope\": 1}");
+    });
+    game.ReachHome();
+    const trials::Trial intro = TheIntroduction(game);
+    ASSERT_EQ(intro.GetRiderIds().at(1), DataTags::Character::Solvey);
+    OpenSelection(game, intro);
+    Presenter(game).OnRiderSelected(DataTags::Character::Solvey);
+    game.Step(60);
+    EXPECT_FALSE(Selection(game)->IsPreviewShown());
+    ASSERT_EQ(game.Errors().size(), 1U);
+    EXPECT_THAT(game.Errors()[0], testing::HasSubstr("Something went wrong when trying to display a rider for Trials"));
+    Presenter(game).OnRiderSelected(Ilko);
+    EXPECT_TRUE(game.Until([&] { return Selection(game)->IsPreviewShown(); }, 300));
 }
 
 ui::ScreenTrialLadder* Ladder(Play& game) {

@@ -182,7 +182,8 @@ void ScreenTrialRiderSelectionPresenter::ShowSelectedRider() {
 
 void ScreenTrialRiderSelectionPresenter::OnRiderSelected(DataTag rider) {
     const std::optional<trials::Trial> trial = _trials.TryGetTrial(_trialId);
-    if (!trial || _starting || trial->SelectedRider == rider) {
+    // The rider shown may be the trials' fallback, which they keep no choice of.
+    if (!trial || _starting || rider == _selectedRider || trial->SelectedRider == rider) {
         return;
     }
     _selectedRider = rider;
