@@ -68,7 +68,7 @@ public:
 
     bool WonJackpot(IRandomizer& randomizer, const MysteryBox& mysteryBox) const override {
         const auto chance = _jackpotChancesMap->find(mysteryBox.DataTag);
-        return chance != _jackpotChancesMap->end() && randomizer.Range(1, 101) < chance->second;
+        return chance != _jackpotChancesMap->end() && randomizer.Range(1, 101) <= chance->second;
     }
 
 private:

@@ -75,6 +75,9 @@ public:
     }
     [[nodiscard]] bool IsPlayerLadderRewardClaimed(std::string_view rewardId) const;
     void ClaimPlayerLadderReward(std::string rewardId);
+    /// Both leave the part unmarked: the emptied lists reach the file with the next write that something else causes.
+    void ClearPlayerLadderClaims() { Present(_record.PlayerLadderClaimed).clear(); }
+    void ClearRiderLadderClaims(DataTag rider) { RiderClaims(rider).clear(); }
 
     [[nodiscard]] bool WasUnlockSeen(DataTag id) const;
     /// Saved with the next write that something else causes.

@@ -12,6 +12,24 @@
 #include "debug/panels/RunTuningPanels.h"
 #include "debug/panels/ServicePanels.h"
 #include "debug/panels/UnlockPanels.h"
+#include "debug/panels/account/DebugPanelCloudsave.h"
+#include "debug/panels/account/DebugPanelMailbox.h"
+#include "debug/panels/account/DebugPanelSocialAuth.h"
+#include "debug/panels/account/DebugPanelUserAttribution.h"
+#include "debug/panels/account/DebugPanelUserInformation.h"
+#include "debug/panels/info/DebugPanelGamedata.h"
+#include "debug/panels/info/DebugPanelLocalization.h"
+#include "debug/panels/info/DebugPanelLogging.h"
+#include "debug/panels/info/DebugPanelMeta.h"
+#include "debug/panels/info/DebugPanelNetwork.h"
+#include "debug/panels/info/DebugPanelRemoteContent.h"
+#include "debug/panels/meta/DebugDailyMissionsPanel.h"
+#include "debug/panels/meta/DebugMainlineMissionsPanel.h"
+#include "debug/panels/meta/DebugPanelSeasonPass.h"
+#include "debug/panels/meta/DebugPanelShop.h"
+#include "debug/panels/meta/DebugPanelShopV2.h"
+#include "debug/panels/meta/DebugPanelTrials.h"
+#include "debug/panels/player/DebugPanelProfile.h"
 #include "debug/systems/OverlayPanels.h"
 #include "economy/boards/BoardService.h"
 #include "economy/riders/RiderRoster.h"
@@ -41,6 +59,20 @@ struct TabContext {
     GameReferences References;
     DiContainer* Container = nullptr;
 };
+
+/// A panel whose services the container gives.
+template <class T>
+void AddMade(const TabContext& context, Panels& panels) {
+    panels.Add(context.Container->Instantiate<T>());
+}
+
+/// The same, only while the feature is on.
+template <class T>
+void AddMade(const TabContext& context, Panels& panels, Feature feature) {
+    if (FeatureFlags::IsEnabled(feature)) {
+        AddMade<T>(context, panels);
+    }
+}
 
 // Each tab adds its panels here, in the order in which they are shown; a panel that depends on a feature is made only
 // while that feature is on (`FeatureFlags::IsEnabled`), which is read each time the tab is opened.
@@ -88,10 +120,21 @@ void CreateMeta(const TabContext& context, Panels& panels) {
     DiContainer& container = *context.Container;
     panels.Add(make_shared<DebugPanelCharacter>(context.References.CharactersDataConfig, *context.Shared,
                                                 container.Get<economy::IRiderService>()));
+    AddMade<DebugPanelRemoteContent>(context, panels);
     if (FeatureFlags::IsEnabled(Feature::Boards)) {
         panels.Add(make_shared<DebugPanelBoard>(container.Get<BoardCollection>(),
                                                 container.Get<economy::IBoardService>(), *context.Shared));
     }
+    AddMade<DebugDailyMissionsPanel>(context, panels, Feature::DailyMissions);
+    AddMade<DebugMainlineMissionsPanel>(context, panels, Feature::MainlineMissions);
+    AddMade<DebugPanelTrials>(context, panels, Feature::Trials);
+    AddMade<DebugPanelSeasonPass>(context, panels, Feature::SeasonPass);
+    if (FeatureFlags::IsEnabled(Feature::Shop)) {
+        panels.Add(make_shared<DebugPanelShop>(container.Resolve<economy::IShopService>(),
+                                               container.Resolve<economy::IMysteryBoxProvider>(),
+                                               container.Resolve<economy::IMysteryBoxRewardProvider>()));
+    }
+    AddMade<DebugPanelShopV2>(context, panels, Feature::ShopV2);
 }
 
 void CreatePlayer(const TabContext& context, Panels& panels) {
@@ -99,9 +142,11 @@ void CreatePlayer(const TabContext& context, Panels& panels) {
     DiContainer& container = *context.Container;
     panels.Add(make_shared<DebugPanelPresets>(*context.Shared, container.Get<profile::IProfileService>(),
                                               container.Get<FeatureService>()));
+    AddMade<DebugPanelProfile>(context, panels);
     panels.Add(make_shared<DebugPanelAuth>(
         container.Resolve<account::AuthService>(), container.Get<profile::IProfileService>(),
         container.Get<net::MetaEnvironment>(), container.Resolve<net::IHttpRequester>()));
+    panels.Add(make_shared<DebugPanelLocalization>(context.Services->Locale));
 }
 
 void CreatePerformance(const TabContext& context, Panels& panels) {
@@ -123,9 +168,18 @@ void CreateInformation(const TabContext& context, Panels& panels) {
     // reporting, attribution, reset and adverts panels.
     DiContainer& container = *context.Container;
     panels.Add(BuildPanel(context));
+    AddMade<DebugPanelUserInformation>(context, panels);
+    AddMade<DebugPanelCloudsave>(context, panels);
+    AddMade<DebugPanelMailbox>(context, panels);
+    AddMade<DebugPanelSocialAuth>(context, panels, Feature::SocialAuth);
+    AddMade<DebugPanelMeta>(context, panels);
+    AddMade<DebugPanelGamedata>(context, panels);
+    AddMade<DebugPanelLogging>(context, panels);
     panels.Add(make_shared<DebugPanelBundles>(container.Get<net::MetaEnvironment>(), container.Get<BuildDetails>(),
                                               make_shared<net::BundlesManager>(Logs::Addressables())));
+    AddMade<DebugPanelNetwork>(context, panels);
     panels.Add(make_shared<DebugPanelFirebase>());
+    panels.Add(make_shared<DebugPanelUserAttribution>(context.Services->UserAttribution));
     panels.Add(ResetPanel(context));
     panels.Add(make_shared<DebugPanelAds>(container.Get<ads::IAdService>(), *context.Shared));
 }
@@ -133,6 +187,8 @@ void CreateInformation(const TabContext& context, Panels& panels) {
 void CreateRunInformation(const TabContext& context, Panels& panels) {
     // The build, game data, logging and reset panels.
     panels.Add(BuildPanel(context));
+    AddMade<DebugPanelGamedata>(context, panels);
+    AddMade<DebugPanelLogging>(context, panels);
     panels.Add(ResetPanel(context));
 }
 

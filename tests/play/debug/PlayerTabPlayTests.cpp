@@ -1,0 +1,78 @@
+// The PLAYER tab as a developer uses it: through the menu on screen, with the keyboard.
+#include "play/debug/PanelsGame.h"
+
+namespace kestrel::debug::panels {
+namespace {
+
+class PlayerTab : public PanelsGame {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(false)); }
+
+    [[nodiscard]] std::optional<VisibleElement> Shown(std::string_view kind, std::string_view text) const {
+        for (const VisibleElement& element : _game.Drive->Elements()) {
+            if (element.Kind == kind && element.Text == text) {
+                return element;
+            }
+        }
+        return std::nullopt;
+    }
+    /// The input fields, from the top.
+    [[nodiscard]] std::vector<VisibleElement> Inputs() const {
+        std::vector<VisibleElement> inputs;
+        std::ranges::copy_if(_game.Drive->Elements(), std::back_inserter(inputs),
+                             [](const VisibleElement& element) { return element.Kind == "input"; });
+        std::ranges::sort(inputs, {}, [](const VisibleElement& input) { return input.Bounds.Min.y; });
+        return inputs;
+    }
+    void Tap(const VisibleElement& element) {
+        _game.Drive->Tap((element.Bounds.Min + element.Bounds.Max) / 2.0f);
+        _game.Drive->Step(10);
+    }
+    /// Replaces the text of the input field with `text` and ends the edit.
+    void Enter(const VisibleElement& input, std::string_view text) {
+        Tap(input);
+        for (std::size_t i = 0; i < input.Text.size(); ++i) {
+            _game.Drive->Key("Backspace");
+        }
+        _game.Drive->Type(text);
+        _game.Drive->Key("Return");
+        _game.Drive->Step(30);
+    }
+};
+
+TEST_F(PlayerTab, CoinsTypedIntoTheMenuAreStoredAndLettersChangeNothing) {
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    const std::optional<VisibleElement> tab = Shown("button", "PLAYER");
+    ASSERT_TRUE(tab);
+    Tap(*tab);
+    // RUNS, then COINS.
+    ASSERT_GE(Inputs().size(), 2U);
+    Enter(Inputs()[1], "500");
+    EXPECT_EQ(Inputs()[1].Text, "500");
+    EXPECT_EQ(Profile().CurrencyProfile().Coins(), 500);
+    EXPECT_EQ(profile::PlayerProfile(_saves.ReadProfile()).CurrencyProfile().Coins(), 500);
+
+    Enter(Inputs()[1], "abc");
+    EXPECT_EQ(Inputs()[1].Text, "500");
+    EXPECT_EQ(Profile().CurrencyProfile().Coins(), 500);
+    EXPECT_TRUE(Shared().Time.Paused) << "the menu is still open";
+}
+
+TEST_F(PlayerTab, ItemsOfAFoldedFoldoutShowWhatTheyWereGivenOnceUnfolded) {
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    Tap(*Shown("button", "PLAYER"));
+    const std::size_t folded = Inputs().size();
+    EXPECT_FALSE(Shown("label", "TOKENS"));
+    const std::optional<VisibleElement> foldout = Shown("button", "RIDER TOKENS");
+    ASSERT_TRUE(foldout);
+    Tap(*foldout);
+    EXPECT_TRUE(Shown("label", "TOKENS"));
+    ASSERT_EQ(Inputs().size(), folded + 1);
+    // The rider's tokens, below the fields above the foldout.
+    EXPECT_EQ(Inputs()[7].Text, "0");
+}
+
+} // namespace
+} // namespace kestrel::debug::panels
