@@ -1,5 +1,5 @@
 #include "core/features/DebugSettings.h"
-#include "debug/panels/FakeDebugMenu.h"
+#include "debug/support/FakeDebugMenu.h"
 #include "debug/systems/OverlayPanels.h"
 #include "engine/base/Application.h"
 #include "support/TestRuntime.h"

@@ -1,7 +1,7 @@
 // The performance panel's switches and the statistics that the stats overlay draws.
 #include "core/features/DebugSettings.h"
 #include "debug/panels/DebugPanelPerformance.h"
-#include "debug/panels/FakeDebugMenu.h"
+#include "debug/support/FakeDebugMenu.h"
 #include "debug/systems/DebugPerformanceMetricsSystems.h"
 #include "debug/systems/DebugStat.h"
 #include "profile/PlayerProfile.h"

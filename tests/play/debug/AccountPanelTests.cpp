@@ -12,7 +12,6 @@
 namespace kestrel::debug::panels {
 namespace {
 
-using Kind = FakeItem::Kind;
 using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -25,7 +24,7 @@ const std::vector<std::pair<Feature, FeatureState>> AccountFeatures = {{Feature:
 class AccountPanels : public PanelsGame {
 protected:
     /// Clicks, and tells how long the panel took to answer: the longer of the game's time and the real time.
-    TimeSpan Timed(FakeItem& button) {
+    TimeSpan Timed(FakeButton& button) {
         const Stopwatch stopwatch = Stopwatch::StartNew();
         const double start = PerGame<FrameTime>().UnscaledTotal;
         Finish(_panel.Click(button));
@@ -34,9 +33,11 @@ protected:
     /// The lines of the results below the button's group.
     [[nodiscard]] std::vector<std::string> Results(int group) const {
         std::vector<std::string> lines;
-        for (const auto& item :
-             _panel.Find(Kind::Foldout, "CLOUDSAVE").Children[static_cast<std::size_t>(group)]->Children) {
-            lines.push_back(item->Text + (item->Shown.empty() ? "" : " = " + item->Shown));
+        const FakeBuilder::Entry& results = _panel.FindFoldout("CLOUDSAVE").Items()[static_cast<std::size_t>(group)];
+        for (const FakeBuilder::Entry& entry : std::get<std::shared_ptr<FakeBuilder>>(results)->Items()) {
+            const FakeItem& item = *std::get<std::shared_ptr<FakeItem>>(entry);
+            const std::string value = PanelHarness::Value(item).value_or("");
+            lines.push_back(item.Label + (value.empty() ? "" : " = " + value));
         }
         return lines;
     }
@@ -45,7 +46,7 @@ protected:
 TEST_F(AccountPanels, TheCloudSaveIsLoadedSentAndPutInPlaceOfTheLiveProfile) {
     ASSERT_NO_FATAL_FAILURE(Start(true, {}, AccountFeatures));
     const auto panel = Build<DebugPanelCloudsave>();
-    FakeItem& load = _panel.Find(Kind::Button, "Load Profile");
+    FakeButton& load = _panel.Find<FakeButton>("Load Profile");
     Finish(_panel.Click(load));
     const std::vector<std::string> nothing = Results(0);
     ASSERT_EQ(nothing.size(), 2U) << testing::PrintToString(_panel.Lines());
@@ -53,7 +54,7 @@ TEST_F(AccountPanels, TheCloudSaveIsLoadedSentAndPutInPlaceOfTheLiveProfile) {
     EXPECT_THAT(nothing[1], MatchesRegex("Elapsed = [0-9]+\\.[0-9][0-9][0-9]s"));
 
     Profile().CurrencyProfile().SetCoins(1234);
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Send Profile")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Send Profile")));
     const std::vector<std::string> sent = Results(2);
     ASSERT_EQ(sent.size(), 3U) << testing::PrintToString(_panel.Lines());
     EXPECT_EQ(sent[0], "[Success] Profile sent");
@@ -68,25 +69,25 @@ TEST_F(AccountPanels, TheCloudSaveIsLoadedSentAndPutInPlaceOfTheLiveProfile) {
     EXPECT_THAT(loaded[7], ContainsRegex("Raw Json = \\{.*1234"));
 
     Profile().CurrencyProfile().SetCoins(5);
-    FakeItem& replace = _panel.Find(Kind::Button, "DANGER: Replace local Profile!");
+    FakeButton& replace = _panel.Find<FakeButton>("DANGER: Replace local Profile!");
     Finish(_panel.Click(replace));
     EXPECT_EQ(Profile().CurrencyProfile().Coins(), 1234);
-    EXPECT_THAT(replace.Text, StartsWith("Profile replaced ("));
+    EXPECT_THAT(replace.Label, StartsWith("Profile replaced ("));
     EXPECT_THAT(_panel.Failures, IsEmpty());
 }
 
 TEST_F(AccountPanels, OfflineEveryAccountPanelAnswersAtOnceWithItsFailure) {
     ASSERT_NO_FATAL_FAILURE(Start(false, {}, AccountFeatures));
     const auto cloud = Build<DebugPanelCloudsave>();
-    EXPECT_LT(Timed(_panel.Find(Kind::Button, "Load Profile")), TimeSpan::FromSeconds(6));
-    EXPECT_LT(Timed(_panel.Find(Kind::Button, "Send Profile")), TimeSpan::FromSeconds(6));
+    EXPECT_LT(Timed(_panel.Find<FakeButton>("Load Profile")), TimeSpan::FromSeconds(6));
+    EXPECT_LT(Timed(_panel.Find<FakeButton>("Send Profile")), TimeSpan::FromSeconds(6));
     EXPECT_EQ(Results(0).at(0), "[Error] Request failed");
     EXPECT_EQ(Results(2).at(0), "[Failed] Could not send profile");
     EXPECT_THAT(Results(0).at(1), StartsWith("Exception = "));
 
     _panel = PanelHarness();
     const auto mailbox = Build<DebugPanelMailbox>();
-    EXPECT_LT(Timed(_panel.Find(Kind::Button, "Update Mailbox")), TimeSpan::FromSeconds(6));
+    EXPECT_LT(Timed(_panel.Find<FakeButton>("Update Mailbox")), TimeSpan::FromSeconds(6));
     EXPECT_THAT(_panel.Lines(), ElementsAre("Foldout MAILBOX", "  Group", "    Header Unread (0)", "  Group", "  Group",
                                             "    Header Error mails (0)", "  Button Update Mailbox"));
 
@@ -123,7 +124,7 @@ TEST_F(AccountPanels, TheMailboxListsUnreadMailNewestFirstAndMarkingOneReadRebui
                             "      Field Created (Utc) = 2026-11-1", "      Button Mark Read", "  Group", "  Group",
                             "    Header Error mails (0)", "  Button Update Mailbox"));
 
-    FakeItem& read = _panel.Find(Kind::Button, "Mark Read");
+    FakeButton& read = _panel.Find<FakeButton>("Mark Read");
     const Task<> marking = _panel.Click(read);
     Finish(marking);
     EXPECT_THAT(_panel.Failures, IsEmpty());

@@ -13,7 +13,6 @@
 namespace kestrel::debug::panels {
 namespace {
 
-using Kind = FakeItem::Kind;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -34,12 +33,12 @@ TEST_F(InfoPanels, TheLevelTogglesShowAndChangeTheChosenChannelsBits) {
     const auto shown = [&] {
         std::vector<std::string> states;
         for (const std::string_view level : {"Error", "Warning", "Info", "Debug"}) {
-            states.push_back(_panel.Find(Kind::Toggle, level).Shown);
+            states.push_back(*PanelHarness::Value(_panel.Find<FakeToggle>(level)));
         }
         return states;
     };
     EXPECT_THAT(shown(), ElementsAre("on", "on", "off", "off"));
-    Finish(_panel.Switch(_panel.Find(Kind::Toggle, "Debug"), true));
+    Finish(_panel.Switch(_panel.Find<FakeToggle>("Debug"), true));
     EXPECT_EQ(static_cast<int>(channel->Level()), 11);
     EXPECT_THAT(shown(), ElementsAre("on", "on", "off", "on"));
     channel->SetLevel(before);
@@ -71,7 +70,7 @@ TEST_F(InfoPanels, OfflineTheMetaPanelsBuildAndAnswerAtOnce) {
     const auto season = Build<DebugPanelSeasonPass>();
     for (const std::string_view button :
          {"RESET MISSIONS", "Test timer next minute", "Unlock Next Mission Set", "Reset"}) {
-        const Task<> click = _panel.Click(_panel.Find(Kind::Button, button));
+        const Task<> click = _panel.Click(_panel.Find<FakeButton>(button));
         EXPECT_TRUE(click.IsDone()) << button;
     }
     EXPECT_THAT(_panel.Failures, IsEmpty());

@@ -12,7 +12,6 @@
 namespace kestrel::debug::panels {
 namespace {
 
-using Kind = FakeItem::Kind;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -31,13 +30,13 @@ TEST_F(MetaPanels, TrialSchedulesAreCreatedOnceByTheirIdAndBadTextsAddNone) {
     const std::size_t before = Scheduler().Schedules().size();
     EXPECT_EQ(panel->NewSchedule().TypeTag, DataTags::Trials::Tags.front());
 
-    Finish(_panel.Type(_panel.Find(Kind::InputField, "Start Date"), "05-01-2031 16:00:00"));
-    Finish(_panel.Click(_panel.Find(Kind::Button, "CREATE")));
+    Finish(_panel.Type(_panel.Find<FakeInputField>("Start Date"), "05-01-2031 16:00:00"));
+    Finish(_panel.Click(_panel.Find<FakeButton>("CREATE")));
     EXPECT_EQ(Scheduler().Schedules().size(), before) << "no duration";
 
-    Finish(_panel.Type(_panel.Find(Kind::InputField, "Duration"), "7.00:00:00"));
-    Finish(_panel.Click(_panel.Find(Kind::Button, "CREATE")));
-    Finish(_panel.Click(_panel.Find(Kind::Button, "CREATE")));
+    Finish(_panel.Type(_panel.Find<FakeInputField>("Duration"), "7.00:00:00"));
+    Finish(_panel.Click(_panel.Find<FakeButton>("CREATE")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("CREATE")));
     const std::vector<trials::TrialScheduleRunTime> schedules = Scheduler().Schedules();
     ASSERT_EQ(schedules.size(), before + 1);
     const std::string id = std::to_string(DataTags::Trials::Tags.front().Id()) + ".05-01-2031 16:00:00";
@@ -53,23 +52,23 @@ TEST_F(MetaPanels, ATrialRowSetsProgressAddsTicketsAndPlaysWithTheProfilesRider)
     const std::string title = ui::Localization::GetString("trials." + trial.LocalizationKey + ".title");
     EXPECT_THAT(_panel.Lines(), Contains("    Header " + title)) << "the trial's name heads its row";
 
-    Finish(_panel.Slide(_panel.Find(Kind::Slider, "Progress"), 123.75f));
+    Finish(_panel.Slide(_panel.Find<FakeSlider>("Progress"), 123.75f));
     EXPECT_EQ(Trials().GetProgress(trial.Id), 123);
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Complete")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Complete")));
     EXPECT_EQ(Trials().GetProgress(trial.Id), trial.LadderSteps.back().Score);
 
     std::vector<int> tickets;
     for (const DataTag rider : trial.GetRiderIds()) {
         tickets.push_back(Trials().GetTickets(trial.Id, rider));
     }
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Add tickets")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Add tickets")));
     for (std::size_t i = 0; i < tickets.size(); ++i) {
         EXPECT_EQ(Trials().GetTickets(trial.Id, trial.GetRiderIds()[i]), tickets[i] + 1);
     }
 
     const DataTag rider = Profile().ProgressionProfile().Character();
     Shared().Time.Paused = true;
-    const Task<> play = _panel.Click(_panel.Find(Kind::Button, "PLAY"));
+    const Task<> play = _panel.Click(_panel.Find<FakeButton>("PLAY"));
     ASSERT_TRUE(play.IsDone());
     EXPECT_FALSE(Shared().Time.Paused);
     EXPECT_EQ(Shared().Events.Count<HideDebugMenuEvent>(), 1) << "the menu closes in the same frame";
@@ -91,7 +90,7 @@ TEST_F(MetaPanels, ADailyRowFollowsTheMissionThatReplacedItsOwn) {
 
     // The gameplay rows follow the meta ones.
     const int firstGameplayRow = daily.MetaMissionsService().GetMissionsCount();
-    FakeItem& dropdown = _panel.FindDropdown(firstGameplayRow);
+    FakeDropdown& dropdown = _panel.FindDropdown(firstGameplayRow);
     std::vector<DataTag> unused;
     for (const gamedata::GameplayMissionData& mission : provider.Gameplay().GetAllMissions()) {
         if (!gameplay.TryGetMission(mission.MissionId)) {
@@ -101,18 +100,18 @@ TEST_F(MetaPanels, ADailyRowFollowsTheMissionThatReplacedItsOwn) {
     ASSERT_GE(unused.size(), 2U);
     for (const DataTag choice : {unused[0], unused[1]}) {
         Finish(_panel.Choose(dropdown, std::to_string(choice.Id())));
-        EXPECT_EQ(dropdown.Shown, std::to_string(choice.Id()));
+        EXPECT_EQ(dropdown.SelectedId(), std::to_string(choice.Id()));
         EXPECT_EQ(gameplay.GetMissionsCount(), count) << "a second choice replaces the first, and adds no mission";
         EXPECT_TRUE(gameplay.TryGetMission(choice));
     }
     EXPECT_FALSE(gameplay.TryGetMission(unused[0]));
 
     // The row's slider and button act on the mission now in it.
-    FakeItem& slider = _panel.Find(Kind::Slider, "Progress", firstGameplayRow);
+    FakeSlider& slider = _panel.Find<FakeSlider>("Progress", firstGameplayRow);
     const int amount = provider.Gameplay().TryProvideMission(unused[1])->AmountToComplete;
     Finish(_panel.Slide(slider, 1.5f));
     EXPECT_EQ(gameplay.TryGetMission(unused[1])->Progress.Progress, std::min(1, amount));
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Complete", firstGameplayRow)));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Complete", firstGameplayRow)));
     EXPECT_TRUE(gameplay.TryGetMission(unused[1])->IsComplete());
     EXPECT_THAT(_panel.Failures, IsEmpty());
 }
@@ -135,7 +134,7 @@ TEST(DailyMissionsPanel, TheTestTimerFallsDueAtTheStartOfTheNextMinuteOfServerTi
 TEST_F(MetaPanels, AfterTheTestTimerTheDailyMissionsResetAtTheStartOfTheNextMinuteOfServerTime) {
     auto& daily = Container().Get<missions::IDailyMissionsService>();
     const auto panel = Build<DebugDailyMissionsPanel>();
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Test timer next minute")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Test timer next minute")));
     const DateTime due = daily.NextResetTime();
     const DateTime now = *daily.ServerTime();
     EXPECT_EQ(due.Ticks() % TimeSpan::TicksPerMinute, 0);
@@ -155,15 +154,15 @@ TEST_F(MetaPanels, TheSeasonsPointsAreStoredAndAStartDateChangesOnlyTheLoadedGam
     auto& season = Container().Get<economy::ISeasonPassService>();
     ASSERT_TRUE(season.TryGetModel());
     const auto panel = Build<DebugPanelSeasonPass>();
-    Finish(_panel.Type(_panel.Find(Kind::InputField, "Points"), "0"));
+    Finish(_panel.Type(_panel.Find<FakeInputField>("Points"), "0"));
     EXPECT_EQ(season.TryGetModel()->AccumulatedPoints, 0);
-    Finish(_panel.Type(_panel.Find(Kind::InputField, "Points"), "345"));
+    Finish(_panel.Type(_panel.Find<FakeInputField>("Points"), "345"));
     EXPECT_EQ(season.TryGetModel()->AccumulatedPoints, 345);
     EXPECT_EQ(_saves.ReadProfile().SeasonPass.Points, 345);
 
     const auto& seasons = Container().Get<IGamedataService>().Collection()->SeasonPassGameData.Seasons;
     ASSERT_FALSE(seasons.empty());
-    Finish(_panel.Type(_panel.Find(Kind::InputField, "StartDate"), "not a date"));
+    Finish(_panel.Type(_panel.Find<FakeInputField>("StartDate"), "not a date"));
     EXPECT_EQ(seasons[0].StartDate, "not a date");
     EXPECT_THAT(_panel.Failures, IsEmpty());
 }
@@ -180,11 +179,11 @@ TEST_F(MetaPanels, JackpotChancesAreHeldToPercentsAndTakeEffectUntilReset) {
     const auto& [name, box] = listed.front();
     EXPECT_EQ(panel->Percentages().at(box.DataTag), box.JackpotPercentage);
 
-    Finish(_panel.Type(_panel.Find(Kind::InputField, name), "150"));
+    Finish(_panel.Type(_panel.Find<FakeInputField>(name), "150"));
     EXPECT_EQ(panel->Percentages().at(box.DataTag), 100);
-    EXPECT_EQ(_panel.Find(Kind::InputField, name).Shown, "150");
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Update percentages")));
-    EXPECT_EQ(_panel.Find(Kind::Field, name).Shown, "100%");
+    EXPECT_EQ(_panel.Find<FakeInputField>(name).Text, "150");
+    Finish(_panel.Click(_panel.Find<FakeButton>("Update percentages")));
+    EXPECT_EQ(_panel.Find<FakeField>(name).Shown, "100%");
 
     // A box of that tag whose jackpot is told apart by its reward: keys, where the other table pays coins.
     gamedata::MysteryBox fixture{.DataTag = box.DataTag, .JackpotPercentage = 50};
@@ -200,10 +199,10 @@ TEST_F(MetaPanels, JackpotChancesAreHeldToPercentsAndTakeEffectUntilReset) {
         return won;
     };
     EXPECT_EQ(jackpots(), 50) << "at 100 every opening wins";
-    Finish(_panel.Type(_panel.Find(Kind::InputField, name), "-5"));
+    Finish(_panel.Type(_panel.Find<FakeInputField>(name), "-5"));
     EXPECT_EQ(panel->Percentages().at(box.DataTag), 0);
     EXPECT_EQ(jackpots(), 0) << "an edit after the update holds at once";
-    Finish(_panel.Click(_panel.Find(Kind::Button, "Reset percentages to default")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("Reset percentages to default")));
     const int own = jackpots();
     EXPECT_GT(own, 0) << "the box's own chance of 50 applies again";
     EXPECT_LT(own, 50);

@@ -1,51 +1,13 @@
 #pragma once
-// A debug-menu builder that keeps its items in memory, so that a test can build a panel over the game's services, read
-// what it shows and act on its items as a developer would.
+// A panel built over the game's services into the in-memory debug menu, so that a test can read what it shows and act
+// on its items as a developer would, waiting for the game while a handler runs.
 
-#include "debug/menu/IDebugMenuBuilder.h"
+#include <fmt/format.h>
+
+#include "debug/support/FakeDebugMenu.h"
+#include "engine/base/Exception.h"
 
 namespace kestrel::debug::panels {
-
-class FakeItem : public Destructible {
-public:
-    enum class Kind { Group, Header, Button, Slider, Field, InputField, Toggle, Dropdown, Radios, Foldout };
-
-    FakeItem(Kind kind, std::string label) : ItemKind(kind), Text(std::move(label)) {}
-
-    Kind ItemKind;
-    std::string Text;  ///< The label.
-    std::string Shown; ///< A field's value, an input's text, a toggle's "on" or "off".
-    std::vector<std::shared_ptr<FakeItem>> Children;
-};
-
-class FakeBuilder final : public IDebugMenuBuilder {
-public:
-    explicit FakeBuilder(std::shared_ptr<FakeItem> root) : _root(std::move(root)) {}
-
-    IDebugMenuBuilder& Clear() override;
-    std::shared_ptr<IDebugMenuBuilder> Group(const With<IDebugMenuBuilder>& withAction = {}) override;
-    Ref<IDebugMenuHeader> Header(std::string_view label, const With<IDebugMenuHeader>& withAction = {}) override;
-    Ref<IDebugMenuButton> Button(std::string_view label, const With<IDebugMenuButton>& withAction = {}) override;
-    Ref<IDebugMenuSlider> Slider(std::string_view label, const With<IDebugMenuSlider>& withAction = {}) override;
-    Ref<IDebugField> Field(std::string_view label, std::string_view value,
-                           const With<IDebugField>& withAction = {}) override;
-    Ref<IDebugInputField<>> InputField(std::string_view label, std::string_view value,
-                                       const With<IDebugInputField<>>& withAction = {}) override;
-    Ref<IDebugToggle> Toggle(std::string_view label, const With<IDebugToggle>& withAction = {}) override;
-    Ref<IDebugDropdown> Dropdown(const With<IDebugDropdown>& withAction = {}) override;
-    Ref<IDebugRadios> Radios(const With<IDebugRadios>& withAction = {}) override;
-    std::shared_ptr<IDebugMenuBuilder> Foldout(std::string_view label,
-                                               const With<IDebugMenuBuilder>& withAction = {}) override;
-
-protected:
-    Ref<IDebugInputField<>> TypedInputField() override;
-
-private:
-    template <class T>
-    T& Add(std::shared_ptr<T> item);
-
-    std::shared_ptr<FakeItem> _root;
-};
 
 /// The items of a built panel, and what a developer does with them.
 class PanelHarness {
@@ -57,24 +19,37 @@ public:
     /// Every item in order, one line each: "Header PROFILE", "Field User ID = empty", "Input COINS = 0", ...; the
     /// items of groups and foldouts follow theirs, indented by two spaces.
     [[nodiscard]] std::vector<std::string> Lines() const;
-    /// The `index`th item of that kind and label, depth first; throws when there is none.
-    [[nodiscard]] FakeItem& Find(FakeItem::Kind kind, std::string_view label, int index = 0) const;
+    /// What an item shows after its label: a field's value, an input's text, a toggle's "on" or "off", a dropdown's
+    /// selected ID or "-"; none for the other items.
+    [[nodiscard]] static std::optional<std::string> Value(const FakeItem& item);
+    /// The `index`th item of that type and label, depth first; throws when there is none.
+    template <class T>
+    [[nodiscard]] T& Find(std::string_view label, int index = 0) const {
+        int seen = 0;
+        for (T* item : _root->All<T>()) {
+            if (item->Label == label && seen++ == index) {
+                return *item;
+            }
+        }
+        throw KeyNotFoundException(fmt::format("No item {} number {}", label, index));
+    }
     /// The `index`th dropdown, which has no label.
-    [[nodiscard]] FakeItem& FindDropdown(int index = 0) const;
+    [[nodiscard]] FakeDropdown& FindDropdown(int index = 0) const { return Find<FakeDropdown>("", index); }
+    /// The first foldout of that label, depth first; throws when there is none.
+    [[nodiscard]] const FakeBuilder& FindFoldout(std::string_view label) const;
 
     /// What the kit does when the control is used: the handler's task, after which the control shows what the kit
     /// shows. A failed handler is counted in `Failures`, and an input field then shows its last accepted text again.
-    Task<> Click(FakeItem& button);
-    Task<> Type(FakeItem& input, std::string text);
-    Task<> Slide(FakeItem& slider, float value);
-    Task<> Choose(FakeItem& dropdown, std::string id);
-    Task<> Switch(FakeItem& toggle, bool on);
+    Task<> Click(FakeButton& button);
+    Task<> Type(FakeInputField& input, std::string text);
+    Task<> Slide(FakeSlider& slider, float value);
+    Task<> Choose(FakeDropdown& dropdown, std::string id);
+    Task<> Switch(FakeToggle& toggle, bool on);
 
-    [[nodiscard]] const std::shared_ptr<FakeItem>& Root() const { return _root; }
     std::vector<std::string> Failures;
 
 private:
-    std::shared_ptr<FakeItem> _root = std::make_shared<FakeItem>(FakeItem::Kind::Group, "");
+    std::shared_ptr<FakeBuilder> _root = std::make_shared<FakeBuilder>();
 };
 
 } // namespace kestrel::debug::panels

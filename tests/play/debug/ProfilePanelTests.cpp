@@ -6,7 +6,6 @@
 namespace kestrel::debug::panels {
 namespace {
 
-using Kind = FakeItem::Kind;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -16,11 +15,11 @@ protected:
 
     /// Types into the field, lets the write end and the panel refresh.
     void Enter(std::string_view field, std::string text, int index = 0) {
-        Finish(_panel.Type(_panel.Find(Kind::InputField, field, index), std::move(text)));
+        Finish(_panel.Type(_panel.Find<FakeInputField>(field, index), std::move(text)));
         _panel.Update(*_profilePanel);
     }
     [[nodiscard]] std::string Shown(std::string_view field, int index = 0) const {
-        return _panel.Find(Kind::InputField, field, index).Shown;
+        return _panel.Find<FakeInputField>(field, index).Text;
     }
     [[nodiscard]] int Tokens(DataTag item) const {
         return Profile().ShopProfile().GetOrAddCurrency(gamedata::Currencies::GetTokenCurrencyOrDefault(item)).Count;
@@ -101,7 +100,7 @@ TEST_F(ProfilePanel, TokensAreAddedToTheChosenRiderAndToTheSelectedBoard) {
     auto& boards = Container().Get<economy::IBoardService>();
     const DataTag board = boards.GetSelectedBoardProfile().Id;
     EXPECT_EQ(_profilePanel->SelectedBoard(), board);
-    EXPECT_EQ(_panel.FindDropdown(1).Shown, std::to_string(board.Id()));
+    EXPECT_EQ(_panel.FindDropdown(1).SelectedId(), std::to_string(board.Id()));
     const int before = Tokens(board);
     Enter("TOKENS", "7", 1);
     EXPECT_EQ(Tokens(board), before + 7);
@@ -110,7 +109,7 @@ TEST_F(ProfilePanel, TokensAreAddedToTheChosenRiderAndToTheSelectedBoard) {
 TEST_F(ProfilePanel, SkipLaysANewRunAndAMenuClosedMeanwhileLeavesTimeRunning) {
     _profilePanel = Build<DebugPanelProfile>();
     Shared().Time.Paused = true;
-    const Task<> skip = _panel.Click(_panel.Find(Kind::Button, "SKIP"));
+    const Task<> skip = _panel.Click(_panel.Find<FakeButton>("SKIP"));
     // The menu closes in the same frame: its panels go, and it lets game time run.
     _profilePanel->DestroyPanel();
     Shared().Time.Paused = false;
@@ -127,7 +126,7 @@ TEST_F(ProfilePanel, SkipLaysANewRunAndAMenuClosedMeanwhileLeavesTimeRunning) {
 TEST_F(ProfilePanel, ResetWhileTheMenuStaysOpenPausesAgainOnceTheRunIsReady) {
     _profilePanel = Build<DebugPanelProfile>();
     Shared().Time.Paused = true;
-    Finish(_panel.Click(_panel.Find(Kind::Button, "RESET")));
+    Finish(_panel.Click(_panel.Find<FakeButton>("RESET")));
     EXPECT_THAT(_panel.Failures, IsEmpty());
     EXPECT_EQ(Profile().ProgressionProfile().TutorialStep(), 0);
     EXPECT_TRUE(Shared().Time.Paused);

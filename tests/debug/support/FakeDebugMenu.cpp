@@ -1,4 +1,4 @@
-#include "debug/panels/FakeDebugMenu.h"
+#include "debug/support/FakeDebugMenu.h"
 
 namespace kestrel::debug {
 
@@ -71,7 +71,7 @@ Ref<IDebugField> FakeBuilder::Field(std::string_view label, std::string_view val
 Ref<IDebugInputField<>> FakeBuilder::InputField(std::string_view label, std::string_view value,
                                                 const With<IDebugInputField<>>& withAction) {
     const Ref<FakeInputField> field = Add<FakeInputField>("InputField", label);
-    field->Text = value;
+    field->Text = field->Accepted = value;
     return debug::With(field, withAction);
 }
 

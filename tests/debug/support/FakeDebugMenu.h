@@ -64,7 +64,7 @@ public:
 class FakeInputField final : public FakeLabelled<IDebugInputField<>> {
 public:
     [[nodiscard]] std::string Value() const override { return Text; }
-    void SetValue(const std::string& value) override { Text = value; }
+    void SetValue(const std::string& value) override { Text = Accepted = value; }
     void SetContent(FieldContentType content) override { Content = content; }
     [[nodiscard]] core::ValueHandler<std::string>& OnEndEdit() override { return Handler; }
     /// Shows what the handler returns, or the former text when it fails.
@@ -72,9 +72,13 @@ public:
         const std::string former = Text;
         Task<std::string> result = Handler.Handler(std::move(text), {});
         Text = result.Error() ? former : result.Result();
+        if (!result.Error()) {
+            Accepted = Text;
+        }
     }
 
     std::string Text;
+    std::string Accepted; ///< The text last set by the program or returned by the handler.
     FieldContentType Content = FieldContentType::Any;
     core::ValueHandler<std::string> Handler;
 };
@@ -187,6 +191,10 @@ public:
         return Get<T>("");
     }
 
+    using Entry = std::variant<std::shared_ptr<FakeItem>, std::shared_ptr<FakeBuilder>>;
+    /// The items and inner builders directly under this one, in building order.
+    [[nodiscard]] const std::vector<Entry>& Items() const { return _items; }
+
     std::string Kind;
     std::string Label;
 
@@ -195,8 +203,8 @@ private:
     Ref<T> Add(std::string kind, std::string_view label);
     Ref<IDebugInputField<>> TypedInputField() override { return Add<FakeInputField>("TypeInputField", ""); }
 
-    std::vector<std::variant<std::shared_ptr<FakeItem>, std::shared_ptr<FakeBuilder>>> _items;
-    std::vector<std::variant<std::shared_ptr<FakeItem>, std::shared_ptr<FakeBuilder>>> _cleared;
+    std::vector<Entry> _items;
+    std::vector<Entry> _cleared;
 };
 
 template <class T>
