@@ -22,12 +22,47 @@ void SetInteractable(const auto& control, bool interactable) {
     }
 }
 
-/// What a handler's task ended with: nothing when it succeeded.
+/// What a handler's task ended with: its value, or what it threw.
 template <class T>
 struct Outcome {
     std::optional<T> Value;
     std::exception_ptr Error;
 };
+
+template <>
+struct Outcome<void> {
+    std::exception_ptr Error;
+};
+
+/// Waits for a handler's task like `co_await task` does, but hands back its failure instead of throwing it.
+template <class T>
+struct OutcomeAwaiter : Task<T>::EndAwaiter {
+    Outcome<T> await_resume() const {
+        Outcome<T> outcome;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                this->Awaited.Result();
+            } else {
+                outcome.Value = this->Awaited.Result();
+            }
+        } catch (...) {
+            outcome.Error = std::current_exception();
+        }
+        return outcome;
+    }
+};
+
+/// Starts a handler's task; what the start throws is handed back as a later failure would be.
+template <class Start, class T = typename std::invoke_result_t<Start&>::ResultType>
+OutcomeAwaiter<T> Call(Start start) {
+    Task<T> task;
+    try {
+        task = start();
+    } catch (...) {
+        task = TaskFromException<T>(std::current_exception());
+    }
+    return OutcomeAwaiter<T>{{std::move(task)}};
+}
 
 } // namespace
 
@@ -73,14 +108,8 @@ void DebugMenuButton::OnDestroy() {
 Task<> DebugMenuButton::HandleClick() {
     const CancellationToken token = _source.Token();
     SetInteractable(_button, false);
-    std::exception_ptr error;
-    try {
-        co_await _handler.Handler(token);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        WarnHandlerFailure("Error while calling handler:", error);
+    if (const Outcome<void> outcome = co_await Call([&] { return _handler.Handler(token); }); outcome.Error) {
+        WarnHandlerFailure("Error while calling handler:", outcome.Error);
     }
     if (!token.IsCancellationRequested()) {
         SetInteractable(_button, true);
@@ -147,20 +176,14 @@ Task<> DebugMenuInputField::HandleEndEdit(std::string text) {
         co_return;
     }
     _inputField->Interactable = false;
-    std::optional<std::string> accepted;
-    std::exception_ptr error;
-    try {
-        accepted = co_await _handler.Handler(std::move(text), token);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const Outcome<std::string> outcome = co_await Call([&] { return _handler.Handler(std::move(text), token); });
     if (token.IsCancellationRequested()) {
         co_return;
     }
-    if (error) {
-        WarnHandlerFailure("Error updating value:", error);
+    if (outcome.Error) {
+        WarnHandlerFailure("Error updating value:", outcome.Error);
     } else {
-        _fallback = *accepted;
+        _fallback = *outcome.Value;
     }
     if (_inputField) {
         _inputField->SetValue(_fallback);
@@ -199,21 +222,15 @@ void DebugMenuToggle::SetToggled(bool on) {
 Task<> DebugMenuToggle::HandleChange(bool value) {
     const CancellationToken token = _source.Token();
     SetInteractable(_toggle, false);
-    std::optional<bool> result;
-    std::exception_ptr error;
-    try {
-        result = co_await _handler.Handler(value, token);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        WarnHandlerFailure("Error updating value:", error);
+    const Outcome<bool> outcome = co_await Call([&] { return _handler.Handler(value, token); });
+    if (outcome.Error) {
+        WarnHandlerFailure("Error updating value:", outcome.Error);
     }
     if (token.IsCancellationRequested()) {
         co_return;
     }
-    if (result) {
-        SetToggled(*result);
+    if (outcome.Value) {
+        SetToggled(*outcome.Value);
     }
     SetInteractable(_toggle, true);
 }
@@ -260,14 +277,8 @@ void DebugMenuSlider::SetRange(Vec2 range) {
 Task<> DebugMenuSlider::HandleChange(float value) {
     const CancellationToken token = _source.Token();
     SetInteractable(_slider, false);
-    std::exception_ptr error;
-    try {
-        co_await _handler.Handler(value, token);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        WarnHandlerFailure("Error while updating value:", error);
+    if (const Outcome<float> outcome = co_await Call([&] { return _handler.Handler(value, token); }); outcome.Error) {
+        WarnHandlerFailure("Error while updating value:", outcome.Error);
     }
     if (!token.IsCancellationRequested()) {
         SetInteractable(_slider, true);
@@ -316,21 +327,15 @@ Task<> DebugMenuDropdown::HandleChange(int index) {
     }
     const CancellationToken token = _source.Token();
     SetInteractable(_dropdown, false);
-    std::optional<std::string> result;
-    std::exception_ptr error;
-    try {
-        result = co_await _handler.Handler(_items[index].ID, token);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        WarnHandlerFailure("Error updating value:", error);
+    const Outcome<std::string> outcome = co_await Call([&] { return _handler.Handler(_items[index].ID, token); });
+    if (outcome.Error) {
+        WarnHandlerFailure("Error updating value:", outcome.Error);
     }
     if (token.IsCancellationRequested()) {
         co_return;
     }
-    if (result && _dropdown) {
-        _dropdown->SelectWithoutNotify(DebugMenuItemsExtensions::IndexOfID(_items, *result));
+    if (outcome.Value && _dropdown) {
+        _dropdown->SelectWithoutNotify(DebugMenuItemsExtensions::IndexOfID(_items, *outcome.Value));
     }
     SetInteractable(_dropdown, true);
 }
@@ -366,21 +371,15 @@ void DebugMenuRadios::SetItems(std::vector<DebugItem> items) {
 
 Task<bool> DebugMenuRadios::OnItemSelected(int index) {
     const CancellationToken token = _source.Token();
-    std::optional<std::string> result;
-    std::exception_ptr error;
-    try {
-        result = co_await _handler.Handler(_items.at(index).ID, token);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const Outcome<std::string> outcome = co_await Call([&] { return _handler.Handler(_items.at(index).ID, token); });
     if (token.IsCancellationRequested()) {
         co_return false;
     }
-    if (error) {
-        WarnHandlerFailure("Error updating value:", error);
+    if (outcome.Error) {
+        WarnHandlerFailure("Error updating value:", outcome.Error);
         co_return true;
     }
-    const int selected = DebugMenuItemsExtensions::IndexOfID(_items, *result);
+    const int selected = DebugMenuItemsExtensions::IndexOfID(_items, *outcome.Value);
     for (int j = 0; j < std::ssize(_toggles); ++j) {
         if (_toggles[j]) {
             _toggles[j]->SetToggled(j == selected);
