@@ -27,8 +27,9 @@ trials::ITrialsService& Trials(Play& game) {
 
 /// A veteran one level short of the trials, who reaches level 5 as the game starts, online, where the introduction
 /// trial is given.
-void WriteTrialPlayer(const SaveFolder& saves) {
+const SaveFolder& WriteTrialPlayer(const SaveFolder& saves) {
     saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 4; });
+    return saves;
 }
 
 trials::Trial TheIntroduction(Play& game) {
@@ -39,6 +40,20 @@ trials::Trial TheIntroduction(Play& game) {
     }
     throw Exception("no introduction trial");
 }
+
+/// The trial player, online at home, and the introduction trial that the game gave them.
+struct IntroductionAtHome {
+    IntroductionAtHome() : Game(Play::Online(WriteTrialPlayer(Saves))), Intro(ReachTheIntroduction(Game)) {}
+
+    static trials::Trial ReachTheIntroduction(Play& game) {
+        game.ReachHome();
+        return TheIntroduction(game);
+    }
+
+    SaveFolder Saves;
+    Play Game;
+    trials::Trial Intro;
+};
 
 ScreenTrialRiderSelection* Selection(Play& game) {
     EcsWorld& ui = game.Systems().Worlds.ByName("ui");
@@ -103,11 +118,8 @@ void SitThroughVideo(Play& game) {
 }
 
 TEST(TrialRiderSelection, PlayTappedTwiceTakesOneTicketAndEntersOneTrialRunWithTheShownRider) {
-    const SaveFolder saves;
-    WriteTrialPlayer(saves);
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    const trials::Trial intro = TheIntroduction(game);
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
     OpenSelection(game, intro);
     EXPECT_EQ(Presenter(game).SelectedRider(), Ilko);
     EXPECT_EQ(Presenter(game).State(), PlayButtonState::Playable);
@@ -137,11 +149,8 @@ TEST(TrialRiderSelection, PlayTappedTwiceTakesOneTicketAndEntersOneTrialRunWithT
 }
 
 TEST(TrialRiderSelection, ALockedRiderShowsItsRequirementAndCannotBePlayedByTicketOrByAdvert) {
-    const SaveFolder saves;
-    WriteTrialPlayer(saves);
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    const trials::Trial intro = TheIntroduction(game);
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
     const DataTag locked = intro.GetRiderIds().at(2);
     ASSERT_FALSE(game.Shared().Profile->RidersProfile().IsRiderUnlocked(locked));
     OpenSelection(game, intro);
@@ -172,11 +181,8 @@ TEST(TrialRiderSelection, ALockedRiderShowsItsRequirementAndCannotBePlayedByTick
 }
 
 TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderWhoIsThenSpent) {
-    const SaveFolder saves;
-    WriteTrialPlayer(saves);
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    const trials::Trial intro = TheIntroduction(game);
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
     // Every rider out of tickets: the trials keep no chosen rider, and the first one is shown.
     for (const DataTag rider : intro.GetRiderIds()) {
         Trials(game).SetTickets(intro.Id, rider, 0);
@@ -209,11 +215,8 @@ TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderW
 }
 
 TEST(TrialRiderSelection, ARiderWhoseTicketsAndAdvertAreUsedIsSpentAndOffersNothing) {
-    const SaveFolder saves;
-    WriteTrialPlayer(saves);
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    const trials::Trial intro = TheIntroduction(game);
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
     Trials(game).SetTickets(intro.Id, Ilko, 0);
     Trials(game).SetWatchedAd(intro.Id, Ilko, true);
     OpenSelection(game, intro);
@@ -231,11 +234,8 @@ TEST(TrialRiderSelection, ARiderWhoseTicketsAndAdvertAreUsedIsSpentAndOffersNoth
 }
 
 TEST(TrialRiderSelection, OfflineTheAdvertButtonOpensTheOkDialogueAndTheCountdownShowsOffline) {
-    const SaveFolder saves;
-    WriteTrialPlayer(saves);
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    const trials::Trial intro = TheIntroduction(game);
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
     Trials(game).SetTickets(intro.Id, Ilko, 0);
     OpenSelection(game, intro);
     EXPECT_FALSE(game.Text("refreshTimerText").empty()) << "the time left";
