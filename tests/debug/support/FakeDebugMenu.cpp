@@ -18,6 +18,18 @@ IDebugMenuBuilder& FakeBuilder::Clear() {
     return *this;
 }
 
+void FakeBuilder::Release() {
+    std::vector<Entry> entries = std::move(_items);
+    entries.insert(entries.end(), _cleared.begin(), _cleared.end());
+    _items.clear();
+    _cleared.clear();
+    for (const Entry& entry : entries) {
+        if (const auto* inner = std::get_if<std::shared_ptr<FakeBuilder>>(&entry)) {
+            (*inner)->Release();
+        }
+    }
+}
+
 std::shared_ptr<IDebugMenuBuilder> FakeBuilder::Group(const With<IDebugMenuBuilder>& withAction) {
     auto group = std::make_shared<FakeBuilder>("Group");
     _items.emplace_back(group);

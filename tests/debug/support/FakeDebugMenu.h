@@ -142,6 +142,10 @@ public:
     explicit FakeBuilder(std::string kind = "Root", std::string label = {}) : Kind(std::move(kind)), Label(label) {}
 
     IDebugMenuBuilder& Clear() override;
+    /// Lets go of every item, cleared ones too, and of everything under the inner builders. A handler that holds the
+    /// builder it was made in keeps that builder, and with it its own item, alive until then: the kit's items go with
+    /// their scene objects, these only when they are released.
+    void Release();
     std::shared_ptr<IDebugMenuBuilder> Group(const With<IDebugMenuBuilder>& withAction = {}) override;
     Ref<IDebugMenuHeader> Header(std::string_view label, const With<IDebugMenuHeader>& withAction = {}) override;
     Ref<IDebugMenuButton> Button(std::string_view label, const With<IDebugMenuButton>& withAction = {}) override;

@@ -12,6 +12,20 @@ namespace kestrel::debug::panels {
 /// The items of a built panel, and what a developer does with them.
 class PanelHarness {
 public:
+    PanelHarness() = default;
+    PanelHarness(const PanelHarness&) = delete;
+    /// Starts afresh with the other's items, letting go of its own.
+    PanelHarness& operator=(PanelHarness&& other) noexcept {
+        if (this != &other) {
+            _root->Release();
+            _root = std::exchange(other._root, std::make_shared<FakeBuilder>());
+            Failures = std::move(other.Failures);
+        }
+        return *this;
+    }
+    /// Lets go of the items, which the panels' handlers may hold in a circle through their builders.
+    ~PanelHarness() { _root->Release(); }
+
     /// Builds the panel, and runs one update when it has them.
     void Build(IDebugPanel& panel);
     void Update(IDebugPanel& panel);
