@@ -1,5 +1,7 @@
 #include "debug/menu/ScreenDebugMenu.h"
 
+#include "engine/canvas/controls/ScrollView.h"
+
 namespace kestrel::debug {
 
 void ScreenDebugMenuTabButton::SetLabel(std::string_view label) {
@@ -130,6 +132,17 @@ void ScreenDebugMenu::OnTabIndexSelected(int selected) {
         // The tab may close the menu while it builds, which clears the tabs; it runs from a copy.
         const auto create = _tabs[selected].Create;
         create(*_panels);
+    }
+    ScrollToTop();
+}
+
+void ScreenDebugMenu::ScrollToTop() {
+    // A tab, or the menu opened again, starts at its first item rather than where the last one was left.
+    SceneObject* viewport = _root ? _root->Parent() : nullptr;
+    const Ref<engine::ScrollView> scroll = viewport ? viewport->GetComponent<engine::ScrollView>() : nullptr;
+    if (scroll && scroll->Content) {
+        scroll->Velocity = Vec2(0);
+        scroll->SetVerticalNormalizedPosition(1);
     }
 }
 

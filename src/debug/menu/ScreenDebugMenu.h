@@ -68,7 +68,7 @@ public:
     [[nodiscard]] Task<bool> Activated() const;
     /// Makes a button for each tab and selects the first; with no tabs, one "DEFAULT" tab.
     void ConfigureTabs(std::optional<std::vector<Tab>> tabs);
-    /// Builds the panels of that tab in place of those shown; an index past the tabs does nothing.
+    /// Builds the panels of that tab in place of those shown, scrolled to the top; an index past the tabs does nothing.
     void OnTabIndexSelected(int selected);
 
     [[nodiscard]] const std::vector<Tab>& Tabs() const { return _tabs; }
@@ -85,6 +85,8 @@ public:
     KESTREL_FIELDS_AFTER(UIScreen, _builder, _root, _close, _header, _buttonTemplate)
 
 private:
+    void ScrollToTop();
+
     Ref<DebugMenuBuilder> _builder;
     Ref<SceneObject> _root;
     Ref<engine::Button> _close;

@@ -11,7 +11,8 @@ void DebugPanelPresets::BuildPanel(IDebugMenuBuilder& root) {
     group->Dropdown([this](IDebugDropdown& dropdown) {
         std::vector<DebugItem> items;
         for (const auto& preset : ProfilePresets::Presets()) {
-            items.emplace_back(preset.first, preset.first);
+            // The face shows the preset that APPLY would put in place, the first one until another is chosen.
+            items.emplace_back(preset.first, preset.first, preset.first == _selectedPresetKey);
         }
         dropdown.SetItems(std::move(items));
         dropdown.onChange().Bind([this](const std::string& key) { _selectedPresetKey = key; });

@@ -2,6 +2,8 @@
 
 #include "engine/canvas/layout/UIRect.h"
 
+#include <algorithm>
+
 namespace kestrel::debug {
 
 void StatPlacement::Apply(Kind kind, UIRect* rect) {
@@ -56,6 +58,26 @@ void ScreenDebugStats::Render(EcsWorld& world, const run::SharedData& shared, co
         _builder = "no stats enabled";
     }
     _text->SetText(_builder);
+    FitBetweenMargins();
+}
+
+void ScreenDebugStats::FitBetweenMargins() {
+    if (!_background) {
+        return;
+    }
+    // Many statistics make a tall box: it shrinks, from its corner, until it stays clear of both margins, so that it
+    // never covers the buttons above or below it.
+    SceneObject& box = _background->Object();
+    UIRect& rect = UIRect::Of(box);
+    rect.RebuildLayout();
+    const SceneObject* parent = box.Parent();
+    const float height = rect.Size().y;
+    if (!parent || height <= 0) {
+        return;
+    }
+    const float room = LocalRectOf(*parent).Size().y - _lowerMargin.y - _upperMargin.y;
+    const float scale = room > 0 ? std::min(1.0f, room / height) : 1.0f;
+    box.SetLocalScale(Vec3(scale, scale, 1));
 }
 
 void ScreenDebugStats::OnEnable() {

@@ -46,6 +46,8 @@ public:
     KESTREL_FIELDS_AFTER(UIScreen, _text, _background, _lowerMargin, _upperMargin)
 
 private:
+    void FitBetweenMargins();
+
     std::vector<StatRenderer> _renderers;
     std::string _builder;
     StatPlacement::Kind _placement = StatPlacement::Kind::LowerLeft;

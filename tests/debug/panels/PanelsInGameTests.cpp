@@ -145,7 +145,7 @@ TEST_F(PanelsInGame, TheTrialsPresetStoresAPlayerReadyForTrials) {
     Build(std::make_shared<DebugPanelPresets>(Game->Shared(), Get<profile::IProfileService>(), features));
     auto& presets = Menu.First<FakeDropdown>();
     EXPECT_THAT(presets.Labels(), ElementsAre("Empty", "Trials"));
-    EXPECT_EQ(presets.Selected, -1);
+    EXPECT_EQ(presets.Selected, 0) << "the face names the preset that APPLY would use before any is chosen";
     presets.Choose("Trials");
 
     std::optional<profile::Profile> first;

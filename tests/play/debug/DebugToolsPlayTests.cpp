@@ -17,6 +17,7 @@
 namespace kestrel {
 namespace {
 
+using engine::VisibleElement;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -171,6 +172,24 @@ TEST(DebugToolsPlay, TheRunStatsSwitchedOnHoldAfterTheFocusGoesAndTheGameStartsA
     ASSERT_TRUE(text);
     EXPECT_THAT(*text, HasSubstr("time: <color=white>"));
     EXPECT_THAT(again.Errors(), IsEmpty());
+}
+
+TEST(DebugToolsPlay, EveryRunStatTogetherStaysBelowThePauseButton) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(WithDebug(saves));
+    play.StartRun();
+    play.Shared().Debug->ShowStats = true;
+    play.Shared().Debug->StatsEnabled = core::DebugStatId(1023); // all ten
+    play.Step(30);
+    const std::optional<VisibleElement> pause = play.Find("pause");
+    ASSERT_TRUE(pause);
+    const std::vector<VisibleElement> elements = play.Elements();
+    const auto stats = std::ranges::find_if(
+        elements, [](const VisibleElement& element) { return element.Text.starts_with("time: "); });
+    ASSERT_NE(stats, elements.end());
+    EXPECT_GT(stats->Bounds.Min.y, pause->Bounds.Max.y);
+    EXPECT_THAT(stats->Text, HasSubstr("scheduler: ")) << "all ten are drawn, smaller";
 }
 
 TEST(DebugToolsPlay, ABrokenDebugSettingsFileGivesTheDefaultsAndAWarning) {

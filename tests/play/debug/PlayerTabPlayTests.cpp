@@ -74,5 +74,42 @@ TEST_F(PlayerTab, ItemsOfAFoldedFoldoutShowWhatTheyWereGivenOnceUnfolded) {
     EXPECT_EQ(Inputs()[7].Text, "0");
 }
 
+TEST_F(PlayerTab, ThePresetsDropdownShowsThePresetThatApplyWouldPutInPlace) {
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    Tap(*Shown("button", "PLAYER"));
+    const std::optional<VisibleElement> presets = Shown("dropdown", "Empty");
+    ASSERT_TRUE(presets) << "the face names the first preset before any is chosen";
+    EXPECT_FALSE(Shown("dropdown", ""));
+}
+
+TEST_F(PlayerTab, EveryTabAndEveryOpeningOfTheMenuStartsAtTheTop) {
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    const auto top = [&](std::string_view label) { return Shown("label", label).value().Bounds.Min.y; };
+    const float game = top("TIME SCALE");
+    Tap(*Shown("button", "INFO"));
+    const float info = top("BUILD");
+    const VisibleElement items = *Shown("label", "VERSION");
+    const Vec2 from = (items.Bounds.Min + items.Bounds.Max) / 2.0f;
+    _game.Drive->Drag(from + Vec2(0, 400), from);
+    _game.Drive->Step(60);
+    ASSERT_FALSE(Shown("label", "BUILD") && top("BUILD") == info) << "the INFO tab did not scroll";
+
+    Tap(*Shown("button", "PERF"));
+    Tap(*Shown("button", "INFO"));
+    EXPECT_EQ(top("BUILD"), info);
+
+    _game.Drive->Drag(from + Vec2(0, 400), from);
+    _game.Drive->Step(60);
+    _game.Drive->Key("F1");
+    _game.Drive->Step(10);
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    EXPECT_EQ(top("TIME SCALE"), game);
+    Tap(*Shown("button", "INFO"));
+    EXPECT_EQ(top("BUILD"), info);
+}
+
 } // namespace
 } // namespace kestrel::debug::panels
