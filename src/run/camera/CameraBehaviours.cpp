@@ -1,5 +1,6 @@
 #include "run/camera/CameraBehaviours.h"
 
+#include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/render/RenderWorld.h"
 
@@ -18,6 +19,15 @@ void CameraCullRewrite::Start() {
         camera.CullingMatrix =
             glm::perspectiveLH_NO(fieldOfView, camera.Aspect(), camera.NearClip, camera.FarClip) * camera.ViewMatrix();
     });
+}
+
+void KeepWidth::MutateCameraState(CameraState& state, float) {
+    const Vec2 screen(PerGame<Application>().ScreenSize);
+    if (screen.x <= 0 || screen.y <= 0 || screen.x / screen.y >= Aspect) {
+        return;
+    }
+    const float halfHeight = std::tan(glm::radians(state.FieldOfView / 2)) * Aspect / (screen.x / screen.y);
+    state.FieldOfView = glm::degrees(2 * std::atan(halfHeight));
 }
 
 void MoveForward::Update() {

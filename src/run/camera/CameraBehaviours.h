@@ -44,6 +44,17 @@ private:
     float _overridefocal = 0;
 };
 
+/// Widens the view of the virtual camera beside it on a screen narrower than `Aspect`, so that it shows as much from
+/// side to side as there. For the close-ups, whose field of view frames the rider with the guard and his dog.
+class KeepWidth : public CameraStageComponent {
+public:
+    float Aspect = 9.0f / 16; ///< Width over height of the screen that the field of view was chosen for.
+    KESTREL_FIELDS(Aspect)
+
+    [[nodiscard]] CameraStage Stage() const override { return CameraStage::Finalize; }
+    void MutateCameraState(CameraState& state, float deltaTime) override;
+};
+
 /// A marker without behaviour.
 class AdjustRelativeToParent : public Component {};
 

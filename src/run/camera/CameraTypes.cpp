@@ -13,7 +13,7 @@ void RegisterCameraTypes(TypeRegistry& types) {
     types.Add<CameraReferenceConfig, VirtualCameraSettings, KestrelFollowCamera, KestrelCameraShake,
               AnimationCurveNoiseSettings>();
     types.Add<CameraRigAdjustExtension, CameraCullRewrite, CopyCameraValues, AdjustRelativeToParent, MoveForward,
-              DebugColliderCamera>();
+              DebugColliderCamera, KeepWidth>();
     types.AddAs<MonoProvider<CameraComponent>>("CameraComponentProvider");
     types.AddAs<MonoEventProvider<CameraTransitionInEvent>>("CameraTransitionInTrigger");
     types.AddAs<MonoEventProvider<CameraTransitionOutEvent>>("CameraTransitionOutTrigger");

@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
 #include "play/support/FixtureRun.h"
 #include "run/flow/RunEvents.h"
@@ -116,6 +117,33 @@ TEST(RunOverScreen, ShowsThePointsThatWereStillInFlightAtTheDeath) {
     play.Step(240);
     EXPECT_EQ(play.Shared().Run.Score, atDeath + 50);
     EXPECT_TRUE(play.ShowsText(std::to_string(atDeath + 50)));
+}
+
+TEST(RunOverScreen, TheWayHomeIsAShortWipeThatDoesNotStopOnTheEmblem) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(Play::Options(saves), {{TrackPiece::Train(30)}}, [] {
+        PerGame<Assets>().Files.Add("config/ReviveConfig.json",
+                                    R"({"extends": "config/ReviveConfig", "CombinedRevivesAllowed": 0})");
+    });
+    play.Press("continueButton", 1200);
+    ASSERT_TRUE(play.Until([&] { return play.Shows("ScreenTransition"); }, 10));
+    float emblem = 0;
+    int covered = 0;
+    int untilHome = -1;
+    for (; covered < 600 && play.Shows("ScreenTransition"); ++covered) {
+        if (const Ref<SceneObject> logo = ui::UIRoot::Canvas().Find("Curtain/Emblem")) {
+            emblem = std::max(emblem, logo->GetComponent<CanvasGroup>()->Alpha);
+        }
+        if (untilHome < 0 && play.State() == GameState::Home) {
+            untilHome = covered;
+        }
+        play.Step();
+    }
+    EXPECT_EQ(emblem, 0);
+    EXPECT_LE(untilHome * play.FrameSeconds, 0.3) << untilHome;
+    EXPECT_LT(covered * play.FrameSeconds, 1.2) << covered;
+    EXPECT_TRUE(play.Shows("ScreenMain"));
 }
 
 TEST(RunOverScreen, CountsUpWhatIsCreditedAndCannotBeLeftBeforeThat) {

@@ -114,6 +114,28 @@ TEST(ReviveScreen, TheTopBarCountsInTheRunAtEveryOffer) {
         << "analytics counts on a run time that never restarts";
 }
 
+TEST(ReviveScreen, TheWaitForAVideoLeavesTheOfferReadableAtEverySize) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        drive::DriverOptions options = Play::Online(saves);
+        options.Size = size;
+        FixtureRun play(options, Walls);
+        play.Press("reviveWithAdsButton");
+        ASSERT_TRUE(play.Until([&] { return play.ShowsText("One moment…"); }, 30)) << size.x << "x" << size.y;
+        const std::vector<VisibleElement> elements = play.Elements();
+        const auto bounds = [&](std::string_view text) {
+            const auto element = std::ranges::find(elements, text, &VisibleElement::Text);
+            return element == elements.end() ? Box2{} : element->Bounds;
+        };
+        const Box2 wait = bounds("One moment…");
+        const Box2 title = bounds("Keep running?");
+        ASSERT_GT(title.Size().x, 0) << size.x << "x" << size.y;
+        EXPECT_LE(wait.Max.y, title.Min.y) << size.x << "x" << size.y << ": the caption ends at " << wait.Max.y
+                                           << ", the title starts at " << title.Min.y;
+    }
+}
+
 TEST(ReviveScreen, AVideoClosedEarlyEndsTheRun) {
     SaveFolder saves;
     saves.WriteVeteran();

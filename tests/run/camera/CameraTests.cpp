@@ -1,6 +1,8 @@
+#include "engine/base/Application.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "run/PresentationFixture.h"
+#include "run/camera/CameraBehaviours.h"
 #include "run/camera/CameraSystems.h"
 #include "run/camera/KestrelCameraShake.h"
 #include "run/camera/KestrelFollowCamera.h"
@@ -44,6 +46,28 @@ TEST(FollowCamera, ItsPathDoesNotDependOnTheFrameRate) {
         return data.CameraPosition;
     };
     EXPECT_LT(glm::distance(afterASixth(30), afterASixth(144)), 1e-4);
+}
+
+TEST(KeepWidth, ANarrowerScreenSeesAsFarToTheSides) {
+    const auto across = [](float fieldOfView, glm::ivec2 screen) {
+        return std::tan(glm::radians(fieldOfView / 2)) * static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    };
+    const struct {
+        glm::ivec2 screen;
+        bool widened;
+    } cases[] = {{{540, 960}, false}, {{768, 1024}, false}, {{1080, 2400}, true}, {{720, 1600}, true}};
+    for (const auto& [screen, widened] : cases) {
+        const TestRuntime game;
+        PerGame<Application>().ScreenSize = screen;
+        CameraState state;
+        state.FieldOfView = 56;
+        KeepWidth().MutateCameraState(state, 0);
+        if (widened) {
+            EXPECT_NEAR(across(state.FieldOfView, screen), across(56, {9, 16}), 1e-5) << screen.x << "x" << screen.y;
+        } else {
+            EXPECT_EQ(state.FieldOfView, 56) << screen.x << "x" << screen.y;
+        }
+    }
 }
 
 TEST(FollowCamera, ARampAheadLiftsItWhileTheRiderIsInTheAir) {
