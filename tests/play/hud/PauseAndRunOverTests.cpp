@@ -46,6 +46,37 @@ TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
     EXPECT_TRUE(play.Offers("resumeGame"));
 }
 
+TEST(PauseScreen, TheCardKeepsUpWithPointsThatLandWhileTheWindowIsAway) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{{"Pickup", R"("tag": "PickupCoinDoubler", "z": 28)"}}});
+    ASSERT_TRUE(play.Until([&] { return !play.World().Filter<ScoreFeedbackComponent>().Empty(); }, 600));
+    const int atPause = play.Shared().Run.Score;
+    play.Focus(false);
+    play.Step(120);
+    const std::string landed = std::to_string(play.Shared().Run.Score);
+    ASSERT_GT(play.Shared().Run.Score, atPause);
+    EXPECT_EQ(play.Text("currentScoreText"), landed);
+    EXPECT_EQ(play.Text("scoreText"), landed);
+}
+
+TEST(PauseScreen, ATapOnResumeThatComesBeforeTheFocusNoticeIsKept) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {});
+    play.Step(60);
+    play.Focus(false);
+    play.Step(60);
+    const std::optional<VisibleElement> resume = play.Find("resumeGame");
+    ASSERT_TRUE(resume);
+    play.Tap(resume->Bounds.Center());
+    play.Focus(true);
+    const float held = play.Rider()->Z;
+    play.Step(200);
+    EXPECT_GT(play.Rider()->Z, held);
+    EXPECT_FALSE(play.Shows("ScreenPause"));
+}
+
 TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     SaveFolder saves;
     saves.WriteVeteran();
