@@ -64,4 +64,10 @@ IPlayerLevelService::NextLevel PlayerLevelService::CalculateNextLevel(int curren
     return next;
 }
 
+IPlayerLevelService::LevelProgress IPlayerLevelService::RolledOver(int level, int xp) const {
+    const NextLevel reached = CalculateNextLevel(level, xp);
+    return {reached.Level, WrappingDifference(xp, reached.ConsumedXp),
+            GetProgressRequiredFor(WrappingSum(reached.Level, 1))};
+}
+
 } // namespace kestrel::profile

@@ -16,6 +16,13 @@ public:
         int ConsumedXp = 0;
         bool operator==(const NextLevel&) const = default;
     };
+    /// A level and the experience within it, beside what that level needs; the need is 0 at the last level.
+    struct LevelProgress {
+        int Level = 0;
+        int XP = 0;
+        int Required = 0;
+        bool operator==(const LevelProgress&) const = default;
+    };
 
     virtual ~IPlayerLevelService() = default;
 
@@ -38,6 +45,9 @@ public:
     /// What it takes to reach `level` from the one below; 0 outside the table.
     [[nodiscard]] virtual int GetProgressRequiredFor(int level) const = 0;
     [[nodiscard]] virtual NextLevel CalculateNextLevel(int currentLevel, int currentPoints) const = 0;
+    /// Where `xp` at `level` stands once the levels that it suffices for are counted in, as a bar shows it before the
+    /// level-ups are taken.
+    [[nodiscard]] LevelProgress RolledOver(int level, int xp) const;
 };
 
 class PlayerLevelService final : public IPlayerLevelService {

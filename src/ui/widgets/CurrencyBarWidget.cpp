@@ -38,8 +38,9 @@ void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
     for (const CurrencyTuple& counter : _currencyTuples) {
         counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile)));
     }
-    UpdateProgress(DataTags::PlayerStats::XP, _levelService->LevelIndex(), _levelService->XP(),
-                   _levelService->GetXpRequirementForNextLevel(), false, false, false);
+    // Until home takes a pending level-up, the bar shows it taken.
+    const auto [level, xp, required] = _levelService->RolledOver(_levelService->LevelIndex(), _levelService->XP());
+    UpdateProgress(DataTags::PlayerStats::XP, level, xp, required, false, false, false);
 }
 
 void CurrencyBarWidget::UpdateCurrency(DataTag currency, int value) {

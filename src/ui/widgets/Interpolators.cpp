@@ -38,8 +38,9 @@ int NumberInterpolator::Update() {
 ProgressionInterpolator::Output ProgressionInterpolator::Update(bool force) {
     if ((force || !Approximately(Blend, _lastAppliedBlend)) && _progressive) {
         _lastAppliedBlend = Blend;
-        _output = {_currentLevel, BlendInteger(_begin, _end, Blend),
-                   _progressive->GetProgressRequiredFor(_currentLevel + 1)};
+        // A bar that fills rolls over into the next level rather than count past its end.
+        const auto [level, value, target] = _progressive->RolledOver(_currentLevel, BlendInteger(_begin, _end, Blend));
+        _output = {level, value, target};
     }
     return _output;
 }

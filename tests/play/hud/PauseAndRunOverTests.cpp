@@ -1,7 +1,9 @@
 #include "engine/assets/Assets.h"
+#include "engine/base/Strings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
 #include "play/support/FixtureRun.h"
+#include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
@@ -45,6 +47,37 @@ TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
     play.Step(300);
     EXPECT_TRUE(play.Shared().Time.Paused);
     EXPECT_TRUE(play.Offers("resumeGame"));
+}
+
+TEST(PauseScreen, TheCardKeepsUpWithPointsThatLandWhileTheWindowIsAway) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {{{"Pickup", R"("tag": "PickupCoinDoubler", "z": 28)"}}});
+    ASSERT_TRUE(play.Until([&] { return !play.World().Filter<ScoreFeedbackComponent>().Empty(); }, 600));
+    const int atPause = play.Shared().Run.Score;
+    play.Focus(false);
+    play.Step(120);
+    const std::string landed = std::to_string(play.Shared().Run.Score);
+    ASSERT_GT(play.Shared().Run.Score, atPause);
+    EXPECT_EQ(play.Text("currentScoreText"), landed);
+    EXPECT_EQ(play.Text("scoreText"), landed);
+}
+
+TEST(PauseScreen, ATapOnResumeThatComesBeforeTheFocusNoticeIsKept) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {});
+    play.Step(60);
+    play.Focus(false);
+    play.Step(60);
+    const std::optional<VisibleElement> resume = play.Find("resumeGame");
+    ASSERT_TRUE(resume);
+    play.Tap(resume->Bounds.Center());
+    play.Focus(true);
+    const float held = play.Rider()->Z;
+    play.Step(200);
+    EXPECT_GT(play.Rider()->Z, held);
+    EXPECT_FALSE(play.Shows("ScreenPause"));
 }
 
 TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
@@ -170,6 +203,40 @@ TEST(RunOverScreen, CountsUpWhatIsCreditedAndCannotBeLeftBeforeThat) {
     play.Key("Space");
     play.Reach("Home");
     EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+TEST(RunOverScreen, TheExperienceBarRollsOverIntoTheNextLevel) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& player) { player.XP = 55; });
+    FixtureRun play(saves, {});
+    play.Step(600);
+    play.Press("pause");
+    play.Press("finishGame");
+    play.Reach("ScreenRunOver");
+    const int total = 55 + play.Shared().Run.XP;
+    const auto& levels = play.Game().Entry().Container().Get<profile::IPlayerLevelService>();
+    const int first = levels.GetProgressRequiredFor(1);
+    ASSERT_LT(55, first);
+    ASSERT_GE(total, first);
+    ASSERT_LT(total - first, levels.GetProgressRequiredFor(2));
+
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 300; ++frame) {
+        play.Step();
+        const std::string text = play.Text("progressLabel");
+        if (text.empty()) {
+            continue; // the top bar is still coming in
+        }
+        if (shown.empty() || shown.back() != play.Text("levelLabel") + " " + text) {
+            shown.push_back(play.Text("levelLabel") + " " + text);
+        }
+        const std::vector<std::string> parts = Strings::Split(text, '/');
+        ASSERT_EQ(parts.size(), 2U) << text;
+        ASSERT_LT(std::stoi(parts[0]), std::stoi(parts[1])) << text;
+    }
+    EXPECT_EQ(shown.back(), fmt::format("2 {}/{}", total - first, levels.GetProgressRequiredFor(2)));
+    EXPECT_THAT(shown, testing::Contains(fmt::format("1 55/{}", first)));
+    EXPECT_EQ(levels.LevelIndex(), 0); // taken at home
 }
 
 } // namespace

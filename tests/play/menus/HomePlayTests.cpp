@@ -37,6 +37,18 @@ TEST(Home, AScreenThatFailsToLoadIsLoggedAndTheGameCanStillBePlayed) {
     EXPECT_THAT(game.Errors(), Contains("failed load: ui/screens/MainTop -> View(main_top)"));
 }
 
+TEST(Home, ItsLevelBarReadsAsTheTopBarDoesElsewhere) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 7; });
+    Play game(saves);
+    game.ReachHome();
+    const std::string home = game.Text("progressionLabel");
+    game.Press("btnShop");
+    game.Step(60);
+    EXPECT_EQ(game.Text("progressLabel"), home);
+    EXPECT_TRUE(home.starts_with("7/")) << home;
+}
+
 TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 500; });

@@ -57,8 +57,9 @@ TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
     Tap("button");
     Frames(5);
     EXPECT_TRUE(_menu.IsHidden(Screens::LevelUp));
-    EXPECT_THAT(Texts(), IsSupersetOf({"4", "50 / 400", "1,234,567"}));
-    EXPECT_THAT(Texts(), Not(Contains("50/400"))) << "the top bar leaves the level to the home screen";
+    EXPECT_THAT(Texts(), IsSupersetOf({"4", "50/400", "1,234,567"}));
+    EXPECT_EQ(Control("progressionLabel").value_or(VisibleElement{}).Text, "50/400");
+    EXPECT_FALSE(Control("progressLabel")) << "the top bar leaves the level to the home screen";
 }
 
 TEST_F(Menus, AScreenHasItsServicesBeforeItWakesAndItsTemplatesPatternHasNone) {

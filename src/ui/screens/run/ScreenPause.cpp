@@ -30,13 +30,28 @@ void ScreenPause::OnEnable() {
     _sharedData->Time.Paused = true;
     ui::UILayouts::Get(DataTags::Layouts::InRun).Hide(DataTags::Screens::Revive);
     _countDownWidget->Cancel();
-    const RunData& run = _sharedData->Run;
+    _shownScore.reset();
     if (_gameModeService->Intent().Mode != GameMode::TrialRun &&
         _sharedData->Profile->ProgressionProfile().Runs() > 0) {
-        _highScoreWidget->SetScore(run.Score, run.Multiplier,
-                                   RiderLadderHelper::GetNextHighScoreStep(*_sharedData, *_ladders));
+        ShowScore();
     } else {
         _highScoreWidget->Hide();
+    }
+}
+
+void ScreenPause::Update() {
+    // Points that were in flight when the game stopped go on landing, and the card keeps up with the display behind.
+    if (_shownScore) {
+        ShowScore();
+    }
+}
+
+void ScreenPause::ShowScore() {
+    const RunData& run = _sharedData->Run;
+    const std::pair shown{run.Score, run.Multiplier};
+    if (std::exchange(_shownScore, shown) != shown) {
+        _highScoreWidget->SetScore(run.Score, run.Multiplier,
+                                   RiderLadderHelper::GetNextHighScoreStep(*_sharedData, *_ladders));
     }
 }
 
@@ -52,15 +67,21 @@ void ScreenPauseSystem::Run(EcsSystems&) {
     }
 }
 
-void ScreenPauseSystem::Refocus(bool) {
+void ScreenPauseSystem::Refocus(bool isPause) {
     _shared->Profile->ProgressionProfile().UpdateFromRun(_shared->Run, false);
     _profileService.WriteIfDirty();
-    if (_screen && !_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+    if (!_screen || _movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+        return;
+    }
+    if (isPause) {
         // Shown afresh, so that a countdown under way does not resume a game that nobody is looking at.
         _screen->SetActive(false);
-        _screen->SetActive(true);
-        _shared->Events.Push(GamePausedEvent());
+    } else if (_screen->Active()) {
+        // The card is up already, and a tap on Resume that came before the notice has started its countdown.
+        return;
     }
+    _screen->SetActive(true);
+    _shared->Events.Push(GamePausedEvent());
 }
 
 void ScreenPauseSystem::Destroy(EcsSystems&) {

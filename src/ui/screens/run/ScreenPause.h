@@ -32,10 +32,14 @@ public:
     /// `onResume` is called when the countdown has run out.
     void Init(std::function<void()> onFinish, std::function<void()> onResume);
     void OnEnable() override;
+    void Update() override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _finishGame, _resumeGame, _resumeAnimator, _countDownWidget, _highScoreWidget)
 
 private:
+    /// Shows the run's score on the card when it differs from what the card shows.
+    void ShowScore();
+
     Ref<Button> _finishGame;
     Ref<Button> _resumeGame;
     Ref<Animator> _resumeAnimator;
@@ -44,6 +48,7 @@ private:
     ServiceRef<SharedData> _sharedData;
     ServiceRef<LadderCollection> _ladders;
     ServiceRef<IGameModeService> _gameModeService;
+    std::optional<std::pair<int, float>> _shownScore; ///< Empty while the card shows no score.
 };
 
 /// Keeps the pause screen loaded for a run, shows it when the focus changes, and saves while it is up.
