@@ -166,8 +166,8 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_THAT(answers[7]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
     EXPECT_EQ(answers[9]["district"], "Brooklyn");
     EXPECT_EQ(answers[10]["reached"], false);
-    EXPECT_TRUE(answers[12]["errors"].IsArray());
-    EXPECT_THAT(answers[12]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
+    EXPECT_EQ(answers[12]["errors"].Text(), "[]") << "answered, not logged; and an offline start's lines are expected";
+    EXPECT_THAT(driver.ErrorOutput(), HasSubstr("error: [ads] UserId cannot be empty or null\n")) << "still logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 
