@@ -23,7 +23,10 @@ bool CanBeTapped(const Button& button) {
 
 void BackActionSystem::Run(EcsSystems&) {
     const Input& input = PerGame<Input>();
-    if (!input.WasKeyPressed(Key) || input.IsTextInputActive()) {
+    // The field may have seen the key first this frame and stopped editing already.
+    const bool editing = _wasEditing || input.IsTextInputActive();
+    _wasEditing = input.IsTextInputActive();
+    if (!input.WasKeyPressed(Key) || editing) {
         return;
     }
     const std::vector<Ref<UIScreen>> screens = UIViews::ShownScreens();

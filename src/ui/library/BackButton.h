@@ -16,6 +16,9 @@ class BackActionSystem final : public IEcsRunSystem {
 public:
     static constexpr std::string_view Key = "Escape";
     void Run(EcsSystems& systems) override;
+
+private:
+    bool _wasEditing = false;
 };
 
 } // namespace kestrel::ui
