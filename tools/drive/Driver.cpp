@@ -19,7 +19,7 @@ Vec2 FromBottom(Vec2 place) {
 } // namespace
 
 Driver::Driver(const DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
-    : _game(options, prepare) {
+    : _game(options, prepare), _withoutServices(options.Services == "none") {
     PerGame<Application>().OpenUrl = [this](const std::string& url) { _opened.push_back(url); };
     if (options.Render) {
         _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [&display = OpenDisplay()] { display.Draw(); });
@@ -137,8 +137,11 @@ bool Driver::Shows(std::string_view screen) const {
 }
 
 DriverStatus Driver::Status() const {
-    return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(_game.Entry()),
-            PerGame<EngineLog>().ErrorLines()};
+    std::vector<std::string> errors = PerGame<EngineLog>().ErrorLines();
+    if (_withoutServices) {
+        std::erase_if(errors, [](const std::string& line) { return IsExpectedWithoutServices(line); });
+    }
+    return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(_game.Entry()), std::move(errors)};
 }
 
 std::optional<RiderStatus> Driver::Rider() const {

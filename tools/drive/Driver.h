@@ -67,6 +67,7 @@ private:
     Display& OpenDisplay();
 
     startup::Game _game;
+    bool _withoutServices; ///< Whether the errors that every offline start logs are left out of `Status`.
     std::unique_ptr<Display> _display;
     Subscription _draw;
     Subscription _autopilot;

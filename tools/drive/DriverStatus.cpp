@@ -27,6 +27,21 @@ Vec3 PositionOf(EcsWorld& world, Entity player) {
 
 } // namespace
 
+bool IsExpectedWithoutServices(std::string_view tag, std::string_view text) {
+    return std::ranges::any_of(ErrorsWithoutServices, [&](const ExpectedError& expected) {
+        return expected.Tag == tag && expected.Text == text;
+    });
+}
+
+bool IsExpectedWithoutServices(std::string_view line) {
+    constexpr std::string_view Label = "error: [";
+    const std::size_t tagEnd = line.find("] ");
+    if (!line.starts_with(Label) || tagEnd == std::string_view::npos) {
+        return false;
+    }
+    return IsExpectedWithoutServices(line.substr(Label.size(), tagEnd - Label.size()), line.substr(tagEnd + 2));
+}
+
 std::optional<RiderStatus> RiderStatus::Of(const run::GameSystems& systems) {
     EcsWorld& world = systems.Worlds.Default();
     const Entity player = world.FirstEntityWithComponent<run::Player>();

@@ -35,13 +35,33 @@ struct RiderStatus {
     }
 };
 
+/// A line that the game logs as an error by design.
+struct ExpectedError {
+    std::string_view Tag;
+    std::string_view Text;
+};
+
+/// What every start without the online services logs: with no login there is no user id, so the advert library
+/// refuses to start and analytics is not told whose events it sends. The game plays on without adverts.
+inline constexpr ExpectedError ErrorsWithoutServices[] = {
+    {"ads", "UserId cannot be empty or null"},
+    {"ads", "Invalid user data given. Check logs for more info."},
+    {"bootstrap", "User from Auth service is invalid, skipping the call to SetBackendID"},
+};
+
+[[nodiscard]] bool IsExpectedWithoutServices(std::string_view tag, std::string_view text);
+/// The same for a line as standard error shows it.
+[[nodiscard]] bool IsExpectedWithoutServices(std::string_view line);
+
 /// What every answer of the driver holds.
 struct DriverStatus {
     std::int64_t Frame = 0;
     startup::EntryPointState Entry{};
     run::GameState State{};
     std::vector<std::string> Screens;
-    std::vector<std::string> Errors; ///< The error and exception lines logged so far, as standard error shows them.
+    /// The error and exception lines logged so far, as standard error shows them; without the services, less those
+    /// that every such start logs.
+    std::vector<std::string> Errors;
 
     void Describe(auto& field) {
         field("frame", Frame);

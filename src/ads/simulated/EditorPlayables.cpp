@@ -16,8 +16,9 @@ EditorRewardedAd::EditorRewardedAd(Log logger, std::shared_ptr<IRewardedAdListen
                                    WatchFailureType failureType, int adCanvasSortOrder, std::function<void()> onAdShown,
                                    std::function<void()> onAdClosed)
     : AbstractRewardedAd(std::move(logger), std::move(placementName), std::move(listener), std::nullopt),
-      _overlay{duration,    failureRate,     openDelay,       closeDelay,
-               failureType, {0, 0, 1, 0.8f}, "RewardedVideo", adCanvasSortOrder},
+      _overlay{
+          duration,         failureRate, openDelay, closeDelay, failureType, OverlayColor, std::string(OverlayName),
+          adCanvasSortOrder},
       _onShown(std::move(onAdShown)),
       _onClose(std::move(onAdClosed)) {}
 
@@ -41,8 +42,14 @@ EditorInterstitial::EditorInterstitial(Log logger, std::shared_ptr<IInterstitial
                                        int adCanvasSortOrder, std::function<void()> onAdShown,
                                        std::function<void()> onAdClosed)
     : AbstractInterstitial(std::move(logger), std::move(placementName), std::move(listener), std::nullopt),
-      _overlay{duration,       failureRate,      0, closeDelay, WatchFailureType::ManualClose, {1, 0, 1, 0.8f},
-               "Interstitial", adCanvasSortOrder},
+      _overlay{duration,
+               failureRate,
+               0,
+               closeDelay,
+               WatchFailureType::ManualClose,
+               OverlayColor,
+               std::string(OverlayName),
+               adCanvasSortOrder},
       _onShown(std::move(onAdShown)),
       _onClose(std::move(onAdClosed)) {}
 

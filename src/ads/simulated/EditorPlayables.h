@@ -10,6 +10,10 @@ namespace kestrel::ads {
 
 class EditorRewardedAd final : public AbstractRewardedAd {
 public:
+    /// How the overlay of a rewarded video names itself, and its see-through blue.
+    static constexpr std::string_view OverlayName = "RewardedVideo";
+    static constexpr Color OverlayColor{0, 0, 1, 0.8f};
+
     EditorRewardedAd(Log logger, std::shared_ptr<IRewardedAdListener> listener, std::string placementName,
                      float duration, float openDelay, float closeDelay, float failureRate, WatchFailureType failureType,
                      int adCanvasSortOrder, std::function<void()> onAdShown, std::function<void()> onAdClosed);
@@ -25,6 +29,10 @@ private:
 
 class EditorInterstitial final : public AbstractInterstitial {
 public:
+    /// How the overlay of an interstitial names itself, and its see-through magenta.
+    static constexpr std::string_view OverlayName = "Interstitial";
+    static constexpr Color OverlayColor{1, 0, 1, 0.8f};
+
     EditorInterstitial(Log logger, std::shared_ptr<IInterstitialListener> listener, std::string placementName,
                        float duration, float closeDelay, float failureRate, int adCanvasSortOrder,
                        std::function<void()> onAdShown, std::function<void()> onAdClosed);

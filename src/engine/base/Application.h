@@ -21,6 +21,8 @@ struct Application {
     std::filesystem::path DataFolder;    ///< The player's files.
     std::filesystem::path CacheFolder;   ///< What can be fetched again; inside the data folder.
     std::filesystem::path PackageFolder; ///< Read-only.
+    /// The window's icon: the address of a PNG among the assets. Without one the window has the system's own.
+    std::string Icon = "app/Icon.png";
 
     glm::ivec2 ScreenSize{540, 960}; ///< Pixels; follows the window.
     int TargetFrameRate = 60;

@@ -1,5 +1,6 @@
 #include "engine/host/WindowLoop.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
@@ -17,6 +18,16 @@ namespace kestrel::engine {
 namespace {
 
 std::atomic<bool> quitSignalled = false;
+
+/// A missing or unreadable icon costs the window only its picture.
+Bitmap LoadIcon(const std::string& address) {
+    try {
+        return address.empty() ? Bitmap() : Bitmap::DecodePng(PerGame<Assets>().Files.Bytes(address));
+    } catch (const std::exception& error) {
+        EngineLog::Warning("host", fmt::format("The window has no icon: {}", error.what()));
+        return {};
+    }
+}
 
 void DescribeGraphics(const GraphicsInfo& graphics) {
     DeviceInfo& device = PerGame<DeviceInfo>();
@@ -36,7 +47,7 @@ void WindowLoop::CatchQuitSignals() {
 
 WindowLoop::WindowLoop() {
     Application& application = PerGame<Application>();
-    _display = Display::OpenWindow(application.ProductName, application.ScreenSize);
+    _display = Display::OpenWindow(application.ProductName, application.ScreenSize, LoadIcon(application.Icon));
     DescribeGraphics(_display->Graphics());
     PerGame<AudioEngine>().SetOutput(OpenSoundDevice());
     PerGame<AudioEngine>().SetListener([] {

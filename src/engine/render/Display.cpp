@@ -91,9 +91,19 @@ Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)
 
 Display::~Display() = default;
 
-std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size) {
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
     auto surface = Surface::Start(true);
     surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE);
+    if (icon.Width > 0 && icon.Height > 0) {
+        // SDL copies the pixels, so the picture only has to last this call.
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Pixels.data()), icon.Width, icon.Height,
+                                               32, icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (picture) {
+            SDL_SetWindowIcon(surface->Window, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     std::unique_ptr<Display> display(new Display(std::move(surface)));
     display->FollowWindowSize();
     return display;

@@ -24,7 +24,9 @@ class Display {
 public:
     /// A resizable window of this size, or as much of it as fits the screen; it starts SDL's video and events, which
     /// the host polls. Sets `Application::ScreenSize`. Throws DisplayException.
-    [[nodiscard]] static std::unique_ptr<Display> OpenWindow(const std::string& title, glm::ivec2 size);
+    /// An empty `icon` leaves the system's own.
+    [[nodiscard]] static std::unique_ptr<Display> OpenWindow(const std::string& title, glm::ivec2 size,
+                                                             const Bitmap& icon = {});
     /// Needs no display, and draws at `Application::ScreenSize`. Throws DisplayException.
     [[nodiscard]] static std::unique_ptr<Display> OpenOffscreen();
     ~Display();

@@ -1,6 +1,7 @@
 #include "standins/ads/StandInMediation.h"
 
 #include "ads/mediation/IronSourceAdManagerProvider.h"
+#include "ads/simulated/EditorPlayables.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/controls/Controls.h"
@@ -10,7 +11,8 @@ namespace {
 
 using namespace ads;
 
-constexpr Color Backdrop{0.11f, 0.14f, 0.33f, 1};
+/// A banner's strip; the full-screen overlays take the colours of the simulated ads that they stand for.
+constexpr Color BannerBackdrop{0.11f, 0.14f, 0.33f, 1};
 const SdkError NoFill{1, "There is no ad to show"};
 const SdkError PlaybackFailed{2, "The ad could not be played"};
 
@@ -121,7 +123,6 @@ Task<> StandInMediation::FetchInterstitial() {
 
 std::shared_ptr<EditorAd> StandInMediation::Present(EditorAd::Options options, SdkFullScreenEvents& events,
                                                     const SdkAdInfo& info, const std::string& placement) {
-    options.BackgroundColor = Backdrop;
     options.CanvasSortOrder = _configuration->EditorAdCanvasSortOrder;
     const auto overlay = std::make_shared<TappableAd>(std::move(options));
     overlay->OnShow.Add([this, &events, info, placement] {
@@ -149,7 +150,8 @@ Task<> StandInMediation::PlayVideo(std::string placement) {
     const auto overlay = Present({.Duration = static_cast<float>(config.WatchDuration),
                                   .AdOpenDelay = config.AdOpenDelay,
                                   .AdCloseDelay = static_cast<float>(config.AdClosedDelay),
-                                  .Name = "Video"},
+                                  .BackgroundColor = EditorRewardedAd::OverlayColor,
+                                  .Name = std::string(EditorRewardedAd::OverlayName)},
                                  RewardedVideo, info, placement);
     overlay->OnSuccess.Add([this, info, placement] { Rewarded.Raise({placement, "reward", 1}, &info); });
     overlay->Show();
@@ -166,7 +168,8 @@ Task<> StandInMediation::PlayInterstitial(std::string placement) {
     }
     Present({.Duration = static_cast<float>(config.WatchDuration),
              .AdCloseDelay = config.AdClosedDelay,
-             .Name = "Interstitial"},
+             .BackgroundColor = EditorInterstitial::OverlayColor,
+             .Name = std::string(EditorInterstitial::OverlayName)},
             Interstitial, info, placement)
         ->Show();
 }
@@ -191,7 +194,7 @@ Task<> StandInMediation::FetchBanner(BannerSize size, BannerPosition position) {
 void StandInMediation::DisplayBanner() {
     if (_loadedBanner && !_shownBanner) {
         _shownBanner =
-            std::make_shared<EditorBannerAd>(0, 0, Backdrop, "Banner", _configuration->EditorAdCanvasSortOrder,
+            std::make_shared<EditorBannerAd>(0, 0, BannerBackdrop, "Banner", _configuration->EditorAdCanvasSortOrder,
                                              _loadedBanner->first, _loadedBanner->second);
         _shownBanner->Show();
     }

@@ -32,6 +32,7 @@
 #include "run/track/generator/GeneratorSystems.h"
 #include "run/track/themes/ThemeSkylines.h"
 #include "run/triggers/TriggerSystems.h"
+#include "ui/library/BackButton.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UISystem.h"
 
@@ -53,6 +54,9 @@ void Composition::AddEarly(EcsSystemsBuilder& group) const {
     group.Add<ui::UILayoutSystem>(Logs::UI());
     group.Add<GameSystem>();
     group.Add<ui::UISystem>();
+    if (Options.EnableInput) {
+        group.Add<ui::BackActionSystem>();
+    }
     group.Add<TimeSyncSystem>();
     group.Add<PushEventTriggerSystem>();
     group.Add<TriggerDestroySystem>();

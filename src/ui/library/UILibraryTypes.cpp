@@ -1,6 +1,7 @@
 #include "ui/library/UILibraryTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "ui/library/BackButton.h"
 #include "ui/library/UI3DWorldScale.h"
 #include "ui/library/UISafeRect.h"
 #include "ui/library/UIScreen.h"
@@ -10,7 +11,7 @@
 namespace kestrel::ui {
 
 void RegisterUILibraryTypes(TypeRegistry& types) {
-    types.Add<UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable>();
+    types.Add<UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable, BackButton>();
 }
 
 } // namespace kestrel::ui

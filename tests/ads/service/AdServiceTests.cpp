@@ -10,7 +10,10 @@
 #include "engine/base/Application.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/CanvasTypes.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/graphics/Label.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "standins/ads/StandInMediation.h"
 #include "support/TestRuntime.h"
@@ -22,6 +25,8 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 constexpr int Second = 60;
+/// What a shown overlay says first, and the colour of its panel.
+using Look = std::pair<std::string, Color>;
 
 /// The game's ad service over the adapter and the stand-in SDK.
 struct AdGame {
@@ -55,6 +60,16 @@ struct AdGame {
         return Game.StepUntil([] { return !PerGame<CanvasSystem>().ListVisible().empty(); });
     }
 
+    static Look OverlayLook() {
+        for (const Ref<SceneObject>& root : PerGame<Scene>().Roots()) {
+            if (const Ref<SceneObject> panel = root->Find("DUMMY_PANEL")) {
+                const std::string text = panel->Find("Center Label")->GetComponent<Label>()->Text();
+                return {text.substr(0, text.find('\n')), panel->GetComponent<Image>()->Tint};
+            }
+        }
+        return {};
+    }
+
     TestRuntime Game;
     standins::StandInMediation& Sdk = standins::StandInMediation::Install();
     profile::PlayerSettingsService Settings{std::make_shared<profile::MemoryGameSettingsStorage>(), nullptr, Log::Null};
@@ -69,6 +84,7 @@ TEST(AdService, AVideoWatchedToItsEndPaysOnceAndGivesThePlayersSoundBack) {
     for (int video = 0; video < 2; ++video) {
         ads.Request(ads.Service);
         ASSERT_TRUE(ads.WaitForOverlay());
+        EXPECT_EQ(AdGame::OverlayLook(), Look("SHOWING REWARDEDVIDEO", {0, 0, 1, 0.8f}));
         EXPECT_FALSE(ads.Settings.PlayerSettings().IsSfxEnabled());
         PerGame<Input>().ScriptTap({100, 100});
         ads.Game.Step(6 * Second);
@@ -230,6 +246,7 @@ TEST(AdManager, AnInterstitialIsLoadedOnRequestPlayedOnceAndReportsItsImpression
                                 [&](const AdResponse&) { manager.CreateInterstitial("Break", listener); });
     ASSERT_TRUE(ads.Game.StepUntil([&] { return manager.PlayLoadedInterstitial("Break") || manager.IsAdPlaying(); }));
     ASSERT_TRUE(ads.WaitForOverlay());
+    EXPECT_EQ(AdGame::OverlayLook(), Look("SHOWING INTERSTITIAL", {1, 0, 1, 0.8f}));
     PerGame<Input>().ScriptKey("Left Ctrl");
     ads.Game.Step(3);
     EXPECT_EQ(listener->Heard, InterstitialStatus::Success);

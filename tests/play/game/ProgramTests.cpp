@@ -47,6 +47,15 @@ public:
         return ChildProcess(Strings::Split("xdotool search --onlyvisible --name Kestrel " + action, ' '), Environment())
                    .Wait() == 0;
     }
+    /// The first numbers of the icon that the game's window shows its window manager: its width and height first.
+    [[nodiscard]] std::string WindowIcon() const {
+        ChildProcess search({"xdotool", "search", "--onlyvisible", "--name", "Kestrel"}, Environment());
+        search.Wait();
+        const std::string window = Strings::Split(Strings::Trim(search.Output()), '\n').front();
+        ChildProcess property({"xprop", "-notype", "-id", window, "32c", "_NET_WM_ICON"}, Environment());
+        property.Wait();
+        return property.Output().substr(0, 40);
+    }
     void Click(Vec2 place) const {
         Do(fmt::format("mousemove --window %1 {} {} click 1", RoundToInt(place.x), RoundToInt(place.y)));
     }
@@ -166,8 +175,8 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_THAT(answers[7]["elements"].Text(), HasSubstr(R"("kind":"touch")"));
     EXPECT_EQ(answers[9]["district"], "Brooklyn");
     EXPECT_EQ(answers[10]["reached"], false);
-    EXPECT_TRUE(answers[12]["errors"].IsArray());
-    EXPECT_THAT(answers[12]["errors"].Text(), testing::Not(HasSubstr("Nonsense"))) << "answered, not logged";
+    EXPECT_EQ(answers[12]["errors"].Text(), "[]") << "answered, not logged; and an offline start's lines are expected";
+    EXPECT_THAT(driver.ErrorOutput(), HasSubstr("error: [ads] UserId cannot be empty or null\n")) << "still logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 
@@ -180,6 +189,7 @@ TEST(Programs, EachOfTwoStartsInARealWindowPlaysARunToALevelUpAndASignalQuitsCle
         LeaveOneRunShortOfALevel(saves);
         ChildProcess game({GameProgram, "--data-dir", saves.Path()}, screen.Environment());
         ASSERT_TRUE(Eventually([&] { return !game.IsRunning() || screen.Do("windowfocus"); }));
+        EXPECT_THAT(screen.WindowIcon(), testing::ContainsRegex("_NET_WM_ICON = [1-9][0-9]*, [1-9][0-9]*, "));
 
         // The run must be started by a key: until it has crashed there are no clicks.
         ASSERT_TRUE(Eventually([&] {

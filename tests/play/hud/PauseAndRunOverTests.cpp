@@ -33,6 +33,21 @@ TEST(PauseScreen, HoldsTheRunUntilItsCountdownHasRunOut) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
+TEST(PauseScreen, TheBackActionPausesTheRunAndThenResumesIt) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, {});
+    play.Key("Escape");
+    play.Step(30);
+    ASSERT_TRUE(play.Offers("resumeGame"));
+    const float held = play.Rider()->Z;
+    play.Key("Escape");
+    play.Step(200);
+    EXPECT_GT(play.Rider()->Z, held);
+    EXPECT_FALSE(play.Shows("ScreenPause"));
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
 TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
     SaveFolder saves;
     saves.WriteVeteran();

@@ -29,6 +29,32 @@ TEST(Home, ShowsOnlyRealTextsAndNoButtonThatLeadsNowhere) {
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
+TEST(Home, TheBackActionLeadsFromATabHomeAndStaysThere) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(saves);
+    game.ReachHome();
+    const struct {
+        const char* tab;
+        const char* screen;
+    } cases[] = {{"btnShop", "ScreenShop"}, {"btnRider", "ScreenRiderSelection"}, {nullptr, "ScreenMain"}};
+    for (const auto& [tab, screen] : cases) {
+        if (tab) {
+            game.Press(tab);
+        }
+        game.Reach(screen);
+        game.Step(60);
+        game.Key("Escape");
+        game.Step(60);
+        EXPECT_TRUE(game.Shows("ScreenMain")) << screen;
+        EXPECT_TRUE(game.Shows("ScreenMainNavigation")) << screen;
+        if (tab) {
+            EXPECT_FALSE(game.Shows(screen));
+        }
+    }
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
 TEST(Home, AScreenThatFailsToLoadIsLoggedAndTheGameCanStillBePlayed) {
     SaveFolder saves;
     saves.WriteVeteran();

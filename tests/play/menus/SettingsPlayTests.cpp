@@ -265,6 +265,39 @@ TEST(Deletion, OfflineShowsTheErrorAndSendsNothing) {
     EXPECT_TRUE(game.Shows("ScreenSettings"));
 }
 
+TEST(Deletion, TheBackActionClosesOnePromptAtATimeAndDeletesNothing) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    Play game(Play::Online(saves));
+    OpenSettings(game);
+    game.Press("btnDeleteData");
+    game.Reach("ScreenDeleteData");
+    game.Step(30);
+    game.Press("toggle");
+    game.Press("buttonContinue");
+    ASSERT_TRUE(game.Until([&] { return game.ShowsText("Are you sure?"); }, 300));
+    game.Step(30);
+
+    game.Key("Escape");
+    game.Step(30);
+    EXPECT_FALSE(game.ShowsText("Are you sure?"));
+    EXPECT_TRUE(game.Shows("ScreenSettings"));
+    while (game.Shows("ScreenDeleteData")) {
+        game.Key("Escape");
+        game.Step(30);
+    }
+    EXPECT_TRUE(game.Shows("ScreenSettings"));
+    game.Key("Escape");
+    game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenSettings"));
+    game.Key("Escape");
+    game.Step(30);
+    EXPECT_TRUE(game.Shows("ScreenMain")) << "home has nothing to go back to";
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::None);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(Deletion, ARequestReadAtLeisureIsSentAndLaterReportedDone) {
     SaveFolder saves;
     saves.WriteVeteran();

@@ -6,14 +6,6 @@
 #include "gamedata/DataTags.h"
 
 namespace kestrel {
-namespace {
-
-bool IsAboutHavingNoUser(std::string_view line) {
-    return line.starts_with("User from Auth service is invalid") || line.starts_with("UserId cannot be empty") ||
-           line.starts_with("Invalid user data given");
-}
-
-} // namespace
 
 void SaveFolder::WriteConsent() const {
     WriteFile(Path() / "Vorn.Consent.ConsentDataKey",
@@ -77,8 +69,8 @@ drive::DriverOptions Play::Online(const SaveFolder& saves) {
 Play::Play(const drive::DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
     : Driver(options, prepare),
       _logHook(PerGame<EngineLog>().AddHook(
-          [this, offline = options.Services == "none"](LogType type, std::string_view, std::string_view text) {
-              if (type >= LogType::Error && !(offline && IsAboutHavingNoUser(text))) {
+          [this, offline = options.Services == "none"](LogType type, std::string_view tag, std::string_view text) {
+              if (type >= LogType::Error && !(offline && drive::IsExpectedWithoutServices(tag, text))) {
                   const std::lock_guard lock(_mutex);
                   _errors.emplace_back(text);
               }
