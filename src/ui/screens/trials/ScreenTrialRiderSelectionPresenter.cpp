@@ -89,7 +89,7 @@ void ScreenTrialRiderSelectionPresenter::TearDown() {
 }
 
 std::string ScreenTrialRiderSelectionPresenter::Title(const trials::Trial& trial) {
-    return LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial.LocalizationKey);
+    return TrialsStrings::TrialTitle(trial.LocalizationKey);
 }
 
 TrialRiderSelectionWidget::WidgetContext ScreenTrialRiderSelectionPresenter::WidgetContext(DataTag rider) {

@@ -39,7 +39,7 @@ bool ScreenTrialsPresenter::IsUnlocked(const trials::Trial& trial) const {
 }
 
 std::string ScreenTrialsPresenter::Name(const trials::Trial& trial) const {
-    return LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial.LocalizationKey);
+    return TrialsStrings::TrialTitle(trial.LocalizationKey);
 }
 
 TrialWidget::Context ScreenTrialsPresenter::BuildContext(const trials::Trial& trial) {
@@ -118,10 +118,7 @@ void ScreenTrialsPresenter::SelectTrial(const std::string& trialId) {
     if (!trial || !IsUnlocked(*trial)) {
         return;
     }
-    ShowTrialRiderSelection(
-        {.TrialId = trial->Id,
-         .Name = LocalizationHelper::GetString(LocalizationHelper::Tab::Trials, trial->LocalizationKey, "title"),
-         .NameIdentifier = trial->NameIdentifier});
+    ShowTrialRiderSelection({.TrialId = trial->Id, .Name = Name(*trial), .NameIdentifier = trial->NameIdentifier});
 }
 
 void ScreenTrialsPresenter::ShowInfo() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/localization/LocalizationHelper.h"
+
+#include <string>
 #include <string_view>
 
 /// The keys of the trials list. In the first three, "{0}" stands for a trial's localization key.
@@ -8,5 +11,10 @@ namespace kestrel::ui::TrialsStrings {
 constexpr std::string_view Title = "trials.{0}.title";
 constexpr std::string_view Description = "trials.{0}.description";
 constexpr std::string_view LockedDescription = "trials.{0}.locked_description";
+
+/// A trial's name, as every screen of the trials shows it.
+[[nodiscard]] inline std::string TrialTitle(std::string_view localizationKey) {
+    return LocalizationHelper::GetStringWithFormatKey(Title, localizationKey);
+}
 
 } // namespace kestrel::ui::TrialsStrings

@@ -245,10 +245,9 @@ void ScreenTrialLadderPresenter::OnContinue() {
     }
     UILayouts::Get(DataTags::Layouts::MainMenu).Hide(ScreenTrialLadder::Tag);
     // The rider selection is opened on this trial, whatever it showed before.
-    ShowTrialRiderSelection(
-        {.TrialId = trial->Id,
-         .Name = LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Title, trial->LocalizationKey),
-         .NameIdentifier = trial->NameIdentifier});
+    ShowTrialRiderSelection({.TrialId = trial->Id,
+                             .Name = TrialsStrings::TrialTitle(trial->LocalizationKey),
+                             .NameIdentifier = trial->NameIdentifier});
 }
 
 void ScreenTrialLadderPresenter::OnClose() {
