@@ -102,6 +102,13 @@ Json::Object Commands::Perform(const std::string& command, std::string_view rest
         _driver.SetAutopilot(Words(rest, 1, "autopilot on|off").Choice({"off", "on"}) == 1);
     } else if (command == "ui" && rest.empty()) {
         return {{"elements", ElementsJson(_driver.Elements())}};
+    } else if (command == "loudness" && rest.empty()) {
+        const Loudness heard = _driver.TakeLoudness();
+        const auto rounded = [](double value) { return std::round(value * 10) / 10; };
+        // JSON has no minus infinity: silence has no loudness, and its peak is null.
+        const double peak = heard.TruePeakDecibels();
+        return {{"loudness", heard.Integrated ? Json(rounded(*heard.Integrated)) : Json(nullptr)},
+                {"peak", std::isfinite(peak) ? Json(rounded(peak)) : Json(nullptr)}};
     } else if (command == "shot" && !rest.empty()) {
         _driver.Shot(rest);
     } else if (command == "quit" && rest.empty()) {

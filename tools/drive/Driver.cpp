@@ -1,7 +1,9 @@
 #include "drive/Driver.h"
 
 #include "drive/autopilot/Autopilot.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/http/HttpClient.h"
 #include "engine/input/Input.h"
@@ -16,10 +18,25 @@ Vec2 FromBottom(Vec2 place) {
     return {place.x, static_cast<float>(PerGame<Application>().ScreenSize.y) - place.y};
 }
 
+/// Sets the recorder as the game's sound output before the game loads a sound.
+std::function<void(startup::Game&)> Recording(AudioClip* recording, std::function<void(startup::Game&)> prepare) {
+    return [recording, prepare = std::move(prepare)](startup::Game& game) {
+        if (recording != nullptr) {
+            PerGame<AudioEngine>().SetOutput(OpenSoundRecorder(*recording));
+        }
+        if (prepare) {
+            prepare(game);
+        }
+    };
+}
+
 } // namespace
 
 Driver::Driver(const DriverOptions& options, const std::function<void(startup::Game&)>& prepare)
-    : _game(options, prepare), _withoutServices(options.Services == "none") {
+    : _recording(options.Record.empty() ? nullptr : std::make_unique<AudioClip>()),
+      _recordingFile(options.Record),
+      _game(options, Recording(_recording.get(), prepare)),
+      _withoutServices(options.Services == "none") {
     PerGame<Application>().OpenUrl = [this](const std::string& url) { _opened.push_back(url); };
     if (options.Render) {
         _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [&display = OpenDisplay()] { display.Draw(); });
@@ -28,6 +45,20 @@ Driver::Driver(const DriverOptions& options, const std::function<void(startup::G
 
 Driver::~Driver() {
     _game.NotifyQuit();
+}
+
+Loudness Driver::TakeLoudness() {
+    if (!_recording) {
+        throw InvalidOperationException("the driver records no sound without --record");
+    }
+    const std::size_t from = std::exchange(_measuredFrames, _recording->Samples.size() / 2);
+    return MeasureLoudness(*_recording, from, _measuredFrames);
+}
+
+void Driver::SaveRecording() const {
+    if (_recording) {
+        WriteFile(_recordingFile, _recording->ToWav());
+    }
 }
 
 Display& Driver::OpenDisplay() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/DriverStatus.h"
+#include "engine/audio/Loudness.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/input/Touch.h"
 #include "net/connection/INetworkService.h"
@@ -17,6 +18,8 @@ struct DriverOptions : startup::GameOptions {
 
     /// Draws every frame off screen. Without it no graphics are started before the first shot.
     bool Render = false;
+    /// Mixes the sound as a sound card would, and writes it here as WAV at the end. Empty for silence.
+    std::filesystem::path Record;
 };
 
 /// The whole real game without a window, as fast as it can go, steered only through its input.
@@ -52,6 +55,10 @@ public:
     void Shot(const std::filesystem::path& file);
     /// The addresses that the game has handed to the browser since the last call.
     [[nodiscard]] std::vector<std::string> TakeOpened() { return std::exchange(_opened, {}); }
+    /// Of the sound mixed since the last call. Throws InvalidOperationException unless the driver records.
+    [[nodiscard]] Loudness TakeLoudness();
+    /// Writes what was mixed to the file of `Record`, when there is one.
+    void SaveRecording() const;
 
     [[nodiscard]] DriverStatus Status() const;
     [[nodiscard]] std::optional<RiderStatus> Rider() const;
@@ -66,6 +73,10 @@ public:
 private:
     Display& OpenDisplay();
 
+    /// Outlives the game, whose sound output writes into it.
+    std::unique_ptr<AudioClip> _recording;
+    std::size_t _measuredFrames = 0;
+    std::filesystem::path _recordingFile;
     startup::Game _game;
     bool _withoutServices; ///< Whether the errors that every offline start logs are left out of `Status`.
     std::unique_ptr<Display> _display;

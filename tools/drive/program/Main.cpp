@@ -10,7 +10,7 @@ int main(int argc, char** argv) try {
     drive::DriverOptions options;
     CLI::App command("Plays Kestrel without a window: one command per line in, one line of JSON per command out.\n"
                      "Commands: step N, until NAME N, swipe left|right|up|down, tap X Y, drag X1 Y1 X2 Y2, key NAME,\n"
-                     "focus on|off, autopilot on|off, ui, shot FILE, quit",
+                     "focus on|off, autopilot on|off, ui, shot FILE, loudness, quit",
                      "kestrel-drive");
     options.Declare(command);
     options.DeclareScenario(command);
@@ -27,6 +27,8 @@ int main(int argc, char** argv) try {
         .add_option_function<std::string>("--clock", readClock, "The wall clock's start; it then follows the frames")
         ->type_name("ISO-TIME");
     command.add_flag("--render", options.Render, "Draws every frame off screen");
+    command.add_option("--record", options.Record, "Mixes the sound and writes it to this WAV file at the end")
+        ->type_name("FILE");
     if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
         return *exitCode;
     }
@@ -36,6 +38,7 @@ int main(int argc, char** argv) try {
     for (std::string line; !commands.HasQuit() && std::getline(std::cin, line);) {
         std::cout << commands.Execute(line).Text() << std::endl;
     }
+    driver.SaveRecording();
     const Application& application = PerGame<Application>();
     return application.QuitRequested ? application.ExitStatus : 0;
 } catch (const std::exception& error) {
