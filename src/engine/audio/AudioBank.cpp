@@ -38,28 +38,35 @@ std::string Chunk(std::string_view name, const void* data, std::size_t size) {
 
 } // namespace
 
-AudioClip AudioClip::FromWav(std::string_view bytes) {
-    if (bytes.size() < 12 || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WAVE") {
+WavSamples WavSamples::Find(std::string_view wav) {
+    if (wav.size() < 12 || !wav.starts_with("RIFF") || wav.substr(8, 4) != "WAVE") {
         throw ContentException("Not a WAV file");
     }
     WavFormat format;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::size_t size = Read<std::uint32_t>(bytes.substr(at + 4));
-        const std::string_view name = bytes.substr(at, 4);
-        const std::string_view body = bytes.substr(at + 8, size);
+    for (std::size_t at = 12; at + 8 <= wav.size();) {
+        const std::size_t size = Read<std::uint32_t>(wav.substr(at + 4));
+        const std::string_view name = wav.substr(at, 4);
+        const std::string_view body = wav.substr(at + 8, size);
         at += 8 + size + size % 2;
         if (name == "fmt ") {
             format = Read<WavFormat>(body);
         } else if (name == "data" && format.Encoding == 1 && format.Bits == 16 && format.Channels >= 1 &&
                    format.Channels <= 2 && format.SampleRate >= 1 && format.SampleRate <= 384'000 &&
                    body.size() == size && size >= 4) {
-            AudioClip clip{static_cast<int>(format.SampleRate), format.Channels};
-            clip.Samples.resize(size / 2 / format.Channels * format.Channels);
-            std::memcpy(clip.Samples.data(), body.data(), clip.Samples.size() * 2);
-            return clip;
+            const std::size_t frameBytes = 2 * format.Channels;
+            return {static_cast<int>(format.SampleRate), format.Channels,
+                    body.substr(0, size / frameBytes * frameBytes)};
         }
     }
     throw ContentException("The WAV file holds no whole 16-bit PCM samples in one or two channels");
+}
+
+AudioClip AudioClip::FromWav(std::string_view bytes) {
+    const WavSamples found = WavSamples::Find(bytes);
+    AudioClip clip{found.SampleRate, found.Channels};
+    clip.Samples.resize(found.Bytes.size() / 2);
+    std::memcpy(clip.Samples.data(), found.Bytes.data(), found.Bytes.size());
+    return clip;
 }
 
 AudioClip AudioClip::FromFloats(std::span<const float> samples, int sampleRate, int channels) {

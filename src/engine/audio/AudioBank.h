@@ -12,6 +12,17 @@ namespace kestrel::engine {
 /// Names a sound across all banks. Empty for no sound.
 using AudioEventId = std::string;
 
+/// The samples of a WAV file where they lie in its bytes: 16-bit, channels interleaved.
+struct WavSamples {
+    int SampleRate = 0;
+    int Channels = 1;
+    std::string_view Bytes;
+
+    /// Reads a 16-bit PCM WAV file of one or two channels without copying it. Throws ContentException for anything
+    /// else.
+    [[nodiscard]] static WavSamples Find(std::string_view wav);
+};
+
 /// 16-bit samples, channels interleaved.
 struct AudioClip {
     int SampleRate = 0;

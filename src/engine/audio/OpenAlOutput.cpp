@@ -1,7 +1,6 @@
 #include "engine/audio/AudioOutput.h"
 
 #include "engine/base/Exception.h"
-#include "engine/base/Files.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -9,6 +8,8 @@
 #include <AL/alext.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <unordered_map>
@@ -19,6 +20,41 @@ namespace {
 constexpr int RecordingRate = 44100;
 /// A placed sound is at full volume up to this many metres away, which includes the rider ahead of the camera.
 constexpr float FullVolumeDistance = 15;
+
+/// A whole file in memory for as long as it lives, read ahead at once.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            throw IOException(fmt::format("cannot open {}", path.string()));
+        }
+        struct stat status{};
+        if (fstat(descriptor, &status) == 0 && status.st_size > 0) {
+            _size = static_cast<std::size_t>(status.st_size);
+            _data = mmap(nullptr, _size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        }
+        close(descriptor);
+        if (_data == MAP_FAILED) {
+            throw IOException(fmt::format("cannot read {}", path.string()));
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (_data != MAP_FAILED && _data != nullptr) {
+            munmap(_data, _size);
+        }
+    }
+
+    [[nodiscard]] std::string_view Bytes() const {
+        return _data == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(_data), _size);
+    }
+
+private:
+    void* _data = nullptr;
+    std::size_t _size = 0;
+};
 
 class OpenAlOutput final : public IAudioOutput {
 public:
@@ -44,11 +80,13 @@ public:
         if (_buffers.contains(sound)) {
             return;
         }
-        const AudioClip clip = AudioClip::FromWav(ReadFile(file));
+        // Mapped and handed over as it lies: music takes megabytes, and each copy would hold up the start.
+        const MappedFile wav(file);
+        const WavSamples samples = WavSamples::Find(wav.Bytes());
         ALuint& buffer = _buffers[sound];
         alGenBuffers(1, &buffer);
-        alBufferData(buffer, clip.Channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.Samples.data(),
-                     static_cast<ALsizei>(clip.Samples.size() * sizeof(std::int16_t)), clip.SampleRate);
+        alBufferData(buffer, samples.Channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.Bytes.data(),
+                     static_cast<ALsizei>(samples.Bytes.size()), samples.SampleRate);
     }
 
     void Unload(const AudioEventId& sound) override {
