@@ -11,10 +11,11 @@
 namespace kestrel::cook {
 namespace {
 
+/// In the left channel of stereo samples.
 int RisingCrossings(const std::vector<float>& samples, int second) {
     int crossings = 0;
-    for (int index = second * SoundSampleRate + 1; index < (second + 1) * SoundSampleRate; ++index) {
-        crossings += samples[index - 1] < 0 && samples[index] >= 0;
+    for (int frame = second * SoundSampleRate + 1; frame < (second + 1) * SoundSampleRate; ++frame) {
+        crossings += samples[2 * frame - 2] < 0 && samples[2 * frame] >= 0;
     }
     return crossings;
 }
@@ -90,6 +91,65 @@ TEST(Score, NotesSoundAtTheirPitchAndTime) {
     EXPECT_NEAR(RisingCrossings(samples, 2), 880, 1);
 }
 
+/// The energy of one channel over the frames [from, to).
+double Energy(const std::vector<float>& samples, int channel, std::size_t from, std::size_t to) {
+    double energy = 0;
+    for (std::size_t frame = from; frame < std::min(to, samples.size() / 2); ++frame) {
+        energy += static_cast<double>(samples[2 * frame + channel]) * samples[2 * frame + channel];
+    }
+    return energy;
+}
+
+TEST(Score, TracksTakeTheirSideAndTheirRoom) {
+    const std::size_t note = SoundSampleRate / 4;
+    // Dry and to the left: nothing on the right, and nothing after the note.
+    const auto left = Score{.Step = 0.25f, .Tracks = {{"sine sustain 1 release .01", "A4", 1, 0, -1}}}.Render({});
+    EXPECT_GT(Energy(left, 0, 0, note), 1000.0);
+    EXPECT_LT(Energy(left, 1, 0, note), 1e-6);
+    EXPECT_LE(left.size() / 2, note + SoundSampleRate / 50);
+
+    // Sent to a room of a second: an echo on both sides after the note, which differs between them, dies away,
+    // and ends the sound.
+    const auto roomy =
+        Score{.Step = 0.25f, .Room = 1, .Tracks = {{"sine sustain 1 release .01", "A4", 1, 0, 0, 1}}}.Render({});
+    const std::size_t frames = roomy.size() / 2;
+    EXPECT_GT(frames, note + SoundSampleRate / 2);
+    EXPECT_LT(frames, note + SoundSampleRate * 3 / 2);
+    for (int channel = 0; channel < 2; ++channel) {
+        EXPECT_GT(Energy(roomy, channel, note + 400, note + 4000), 0.01 * Energy(roomy, channel, 0, note));
+        EXPECT_LT(std::abs(roomy[roomy.size() - 2 + channel]), 1e-4f);
+    }
+    double apart = 0;
+    for (std::size_t frame = note + 400; frame < frames; ++frame) {
+        apart += std::abs(roomy[2 * frame] - roomy[2 * frame + 1]);
+    }
+    EXPECT_GT(apart, 1.0);
+}
+
+TEST(Score, ALoopHearsTheEchoOfItsEndAtItsStart) {
+    // The note comes late in the loop; its echo rings on past the end.
+    const Score score{.Step = 0.1f,
+                      .Room = 2,
+                      .Loop = true,
+                      .Tracks = {{"sine sustain 1 release .01", ". . . . . . A4 .", 1, 0, 0, 1}}};
+    const auto samples = score.Render({});
+    const std::size_t stepFrames = SoundSampleRate / 10;
+    ASSERT_EQ(samples.size(), 2 * 8 * stepFrames);
+    for (int channel = 0; channel < 2; ++channel) {
+        // Before the note the echo of the last time round is heard, and it ran on from the loop's end unbroken.
+        EXPECT_GT(Energy(samples, channel, 0, stepFrames),
+                  1e-3 * Energy(samples, channel, 6 * stepFrames, 7 * stepFrames));
+        const float last = samples[samples.size() - 2 + channel];
+        const float first = samples[channel];
+        float largestStep = 0;
+        for (std::size_t frame = 8 * stepFrames - 200; frame < 8 * stepFrames; ++frame) {
+            largestStep =
+                std::max(largestStep, std::abs(samples[2 * frame + channel] - samples[2 * frame - 2 + channel]));
+        }
+        EXPECT_LE(std::abs(first - last), largestStep) << channel;
+    }
+}
+
 TEST(Score, FaultyNotationIsAnError) {
     const ScoreTrack faulty[] = {{"sine", "H4"},   {"sine", "C"},    {"sine", "$self"}, {"sine", "$missing"},
                                  {"sine", "."},    {"sine", "C4:x"}, {"organ"},         {"sine gain"},
@@ -116,8 +176,11 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
         }
         for (const auto& sound : FromJson<AudioBank>(Json::Parse(ReadFile(index))).Events) {
             SCOPED_TRACE(sound.Id);
-            const auto samples = AudioClip::FromWav(ReadFile(cook.Package() / sound.File)).Samples;
+            const AudioClip clip = AudioClip::FromWav(ReadFile(cook.Package() / sound.File));
+            const auto& samples = clip.Samples;
             EXPECT_TRUE(heard.insert(samples).second);
+            // Only a sound that is heard from a place is mono; the others have two sides that differ.
+            ASSERT_EQ(clip.Channels, sound.Spatial ? 1 : 2);
             const int peak = std::max<int>(std::ranges::max(samples), -std::ranges::min(samples));
             loudest = std::max(loudest, peak);
             EXPECT_LT(peak, 20000);
@@ -128,6 +191,20 @@ TEST(ShippedSounds, AreDistinctAndNeitherClipNorClick) {
                 EXPECT_LT(std::abs(samples.front()) + std::abs(samples.back()), 100);
                 continue;
             }
+            // No offset from zero, which would thump where the loop starts and stops; and two sides.
+            double sums[2] = {};
+            double apart = 0;
+            double loudness = 0;
+            for (std::size_t at = 0; at + 1 < samples.size(); at += 2) {
+                sums[0] += samples[at];
+                sums[1] += samples[at + 1];
+                apart += std::abs(samples[at] - samples[at + 1]);
+                loudness += std::abs(samples[at] + samples[at + 1]);
+            }
+            for (const double sum : sums) {
+                EXPECT_LT(std::abs(sum) / static_cast<double>(samples.size() / 2), 8);
+            }
+            EXPECT_GT(apart / loudness, 0.05);
             // The step across the seam is no larger than the steps that lead up to it.
             int largestStep = 0;
             for (std::size_t at = samples.size() - 400; at < samples.size(); ++at) {

@@ -1,6 +1,7 @@
 #include "OpenTrack.h"
 #include "core/container/DiContainer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/Loudness.h"
 #include "engine/base/Files.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +87,39 @@ TEST(SoundPlay, ABusyRunIsHeardThroughoutAndNeverClips) {
     RecordProperty("quietest", static_cast<int>(quietest));
     EXPECT_LT(peak, 30000);
     EXPECT_GT(quietest, 300);
+}
+
+TEST(SoundPlay, ARunAndHomeAreAsLoudAsAPublishedGameWithoutClipping) {
+    AudioClip recording;
+    OpenTrack game({}, [&] { PerGame<AudioEngine>().SetOutput(OpenSoundRecorder(recording)); });
+    const std::size_t runFrom = recording.Samples.size() / 2;
+    for (int round = 0; round < 4; ++round) {
+        for (int coin = 0; coin < 12; ++coin) {
+            game.Place(PickupCoin, 6 + 2 * static_cast<float>(coin), coin / 4 - 1);
+        }
+        game.Collect(round % 2 == 0 ? PickupMagnet : PickupCoinDoubler);
+        game.Key(round % 2 == 0 ? "Left" : "Right");
+        game.Seconds(2);
+        game.Key("Up");
+        game.Seconds(3);
+    }
+    const std::size_t homeFrom = recording.Samples.size() / 2;
+    QuitToHome(game);
+    game.Seconds(8);
+
+    const struct {
+        std::string_view Part;
+        Loudness Heard;
+    } parts[] = {{"run", MeasureLoudness(recording, runFrom, homeFrom)},
+                 {"home", MeasureLoudness(recording, homeFrom)}};
+    for (const auto& [part, heard] : parts) {
+        ASSERT_TRUE(heard.Integrated) << part;
+        RecordProperty(std::string(part) + ".lufs", fmt::format("{:.1f}", *heard.Integrated));
+        RecordProperty(std::string(part) + ".dbtp", fmt::format("{:.1f}", heard.TruePeakDecibels()));
+        EXPECT_NEAR(*heard.Integrated, -16, 2) << part;
+        EXPECT_LT(heard.TruePeakDecibels(), -1) << part;
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 TEST(SoundPlay, TheRunsMusicGoesRoundWithoutAClickUnderABusyRun) {

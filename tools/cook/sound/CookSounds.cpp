@@ -26,6 +26,19 @@ struct BankSource : SoundLibrary {
     KESTREL_FIELDS_AFTER(SoundLibrary, Sounds)
 };
 
+/// In stereo, but for a sound that is heard from a place: the mixer places only a mono one.
+AudioClip Rendered(const SoundSource& sound, const SoundLibrary& library) {
+    std::vector<float> samples = sound.Render(library);
+    if (!sound.Spatial) {
+        return AudioClip::FromFloats(samples, SoundSampleRate, 2);
+    }
+    for (std::size_t frame = 0; frame < samples.size() / 2; ++frame) {
+        samples[frame] = (samples[2 * frame] + samples[2 * frame + 1]) / 2;
+    }
+    samples.resize(samples.size() / 2);
+    return AudioClip::FromFloats(samples, SoundSampleRate, 1);
+}
+
 void Merge(SoundLibrary& library, const SoundLibrary& more) {
     library.Instruments.insert(more.Instruments.begin(), more.Instruments.end());
     library.Patterns.insert(more.Patterns.begin(), more.Patterns.end());
@@ -41,8 +54,8 @@ AudioEventDescription CookSound(Cook& cook, const std::string& name, const Sound
         cook.Claim(sound.File, ".wav");
         cook.Write(file, cook.Sources.Bytes(sound.File));
     } else {
-        cook.WriteCached(file, ToJson<Score>(sound).Text() + ToJson(library).Text(),
-                         [&] { return AudioClip::FromFloats(sound.Render(library), SoundSampleRate).ToWav(); });
+        cook.WriteCached(file, ToJson<Score>(sound).Text() + ToJson(library).Text() + (sound.Spatial ? "1" : "2"),
+                         [&] { return Rendered(sound, library).ToWav(); });
     }
 
     Json asset;

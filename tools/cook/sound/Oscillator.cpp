@@ -97,16 +97,25 @@ Oscillator Oscillator::Parse(std::string_view line) {
                                                              {"square", Shape::Square},
                                                              {"saw", Shape::Saw},
                                                              {"noise", Shape::Noise}};
-    static const std::map<std::string_view, float Oscillator::*> options = {
-        {"gain", &Oscillator::Gain},         {"pitch", &Oscillator::Pitch},
-        {"bend", &Oscillator::Bend},         {"glide", &Oscillator::Glide},
-        {"sweep", &Oscillator::Sweep},       {"vibrato", &Oscillator::Vibrato},
-        {"rate", &Oscillator::VibratoRate},  {"fm", &Oscillator::Fm},
-        {"ratio", &Oscillator::FmRatio},     {"attack", &Oscillator::Attack},
-        {"decay", &Oscillator::Decay},       {"sustain", &Oscillator::Sustain},
-        {"release", &Oscillator::Release},   {"lowpass", &Oscillator::Lowpass},
-        {"bandpass", &Oscillator::Bandpass}, {"highpass", &Oscillator::Highpass},
-        {"open", &Oscillator::FilterSweep},  {"resonance", &Oscillator::Resonance}};
+    static const std::map<std::string_view, float Oscillator::*> options = {{"gain", &Oscillator::Gain},
+                                                                            {"pitch", &Oscillator::Pitch},
+                                                                            {"bend", &Oscillator::Bend},
+                                                                            {"glide", &Oscillator::Glide},
+                                                                            {"sweep", &Oscillator::Sweep},
+                                                                            {"vibrato", &Oscillator::Vibrato},
+                                                                            {"rate", &Oscillator::VibratoRate},
+                                                                            {"fm", &Oscillator::Fm},
+                                                                            {"ratio", &Oscillator::FmRatio},
+                                                                            {"attack", &Oscillator::Attack},
+                                                                            {"decay", &Oscillator::Decay},
+                                                                            {"sustain", &Oscillator::Sustain},
+                                                                            {"release", &Oscillator::Release},
+                                                                            {"lowpass", &Oscillator::Lowpass},
+                                                                            {"bandpass", &Oscillator::Bandpass},
+                                                                            {"highpass", &Oscillator::Highpass},
+                                                                            {"open", &Oscillator::FilterSweep},
+                                                                            {"resonance", &Oscillator::Resonance},
+                                                                            {"pan", &Oscillator::Pan}};
 
     const auto words = SoundWords(line);
     if (words.empty() || !shapes.contains(words[0])) {
@@ -121,6 +130,9 @@ Oscillator Oscillator::Parse(std::string_view line) {
     }
     if (std::min({oscillator.Attack, oscillator.Decay, oscillator.Release, oscillator.Glide}) <= 0) {
         throw ContentException(fmt::format("the times of '{}' must be above 0", line));
+    }
+    if (std::abs(oscillator.Pan) > 1) {
+        throw ContentException(fmt::format("the pan of '{}' must lie between -1 and 1", line));
     }
     return oscillator;
 }

@@ -30,6 +30,7 @@ struct Oscillator {
     float Highpass = 0;
     float FilterSweep = 0; ///< Octaves per second.
     float Resonance = 0.7f;
+    float Pan = 0; ///< From -1, left, to 1, right; a layer of its own side widens the sound.
 
     /// Reads "saw gain .5 lowpass 900". Throws ContentException.
     [[nodiscard]] static Oscillator Parse(std::string_view line);
