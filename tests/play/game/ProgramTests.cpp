@@ -1,5 +1,6 @@
 // The built programs, as a player or a script meets them.
 #include "core/container/DiContainer.h"
+#include "engine/audio/AudioBank.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "play/support/Play.h"
@@ -178,6 +179,34 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_EQ(answers[12]["errors"].Text(), "[]") << "answered, not logged; and an offline start's lines are expected";
     EXPECT_THAT(driver.ErrorOutput(), HasSubstr("error: [ads] UserId cannot be empty or null\n")) << "still logged";
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
+}
+
+TEST(Programs, TheDriverRecordsWhatItMixesAndMeasuresItsLoudness) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const std::filesystem::path recording = saves.Path() / "play.wav";
+    const std::string commands = "until ScreenMain 600\nstep 300\nloudness\nstep 6\nloudness\nquit\n";
+    ChildProcess driver({DriverProgram, "--data-dir", saves.Path(), "--services", "none", "--seed", "3", "--clock",
+                         "2026-12-01T10:00:00Z", "--record", recording.string()},
+                        {"DISPLAY"}, commands);
+    ASSERT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
+    const auto answers = Strings::Split(Strings::Trim(driver.Output()), '\n');
+    ASSERT_EQ(answers.size(), 6u);
+    // Home's music, measured from the start; then a tenth of a second, too short to measure, and no sound above it.
+    const Json home = Json::Parse(answers[2]);
+    ASSERT_TRUE(home["loudness"].IsNumber()) << answers[2];
+    EXPECT_NEAR(home["loudness"].AsDouble(), -16, 3);
+    EXPECT_LT(home["peak"].AsDouble(), -1);
+    EXPECT_TRUE(Json::Parse(answers[4])["loudness"].IsNull()) << answers[4];
+
+    const AudioClip heard = AudioClip::FromWav(ReadFile(recording));
+    EXPECT_EQ(heard.Channels, 2);
+    EXPECT_NEAR(heard.Seconds(), Json::Parse(answers[4])["frame"].AsDouble() / 60, 0.05);
+
+    ChildProcess silent({DriverProgram, "--data-dir", saves.Path(), "--services", "none"}, {"DISPLAY"},
+                        "loudness\nquit\n");
+    ASSERT_EQ(silent.Wait(), 0) << silent.ErrorOutput();
+    EXPECT_THAT(silent.Output(), HasSubstr("--record"));
 }
 
 TEST(Programs, EachOfTwoStartsInARealWindowPlaysARunToALevelUpAndASignalQuitsCleanly) {
