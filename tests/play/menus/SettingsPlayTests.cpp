@@ -153,6 +153,41 @@ TEST(Settings, MusicAndSoundAreStoredAndTwoQuickTapsLeaveTheLastValue) {
     EXPECT_EQ(StoredSettings(saves)["sfx"], Json(true)) << "closing the settings writes what waits";
 }
 
+TEST(Settings, TheMusicAndSoundSwitchesSilenceWhatIsHeard) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions options = Play::Options(saves);
+    options.Record = saves.Path() / "heard.wav";
+    Play game(options);
+    OpenSettings(game);
+    const auto heardFor = [&](float seconds) {
+        (void)game.TakeLoudness();
+        game.Step(Frames(seconds));
+        return game.TakeLoudness().Integrated;
+    };
+    EXPECT_TRUE(heardFor(2)) << "home's music";
+
+    game.Press("toggleMusic");
+    game.Step(Frames(1));
+    EXPECT_FALSE(heardFor(2)) << "music off";
+    game.Press("toggleSound");
+    game.Step(Frames(0.5f));
+    (void)game.TakeLoudness();
+    // Every button clicks, and a new screen pops up, while the sound is on.
+    game.Press("btnClose");
+    game.Press("btnSettingsMenu");
+    game.Reach("ScreenSettings");
+    game.Step(Frames(1));
+    EXPECT_FALSE(game.TakeLoudness().Integrated) << "sound off too: no clicks";
+
+    game.Press("toggleSound");
+    game.Step(Frames(0.5f));
+    EXPECT_TRUE(game.TakeLoudness().Integrated) << "sound back on: the switch's own click";
+    game.Press("toggleMusic");
+    game.Step(Frames(1));
+    EXPECT_TRUE(heardFor(2)) << "music back on";
+}
+
 TEST(Settings, TheQualitySwitchHoldsAfterARestart) {
     SaveFolder saves;
     saves.WriteVeteran();
