@@ -7,10 +7,12 @@
 namespace kestrel::cook {
 namespace {
 
-/// Delays in samples at 44.1 kHz, mutually prime so that their echoes do not pile up on one pitch.
-constexpr int CombDelays[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-constexpr int PassDelays[] = {556, 441, 341, 225};
-constexpr int RightSpread = 23;
+/// Delays in samples at 32 kHz, from 25 to 37 ms for the walls and 5 to 13 ms for the diffusion; all prime, so that
+/// their echoes do not pile up on one pitch.
+constexpr int CombDelays[] = {797, 853, 911, 967, 1019, 1069, 1117, 1171};
+constexpr int PassDelays[] = {401, 317, 241, 163};
+/// The right ear hears each wall half a millisecond later.
+constexpr int RightSpread = 17;
 constexpr float PassFeedback = 0.5f;
 /// The share of each echo's treble that the walls soak up.
 constexpr float Damping = 0.3f;
@@ -18,7 +20,7 @@ constexpr float Damping = 0.3f;
 constexpr float WetLevel = 0.06f;
 
 std::size_t Scaled(int delay) {
-    return static_cast<std::size_t>(std::lround(delay * (SoundSampleRate / 44100.0)));
+    return static_cast<std::size_t>(std::lround(delay * (SoundSampleRate / 32000.0)));
 }
 
 } // namespace

@@ -175,13 +175,17 @@ void WrapAround(std::vector<float>& samples, std::size_t length) {
     samples.resize(length);
 }
 
-/// Adds the room's echo. A loop's echo is that of its second time round, whose start hears the end of the first.
+/// Adds the room's echo. A loop's echo is that of a later time round, whose start hears the end of the ones before,
+/// late enough that the first of them has died away by 90 dB.
 void AddRoom(float seconds, bool loop, std::vector<float> room, std::vector<float>& mix) {
     Room echo(seconds);
     if (loop) {
         room.resize(mix.size() / 2);
+        const double loopSeconds = static_cast<double>(room.size()) / SoundSampleRate;
         std::vector<float> primer(mix.size());
-        echo.AddEcho(room, primer);
+        for (double primed = 0; primed < 1.5 * seconds; primed += loopSeconds) {
+            echo.AddEcho(room, primer);
+        }
     } else {
         LeaveRoomForEcho(seconds, mix);
         room.resize(mix.size() / 2);
