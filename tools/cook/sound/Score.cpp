@@ -1,7 +1,7 @@
 #include "cook/sound/Score.h"
 
 #include "cook/sound/Oscillator.h"
-#include "cook/sound/Room.h"
+#include "cook/sound/RoomEcho.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Math.h"
 
@@ -178,7 +178,7 @@ void WrapAround(std::vector<float>& samples, std::size_t length) {
 /// Adds the room's echo. A loop's echo is that of a later time round, whose start hears the end of the ones before,
 /// late enough that the first of them has died away by 90 dB.
 void AddRoom(float seconds, bool loop, std::vector<float> room, std::vector<float>& mix) {
-    Room echo(seconds);
+    RoomEcho echo(seconds);
     if (loop) {
         room.resize(mix.size() / 2);
         const double loopSeconds = static_cast<double>(room.size()) / SoundSampleRate;

@@ -1,4 +1,4 @@
-#include "cook/sound/Room.h"
+#include "cook/sound/RoomEcho.h"
 
 #include "cook/sound/Oscillator.h"
 
@@ -25,7 +25,7 @@ std::size_t Scaled(int delay) {
 
 } // namespace
 
-Room::Room(float seconds) {
+RoomEcho::RoomEcho(float seconds) {
     for (int ear = 0; ear < 2; ++ear) {
         for (const int delay : CombDelays) {
             const std::size_t length = Scaled(delay + ear * RightSpread);
@@ -39,7 +39,7 @@ Room::Room(float seconds) {
     }
 }
 
-float Room::Ear(std::vector<Line>& combs, std::vector<Line>& passes, float input) {
+float RoomEcho::Ear(std::vector<Line>& combs, std::vector<Line>& passes, float input) {
     float out = 0;
     for (Line& comb : combs) {
         const float delayed = comb.Samples[comb.At];
@@ -57,7 +57,7 @@ float Room::Ear(std::vector<Line>& combs, std::vector<Line>& passes, float input
     return out;
 }
 
-void Room::AddEcho(std::span<const float> send, std::vector<float>& mix) {
+void RoomEcho::AddEcho(std::span<const float> send, std::vector<float>& mix) {
     const std::size_t frames = std::min(send.size(), mix.size() / 2);
     for (std::size_t frame = 0; frame < frames; ++frame) {
         const float input = send[frame] * WetLevel;

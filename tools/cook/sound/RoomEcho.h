@@ -7,10 +7,10 @@ namespace kestrel::cook {
 
 /// The echo of a room: parallel damped combs and serial all-passes, with the right ear's delays a little longer than
 /// the left's, so that a sound sent from the middle comes back from all around.
-class Room {
+class RoomEcho {
 public:
     /// `seconds` for the echo to fall by 60 dB.
-    explicit Room(float seconds);
+    explicit RoomEcho(float seconds);
 
     /// Adds the echo of the mono `send` to the stereo `mix` (interleaved), from its start.
     void AddEcho(std::span<const float> send, std::vector<float>& mix);
