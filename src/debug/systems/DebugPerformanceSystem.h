@@ -66,7 +66,6 @@ public:
     void Run(EcsSystems&) override;
     void Destroy(EcsSystems&) override;
 
-    [[nodiscard]] const Ref<PerformanceMonitor>& Monitor() const { return _monitor; }
     [[nodiscard]] const Ref<FPSCounter>& Counter() const { return _fpsCounter; }
 
 private:

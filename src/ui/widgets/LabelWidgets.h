@@ -10,7 +10,6 @@ class UILabelChangeColor final : public Component {
 public:
     /// An index without a colour is ignored.
     void ChangeColor(int index);
-    [[nodiscard]] int CurrentIndex() const { return _currentIndex; }
 
     KESTREL_FIELDS(_text, _colors)
     KESTREL_METHODS(&UILabelChangeColor::ChangeColor)

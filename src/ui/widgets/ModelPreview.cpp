@@ -17,14 +17,6 @@ struct StudioPlaces {
 
 } // namespace
 
-void ModelPreview::SetModel(const Ref<SceneObject>& model) {
-    Model = model;
-    if (_studio) {
-        Tear();
-        Build();
-    }
-}
-
 void ModelPreview::OnEnable() {
     _image = Object().GetOrAddComponent<RawImage>();
     Build();

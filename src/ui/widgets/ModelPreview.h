@@ -38,8 +38,6 @@ public:
     Vec3 LightAngles{40, -30, 0};
     Color Background = Color::Clear;
 
-    /// Shows another template in the studio.
-    void SetModel(const Ref<SceneObject>& model);
     /// Null while the panel is not shown.
     [[nodiscard]] Ref<Studio> Stage() const { return _studio; }
     [[nodiscard]] Ref<SceneObject> Shown() const { return _shown; }

@@ -33,7 +33,6 @@ public:
 
     /// For whoever answers in the player's place.
     [[nodiscard]] Ref<Button> ContinueButton() const { return _continueButton; }
-    [[nodiscard]] const std::optional<Context>& Earned() const { return _context; }
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _coins, _score, _xp, _scoreOutline, _continueButton,
                          _progressView)
