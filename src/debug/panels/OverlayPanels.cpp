@@ -1,4 +1,4 @@
-#include "debug/systems/OverlayPanels.h"
+#include "debug/panels/OverlayPanels.h"
 
 #include "core/features/DebugSettings.h"
 #include "debug/systems/DebugTimeSystems.h"
