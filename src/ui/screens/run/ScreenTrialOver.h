@@ -5,8 +5,8 @@
 #include "gamedata/DataTag.h"
 #include "run/trials/TrialOverContext.h"
 #include "ui/library/UIScreen.h"
-#include "ui/widgets/Interpolators.h"
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/Interpolators.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/Tabs.h"
+#include "ui/widgets/controls/Tabs.h"
 
 #include "engine/canvas/graphics/Panel.h"
 

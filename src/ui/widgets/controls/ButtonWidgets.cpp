@@ -1,4 +1,4 @@
-#include "ui/widgets/ButtonWidgets.h"
+#include "ui/widgets/controls/ButtonWidgets.h"
 
 #include "core/logging/Logs.h"
 #include "engine/animation/Animator.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/Interpolators.h"
+#include "ui/widgets/counts/Interpolators.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/FrameLoop.h"

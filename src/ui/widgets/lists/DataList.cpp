@@ -1,4 +1,4 @@
-#include "ui/widgets/DataList.h"
+#include "ui/widgets/lists/DataList.h"
 
 #include "engine/base/FrameLoop.h"
 #include "engine/canvas/controls/Controls.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/AutoScroller.h"
+#include "ui/widgets/lists/AutoScroller.h"
 
 #include "engine/canvas/layout/LayoutGroups.h"
 

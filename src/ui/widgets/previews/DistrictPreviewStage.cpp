@@ -1,4 +1,4 @@
-#include "ui/widgets/DistrictPreviewStage.h"
+#include "ui/widgets/previews/DistrictPreviewStage.h"
 
 namespace kestrel::ui {
 

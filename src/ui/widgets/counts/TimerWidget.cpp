@@ -1,4 +1,4 @@
-#include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
 
 #include "engine/base/FrameLoop.h"
 #include "engine/scene/SceneObject.h"

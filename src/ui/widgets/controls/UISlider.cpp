@@ -1,4 +1,4 @@
-#include "ui/widgets/UISlider.h"
+#include "ui/widgets/controls/UISlider.h"
 
 #include "engine/animation/Animator.h"
 

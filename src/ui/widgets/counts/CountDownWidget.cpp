@@ -1,4 +1,4 @@
-#include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/counts/CountDownWidget.h"
 
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Runtime.h"

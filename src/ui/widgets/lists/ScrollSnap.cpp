@@ -1,4 +1,4 @@
-#include "ui/widgets/ScrollSnap.h"
+#include "ui/widgets/lists/ScrollSnap.h"
 
 #include "engine/scene/SceneObject.h"
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/LabelWidgets.h"
+#include "ui/widgets/controls/LabelWidgets.h"
 
 #include "engine/scene/SceneObject.h"
 

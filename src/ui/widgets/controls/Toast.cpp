@@ -1,4 +1,4 @@
-#include "ui/widgets/Toast.h"
+#include "ui/widgets/controls/Toast.h"
 
 #include "engine/base/FrameLoop.h"
 #include "engine/canvas/Canvas.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/CurrencyBarWidget.h"
+#include "ui/widgets/topbar/CurrencyBarWidget.h"
 
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/base/Format.h"

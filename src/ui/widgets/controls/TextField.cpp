@@ -1,4 +1,4 @@
-#include "ui/widgets/TextField.h"
+#include "ui/widgets/controls/TextField.h"
 
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"

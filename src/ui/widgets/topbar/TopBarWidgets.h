@@ -5,7 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/UIParticles.h"
-#include "ui/widgets/Interpolators.h"
+#include "ui/widgets/counts/Interpolators.h"
 
 // The parts of the top bar that follow the models of the progression data controller.
 

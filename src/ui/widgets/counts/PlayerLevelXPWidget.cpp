@@ -1,4 +1,4 @@
-#include "ui/widgets/PlayerLevelXPWidget.h"
+#include "ui/widgets/counts/PlayerLevelXPWidget.h"
 
 #include "engine/base/Format.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/canvas/graphics/UIParticles.h"
-#include "ui/widgets/CurrencyBarWidget.h"
-#include "ui/widgets/Interpolators.h"
+#include "ui/widgets/counts/Interpolators.h"
+#include "ui/widgets/topbar/CurrencyBarWidget.h"
 
 namespace kestrel::core {
 class EcsWorlds;

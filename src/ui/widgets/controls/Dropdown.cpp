@@ -1,4 +1,4 @@
-#include "ui/widgets/Dropdown.h"
+#include "ui/widgets/controls/Dropdown.h"
 
 #include "engine/base/Runtime.h"
 #include "engine/canvas/CanvasSystem.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/TopBarWidgets.h"
+#include "ui/widgets/topbar/TopBarWidgets.h"
 
 #include "engine/base/Format.h"
 #include "engine/scene/SceneObject.h"

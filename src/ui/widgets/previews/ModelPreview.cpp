@@ -1,4 +1,4 @@
-#include "ui/widgets/ModelPreview.h"
+#include "ui/widgets/previews/ModelPreview.h"
 
 #include "engine/base/Runtime.h"
 #include "engine/canvas/layout/UIRect.h"

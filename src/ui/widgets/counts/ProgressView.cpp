@@ -1,4 +1,4 @@
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 #include "core/ecs/EcsWorlds.h"
 #include "core/ecs/SystemPhases.h"
