@@ -1,4 +1,4 @@
-#include "debug/systems/DebugStatsSystem.h"
+#include "debug/systems/overlays/DebugStatsSystem.h"
 
 #include "ui/library/UIView.h"
 

@@ -1,4 +1,4 @@
-#include "debug/systems/DebugPerformanceSystem.h"
+#include "debug/systems/overlays/DebugPerformanceSystem.h"
 
 #include "core/features/DebugSettings.h"
 #include "engine/input/Input.h"

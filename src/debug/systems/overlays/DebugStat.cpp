@@ -1,4 +1,4 @@
-#include "debug/systems/DebugStat.h"
+#include "debug/systems/overlays/DebugStat.h"
 
 #include "engine/base/Runtime.h"
 #include "engine/render/QualitySettings.h"

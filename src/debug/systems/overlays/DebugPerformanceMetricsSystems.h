@@ -2,7 +2,7 @@
 
 #include "core/ecs/SystemPhases.h"
 #include "core/metrics/MetricCollectors.h"
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 #include "run/flow/PerformanceMetricsSystems.h"
 #include "run/flow/SharedData.h"
 

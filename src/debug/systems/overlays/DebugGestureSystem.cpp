@@ -1,4 +1,4 @@
-#include "debug/systems/DebugGestureSystem.h"
+#include "debug/systems/overlays/DebugGestureSystem.h"
 
 #include "core/features/DebugSettings.h"
 #include "engine/canvas/layout/UIRect.h"

@@ -1,7 +1,7 @@
-#include "debug/systems/DebugPerformanceMetricsLogSystem.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsLogSystem.h"
 
 #include "core/features/DebugSettings.h"
-#include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsSystems.h"
 #include "ui/library/UIView.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsSystems.h"
 
 #include "core/features/DebugSettings.h"
 #include "ui/library/UIView.h"

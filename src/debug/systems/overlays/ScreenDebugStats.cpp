@@ -1,4 +1,4 @@
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 
 #include "engine/canvas/layout/UIRect.h"
 

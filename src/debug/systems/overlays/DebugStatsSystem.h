@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ecs/SystemPhases.h"
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 #include "run/flow/SharedData.h"
 
 namespace kestrel::debug {

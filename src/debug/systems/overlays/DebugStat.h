@@ -1,6 +1,6 @@
 #pragma once
 
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 
 namespace kestrel::debug {
 
