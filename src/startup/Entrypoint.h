@@ -32,7 +32,6 @@ public:
     /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems.
     static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
                                           bool enableDebugging = false);
-    [[nodiscard]] bool DebuggingEnabled() const { return _enableDebugging; }
     /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
     /// it should, 1 on any failure.
     static Ref<Entrypoint> MakeScenarioEntrypoint(std::shared_ptr<ScenarioLaunch> launch);

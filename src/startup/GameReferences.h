@@ -24,7 +24,7 @@
 #include "run/track/themes/Districts.h"
 #include "ui/library/UIScreenTable.h"
 #include "ui/sprites/UISpritesConfig.h"
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 namespace kestrel::startup {
 

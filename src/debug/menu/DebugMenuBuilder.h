@@ -64,9 +64,6 @@ public:
     std::shared_ptr<IDebugMenuBuilder> With(const Ref<SceneObject>& root,
                                             const IDebugMenuBuilder::With<IDebugMenuBuilder>& withBuilder = {}) const;
 
-    /// For a builder that is not on a screen.
-    void SetTemplates(Templates templates) { _templates = std::move(templates); }
-
     KESTREL_FIELDS(_templates)
 
 private:

@@ -2,8 +2,8 @@
 
 #include "engine/base/EngineLog.h"
 #include "engine/base/TypeName.h"
-#include "ui/widgets/Dropdown.h"
-#include "ui/widgets/TextField.h"
+#include "ui/widgets/controls/Dropdown.h"
+#include "ui/widgets/controls/TextField.h"
 
 namespace kestrel::debug {
 namespace {

@@ -3,8 +3,8 @@
 #include "debug/menu/IDebugMenuBuilder.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
-#include "ui/widgets/Dropdown.h"
-#include "ui/widgets/TextField.h"
+#include "ui/widgets/controls/Dropdown.h"
+#include "ui/widgets/controls/TextField.h"
 
 namespace kestrel::debug {
 

@@ -1,7 +1,7 @@
 #include "debug/panels/DebugPanelPerformance.h"
 
 #include "debug/panels/DebugSwitches.h"
-#include "debug/systems/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsSystems.h"
 
 namespace kestrel::debug {
 

@@ -1,10 +1,10 @@
 #include "debug/systems/DebugSystemTypes.h"
 
 #include "debug/systems/DebugConfig.h"
-#include "debug/systems/DebugGestureSystem.h"
-#include "debug/systems/DebugPerformanceSystem.h"
 #include "debug/systems/DebugSpawnSystems.h"
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/DebugGestureSystem.h"
+#include "debug/systems/overlays/DebugPerformanceSystem.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace kestrel::debug {

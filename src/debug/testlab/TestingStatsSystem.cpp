@@ -1,7 +1,7 @@
 #include "debug/testlab/TestingStatsSystem.h"
 
 #include "core/features/DebugSettings.h"
-#include "debug/systems/DebugStat.h"
+#include "debug/systems/overlays/DebugStat.h"
 #include "ui/library/UIView.h"
 
 #include <boost/describe/enum_to_string.hpp>

@@ -2,7 +2,7 @@
 
 #include "core/build/BuildDetails.h"
 #include "core/ecs/SystemPhases.h"
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 #include "debug/testlab/TestingMetricsSystem.h"
 #include "run/flow/SharedData.h"
 

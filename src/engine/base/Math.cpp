@@ -25,10 +25,6 @@ bool Bounds::Contains(Vec3 point) const {
     return glm::all(glm::lessThanEqual(glm::abs(point - Center), Extents()));
 }
 
-bool Bounds::Intersects(const Bounds& other) const {
-    return glm::all(glm::lessThanEqual(glm::abs(other.Center - Center), Extents() + other.Extents()));
-}
-
 Bounds Bounds::Including(const Bounds& other) const {
     return FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
 }

@@ -58,7 +58,6 @@ struct Bounds {
     [[nodiscard]] Vec3 Min() const { return Center - Extents(); }
     [[nodiscard]] Vec3 Max() const { return Center + Extents(); }
     [[nodiscard]] bool Contains(Vec3 point) const;
-    [[nodiscard]] bool Intersects(const Bounds& other) const;
     [[nodiscard]] Bounds Including(const Bounds& other) const;
     /// The box around this one after `matrix`.
     [[nodiscard]] Bounds Transformed(const Mat4& matrix) const;

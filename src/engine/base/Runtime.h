@@ -34,7 +34,6 @@ public:
     [[nodiscard]] static bool Exists() { return _current != nullptr; }
 
     [[nodiscard]] bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
-    [[nodiscard]] bool IsShuttingDown() const { return _shuttingDown; }
     /// Within a stage, the action that was added last runs first.
     void AtShutdown(ShutdownStage stage, std::function<void()> action);
 

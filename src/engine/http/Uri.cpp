@@ -106,10 +106,6 @@ bool Uri::IsWellFormedAbsolute(std::string_view text) {
     return std::ranges::all_of(text, IsAllowed) && TryParse(text);
 }
 
-std::string Uri::EscapeData(std::string_view text) {
-    return Escape(text, IsUnreserved);
-}
-
 Uri Uri::Split(std::string_view reference) {
     Uri uri;
     uri._fragment = CutTail(reference, '#');

@@ -24,8 +24,6 @@ public:
     [[nodiscard]] static std::optional<Uri> TryParse(std::string_view text);
     /// Absolute, and with nothing in it that would need escaping.
     [[nodiscard]] static bool IsWellFormedAbsolute(std::string_view text);
-    /// Escapes everything but letters, digits and "-._~".
-    [[nodiscard]] static std::string EscapeData(std::string_view text);
 
     /// The reference resolved against this address. A base path without a trailing slash loses its last segment.
     [[nodiscard]] Uri Resolve(std::string_view reference) const;

@@ -225,10 +225,6 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     }
 }
 
-bool Physics::IgnoresLayerCollision(int layerA, int layerB) const {
-    return _ignored.at(layerA).Contains(layerB);
-}
-
 void Physics::Add(Collider& collider) {
     collider._body = _bodies->Add(collider);
 }

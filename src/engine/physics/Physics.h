@@ -55,7 +55,6 @@ public:
 
     /// Lets character controllers on either layer pass through the other.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
-    [[nodiscard]] bool IgnoresLayerCollision(int layerA, int layerB) const;
 
 private:
     friend class Collider;

@@ -16,8 +16,6 @@ public:
     [[nodiscard]] int ObjectCount() const;
     /// The live objects that have no parent.
     [[nodiscard]] std::vector<Ref<SceneObject>> Roots() const;
-    /// Grows whenever a component is enabled or disabled, or an object changes its parent or its index.
-    [[nodiscard]] std::uint64_t StructureVersion() const { return _structureVersion; }
 
     /// An object that is not yet active, to be filled and then given to `Launch`.
     SceneObject& NewObject(std::string name, SceneObject* parent);

@@ -41,7 +41,6 @@ public:
     CancellationToken() = default;
 
     [[nodiscard]] bool IsCancellationRequested() const;
-    [[nodiscard]] bool CanBeCanceled() const { return _state != nullptr; }
 
     /// Throws OperationCanceledException, which ends a task as cancelled.
     void ThrowIfCancellationRequested() const;

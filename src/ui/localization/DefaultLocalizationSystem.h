@@ -50,7 +50,6 @@ public:
     bool HasString(std::string_view key) const override { return _translations.contains(key); }
     std::string GetString(std::string_view key) const override;
 
-    [[nodiscard]] Pluralization PluralRule() const { return _pluralization; }
     [[nodiscard]] const std::string& PluralDelimiter() const { return _pluralDelimiter; }
 
 private:

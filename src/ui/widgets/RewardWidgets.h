@@ -4,8 +4,8 @@
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/UIParticles.h"
 #include "ui/library/UILayouts.h"
-#include "ui/widgets/CurrencyBarWidget.h"
-#include "ui/widgets/Interpolators.h"
+#include "ui/widgets/counts/Interpolators.h"
+#include "ui/widgets/topbar/CurrencyBarWidget.h"
 
 namespace kestrel::profile {
 class IProfileService;

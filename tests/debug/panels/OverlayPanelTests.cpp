@@ -1,6 +1,6 @@
 #include "core/features/DebugSettings.h"
+#include "debug/panels/OverlayPanels.h"
 #include "debug/support/FakeDebugMenu.h"
-#include "debug/systems/OverlayPanels.h"
 #include "engine/base/Application.h"
 #include "support/TestRuntime.h"
 

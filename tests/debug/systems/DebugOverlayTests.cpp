@@ -1,9 +1,9 @@
 #include "core/features/DebugSettings.h"
 #include "debug/systems/DebugColliderSystem.h"
-#include "debug/systems/DebugGestureSystem.h"
-#include "debug/systems/DebugPerformanceMetricsLogSystem.h"
-#include "debug/systems/DebugPerformanceMetricsSystems.h"
-#include "debug/systems/DebugStatsSystem.h"
+#include "debug/systems/overlays/DebugGestureSystem.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsLogSystem.h"
+#include "debug/systems/overlays/DebugPerformanceMetricsSystems.h"
+#include "debug/systems/overlays/DebugStatsSystem.h"
 #include "engine/canvas/layout/UIRect.h"
 #include "ui/support/MenuFixture.h"
 

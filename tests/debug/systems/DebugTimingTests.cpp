@@ -1,7 +1,7 @@
 #include "core/features/DebugSettings.h"
 #include "debug/systems/DebugConsoleSystem.h"
-#include "debug/systems/DebugPerformanceSystem.h"
 #include "debug/systems/DebugTimeSystems.h"
+#include "debug/systems/overlays/DebugPerformanceSystem.h"
 #include "engine/input/Input.h"
 #include "run/SystemsFixture.h"
 

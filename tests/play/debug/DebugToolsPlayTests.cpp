@@ -1,7 +1,7 @@
 // The debug tools in the whole game: what `--debug` adds, and that nothing of it is there without.
 #include "core/features/DebugSettings.h"
-#include "debug/systems/DebugPerformanceSystem.h"
-#include "debug/systems/ScreenDebugStats.h"
+#include "debug/systems/overlays/DebugPerformanceSystem.h"
+#include "debug/systems/overlays/ScreenDebugStats.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Scene.h"

@@ -3,9 +3,8 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
-#include "play/support/Play.h"
+#include "play/support/DriveProcess.h"
 #include "run/missions/MissionComponents.h"
-#include "support/ChildProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -222,13 +221,9 @@ TEST(MissionsInRuns, AGameKilledDuringARunCountsNothingOfItAndTheNextRunCountsOn
     SaveFolder saves;
     WriteMissionPlayer(saves);
     {
-        ChildProcess game({BinFolder() / "kestrel-drive", "--data-dir", saves.Path(), "--services", "none"}, {},
-                          std::string(RunScript));
+        ChildProcess game = StartDriveProcess(saves, RunScript);
         // The sixth answer is the first 1,200 frames of the run.
-        while (std::ranges::count(game.Output(), '\n') < 6) {
-            ASSERT_TRUE(game.IsRunning()) << game.ErrorOutput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(AwaitAnswers(game, 6)) << game.ErrorOutput();
         const std::string output = game.Output();
         const std::string inRun = output.substr(output.rfind('\n', output.size() - 2) + 1);
         ASSERT_THAT(inRun, testing::HasSubstr("\"state\":\"Run\"")) << inRun;

@@ -3,8 +3,7 @@
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
 #include "gamedata/DataTags.h"
-#include "play/support/Play.h"
-#include "support/ChildProcess.h"
+#include "play/support/DriveProcess.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/home/ScreenMain.h"
 #include "ui/screens/season/ScreenSeasonPass.h"
@@ -286,13 +285,9 @@ TEST(SeasonPass, AGameKilledRightAfterAClaimKeepsTheRewardAndItsRecordTogether) 
     for (const int delay : {0, 1, 2, 4, 8, 16}) {
         SaveFolder saves;
         WriteSeason(saves, 8);
-        ChildProcess game({BinFolder() / "kestrel-drive", "--data-dir", saves.Path(), "--services", "none"}, {},
-                          std::string(ClaimScript));
+        ChildProcess game = StartDriveProcess(saves, ClaimScript);
         // The sixth answer comes once the frame that hands out the tap has run.
-        while (std::ranges::count(game.Output(), '\n') < 6) {
-            ASSERT_TRUE(game.IsRunning()) << game.ErrorOutput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(AwaitAnswers(game, 6)) << game.ErrorOutput();
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         game.Signal(SIGKILL);
         ASSERT_EQ(game.Wait(), 128 + SIGKILL);

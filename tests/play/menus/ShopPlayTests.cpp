@@ -6,15 +6,13 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
-#include "play/support/Play.h"
+#include "play/support/DriveProcess.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/ScreenMainNavigation.h"
 #include "ui/screens/rewards/ScreenMysteryBoxReward.h"
 #include "ui/screens/shop/ScreenShop.h"
-
-#include "support/ChildProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -362,13 +360,9 @@ TEST(Shop, AGameKilledRightAfterAPurchaseKeepsThePriceAndTheGrantTogether) {
     for (const int delay : {0, 1, 2, 4, 8, 16}) {
         SaveFolder saves;
         WriteWallet(saves, 300, 5);
-        ChildProcess game({BinFolder() / "kestrel-drive", "--data-dir", saves.Path(), "--services", "none"}, {},
-                          std::string(PurchaseScript));
+        ChildProcess game = StartDriveProcess(saves, PurchaseScript);
         // The sixth answer comes once the frame that hands out the tap has run.
-        while (std::ranges::count(game.Output(), '\n') < 6) {
-            ASSERT_TRUE(game.IsRunning()) << game.ErrorOutput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(AwaitAnswers(game, 6)) << game.ErrorOutput();
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         game.Signal(SIGKILL);
         ASSERT_EQ(game.Wait(), 128 + SIGKILL);

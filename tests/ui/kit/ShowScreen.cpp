@@ -14,7 +14,7 @@
 #include "ui/kit/screens/FixtureScreens.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/localization/Localization.h"
-#include "ui/widgets/DataList.h"
+#include "ui/widgets/lists/DataList.h"
 
 #include <CLI/CLI.hpp>
 

@@ -36,7 +36,7 @@
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/rewards/RewardSequence.h"
 #include "ui/sprites/UISpritesProvider.h"
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 namespace kestrel::ui {
 namespace {

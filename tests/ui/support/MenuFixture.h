@@ -10,7 +10,7 @@
 #include "run/flow/SharedData.h"
 #include "support/TestRuntime.h"
 #include "ui/library/UIView.h"
-#include "ui/widgets/CurrencyBarWidget.h"
+#include "ui/widgets/topbar/CurrencyBarWidget.h"
 
 #include <gmock/gmock.h>
 

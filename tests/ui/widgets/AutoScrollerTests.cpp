@@ -1,5 +1,5 @@
 #include "ui/support/MenuFixture.h"
-#include "ui/widgets/AutoScroller.h"
+#include "ui/widgets/lists/AutoScroller.h"
 
 namespace kestrel::ui {
 namespace {

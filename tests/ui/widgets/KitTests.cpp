@@ -5,12 +5,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
 #include "ui/support/MenuFixture.h"
-#include "ui/widgets/DataList.h"
-#include "ui/widgets/Dropdown.h"
-#include "ui/widgets/ModelPreview.h"
-#include "ui/widgets/Tabs.h"
-#include "ui/widgets/TextField.h"
-#include "ui/widgets/Toast.h"
+#include "ui/widgets/controls/Dropdown.h"
+#include "ui/widgets/controls/Tabs.h"
+#include "ui/widgets/controls/TextField.h"
+#include "ui/widgets/controls/Toast.h"
+#include "ui/widgets/lists/DataList.h"
+#include "ui/widgets/previews/ModelPreview.h"
 
 #include <set>
 

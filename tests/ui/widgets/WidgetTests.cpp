@@ -4,12 +4,12 @@
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "ui/support/MenuFixture.h"
-#include "ui/widgets/ButtonWidgets.h"
-#include "ui/widgets/CountDownWidget.h"
 #include "ui/widgets/RewardWidgets.h"
-#include "ui/widgets/ScrollSnap.h"
-#include "ui/widgets/TimerWidget.h"
-#include "ui/widgets/UISlider.h"
+#include "ui/widgets/controls/ButtonWidgets.h"
+#include "ui/widgets/controls/UISlider.h"
+#include "ui/widgets/counts/CountDownWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
+#include "ui/widgets/lists/ScrollSnap.h"
 
 namespace kestrel::ui {
 namespace {

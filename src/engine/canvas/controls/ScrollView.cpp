@@ -33,12 +33,6 @@ Box2 ScrollView::Limits() const {
     return {lowest, glm::max(lowest, view.Min - content.Min + toAnchored)};
 }
 
-Vec2 ScrollView::NormalizedPosition() const {
-    const Box2 limits = Limits();
-    const Vec2 position = Content->AnchoredPosition();
-    return {InverseLerp(limits.Max.x, limits.Min.x, position.x), InverseLerp(limits.Max.y, limits.Min.y, position.y)};
-}
-
 void ScrollView::SetNormalized(int axis, float position) {
     Content->RebuildLayout();
     const Box2 limits = Limits();

@@ -19,8 +19,6 @@ public:
     [[nodiscard]] UIRect& Viewport() const;
     /// A finger is moving the content.
     [[nodiscard]] bool IsDragging() const { return _dragging; }
-    /// (0, 0) shows the content's bottom left and (1, 1) its top right.
-    [[nodiscard]] Vec2 NormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float position) { SetNormalized(0, position); }
     void SetVerticalNormalizedPosition(float position) { SetNormalized(1, position); }
 

@@ -95,14 +95,6 @@ void UIRect::SetSizeDelta(Vec2 size) {
     _size = size;
 }
 
-Vec2 UIRect::OffsetMin() const {
-    return AnchoredPosition() - _size * Pivot() + Vec2(_inset[0], _inset[3]);
-}
-
-Vec2 UIRect::OffsetMax() const {
-    return AnchoredPosition() + _size * (1.0f - Pivot()) - Vec2(_inset[2], _inset[1]);
-}
-
 void UIRect::SetOffsets(Vec2 min, Vec2 max) {
     _inset = Vec4(0);
     _size = max - min;

@@ -65,9 +65,6 @@ public:
     void SetAnchoredPosition(Vec2 position);
     [[nodiscard]] Vec2 SizeDelta() const;
     void SetSizeDelta(Vec2 size);
-    /// From the lower anchor to the lower left corner, and from the upper anchor to the upper right corner.
-    [[nodiscard]] Vec2 OffsetMin() const;
-    [[nodiscard]] Vec2 OffsetMax() const;
     void SetOffsets(Vec2 min, Vec2 max);
 
     /// Around the pivot. Follows anchors at once, and layout groups after `RebuildLayout` or a frame.

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "ui/library/UIScreen.h"
-#include "ui/widgets/PlayerLevelXPWidget.h"
+#include "ui/widgets/counts/PlayerLevelXPWidget.h"
 
 namespace kestrel::profile {
 class IPlayerLevelService;

@@ -7,7 +7,7 @@
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UITouchable.h"
 #include "ui/screens/season/SeasonPassHomeWidget.h"
-#include "ui/widgets/PlayerLevelXPWidget.h"
+#include "ui/widgets/counts/PlayerLevelXPWidget.h"
 
 namespace kestrel::ads {
 class IDailyAdRewardService;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/library/UILayoutComponents.h"
-#include "ui/widgets/CurrencyBarWidget.h"
-#include "ui/widgets/TopBarWidgets.h"
+#include "ui/widgets/topbar/CurrencyBarWidget.h"
+#include "ui/widgets/topbar/TopBarWidgets.h"
 
 namespace kestrel::run {
 struct SharedData;

@@ -9,7 +9,7 @@
 #include "ui/screens/ladders/LadderRewardWidgetSetupStrategy.h"
 #include "ui/screens/ladders/LadderWidgets.h"
 #include "ui/screens/rewards/RewardSequence.h"
-#include "ui/widgets/AutoScroller.h"
+#include "ui/widgets/lists/AutoScroller.h"
 
 #include <functional>
 #include <optional>

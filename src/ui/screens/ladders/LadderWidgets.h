@@ -68,7 +68,6 @@ public:
     void SetOfflineIconEnabled(bool enabled);
     [[nodiscard]] bool IsOfflineIconEnabled() const { return _offlineIcon && _offlineIcon->ActiveSelf(); }
     [[nodiscard]] const std::vector<Ref<ScoreTierReward>>& Rewards() const { return _rewardWidgets; }
-    [[nodiscard]] Vec2 GraphicsSize() const { return _size; }
 
     void Awake() override;
     void OnEnable() override;

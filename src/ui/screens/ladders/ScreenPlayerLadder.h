@@ -6,7 +6,7 @@
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UIScreen.h"
 #include "ui/screens/ladders/LadderScrollView.h"
-#include "ui/widgets/PlayerLevelXPWidget.h"
+#include "ui/widgets/counts/PlayerLevelXPWidget.h"
 
 namespace kestrel::economy {
 class IRewardService;

@@ -21,10 +21,6 @@ Vec3 DailyMissionRewardWidget::RewardPosition() const {
     return _rewardIcon->Object().Position();
 }
 
-std::string_view DailyMissionRewardWidget::AmountText() const {
-    return _rewardAmountLabel->Text();
-}
-
 void DailyMissionWidget::UpdateWidget(const missions::MissionSnapshot& mission, std::shared_ptr<Sprite> sprite,
                                       ClaimAction onClaim) {
     SetupWidget(mission, std::move(sprite), std::move(onClaim));

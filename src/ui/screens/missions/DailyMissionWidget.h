@@ -32,7 +32,6 @@ public:
     void ApplyContext(const Context& context);
     /// Where the reward flies from when it is paid.
     [[nodiscard]] Vec3 RewardPosition() const;
-    [[nodiscard]] std::string_view AmountText() const;
 
     KESTREL_FIELDS(_rewardIcon, _rewardAmountLabel)
 

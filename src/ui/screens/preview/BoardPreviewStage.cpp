@@ -3,7 +3,7 @@
 #include "engine/base/Exception.h"
 #include "run/timeline/TimelineMarkers.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
-#include "ui/widgets/ModelPreview.h"
+#include "ui/widgets/previews/ModelPreview.h"
 
 namespace kestrel::ui {
 

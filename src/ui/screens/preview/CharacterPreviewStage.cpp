@@ -6,7 +6,7 @@
 #include "run/effects/VfxComponent.h"
 #include "run/effects/VfxEventListener.h"
 #include "run/timeline/TimelineMarkers.h"
-#include "ui/widgets/ModelPreview.h"
+#include "ui/widgets/previews/ModelPreview.h"
 
 namespace kestrel::ui {
 

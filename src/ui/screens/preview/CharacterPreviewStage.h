@@ -47,8 +47,6 @@ public:
     [[nodiscard]] Ref<engine::Animator> ModelAnimator() const { return _animator; }
     [[nodiscard]] Ref<SceneObject> Preview() const { return _preview; }
     [[nodiscard]] float Velocity() const { return _velocity; }
-    [[nodiscard]] bool IsLoading() const { return _loading.has_value(); }
-    [[nodiscard]] std::optional<Entity> PreviewEntity() const { return _packedEntity.Unpack(); }
 
     void Update() override;
     void LateUpdate() override;

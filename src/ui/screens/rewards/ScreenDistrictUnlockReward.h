@@ -7,7 +7,7 @@
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/library/UITouchable.h"
-#include "ui/widgets/DistrictPreviewStage.h"
+#include "ui/widgets/previews/DistrictPreviewStage.h"
 
 namespace kestrel::run {
 class IDistrictDataProvider;

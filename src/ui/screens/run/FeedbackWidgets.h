@@ -6,7 +6,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/timeline/Director.h"
 #include "run/timeline/TimelineEvents.h"
-#include "ui/widgets/Interpolators.h"
+#include "ui/widgets/counts/Interpolators.h"
 
 // The pooled widgets that fly from the rider to the counters. Each stands for an entity, plays a timeline of its own,
 // and is told by that timeline when it has landed.

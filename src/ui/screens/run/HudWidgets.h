@@ -7,7 +7,7 @@
 #include "engine/ecs/Entity.h"
 #include "engine/tasks/Task.h"
 #include "gamedata/DataTag.h"
-#include "ui/widgets/UISlider.h"
+#include "ui/widgets/controls/UISlider.h"
 
 namespace kestrel::core {
 class Pool;

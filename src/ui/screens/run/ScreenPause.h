@@ -6,7 +6,7 @@
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIViewHandle.h"
 #include "ui/screens/run/HudWidgets.h"
-#include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/counts/CountDownWidget.h"
 
 namespace kestrel::gamedata {
 struct LadderCollection;

@@ -5,8 +5,8 @@
 #include "ui/library/UILayoutComponents.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/run/HudWidgets.h"
-#include "ui/widgets/ButtonWidgets.h"
-#include "ui/widgets/CountDownWidget.h"
+#include "ui/widgets/controls/ButtonWidgets.h"
+#include "ui/widgets/counts/CountDownWidget.h"
 
 namespace kestrel::core {
 class EcsWorlds;

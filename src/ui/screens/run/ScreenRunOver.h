@@ -7,8 +7,8 @@
 #include "gamedata/DataTag.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIViewHandle.h"
-#include "ui/widgets/Interpolators.h"
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/Interpolators.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 namespace kestrel::run {
 

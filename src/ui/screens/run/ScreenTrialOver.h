@@ -5,8 +5,8 @@
 #include "gamedata/DataTag.h"
 #include "run/trials/TrialOverContext.h"
 #include "ui/library/UIScreen.h"
-#include "ui/widgets/Interpolators.h"
-#include "ui/widgets/ProgressView.h"
+#include "ui/widgets/counts/Interpolators.h"
+#include "ui/widgets/counts/ProgressView.h"
 
 #include <optional>
 
@@ -33,7 +33,6 @@ public:
 
     /// For whoever answers in the player's place.
     [[nodiscard]] Ref<Button> ContinueButton() const { return _continueButton; }
-    [[nodiscard]] const std::optional<Context>& Earned() const { return _context; }
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _coins, _score, _xp, _scoreOutline, _continueButton,
                          _progressView)

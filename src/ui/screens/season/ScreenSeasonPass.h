@@ -4,8 +4,8 @@
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/season/SeasonPassPresenter.h"
-#include "ui/widgets/ScrollSnap.h"
-#include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
+#include "ui/widgets/lists/ScrollSnap.h"
 
 #include <map>
 

@@ -57,8 +57,6 @@ public:
     /// The pattern in a template, which is only copied.
     ScreenSettings() = default;
 
-    [[nodiscard]] bool IsFlowRunning() const { return _flowRunning; }
-
     void OnClose();
     void OpenTermsOfService() const;
     void OpenPrivacyPolicy() const;

@@ -5,7 +5,7 @@
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
-#include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
 
 #include <functional>
 

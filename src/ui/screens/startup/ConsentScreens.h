@@ -7,7 +7,7 @@
 #include "ui/library/UIScreenTable.h"
 #include "ui/localization/Localize.h"
 #include "ui/screens/PendingAnswer.h"
-#include "ui/widgets/LabelWidgets.h"
+#include "ui/widgets/controls/LabelWidgets.h"
 
 // The three questions of a first start. A prompt shows its screen, and the answer hides it; a new prompt cancels an
 // open one.

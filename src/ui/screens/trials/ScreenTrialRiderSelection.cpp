@@ -171,11 +171,8 @@ Task<> ScreenTrialRiderSelection::ShowRiderPreview(AssetRef character, Cancellat
         co_return;
     }
     if (load.IsFaulted()) {
-        try {
-            std::rethrow_exception(load.Error());
-        } catch (const std::exception& error) {
-            Logs::UI().Error(std::string(TrialRiderSelectionStrings::PreviewFailure) + " " + error.what());
-        }
+        Logs::UI().Error(std::string(TrialRiderSelectionStrings::PreviewFailure) + " " +
+                         ExceptionMessage(load.Error()));
         co_return;
     }
     _preview->Animate([](engine::Animator& animator) { animator.SetTrigger(RiderDetailsTrigger); });

@@ -98,7 +98,6 @@ public:
 
     [[nodiscard]] DataTag SelectedRider() const { return _selectedRider; }
     [[nodiscard]] PlayButtonState State() const { return _state; }
-    [[nodiscard]] bool IsStarting() const { return _starting; }
     [[nodiscard]] bool IsAdRunning() const { return _adRunning; }
 
 private:

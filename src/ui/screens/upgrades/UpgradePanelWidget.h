@@ -205,7 +205,6 @@ public:
     bool PlayUpgrade(UpgradeTimelineDirector& director, const Ref<engine::Animator>& model,
                      std::optional<Context> context);
     void ShowMultiplierTooltip(bool upgrading);
-    [[nodiscard]] UpgradeAnimationType AnimationType() const { return _upgradeAnimationType; }
     [[nodiscard]] const Context& CurrentContext() const { return _context; }
 
     void OnEnable() override;

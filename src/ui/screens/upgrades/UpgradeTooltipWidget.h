@@ -94,7 +94,6 @@ public:
     void SetNextInfoTooltip();
     void Close();
     [[nodiscard]] bool IsOpen() const { return Object().ActiveSelf(); }
-    [[nodiscard]] const UpgradeTooltipPage& Page() const { return _page; }
 
     void Awake() override { Close(); }
     void OnEnable() override;

@@ -2,11 +2,11 @@
 
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIScreenTable.h"
-#include "ui/widgets/DataList.h"
-#include "ui/widgets/Dropdown.h"
-#include "ui/widgets/Tabs.h"
-#include "ui/widgets/TextField.h"
-#include "ui/widgets/Toast.h"
+#include "ui/widgets/controls/Dropdown.h"
+#include "ui/widgets/controls/Tabs.h"
+#include "ui/widgets/controls/TextField.h"
+#include "ui/widgets/controls/Toast.h"
+#include "ui/widgets/lists/DataList.h"
 
 namespace kestrel::ui {
 

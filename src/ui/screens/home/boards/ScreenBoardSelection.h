@@ -10,7 +10,7 @@
 #include "ui/screens/home/boards/BoardSelectionWidget.h"
 #include "ui/screens/preview/BoardPreviewStage.h"
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
-#include "ui/widgets/ButtonWidgets.h"
+#include "ui/widgets/controls/ButtonWidgets.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/home/gifts/AdSlotWidget.h"
 #include "ui/screens/home/gifts/DailyAdRewardsPresenter.h"
-#include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
 
 #include <map>
 

@@ -31,7 +31,6 @@ public:
     [[nodiscard]] bool IsMailboxAvailable() const;
     [[nodiscard]] bool HasUnreadMail() const { return _mailboxService.HasUnreadMail(); }
     [[nodiscard]] std::vector<account::Mail> UnreadMails() const { return _mailboxService.GetUnreadMails(); }
-    [[nodiscard]] bool IsListening() const { return _listening; }
 
     void UpdateMailBox(const FetchedUnreadMailsEvent&) { OnMailboxUpdated.Raise(); }
     void UpdateEmptyMailbox(const ReadAllMailEvent&) { OnMailboxEmptied.Raise(); }

@@ -97,11 +97,7 @@ Task<> ScreenRiderDetails::PrepareRiderDetails(ScreenRiderDetailContext context,
         co_return;
     }
     if (load.IsFaulted()) {
-        try {
-            std::rethrow_exception(load.Error());
-        } catch (const std::exception& error) {
-            Fail(Format("Could not show the rider {0}: {1}", rider, error.what()));
-        }
+        Fail(Format("Could not show the rider {0}: {1}", rider, ExceptionMessage(load.Error())));
         co_return;
     }
     RefreshEntireUpgradePanel();

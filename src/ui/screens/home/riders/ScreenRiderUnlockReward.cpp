@@ -62,11 +62,7 @@ Task<> ScreenRiderUnlockReward::PrepareRiderDetails(DataTag character, bool useT
         co_return;
     }
     if (load.IsFaulted()) {
-        try {
-            std::rethrow_exception(load.Error());
-        } catch (const std::exception& error) {
-            Fail(Format("Could not show the rider {0}: {1}", tag, error.what()));
-        }
+        Fail(Format("Could not show the rider {0}: {1}", tag, ExceptionMessage(load.Error())));
         co_return;
     }
     const Ref<engine::Animator> model = _preview->ModelAnimator();

@@ -7,7 +7,7 @@
 #include "engine/canvas/graphics/Panel.h"
 #include "gamedata/DataTag.h"
 #include "ui/library/UIScreen.h"
-#include "ui/widgets/TimerWidget.h"
+#include "ui/widgets/counts/TimerWidget.h"
 
 #include <functional>
 
