@@ -113,6 +113,38 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     EXPECT_FALSE(play.Shows("ScreenPause"));
 }
 
+// The pause asked for in the frame before the crash comes up as the rider falls; it used to hide the revive that
+// followed, and the run stood still for good.
+TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
+    const FixtureTrack track{{TrackPiece::Train(40)}};
+    SaveFolder saves;
+    saves.WriteVeteran();
+    std::int64_t crash = 0;
+    {
+        FixtureRun play(saves, track);
+        ASSERT_TRUE(play.Until([&] { return play.Held<Dying>() != nullptr; }, 600));
+        crash = play.Status().Frame;
+    }
+    const struct {
+        std::string_view Name;
+        std::function<void(Play&)> Pause;
+    } ways[] = {
+        {"the back key", [](Play& play) { play.Key("Escape"); }},
+        {"the button", [](Play&) { ButtonNamed("Display/Pause").Click(); }},
+        {"the focus", [](Play& play) { play.Focus(false); }},
+    };
+    for (const auto& [name, pause] : ways) {
+        SaveFolder fresh;
+        fresh.WriteVeteran();
+        FixtureRun play(fresh, track);
+        ASSERT_TRUE(play.Until([&] { return play.Status().Frame >= crash - 1; }, 600));
+        pause(play);
+        EXPECT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 600))
+            << name << ": " << ToJson(play.Status()).Text();
+        EXPECT_THAT(play.Errors(), IsEmpty());
+    }
+}
+
 TEST(PauseScreen, GivingUpInSlowMotionLeavesTheClockAtFullSpeed) {
     SaveFolder saves;
     saves.WriteVeteran();

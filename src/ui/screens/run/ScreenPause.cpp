@@ -62,9 +62,17 @@ Task<> ScreenPauseSystem::Load(EcsSystems&) {
 }
 
 void ScreenPauseSystem::Run(EcsSystems&) {
-    if (_screen && _screen->Active()) {
-        _profileService.WriteIfDirty();
+    if (!_screen || !_screen->Active()) {
+        return;
     }
+    // A pause asked for in the frame of a crash comes up as the rider falls. Left up, it hides the revive that follows
+    // and holds the run for good; the fall goes on as though nobody had asked.
+    if (_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+        Resume();
+        _shared->Events.Push(GameUnpausedEvent());
+        return;
+    }
+    _profileService.WriteIfDirty();
 }
 
 void ScreenPauseSystem::Refocus(bool isPause) {
