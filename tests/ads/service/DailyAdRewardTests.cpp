@@ -62,8 +62,7 @@ protected:
     TestRuntime game;
     Surroundings world;
     std::shared_ptr<profile::MemoryProfileStorage> saved = std::make_shared<profile::MemoryProfileStorage>();
-    profile::ProfileService profiles{Log::Null, saved,
-                                     std::make_shared<profile::PlayerProfile>(), nullptr};
+    profile::ProfileService profiles{Log::Null, saved, std::make_shared<profile::PlayerProfile>(), nullptr};
     profile::TimerService timers{world, profiles.PlayerProfile()};
     DailyAdRewardStorage storage{profiles};
     DailyAdRewardService gifts{
