@@ -113,14 +113,14 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     EXPECT_FALSE(play.Shows("ScreenPause"));
 }
 
-// The pause asked for in the frame before the crash comes up as the rider falls; it used to hide the revive that
-// followed, and the run stood still for good.
+// A pause asked for just before the crash may come up as the rider falls; it used to hide the revive that followed,
+// and the run stood still for good. One that came up in time is resumed, and the crash follows.
 TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
     const FixtureTrack track{{TrackPiece::Train(40)}};
-    SaveFolder saves;
-    saves.WriteVeteran();
     std::int64_t crash = 0;
     {
+        SaveFolder saves;
+        saves.WriteVeteran();
         FixtureRun play(saves, track);
         ASSERT_TRUE(play.Until([&] { return play.Held<Dying>() != nullptr; }, 600));
         crash = play.Status().Frame;
@@ -134,14 +134,21 @@ TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
         {"the focus", [](Play& play) { play.Focus(false); }},
     };
     for (const auto& [name, pause] : ways) {
-        SaveFolder fresh;
-        fresh.WriteVeteran();
-        FixtureRun play(fresh, track);
-        ASSERT_TRUE(play.Until([&] { return play.Status().Frame >= crash - 1; }, 600));
-        pause(play);
-        EXPECT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 600))
-            << name << ": " << ToJson(play.Status()).Text();
-        EXPECT_THAT(play.Errors(), IsEmpty());
+        for (int early = 0; early <= 3; ++early) {
+            SaveFolder saves;
+            saves.WriteVeteran();
+            FixtureRun play(saves, track);
+            ASSERT_TRUE(play.Until([&] { return play.Status().Frame >= crash - early; }, 600));
+            pause(play);
+            play.Step(30);
+            play.Focus(true);
+            if (play.Offers("resumeGame")) {
+                play.Key("Escape");
+            }
+            EXPECT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 900))
+                << name << ", " << early << " frames before the crash: " << ToJson(play.Status()).Text();
+            EXPECT_THAT(play.Errors(), IsEmpty());
+        }
     }
 }
 

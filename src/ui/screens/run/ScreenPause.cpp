@@ -13,7 +13,8 @@
 
 namespace kestrel::run {
 
-void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume) {
+void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume, std::function<bool()> falling) {
+    _falling = std::move(falling);
     _finishGame->Clicked.Add([this, onFinish] {
         onFinish();
         _sharedData->Events.Push(EndRunEvent());
@@ -26,6 +27,9 @@ void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onR
 }
 
 void ScreenPause::OnEnable() {
+    if (_falling && _falling()) {
+        return;
+    }
     _resumeAnimator->SetTrigger("Reset");
     _sharedData->Time.Paused = true;
     ui::UILayouts::Get(DataTags::Layouts::InRun).Hide(DataTags::Screens::Revive);
@@ -57,7 +61,8 @@ void ScreenPause::ShowScore() {
 
 Task<> ScreenPauseSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(_view).Load<ScreenPause>(_reference);
-    _screen->Init([this] { EndGame(); }, [this] { Resume(); });
+    _screen->Init([this] { EndGame(); }, [this] { Resume(); },
+                  [this] { return _movement.IsDying(World().FirstEntityWithComponent<Player>()); });
     World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen[DataTags::Screens::PauseScreen] = _screen;
 }
 
@@ -65,11 +70,10 @@ void ScreenPauseSystem::Run(EcsSystems&) {
     if (!_screen || !_screen->Active()) {
         return;
     }
-    // A pause asked for in the frame of a crash comes up as the rider falls. Left up, it hides the revive that follows
-    // and holds the run for good; the fall goes on as though nobody had asked.
+    // Shown as the rider fell, it has done nothing, and goes as though nobody had asked: left up, it would hold the
+    // run.
     if (_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
-        Resume();
-        _shared->Events.Push(GameUnpausedEvent());
+        _screen->SetActive(false);
         return;
     }
     _profileService.WriteIfDirty();
