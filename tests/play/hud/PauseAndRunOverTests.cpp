@@ -2,6 +2,7 @@
 #include "engine/base/Strings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
+#include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
@@ -113,8 +114,9 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     EXPECT_FALSE(play.Shows("ScreenPause"));
 }
 
-// A pause asked for just before the crash may come up as the rider falls; it used to hide the revive that followed,
-// and the run stood still for good. One that came up in time is resumed, and the crash follows.
+// A pause asked for just before the crash may come up as the rider falls, or in the frame of the crash; it used to hide
+// the revive that followed, or leave the time stopped under it, and the run stood still for good. One that came up in
+// time is resumed, and the crash follows. Either way the revive comes, and a key takes the run on.
 TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
     const FixtureTrack track{{TrackPiece::Train(40)}};
     std::int64_t crash = 0;
@@ -136,7 +138,7 @@ TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
     for (const auto& [name, pause] : ways) {
         for (int early = 0; early <= 3; ++early) {
             SaveFolder saves;
-            saves.WriteVeteran();
+            saves.WriteVeteran([](profile::Profile& veteran) { veteran.Wallet = {{{DataTags::Currencies::Key, 3}}}; });
             FixtureRun play(saves, track);
             ASSERT_TRUE(play.Until([&] { return play.Status().Frame >= crash - early; }, 600));
             pause(play);
@@ -145,8 +147,12 @@ TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
             if (play.Offers("resumeGame")) {
                 play.Key("Escape");
             }
-            EXPECT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 900))
-                << name << ", " << early << " frames before the crash: " << ToJson(play.Status()).Text();
+            const std::string when = fmt::format("{}, {} frames before the crash", name, early);
+            ASSERT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 900))
+                << when << ": " << ToJson(play.Status()).Text();
+            play.Press("reviveWithKeysButton");
+            EXPECT_TRUE(play.Until([&] { return !play.Held<Dying>() && !play.Shows("ScreenRevive"); }, 900))
+                << when << ": " << ToJson(play.Status()).Text();
             EXPECT_THAT(play.Errors(), IsEmpty());
         }
     }

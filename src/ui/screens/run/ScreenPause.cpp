@@ -27,7 +27,8 @@ void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onR
 }
 
 void ScreenPause::OnEnable() {
-    if (_falling && _falling()) {
+    _stoppedTheTime = !(_falling && _falling());
+    if (!_stoppedTheTime) {
         return;
     }
     _resumeAnimator->SetTrigger("Reset");
@@ -70,10 +71,15 @@ void ScreenPauseSystem::Run(EcsSystems&) {
     if (!_screen || !_screen->Active()) {
         return;
     }
-    // Shown as the rider fell, it has done nothing, and goes as though nobody had asked: left up, it would hold the
-    // run.
+    // Up as the rider falls, because he crashed in the frame in which it came, it goes as though nobody had asked:
+    // left up, or leaving the time stopped, it would hold the run and the revive that follows for good.
     if (_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
-        _screen->SetActive(false);
+        if (_screen->StoppedTheTime()) {
+            Resume();
+            _shared->Events.Push(GameUnpausedEvent());
+        } else {
+            _screen->SetActive(false);
+        }
         return;
     }
     _profileService.WriteIfDirty();

@@ -35,6 +35,8 @@ public:
     void Init(std::function<void()> onFinish, std::function<void()> onResume, std::function<bool()> falling);
     void OnEnable() override;
     void Update() override;
+    /// Whether being shown stopped the time, as it does unless the rider was falling by then.
+    [[nodiscard]] bool StoppedTheTime() const { return _stoppedTheTime; }
 
     KESTREL_FIELDS_AFTER(UIScreen, _finishGame, _resumeGame, _resumeAnimator, _countDownWidget, _highScoreWidget)
 
@@ -52,6 +54,7 @@ private:
     ServiceRef<IGameModeService> _gameModeService;
     std::optional<std::pair<int, float>> _shownScore; ///< Empty while the card shows no score.
     std::function<bool()> _falling;
+    bool _stoppedTheTime = false;
 };
 
 /// Keeps the pause screen loaded for a run, shows it when the focus changes, and saves while it is up.
