@@ -22,6 +22,9 @@ public:
     /// False, and nothing written, when the rider has no ticket left.
     virtual bool TryUseTicket(std::string_view trialId, DataTag riderId) = 0;
     virtual void AddTicket(std::string_view trialId, DataTag riderId) = 0;
+    /// The ticket that the rider's advert pays for, and the mark that the advert was watched, in one write: apart, a
+    /// kill between them let the advert pay again.
+    virtual void AddTicketForAdvert(std::string_view trialId, DataTag riderId) = 0;
     /// Records the step as claimed, once; grants nothing: the caller grants its rewards.
     virtual bool TryClaimLadderReward(std::string_view trialId, std::string_view rewardId) = 0;
     virtual void SetTrialLadderRewardClaimed(std::string_view trialId, std::string_view rewardId) = 0;
@@ -53,6 +56,7 @@ public:
     void SetTickets(std::string_view, DataTag, int) override {}
     bool TryUseTicket(std::string_view, DataTag) override { return false; }
     void AddTicket(std::string_view, DataTag) override {}
+    void AddTicketForAdvert(std::string_view, DataTag) override {}
     bool TryClaimLadderReward(std::string_view, std::string_view) override { return false; }
     void SetTrialLadderRewardClaimed(std::string_view, std::string_view) override {}
     void SetTrialSelectedRider(std::string_view, DataTag) override {}

@@ -112,6 +112,13 @@ void TrialsService::AddTicket(std::string_view trialId, DataTag riderId) {
     SetTickets(trialId, riderId, rider ? rider->Tickets + 1 : 1);
 }
 
+void TrialsService::AddTicketForAdvert(std::string_view trialId, DataTag riderId) {
+    ChangeRider(trialId, riderId, [](TrialRider& rider) {
+        ++rider.Tickets;
+        rider.WatchedAd = true;
+    });
+}
+
 bool TrialsService::TryClaimLadderReward(std::string_view trialId, std::string_view rewardId) {
     Trial* trial = Find(trialId);
     if (!trial || std::ranges::find(*trial->RewardsClaimed, rewardId) != trial->RewardsClaimed->end()) {

@@ -40,6 +40,7 @@ public:
     void SetTickets(std::string_view trialId, DataTag riderId, int count) override;
     bool TryUseTicket(std::string_view trialId, DataTag riderId) override;
     void AddTicket(std::string_view trialId, DataTag riderId) override;
+    void AddTicketForAdvert(std::string_view trialId, DataTag riderId) override;
     bool TryClaimLadderReward(std::string_view trialId, std::string_view rewardId) override;
     void SetTrialLadderRewardClaimed(std::string_view trialId, std::string_view rewardId) override;
     void SetTrialSelectedRider(std::string_view trialId, DataTag riderId) override;

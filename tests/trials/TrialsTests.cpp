@@ -304,6 +304,17 @@ TEST_F(TrialsInHand, TicketsAreTakenOneAtATimeAndStored) {
     EXPECT_TRUE(Logged("Trial nothing not found exception"));
 }
 
+TEST_F(TrialsInHand, AnAdvertsTicketAndItsMarkAreWrittenTogether) {
+    service->SetTickets(id, RiderA, 0);
+    const int writes = profiles.Writes;
+    service->AddTicketForAdvert(id, RiderA);
+    EXPECT_EQ(profiles.Writes, writes + 1);
+    const std::optional<profile::TrialData> stored = storage.TryGetTrialData(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Tickets, (std::vector{1, 3}));
+    EXPECT_EQ(stored->WatchedAds, (std::vector{true, false}));
+}
+
 TEST_F(TrialsInHand, ProgressRemembersWhatItWasBeforeTheLastRun) {
     service->SetProgress(id, 300);
     service->SetProgress(id, 500);

@@ -74,8 +74,10 @@ std::pair<std::vector<economy::ClaimResult>, DailyAdRewards> DailyAdRewardServic
     }
     profile::DailyAdReward& gift = rewards[index];
     gift.Claimed = true;
+    // Paid before the claim is written, so that the one save holds both: a kill between them lost the gift.
+    std::vector<economy::ClaimResult> paid{_rewardService.Claim(Reward{gift.RewardType, gift.RewardValue})};
     _storage.SetDailyAdRewardValues(rewards, _storage.AmountOfDailyAdRewardRefreshesPerformed());
-    return {{_rewardService.Claim(Reward{gift.RewardType, gift.RewardValue})}, rewards};
+    return {std::move(paid), rewards};
 }
 
 DailyAdRewardRefreshData DailyAdRewardService::GetRefreshData() {

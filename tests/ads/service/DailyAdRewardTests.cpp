@@ -17,6 +17,7 @@ struct Surroundings : net::INetworkService,
                       economy::IBoardRewardProvider {
     DateTime Now{2030, 1, 1, 23, 30};
     std::vector<Reward> Claimed;
+    profile::PlayerProfile* Wallet = nullptr; ///< Where a claim pays, when it is set.
 
     bool IsOnline() const override { return true; }
     net::NetworkStatus NetworkStatus() const override { return {}; }
@@ -27,6 +28,9 @@ struct Surroundings : net::INetworkService,
 
     economy::ClaimResult Claim(const Reward& reward) override {
         Claimed.push_back(reward);
+        if (Wallet) {
+            Wallet->ShopProfile().AddCurrency(reward.RewardType, reward.Value);
+        }
         return {};
     }
     std::optional<economy::RewardLayoutData> TryGetRewardLayoutData(const economy::ClaimResult&) const override {
@@ -57,8 +61,8 @@ protected:
 
     TestRuntime game;
     Surroundings world;
-    profile::ProfileService profiles{Log::Null, std::make_shared<profile::MemoryProfileStorage>(),
-                                     std::make_shared<profile::PlayerProfile>(), nullptr};
+    std::shared_ptr<profile::MemoryProfileStorage> saved = std::make_shared<profile::MemoryProfileStorage>();
+    profile::ProfileService profiles{Log::Null, saved, std::make_shared<profile::PlayerProfile>(), nullptr};
     profile::TimerService timers{world, profiles.PlayerProfile()};
     DailyAdRewardStorage storage{profiles};
     DailyAdRewardService gifts{
@@ -75,6 +79,18 @@ TEST_F(DailyAdRewardsTest, AClaimPaysTheGiftShownEvenWhenASlotsFirstPickYieldsNo
     EXPECT_TRUE(gifts.GetDailyAdRewards()[0].Claimed);
     EXPECT_FALSE(gifts.GetDailyAdRewards()[1].Claimed);
     EXPECT_THROW(gifts.ClaimRewardOnAdSlotIndex(2), ArgumentOutOfRangeException);
+}
+
+TEST_F(DailyAdRewardsTest, TheSaveThatRecordsAClaimHoldsItsPayment) {
+    world.Wallet = &profiles.PlayerProfile();
+    const int reward = gifts.GetDailyAdRewards()[1].RewardValue;
+    const int keys = profiles.PlayerProfile().ShopProfile().GetOrAddCurrency(Currencies::Key).Count;
+    gifts.ClaimRewardOnAdSlotIndex(1);
+    const profile::Profile stored = saved->Read();
+    EXPECT_TRUE(stored.DailyAdRewards.value().at(1).Claimed);
+    const auto held = std::ranges::find(stored.Wallet.value(), Currencies::Key, &profile::CurrencyPair::DataTag);
+    ASSERT_NE(held, stored.Wallet->end());
+    EXPECT_EQ(held->Count, keys + reward);
 }
 
 TEST_F(DailyAdRewardsTest, ADayAllowsOneRefreshAndEndsByTheServersClock) {

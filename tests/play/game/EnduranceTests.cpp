@@ -1,8 +1,8 @@
 #include "drive/Commands.h"
-#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "play/support/RandomPlayer.h"
 
 #include <set>
 
@@ -15,48 +15,6 @@ namespace {
 std::int64_t SoakFrames() {
     const char* minutes = std::getenv("KESTREL_SOAK_MINUTES");
     return (minutes ? std::atoi(minutes) : 3) * 3600;
-}
-
-/// Taps anywhere, swipes, presses keys and switches windows.
-std::string RandomCommand(Random& random) {
-    const auto place = [&] {
-        const int x = random.Range(0, 540);
-        return fmt::format("{} {}", x, random.Range(0, 960));
-    };
-    constexpr const char* Directions[] = {"left", "right", "up", "down"};
-    constexpr const char* Keys[] = {"Space", "Left", "Right", "Up", "Down", "A", "W", "Escape", "Return"};
-    const int dice = random.Range(0, 100);
-    if (dice < 30) {
-        return "tap " + place();
-    }
-    if (dice < 50) {
-        return fmt::format("swipe {}", Directions[random.Range(0, 4)]);
-    }
-    if (dice < 62) {
-        return fmt::format("key {}", Keys[random.Range(0, std::ssize(Keys))]);
-    }
-    if (dice < 68) {
-        const std::string from = place();
-        return fmt::format("drag {} {}", from, place());
-    }
-    return dice < 69 ? "focus off" : dice < 73 ? "focus on" : fmt::format("step {}", random.Range(1, 40));
-}
-
-/// A player who can see the buttons: now and then taps one of those on screen, else does as the blind player does.
-std::string SightedCommand(Random& random, const Play& play) {
-    if (random.Range(0, 100) < 45) {
-        std::vector<Box2> controls;
-        for (const VisibleElement& element : play.Elements()) {
-            if (element.Enabled && (element.Kind == "button" || element.Kind == "touch")) {
-                controls.push_back(element.Bounds);
-            }
-        }
-        if (!controls.empty()) {
-            const Vec2 centre = controls[random.Range(0, std::ssize(controls))].Center();
-            return fmt::format("tap {} {}", RoundToInt(centre.x), RoundToInt(centre.y));
-        }
-    }
-    return RandomCommand(random);
 }
 
 /// What one random player did: the driver's answers, and the screens it showed and then left behind.
@@ -91,6 +49,8 @@ RandomPlay PlayAtRandom(const drive::DriverOptions& options, int seed, bool sigh
         }
     }
     EXPECT_THAT(play.Errors(), testing::IsEmpty());
+    // For the record of a long form: what this player has seen.
+    fmt::print("Seed {} saw {} screens: {}\n", seed, done.Reached.size(), fmt::join(done.Reached, " "));
     if (!sighted) {
         // One who sees the buttons may well stay in the menus all the while.
         EXPECT_THAT(done.Answers, testing::Contains(testing::HasSubstr(R"("state":"Run")")));
@@ -130,12 +90,38 @@ TEST(Endurance, ARandomPlayerMeetsNoErrorOfflineAndGetsTheSameAnswersTwice) {
     }
 }
 
-// The single-reward screen comes with a shop purchase, such as the free coin gift.
-TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryRewardScreen) {
-    const std::set<std::string> rewardScreens = {
-        "ScreenScoreLadder",    "ScreenPlayerLadder",      "ScreenMysteryBoxReward",     "ScreenMysteryBoxContent",
-        "ScreenDailyAdRewards", "ScreenBoardUnlockReward", "ScreenDistrictUnlockReward", "ScreenRiderUnlockReward",
-        "ScreenReward",         "ScreenSettings"};
+// Every menu that home leads to, and every reward screen. The single-reward screen comes with a shop purchase, such as
+// the free coin gift. The revive and the level-up come at the end of runs, which the blind players below play.
+TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryMenuAndRewardScreen) {
+    const std::set<std::string> rewardScreens = {"ScreenScoreLadder",
+                                                 "ScreenPlayerLadder",
+                                                 "ScreenMysteryBoxReward",
+                                                 "ScreenMysteryBoxContent",
+                                                 "ScreenDailyAdRewards",
+                                                 "ScreenBoardUnlockReward",
+                                                 "ScreenDistrictUnlockReward",
+                                                 "ScreenRiderUnlockReward",
+                                                 "ScreenReward",
+                                                 "ScreenSettings",
+                                                 "ScreenMain",
+                                                 "ScreenMainNavigation",
+                                                 "ScreenMainTop",
+                                                 "ScreenMissions",
+                                                 "ScreenRiderSelection",
+                                                 "ScreenRiderDetails",
+                                                 "ScreenBoardSelection",
+                                                 "ScreenShop",
+                                                 "ScreenSeasonPass",
+                                                 "ScreenTrials",
+                                                 "ScreenTrialInfo",
+                                                 "ScreenTrialRiderSelection",
+                                                 "ScreenTrialLadder",
+                                                 "ScreenDialogue",
+                                                 "ScreenDeleteData",
+                                                 "ScreenRun",
+                                                 "ScreenPause",
+                                                 "ScreenRunOver",
+                                                 "ScreenMissionNotification"};
     std::set<std::string> reached;
     std::set<std::string> left;
     const auto coversAll = [&] {

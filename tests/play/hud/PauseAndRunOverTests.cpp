@@ -2,6 +2,7 @@
 #include "engine/base/Strings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
+#include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
@@ -111,6 +112,50 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
     play.Focus(false);
     play.Step(2);
     EXPECT_FALSE(play.Shows("ScreenPause"));
+}
+
+// A pause asked for just before the crash may come up as the rider falls, or in the frame of the crash; it used to hide
+// the revive that followed, or leave the time stopped under it, and the run stood still for good. One that came up in
+// time is resumed, and the crash follows. Either way the revive comes, and a key takes the run on.
+TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
+    const FixtureTrack track{{TrackPiece::Train(40)}};
+    std::int64_t crash = 0;
+    {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        FixtureRun play(saves, track);
+        ASSERT_TRUE(play.Until([&] { return play.Held<Dying>() != nullptr; }, 600));
+        crash = play.Status().Frame;
+    }
+    const struct {
+        std::string_view Name;
+        std::function<void(Play&)> Pause;
+    } ways[] = {
+        {"the back key", [](Play& play) { play.Key("Escape"); }},
+        {"the button", [](Play&) { ButtonNamed("Display/Pause").Click(); }},
+        {"the focus", [](Play& play) { play.Focus(false); }},
+    };
+    for (const auto& [name, pause] : ways) {
+        for (int early = 0; early <= 3; ++early) {
+            SaveFolder saves;
+            saves.WriteVeteran([](profile::Profile& veteran) { veteran.Wallet = {{{DataTags::Currencies::Key, 3}}}; });
+            FixtureRun play(saves, track);
+            ASSERT_TRUE(play.Until([&] { return play.Status().Frame >= crash - early; }, 600));
+            pause(play);
+            play.Step(30);
+            play.Focus(true);
+            if (play.Offers("resumeGame")) {
+                play.Key("Escape");
+            }
+            const std::string when = fmt::format("{}, {} frames before the crash", name, early);
+            ASSERT_TRUE(play.Until([&] { return play.Shows("ScreenRevive") && !play.Shows("ScreenPause"); }, 900))
+                << when << ": " << ToJson(play.Status()).Text();
+            play.Press("reviveWithKeysButton");
+            EXPECT_TRUE(play.Until([&] { return !play.Held<Dying>() && !play.Shows("ScreenRevive"); }, 900))
+                << when << ": " << ToJson(play.Status()).Text();
+            EXPECT_THAT(play.Errors(), IsEmpty());
+        }
+    }
 }
 
 TEST(PauseScreen, GivingUpInSlowMotionLeavesTheClockAtFullSpeed) {

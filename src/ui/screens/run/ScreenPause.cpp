@@ -13,7 +13,8 @@
 
 namespace kestrel::run {
 
-void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume) {
+void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onResume, std::function<bool()> falling) {
+    _falling = std::move(falling);
     _finishGame->Clicked.Add([this, onFinish] {
         onFinish();
         _sharedData->Events.Push(EndRunEvent());
@@ -26,6 +27,10 @@ void ScreenPause::Init(std::function<void()> onFinish, std::function<void()> onR
 }
 
 void ScreenPause::OnEnable() {
+    _stoppedTheTime = !(_falling && _falling());
+    if (!_stoppedTheTime) {
+        return;
+    }
     _resumeAnimator->SetTrigger("Reset");
     _sharedData->Time.Paused = true;
     ui::UILayouts::Get(DataTags::Layouts::InRun).Hide(DataTags::Screens::Revive);
@@ -57,14 +62,27 @@ void ScreenPause::ShowScore() {
 
 Task<> ScreenPauseSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(_view).Load<ScreenPause>(_reference);
-    _screen->Init([this] { EndGame(); }, [this] { Resume(); });
+    _screen->Init([this] { EndGame(); }, [this] { Resume(); },
+                  [this] { return _movement.IsDying(World().FirstEntityWithComponent<Player>()); });
     World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen[DataTags::Screens::PauseScreen] = _screen;
 }
 
 void ScreenPauseSystem::Run(EcsSystems&) {
-    if (_screen && _screen->Active()) {
-        _profileService.WriteIfDirty();
+    if (!_screen || !_screen->Active()) {
+        return;
     }
+    // Up as the rider falls, because he crashed in the frame in which it came, it goes as though nobody had asked:
+    // left up, or leaving the time stopped, it would hold the run and the revive that follows for good.
+    if (_movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+        if (_screen->StoppedTheTime()) {
+            Resume();
+            _shared->Events.Push(GameUnpausedEvent());
+        } else {
+            _screen->SetActive(false);
+        }
+        return;
+    }
+    _profileService.WriteIfDirty();
 }
 
 void ScreenPauseSystem::Refocus(bool isPause) {

@@ -29,10 +29,14 @@ public:
     /// The pattern in a template, which is only copied.
     ScreenPause() = default;
 
-    /// `onResume` is called when the countdown has run out.
-    void Init(std::function<void()> onFinish, std::function<void()> onResume);
+    /// `onResume` is called when the countdown has run out. While `falling` holds, being shown does nothing: a pause
+    /// asked for in the frame of a crash comes up as the rider falls, and must neither stop the time nor hide the
+    /// revive that follows.
+    void Init(std::function<void()> onFinish, std::function<void()> onResume, std::function<bool()> falling);
     void OnEnable() override;
     void Update() override;
+    /// Whether being shown stopped the time, as it does unless the rider was falling by then.
+    [[nodiscard]] bool StoppedTheTime() const { return _stoppedTheTime; }
 
     KESTREL_FIELDS_AFTER(UIScreen, _finishGame, _resumeGame, _resumeAnimator, _countDownWidget, _highScoreWidget)
 
@@ -49,6 +53,8 @@ private:
     ServiceRef<LadderCollection> _ladders;
     ServiceRef<IGameModeService> _gameModeService;
     std::optional<std::pair<int, float>> _shownScore; ///< Empty while the card shows no score.
+    std::function<bool()> _falling;
+    bool _stoppedTheTime = false;
 };
 
 /// Keeps the pause screen loaded for a run, shows it when the focus changes, and saves while it is up.

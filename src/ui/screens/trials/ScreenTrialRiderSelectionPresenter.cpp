@@ -247,12 +247,11 @@ void ScreenTrialRiderSelectionPresenter::OnPlayWithAd() {
             [self, trialId = _trialId, rider] {
                 self->_adRunning = false;
                 trials::ITrialsService& trials = self->_trials;
-                trials.AddTicket(trialId, rider);
+                trials.AddTicketForAdvert(trialId, rider);
                 if (!trials.TryUseTicket(trialId, rider)) {
                     self->UpdatePlayButtonState();
                     return;
                 }
-                trials.SetWatchedAd(trialId, rider, true);
                 const std::optional<trials::Trial> trial = trials.TryGetTrial(trialId);
                 if (trial && !self->_starting) {
                     self->StartTrialRun(*trial, rider);
