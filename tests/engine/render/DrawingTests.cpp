@@ -234,6 +234,7 @@ TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
         return count;
     };
     QualitySettings& quality = PerGame<QualitySettings>();
+    EXPECT_EQ(quality.Level(), IsSoftwareRenderer(Screen->Graphics().Name) ? 0 : 1) << "fitted to the device";
     auto rough = std::make_shared<RenderPipeline>();
     rough->SmoothEdges = false;
     quality.SetPipeline(rough);
