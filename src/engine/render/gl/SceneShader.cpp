@@ -70,7 +70,7 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     rim *= rim;
     // Where a character's outline turns to the sky it catches the sky's light, so that close up it stands out from
     // what is behind it.
-    vec3 skyRim = mix(vec3(1.0), sky.rgb, 0.35) * (rim * rim * saturate(0.45 + normal.y) * 0.45);
+    vec3 skyRim = mix(vec3(1.0), sky.rgb, 0.35) * (rim * rim * saturate(0.45 + normal.y) * 0.6);
     return lit + character * (rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7) + skyRim);
 }
 
