@@ -32,7 +32,7 @@ int main(int argc, char** argv) try {
     } else if (what == "drawing") {
         MeasureDrawing(data, quality, frames.value_or(1800));
     } else if (what == "menus") {
-        MeasureMenus(data, frames.value_or(600));
+        MeasureMenus(data, quality, frames.value_or(600));
     } else if (what == "window") {
         MeasureWindow(data, launched > 0 ? Wall::time_point(std::chrono::nanoseconds(launched)) : Wall::now());
     } else if (what == "runs") {

@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <set>
 
 namespace kestrel::bench {
 namespace {
@@ -237,7 +238,7 @@ void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualit
     }
 }
 
-void MeasureMenus(const std::filesystem::path& data, int framesEach) {
+void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach) {
     // Each screen by the buttons that lead to it from home, the first of a name where there are several.
     const std::vector<std::vector<std::string_view>> ways = {
         {},
@@ -257,6 +258,7 @@ void MeasureMenus(const std::filesystem::path& data, int framesEach) {
         {"btnTrial", "infoButton"},
     };
     int visit = 0;
+    std::set<std::string> measured;
     for (const std::vector<std::string_view>& way : ways) {
         // A game of its own for each, so that no screen is measured over what an earlier one left behind.
         const std::filesystem::path folder = data / std::to_string(++visit);
@@ -264,6 +266,9 @@ void MeasureMenus(const std::filesystem::path& data, int framesEach) {
         drive::DriverOptions options = Veteran(folder);
         options.Render = true;
         Driver driver(options);
+        if (qualityLevel) {
+            PerGame<QualitySettings>().SetLevel(*qualityLevel);
+        }
         driver.Until([&] { return TakesTapToPlay(driver.Game()) && ShowsHome(driver.Game()); }, 1200);
         std::string screen = "ScreenMain";
         for (const std::string_view name : way) {
@@ -298,6 +303,10 @@ void MeasureMenus(const std::filesystem::path& data, int framesEach) {
             const RealTime::time_point start = RealTime::now();
             driver.Step();
             times.Add(MillisecondsSince(start));
+        }
+        // A screen that several lead to is named by the way to it.
+        if (!measured.insert(screen).second) {
+            screen += fmt::format(" from {}", way.front());
         }
         Print(fmt::format("{}, drawn at {}", screen, level),
               fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / times.Mean(), times.Percentile(99)),

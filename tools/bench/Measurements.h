@@ -15,8 +15,8 @@ void MeasureLogic(const std::filesystem::path& data);
 /// Without `qualityLevel`, at the level that the game picks for this machine.
 void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach);
 /// The frame rate of every screen that home leads to, each drawn as fast as possible for `framesEach` frames once it
-/// has come in, with its turning model where it has one.
-void MeasureMenus(const std::filesystem::path& data, int framesEach);
+/// has come in, with its turning model where it has one. Without `qualityLevel`, at the level that the game picks.
+void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach);
 /// The start, the pace and the memory of the game in a window. `launched` is when the process was started.
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched);
 /// Memory after 5 and after 50 runs.
