@@ -8,16 +8,18 @@ using namespace kestrel::bench;
 int main(int argc, char** argv) try {
     std::string what;
     std::string data;
-    int quality = 1;
-    int framesEach = 1800;
+    std::optional<int> quality;
+    std::optional<int> frames;
     std::int64_t launched = 0;
     CLI::App line("Measures Kestrel. scripts/bench runs every measurement.");
     line.add_option("what", what, "The measurement")
         ->required()
-        ->check(CLI::IsMember({"logic", "drawing", "window", "runs", "services"}));
+        ->check(CLI::IsMember({"logic", "drawing", "menus", "window", "runs", "services"}));
     line.add_option("data", data, "An empty folder for the player's files")->required()->check(CLI::ExistingDirectory);
-    line.add_option("--quality", quality, "The quality level to draw at")->check(CLI::Range(0, 1));
-    line.add_option("--frames", framesEach, "Frames to draw in each district")->check(CLI::PositiveNumber);
+    line.add_option("--quality", quality, "The quality level to draw at; by default the one the game picks")
+        ->check(CLI::Range(0, 1));
+    line.add_option("--frames", frames, "Frames to draw in each district (1800), or of each screen (600)")
+        ->check(CLI::PositiveNumber);
     line.add_option("--launched", launched, "When the process was started, in nanoseconds since 1970");
     CLI11_PARSE(line, argc, argv);
 
@@ -28,7 +30,9 @@ int main(int argc, char** argv) try {
     if (what == "logic") {
         MeasureLogic(data);
     } else if (what == "drawing") {
-        MeasureDrawing(data, quality, framesEach);
+        MeasureDrawing(data, quality, frames.value_or(1800));
+    } else if (what == "menus") {
+        MeasureMenus(data, quality, frames.value_or(600));
     } else if (what == "window") {
         MeasureWindow(data, launched > 0 ? Wall::time_point(std::chrono::nanoseconds(launched)) : Wall::now());
     } else if (what == "runs") {

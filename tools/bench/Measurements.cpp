@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <set>
 
 namespace kestrel::bench {
 namespace {
@@ -46,7 +47,7 @@ double ProcessMilliseconds() {
 constexpr int FramesPerMinute = 3600;
 
 void Print(std::string_view figure, std::string_view value, std::string_view goal) {
-    fmt::print("{:<44} {:<52} {}\n", figure, value, goal);
+    fmt::print("{:<48} {:<52} {}\n", figure, value, goal);
     std::fflush(stdout);
 }
 
@@ -186,16 +187,16 @@ void MeasureLogic(const std::filesystem::path& data) {
         sum += minute.Mean();
     }
     Print("a run without drawing", fmt::format("{:.0f} times real time", 1000.0 / 60 / (sum / minutes.size())),
-          "at least 100");
+          "at least 300");
     Print("minute 30 against minute 1",
           fmt::format("{:.2f} ({:.3f} against {:.3f} ms a frame, {:.0f} km out)",
                       minutes.back().Mean() / minutes.front().Mean(), minutes.back().Mean(), minutes.front().Mean(),
                       driver.Rider()->Z / 1000),
-          "at most 1.2");
-    Print("peak memory without a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 70");
+          "at most 1.1");
+    Print("peak memory without a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 45");
 }
 
-void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int framesEach) {
+void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach) {
     struct District {
         FrameTimes Times;
         double Processor = 0;
@@ -205,7 +206,10 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int fra
     drive::DriverOptions options = Veteran(data);
     options.Render = true;
     Driver driver(options);
-    PerGame<QualitySettings>().SetLevel(qualityLevel);
+    // Otherwise at the level that the game has picked for this machine.
+    if (qualityLevel) {
+        PerGame<QualitySettings>().SetLevel(*qualityLevel);
+    }
     LongRun run(driver);
     std::map<std::string, District> districts;
     const auto seenEnough = [&](const auto& entry) { return entry.second.Frames >= framesEach; };
@@ -220,16 +224,93 @@ void MeasureDrawing(const std::filesystem::path& data, int qualityLevel, int fra
                          std::max(district.Most.Draws, drawn.Draws)};
         ++district.Frames;
     }
-    const std::string& level = PerGame<QualitySettings>().Names()[static_cast<std::size_t>(qualityLevel)];
+    const std::string& level =
+        PerGame<QualitySettings>().Names()[static_cast<std::size_t>(PerGame<QualitySettings>().Level())];
     for (auto& [name, district] : districts) {
         Print(fmt::format("{}, drawn at {}", name, level),
               fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / district.Times.Mean(),
                           district.Times.Percentile(99)),
-              "at least 100; 16.7");
+              "at least 170; 8");
         Print("  processor time of all threads", fmt::format("{:.1f} ms a frame", district.Processor / district.Frames),
               "");
         Print("  most in view", fmt::format("{} triangles, {} draws", district.Most.Triangles, district.Most.Draws),
               "at most 30000; 150");
+    }
+}
+
+void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach) {
+    // Each screen by the buttons that lead to it from home, the first of a name where there are several.
+    const std::vector<std::vector<std::string_view>> ways = {
+        {},
+        {"btnSettingsMenu"},
+        {"btnSettingsMenu", "btnDeleteData"},
+        {"btnDailyAdRewards"},
+        {"btnPlayerScoreLadder"},
+        {"btnScoreLadder"},
+        {"btnScoreLadder", "InfoButton"},
+        {"btnRider"},
+        {"btnRider", "button"},
+        {"btnRider", "button", "boardSelectionButton"},
+        {"btnShop"},
+        {"btnShop", "infoButton"},
+        {"btnMiss"},
+        {"btnTrial"},
+        {"btnTrial", "infoButton"},
+    };
+    int visit = 0;
+    std::set<std::string> measured;
+    for (const std::vector<std::string_view>& way : ways) {
+        // A game of its own for each, so that no screen is measured over what an earlier one left behind.
+        const std::filesystem::path folder = data / std::to_string(++visit);
+        std::filesystem::create_directories(folder);
+        drive::DriverOptions options = Veteran(folder);
+        options.Render = true;
+        Driver driver(options);
+        if (qualityLevel) {
+            PerGame<QualitySettings>().SetLevel(*qualityLevel);
+        }
+        driver.Until([&] { return TakesTapToPlay(driver.Game()) && ShowsHome(driver.Game()); }, 1200);
+        std::string screen = "ScreenMain";
+        for (const std::string_view name : way) {
+            const std::vector<VisibleElement> elements = driver.Elements();
+            const auto button = std::ranges::find_if(
+                elements, [&](const VisibleElement& one) { return one.Enabled && one.Name == name; });
+            if (button == elements.end()) {
+                throw Exception(fmt::format("There is no button {} on the way to a screen, after {}", name, screen));
+            }
+            const std::vector<std::string> before = drive::ShownScreens(driver.Game().Entry());
+            driver.Tap((button->Bounds.Min + button->Bounds.Max) / 2.0f);
+            std::vector<std::string> added;
+            driver.Until(
+                [&] {
+                    added.clear();
+                    std::ranges::copy_if(drive::ShownScreens(driver.Game().Entry()), std::back_inserter(added),
+                                         [&](const std::string& one) { return std::ranges::count(before, one) == 0; });
+                    return !added.empty();
+                },
+                120);
+            if (added.empty()) {
+                throw Exception(fmt::format("{} after {} shows no screen", name, screen));
+            }
+            screen = added.back();
+            // Its entrance played, and its preview's model loaded.
+            driver.Step(90);
+        }
+        const std::string& level =
+            PerGame<QualitySettings>().Names()[static_cast<std::size_t>(PerGame<QualitySettings>().Level())];
+        FrameTimes times;
+        for (int frame = 0; frame < framesEach; ++frame) {
+            const RealTime::time_point start = RealTime::now();
+            driver.Step();
+            times.Add(MillisecondsSince(start));
+        }
+        // A screen that several lead to is named by the way to it.
+        if (!measured.insert(screen).second) {
+            screen += fmt::format(" from {}", way.front());
+        }
+        Print(fmt::format("{}, drawn at {}", screen, level),
+              fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / times.Mean(), times.Percentile(99)),
+              "at least 170");
     }
 }
 
@@ -287,7 +368,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     startup::Game game(options);
     WindowLoop window;
     window.RunFrame(true);
-    Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.4");
+    Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.15");
     const auto runUntil = [&](bool (*reached)(const startup::Game&)) {
         while (!reached(game)) {
             if (!window.RunFrame(game.IsComingUp()) || PerGame<FrameTime>().UnscaledTotal > 30) {
@@ -296,7 +377,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
         }
     };
     runUntil(TakesTapToPlay);
-    Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 1.5");
+    Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.5");
     runUntil(ShowsHome);
     Print("  and to home with the wipe lifted", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
 
@@ -320,7 +401,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
           fmt::format("{:.1f} frames a second, 98 % {:.1f} to {:.1f} ms apart", 1000 / times.Mean(),
                       times.Percentile(1), times.Percentile(99)),
           "60, evenly");
-    Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 170");
+    Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 130");
 }
 
 void MeasureManyRuns(const std::filesystem::path& data) {

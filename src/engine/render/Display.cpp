@@ -1,6 +1,8 @@
 #include "engine/render/Display.h"
 
 #include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameDrawer.h"
 
 #include <SDL.h>
@@ -78,6 +80,8 @@ struct Display::Surface {
             Fail("No OpenGL ES 3");
         }
         SDL_GL_SetSwapInterval(0);
+        PerGame<QualitySettings>().FitDevice(
+            IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
         Drawer.emplace(HasWindow);
     }
 

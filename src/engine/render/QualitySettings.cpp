@@ -15,6 +15,7 @@ QualitySettings::QualitySettings()
       _pipelines{std::make_shared<RenderPipeline>(), std::make_shared<RenderPipeline>()},
       _level(std::clamp(PerGame<Preferences>().GetInt(LevelKey, 1), 0, 1)) {
     _pipelines[0]->SmoothEdges = false;
+    _pipelines[0]->EdgeFilter = true;
     SetPipeline(nullptr);
 }
 
@@ -24,8 +25,20 @@ void QualitySettings::SetLevel(int level) {
     SetPipeline(nullptr);
 }
 
+void QualitySettings::FitDevice(bool software) {
+    if (!PerGame<Preferences>().HasKey(LevelKey)) {
+        _level = software ? 0 : 1;
+        SetPipeline(nullptr);
+    }
+}
+
 void QualitySettings::SetPipeline(std::shared_ptr<RenderPipeline> pipeline) {
     _pipeline = pipeline ? std::move(pipeline) : _pipelines[static_cast<std::size_t>(_level)];
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+    return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe") ||
+           renderer.find("Software Rasterizer") != std::string_view::npos;
 }
 
 } // namespace kestrel::engine

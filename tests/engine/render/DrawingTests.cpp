@@ -221,6 +221,57 @@ TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
     }
 }
 
+TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
+    // Turned, so that its edges cross the pixels at a slant.
+    Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));
+    const auto inBetween = [&] {
+        const Bitmap picture = Screen->Capture();
+        int count = 0;
+        for (std::size_t at = 0; at < picture.Pixels.size(); at += 4) {
+            const int red = picture.Pixels[at];
+            count += red > 8 && red < 247 ? 1 : 0;
+        }
+        return count;
+    };
+    QualitySettings& quality = PerGame<QualitySettings>();
+    EXPECT_EQ(quality.Level(), IsSoftwareRenderer(Screen->Graphics().Name) ? 0 : 1) << "fitted to the device";
+    auto rough = std::make_shared<RenderPipeline>();
+    rough->SmoothEdges = false;
+    quality.SetPipeline(rough);
+    EXPECT_EQ(inBetween(), 0) << "without smoothing, every pixel is the square's or the background's";
+    for (const int level : {0, 1}) {
+        quality.SetLevel(level);
+        EXPECT_GT(inBetween(), Side / 2) << quality.Names()[level];
+        EXPECT_EQ(PixelOver({0, 0, 4}), Red) << quality.Names()[level];
+        EXPECT_EQ(PixelAt(1, 1), Black) << quality.Names()[level];
+    }
+}
+
+TEST(QualitySettings, ASoftwareDeviceStartsAtPerformanceUntilTheLevelIsChosen) {
+    EXPECT_TRUE(IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_FALSE(IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)"));
+    const TempFolder data;
+    {
+        const TestRuntime fresh(data.Path());
+        QualitySettings& quality = PerGame<QualitySettings>();
+        quality.FitDevice(false);
+        EXPECT_EQ(quality.Level(), 1);
+        quality.FitDevice(true);
+        EXPECT_EQ(quality.Level(), 0);
+        EXPECT_TRUE(quality.Pipeline()->EdgeFilter);
+        EXPECT_FALSE(quality.Pipeline()->SmoothEdges);
+    }
+    {
+        const TestRuntime again(data.Path());
+        PerGame<QualitySettings>().FitDevice(false);
+        EXPECT_EQ(PerGame<QualitySettings>().Level(), 1) << "what was fitted to one device is not kept";
+        PerGame<QualitySettings>().SetLevel(1);
+    }
+    const TestRuntime chosen(data.Path());
+    PerGame<QualitySettings>().FitDevice(true);
+    EXPECT_EQ(PerGame<QualitySettings>().Level(), 1) << "the player's choice stands";
+}
+
 TEST(QualitySettings, TheLevelOutlivesTheGame) {
     const TempFolder data;
     {

@@ -60,12 +60,13 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
                               GpuCache& detour) {
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
     const int samples = pipeline.SmoothEdges ? 4 : 0;
+    const bool filtered = samples == 0 && pipeline.EdgeFilter;
     const glm::ivec2 drawnSize = samples > 0 ? size : glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1);
     // A window has no depth buffer of its own: the scene is drawn into one of ours and copied across.
-    const bool direct = cameras.empty() || (samples == 0 && drawnSize == size && framebuffer != 0);
+    const bool direct = cameras.empty() || (samples == 0 && !filtered && drawnSize == size && framebuffer != 0);
     const bool mergedByWindow = samples > 0 && framebuffer == 0 && _windowMergesSamples.value_or(true);
-    const GLuint drawn =
-        direct ? framebuffer : _resources.Target(detour, drawnSize, samples, true, mergedByWindow).Framebuffer;
+    const GpuObject* detoured = direct ? nullptr : &_resources.Target(detour, drawnSize, samples, true, mergedByWindow);
+    const GLuint drawn = detoured ? detoured->Framebuffer : framebuffer;
     Bind(drawn, direct ? size : drawnSize);
     if (cameras.empty() || cameras.front()->Clear == CameraClear::Depth) {
         glClearColor(0, 0, 0, !cameras.empty() && cameras.front()->TargetTexture ? 0 : 1);
@@ -78,6 +79,14 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
         _scene->Draw(*camera, pipeline.Shadows, _statistics);
     }
     if (direct) {
+        return;
+    }
+    if (filtered) {
+        if (!_edges) {
+            _edges.emplace(_resources);
+        }
+        Bind(framebuffer, size);
+        _edges->Draw(detoured->Texture, drawnSize);
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/gl/EdgeFilter.h"
 #include "engine/render/gl/OverlayDrawer.h"
 #include "engine/render/gl/SceneDrawer.h"
 
@@ -27,6 +28,7 @@ private:
     GpuResources _resources;
     OverlayDrawer _overlay;
     std::optional<SceneDrawer> _scene; ///< Made for the first camera, so that the first frame need not wait for it.
+    std::optional<EdgeFilter> _edges;  ///< Made when a pipeline first asks for it.
     GpuCache _screen;
     GpuCache _screenDetour;
     GpuCache _studioDetour;

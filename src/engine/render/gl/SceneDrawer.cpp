@@ -2,6 +2,7 @@
 
 #include "engine/base/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 
 namespace kestrel::engine {
 namespace {
@@ -25,7 +26,7 @@ SceneDrawer::SceneDrawer(GpuResources& resources)
       _perFrame(resources.MakeGeometry()),
       _stream(resources.MakeGeometry()),
       _surfaceLocation(glGetUniformLocation(_program->Program, "surface")),
-      _software(std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).starts_with("llvmpipe")) {
+      _software(IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
     DescribeSceneVertices();
 }
 

@@ -67,7 +67,11 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     lit = mix(lit, vec3(1.0, 0.85, 0.48), finish == Window ? saturate(grading.w * 2.2) : 0.0);
 
     float rim = saturate(1.0 - facing);
-    return lit + character * rim * rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7);
+    rim *= rim;
+    // Where a character's outline turns to the sky it catches the sky's light, so that close up it stands out from
+    // what is behind it.
+    vec3 skyRim = mix(vec3(1.0), sky.rgb, 0.35) * (rim * rim * saturate(0.45 + normal.y) * 0.6);
+    return lit + character * (rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7) + skyRim);
 }
 
 void main() {
