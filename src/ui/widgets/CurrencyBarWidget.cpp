@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 namespace {
@@ -17,7 +18,7 @@ void ShowAmount(const CurrencyBarWidget::ProgressionTuple& bar, int current, int
         return;
     }
     bar.Slider->SetValue(static_cast<float>(current) / static_cast<float>(target));
-    bar.ProgressionLabel->SetText(Format("{0}/{1}", current, target));
+    bar.ProgressionLabel->SetText(CountFormat(current, target));
     if (bar.ImageOverflow) {
         bar.ImageOverflow->SetEnabled(current >= target);
     }

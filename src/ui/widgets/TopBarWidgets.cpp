@@ -2,6 +2,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 
@@ -107,7 +108,7 @@ void ProgressionBarWidget::Update() {
 float ProgressionBarWidget::Show(int value) {
     const float fraction = _maxValue < 1 ? 1 : Clamp01(static_cast<float>(value) / static_cast<float>(_maxValue));
     _slider->SetValue(fraction);
-    _progressLabel->SetText(Format("{0}/{1}", value, _maxValue));
+    _progressLabel->SetText(CountFormat(value, _maxValue));
     return fraction;
 }
 
