@@ -214,6 +214,31 @@ TEST(Missions, ASlotThatOpensIsShownWithoutScrollingTheListPastItsEnds) {
     }
 }
 
+TEST(Missions, TheSeasonsBarAboveThemSaysWhereThePointsStandAndCoversNoTab) {
+    SaveFolder saves;
+    // A level at which the season pass is open, so that its bar stands below the level's.
+    WriteMissionsPlayer(saves, [](profile::Profile& player) { player.Level = 6; });
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    game.Press("btnMiss");
+    game.Reach("ScreenMissions");
+    game.Step(60);
+    std::vector<VisibleElement> bars;
+    float tabsTop = 1e9f;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "progressLabel") {
+            bars.push_back(element);
+        }
+        if (element.Kind == "button" && (element.Text == "Missions" || element.Text == "Daily missions")) {
+            tabsTop = std::min(tabsTop, element.Bounds.Min.y);
+        }
+    }
+    ASSERT_EQ(bars.size(), 2u) << "the level's bar and the season's";
+    EXPECT_EQ(bars[1].Text, "0/100") << "the season's first tier, as it stands";
+    EXPECT_LE(bars[1].Bounds.Max.y, tabsTop);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
 TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens) {
     SaveFolder saves;
     WriteMissionsPlayer(saves);
