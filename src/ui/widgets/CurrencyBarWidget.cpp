@@ -37,7 +37,7 @@ Ref<UIRect> CurrencyBarWidget::GetAnchor(DataTag tag) const {
 
 void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
     for (const CurrencyTuple& counter : _currencyTuples) {
-        counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile)));
+        counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile), "N0"));
     }
     // Until home takes a pending level-up, the bar shows it taken.
     const auto [level, xp, required] = _levelService->RolledOver(_levelService->LevelIndex(), _levelService->XP());
@@ -47,7 +47,7 @@ void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
 void CurrencyBarWidget::UpdateCurrency(DataTag currency, int value) {
     for (const CurrencyTuple& counter : _currencyTuples) {
         if (counter.CurrencyTag == currency) {
-            counter.Label->SetText(ToText(value));
+            counter.Label->SetText(ToText(value, "N0"));
         }
     }
 }

@@ -11,7 +11,7 @@ using economy::ProgressionModel;
 void CurrencyAnimator::SetupCurrencyBasedOnUIProfileData(const ProgressionModel& model) {
     _shouldPerformInterpolation = model.UseInterpolation;
     if (!model.UseInterpolation) {
-        _label->SetText(ToText(model.TargetValue));
+        _label->SetText(ToText(model.TargetValue, "N0"));
         return;
     }
     _numberInterpolator = {model.StartValue, model.TargetValue};
@@ -23,7 +23,7 @@ void CurrencyAnimator::SetupCurrencyBasedOnUIProfileData(const ProgressionModel&
 
 void CurrencyAnimator::PerformUpdate() {
     if (_shouldPerformInterpolation) {
-        _label->SetText(ToText(_numberInterpolator.Update()));
+        _label->SetText(ToText(_numberInterpolator.Update(), "N0"));
         _shouldPerformInterpolation = !_numberInterpolator.IsFinished();
     }
 }
