@@ -1,6 +1,7 @@
 #include "economy/season/SeasonPassModel.h"
 
 #include "gamedata/DataTags.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::economy {
@@ -13,7 +14,7 @@ float SeasonPassModel::NormalizedProgress() const {
 
 std::string SeasonPassModel::ProgressAsString() const {
     return IsMaximized() ? ui::Localization::GetString(ui::LocalizationHelper::SeasonPassKeys::MaxProgress)
-                         : fmt::format("{} / {}", TierRelativePoints, NextTierRequiredPoints);
+                         : ui::CountFormat(TierRelativePoints, NextTierRequiredPoints);
 }
 
 std::string SeasonPassModel::GetNextTierLabel() const {

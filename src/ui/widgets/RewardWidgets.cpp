@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileService.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::ui {
@@ -127,7 +128,7 @@ void TokenRewardWidget::Update() {
     _sliderText->SetText(
         _hasReachedMaxLevel
             ? LocalizationHelper::GetString(LocalizationHelper::Tab::UI, "screen_rider_selection", "rider_max_level")
-            : Format("{0} / {1}", tokens, _slider->MaxValue()));
+            : CountFormat(tokens, static_cast<std::int64_t>(_slider->MaxValue())));
     if (_slider->MaxValue() <= static_cast<float>(tokens)) {
         _fullBar->SetEnabled(true);
         _upgradeIcon->SetActive(_hasTokensToUpgrade);

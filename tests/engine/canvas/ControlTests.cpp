@@ -70,6 +70,29 @@ TEST_F(CanvasControls, DraggingAListScrollsItWithoutClickingAndItSettlesAtItsEnd
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(CanvasControls, BringingARowIntoViewScrollsTheLeastAndNeverPastAnEnd) {
+    std::string rows;
+    for (int row = 0; row < 6; ++row) {
+        rows += fmt::format(R"({{"name": "R{}", "components": {{"UIRect": {{"size": [100, 150]}}}}}},)", row);
+    }
+    Show(R"({"name": "View", "components": {"UIRect": {"size": 400}, "Mask": {}, "ScrollView": {"content": "#Content"}},
+             "children": [{"name": "Content", "components": {"UIRect": {"anchor": "TopEdge", "fitHeight": true},
+                                                            "VerticalLayout": {}},
+                           "children": [)" +
+         rows + R"({"name": "Tall", "components": {"UIRect": {"size": [100, 600]}}}]}]})");
+    // Rows of 150 from the top, then one of 600; the view is 400 high, so the content scrolls from 0 to 1100.
+    const struct {
+        const char* row;
+        float scrolled;
+    } steps[] = {{"R0", 0}, {"R3", 200}, {"R5", 500}, {"R4", 500}, {"R0", 0}, {"Tall", 900}, {"R5", 750}};
+    for (const auto& [row, scrolled] : steps) {
+        Get<ScrollView>("View").BringIntoView(Get(row));
+        EXPECT_EQ(Get("Content").AnchoredPosition(), Vec2(0, scrolled)) << row;
+        game.Step(30);
+        EXPECT_EQ(Get("Content").AnchoredPosition(), Vec2(0, scrolled)) << row << " stays where it was brought";
+    }
+}
+
 TEST_F(CanvasControls, ASliderFollowsTheFingerAndClampsWhatCodeSets) {
     Show(
         R"({"name": "Age", "components": {"UIRect": {"size": [400, 60]}, "Slider": {"fill": "#Fill", "maxValue": 10, "wholeNumbers": true}},

@@ -236,6 +236,8 @@ TEST(RunOverScreen, TheWayHomeIsAShortWipeThatDoesNotStopOnTheEmblem) {
     EXPECT_EQ(emblem, 0);
     EXPECT_LE(untilHome * play.FrameSeconds, 0.3) << untilHome;
     EXPECT_LT(covered * play.FrameSeconds, 1.2) << covered;
+    // Home's track is laid at once behind the wipe: what is left is little more than the wipe's own way out.
+    EXPECT_LE((covered - untilHome) * play.FrameSeconds, 0.35) << covered - untilHome;
     EXPECT_TRUE(play.Shows("ScreenMain"));
 }
 

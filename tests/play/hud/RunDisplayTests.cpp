@@ -49,7 +49,7 @@ TEST_F(RunDisplay, ShowsTheRunsNumbersAndLetsThePerksAct) {
     play.Shared().Events.Push(CoinPickedUp{1200});
     play.Step(2);
     EXPECT_THAT(play.Text("scoreText"), testing::MatchesRegex("1,2[0-9][0-9],[0-9]+"));
-    EXPECT_EQ(play.Text("coinText"), std::to_string(play.Shared().Run.Coins));
+    EXPECT_EQ(play.Text("coinText"), ToText(play.Shared().Run.Coins, "N0"));
     EXPECT_EQ(play.Text("multiplierText"), "x1.5");
     EXPECT_TRUE(play.Until([&] { return Count<PerksShown>() == 1; }, 120));
 }

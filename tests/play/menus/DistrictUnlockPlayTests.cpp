@@ -48,6 +48,11 @@ bool Previewing(Play& game) {
     return screen && screen->CurrentPhase() == Phase::Shown && !game.Shows("ScreenTransition");
 }
 
+/// Opens each home track alike, so that the objects of home's track are the same before a preview and after it.
+void OpenAlike(startup::Game&) {
+    PerGame<Assets>().Files.Add("track/chunks/Opening.template.json", R"({"extends": "track/chunks/Prelude"})");
+}
+
 /// What a preview may leave behind: scene objects, open loads, and cameras that draw into a texture.
 auto Census() {
     const auto studios = std::ranges::count_if(PerGame<RenderWorld>().Cameras(),
@@ -58,7 +63,7 @@ auto Census() {
 TEST(DistrictUnlock, AWonDistrictIsPreviewedInItsLookAndATapMakesItTheDistrictOfTheNextRun) {
     SaveFolder saves;
     WriteWinnerOfCommercial(saves);
-    Play game(saves);
+    Play game(saves, OpenAlike);
     game.ReachHome();
     game.Step(30);
     const auto before = Census();
@@ -152,7 +157,7 @@ TEST(DistrictUnlock, APreviewThatCannotBeShownIsLoggedAndLeavesNothingButHome) {
 TEST(DistrictUnlock, OnePreviewAtATimeAndOneCloseHoweverOftenItIsShownOrTapped) {
     SaveFolder saves;
     WriteWinnerOfCommercial(saves);
-    Play game(saves);
+    Play game(saves, OpenAlike);
     game.ReachHome();
     game.Step(30);
     const auto before = Census();

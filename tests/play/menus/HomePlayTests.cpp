@@ -75,6 +75,25 @@ TEST(Home, ItsLevelBarReadsAsTheTopBarDoesElsewhere) {
     EXPECT_TRUE(home.starts_with("7/")) << home;
 }
 
+TEST(Home, ItsLevelBarBehindTheLevelUpScreenShowsTheLevelTaken) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 61; });
+    Play game(saves);
+    game.Reach("ScreenLevelUp");
+    game.Until([&] { return game.Offers("button"); }, 600);
+    // Home's bar comes first, the level-up screen's second; both read the new level's first point.
+    std::vector<std::string> bars, levels;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "progressionLabel") {
+            bars.push_back(element.Text);
+        } else if (element.Name == "levelLabel") {
+            levels.push_back(element.Text);
+        }
+    }
+    EXPECT_THAT(bars, testing::ElementsAre("1/100", "1/100"));
+    EXPECT_THAT(levels, testing::ElementsAre("2", "2"));
+}
+
 TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 500; });

@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "engine/canvas/controls/ScrollView.h"
 #include "missions/daily/IDailyMissionsService.h"
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "play/support/Play.h"
@@ -178,6 +179,64 @@ TEST(Missions, ReachedSlotLevelsOpenTheirCardsOnTheTab) {
         EXPECT_EQ(tab.LockedWidgets().size(), locked) << "level " << levelIndex + 1;
         EXPECT_THAT(game.Errors(), testing::IsEmpty());
     }
+}
+
+TEST(Missions, ASlotThatOpensIsShownWithoutScrollingTheListPastItsEnds) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        // The level that opens the fourth slot, whose card the list then shows.
+        WriteMissionsPlayer(saves, [](profile::Profile& player) { player.Level = 7; });
+        drive::DriverOptions options = Play::Online(saves);
+        options.Size = size;
+        Play game(options);
+        OpenDailyMissions(game);
+        const ui::TabDailyMissions& tab = *Missions(game)->DailyTab();
+        ASSERT_EQ(tab.MissionWidgets().size(), 4u) << size.y;
+        const Ref<UIRect> content = tab.MissionWidgets().begin()->second->Object().Parent()->GetComponent<UIRect>();
+        const Ref<ScrollView> list = content->Object().Parent()->GetComponent<ScrollView>();
+        std::vector<Ref<UIRect>> cards;
+        for (const Ref<SceneObject>& child : content->Object().Children()) {
+            if (child->ActiveSelf()) {
+                cards.push_back(child->GetComponent<UIRect>());
+            }
+        }
+        ASSERT_EQ(cards.size(), 5u) << size.y;
+        for (int frame = 0; frame < 60; ++frame) {
+            const Box2 view = list->Viewport().ScreenBounds();
+            const Box2 opened = cards[3]->ScreenBounds();
+            ASSERT_GE(opened.Min.y, view.Min.y - 0.5f) << size.y << " frame " << frame;
+            ASSERT_LE(opened.Max.y, view.Max.y + 0.5f) << size.y << " frame " << frame;
+            ASSERT_LE(content->ScreenBounds().Min.y, view.Min.y + 0.5f) << size.y << ": the list ends above the view";
+            ASSERT_GE(content->ScreenBounds().Max.y, view.Max.y - 0.5f) << size.y << ": the list begins below the view";
+            game.Step();
+        }
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+}
+
+TEST(Missions, TheSeasonsBarAboveThemSaysWhereThePointsStandAndCoversNoTab) {
+    SaveFolder saves;
+    // A level at which the season pass is open, so that its bar stands below the level's.
+    WriteMissionsPlayer(saves, [](profile::Profile& player) { player.Level = 6; });
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    game.Press("btnMiss");
+    game.Reach("ScreenMissions");
+    game.Step(60);
+    std::vector<VisibleElement> bars;
+    float tabsTop = 1e9f;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "progressLabel") {
+            bars.push_back(element);
+        }
+        if (element.Kind == "button" && (element.Text == "Missions" || element.Text == "Daily missions")) {
+            tabsTop = std::min(tabsTop, element.Bounds.Min.y);
+        }
+    }
+    ASSERT_EQ(bars.size(), 2u) << "the level's bar and the season's";
+    EXPECT_EQ(bars[1].Text, "0/100") << "the season's first tier, as it stands";
+    EXPECT_LE(bars[1].Bounds.Max.y, tabsTop);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
 TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens) {

@@ -4,6 +4,7 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Random.h"
+#include "engine/json/Json.h"
 #include "engine/render/QualitySettings.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
@@ -89,8 +90,10 @@ TEST(Settings, HomeOpensItWithTheVersionAndTheStoredSwitches) {
     Play game(saves);
     OpenSettings(game);
 
-    EXPECT_THAT(game.Text("gameVersion"), testing::StartsWith("Ver: "));
-    EXPECT_THAT(game.Text("gameVersion"), testing::HasSubstr(" - "));
+    // The build writes its version and number into the package, and the line shows them as they are.
+    const Json details = Json::Parse(ReadFile(BinFolder() / "package/build/details.json"));
+    EXPECT_EQ(game.Text("gameVersion"), "Ver: " + details["version"].AsString() + " - " + details["number"].AsString());
+    EXPECT_EQ(details["version"].AsString(), PerGame<Application>().Version);
     EXPECT_FALSE(IsOn(game, "Music"));
     EXPECT_TRUE(IsOn(game, "Sound"));
     EXPECT_TRUE(IsOn(game, "Quality")) << "on means the normal quality level";

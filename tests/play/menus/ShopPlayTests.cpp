@@ -158,9 +158,9 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_EQ(Stored(saves, Currencies::Coin), 2300) << "written at once";
     EXPECT_EQ(Stored(saves, Currencies::Key), 2);
     ASSERT_TRUE(CloseRewards(game));
-    EXPECT_EQ(game.Text("coins"), "2300") << "the bar equals the wallet";
+    EXPECT_EQ(game.Text("coins"), "2,300") << "the bar equals the wallet";
     EXPECT_TRUE(std::ranges::any_of(game.Elements(), [](const VisibleElement& element) {
-        return element.Name == "label" && element.Text == "2300"; // the currency bar above every home screen
+        return element.Name == "label" && element.Text == "2,300"; // the currency bar above every home screen
     })) << "and so does the top bar of home";
 
     game.Step(200);
@@ -258,7 +258,7 @@ TEST(Shop, ABoxTakesItsPricePresentsWhatWasDrawnAndTakesNoTapsMeanwhile) {
     game.Step(30);
     const int wallet = Held(game, Currencies::Coin);
     EXPECT_EQ(economy::CurrencyPresenter::ReadCurrency(Currencies::Coin, *game.Shared().Profile), wallet);
-    EXPECT_EQ(game.Text("coins"), std::to_string(wallet)) << "the shop's bar equals the wallet";
+    EXPECT_EQ(game.Text("coins"), ToText(wallet, "N0")) << "the shop's bar equals the wallet";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

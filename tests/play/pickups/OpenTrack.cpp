@@ -19,8 +19,12 @@ void ClearTheTrack(bool walls) {
         "children": [{{"name": "Layout", "children": [{}]}}]}})",
                     walls ? R"({"extends": "track/parts/Object", "with": {"z": 80, "tag": "Level_Base_Blocker_Full"}})"
                           : ""));
-    files.Add("track/chunks/Prelude.template.json",
-              R"({"extends": "track/chunks/Prelude", "children": [{"name": "Layout", "children": null}]})");
+    for (const char* stretch : {"Prelude", "Opening"}) {
+        files.Add(
+            fmt::format("track/chunks/{}.template.json", stretch),
+            fmt::format(R"({{"extends": "track/chunks/{}", "children": [{{"name": "Layout", "children": null}}]}})",
+                        stretch));
+    }
     for (const std::string& name : files.Names("track/sets/")) {
         if (files.Document(name)["type"].AsString() == "SchedulerChunksetWeightedConfig") {
             files.Add(name, R"({"type": "SchedulerChunksetWeightedConfig", "chunks": [{"desc": {"Reference": "Open",

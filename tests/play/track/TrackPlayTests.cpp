@@ -175,6 +175,36 @@ TEST(Track, ASeedGivesOneTrackAndOtherSeedsOthers) {
     }
 }
 
+TEST(Track, AnEndlessRunOpensInOneOfManyWaysAndASeedAlwaysInTheSame) {
+    // Where the pickups lie on the stretch that home stands on, before the rider reaches any of them.
+    const auto opening = [](int seed) {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        TrackRun game(saves, seed);
+        game.StartRun();
+        std::array<Collider*, 256> found{};
+        std::set<std::string> places;
+        for (const Collider* pickup :
+             PerGame<Physics>().OverlapBox({0, 2, 50}, {6, 3, 35}, found, LayerMask::All(), QueryTriggers::Collide)) {
+            if (!pickup->IsTrigger) {
+                continue;
+            }
+            const Vec3 at = pickup->WorldBounds().Center;
+            places.insert(fmt::format("{:.0f} {:.0f} {:.0f}", at.x, at.y, at.z));
+        }
+        EXPECT_EQ(game.Chunks.front(), "Opening") << seed;
+        return fmt::format("{}", fmt::join(places, ", "));
+    };
+    std::set<std::string> openings;
+    for (int seed = 1; seed <= 8; ++seed) {
+        const std::string laid = opening(seed);
+        EXPECT_GE(std::ranges::count(laid, ','), 9) << seed << ": " << laid;
+        EXPECT_EQ(opening(seed), laid) << seed;
+        openings.insert(laid);
+    }
+    EXPECT_GE(openings.size(), 4u) << fmt::format("{}", fmt::join(openings, "\n"));
+}
+
 /// Entities, scene objects (those that wait in pools too) and active colliders.
 glm::ivec3 TakeCensus(EcsWorld& world) {
     int colliders = 0;

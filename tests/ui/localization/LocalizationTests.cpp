@@ -5,6 +5,7 @@
 #include "engine/host/EngineTypes.h"
 #include "engine/locale/DeviceLocale.h"
 #include "support/TestRuntime.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/CountdownFormat.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/localization/LocalizationHelper.h"
@@ -186,6 +187,16 @@ TEST(Countdowns, ShowTheirTwoLargestUnits) {
         {-65, "-5s"}};
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(ShowFormat(TimeSpan::FromSeconds(seconds)), text);
+    }
+}
+
+TEST(Counts, ReadInOneFormWithoutSpacesAndWithGroupedThousands) {
+    const struct {
+        std::int64_t count, goal;
+        std::string_view text;
+    } cases[] = {{1, 100, "1/100"}, {61, 60, "61/60"}, {0, 0, "0/0"}, {2500, 10000, "2,500/10,000"}};
+    for (const auto& [count, goal, text] : cases) {
+        EXPECT_EQ(CountFormat(count, goal), text);
     }
 }
 

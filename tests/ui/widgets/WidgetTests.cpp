@@ -79,12 +79,12 @@ TEST_F(Widgets, ARewardReachesTheBarOnlyAfterItsTap) {
     const auto widget = Make<RewardWidget>("ui/widgets/Reward");
     widget->ApplyContext(context);
     Frames(60);
-    EXPECT_THAT(Texts(), IsSupersetOf({"1000", "250"}));
+    EXPECT_THAT(Texts(), IsSupersetOf({"1,000", "250"}));
 
     Tap("claimButton");
     EXPECT_EQ(_closings, 0);
     Frames(90);
-    EXPECT_THAT(Texts(), Contains("1250"));
+    EXPECT_THAT(Texts(), Contains("1,250"));
     EXPECT_EQ(_closings, 1);
     EXPECT_FALSE(widget->Object().ActiveSelf());
 }
@@ -134,7 +134,7 @@ TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
     tokens.LayoutData.UpgradeTokenCost = 10;
     Make<RewardWidget>("ui/widgets/TokenReward")->ApplyContext(tokens);
     Frames(90);
-    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11 / 10"}));
+    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11/10"}));
     Tap("claimButton");
     EXPECT_EQ(_closings, 1);
 

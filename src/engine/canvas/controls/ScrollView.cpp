@@ -42,6 +42,33 @@ void ScrollView::SetNormalized(int axis, float position) {
     MoveTo(anchored);
 }
 
+void ScrollView::BringIntoView(const UIRect& row) {
+    if (!Content) {
+        return;
+    }
+    Content->RebuildLayout();
+    const UIRect& view = Viewport();
+    const Box2 pixels = row.ScreenBounds();
+    const Vec2 low = view.ScreenToLocal(pixels.Min);
+    const Vec2 high = view.ScreenToLocal(pixels.Max);
+    const Box2 shown{glm::min(low, high), glm::max(low, high)};
+    const Box2 inside = view.LocalRect();
+    const Box2 limits = Limits();
+    Vec2 position = Content->AnchoredPosition();
+    for (const int axis : {0, 1}) {
+        if (!Scrolls(axis)) {
+            continue;
+        }
+        // The content moves with its rows: up shows what is below, left what is to the right.
+        const float least = inside.Min[axis] - shown.Min[axis];
+        const float most = inside.Max[axis] - shown.Max[axis];
+        const float move = least <= most ? std::clamp(0.0f, least, most) : axis == 1 ? most : least;
+        position[axis] = std::clamp(position[axis] + move, limits.Min[axis], limits.Max[axis]);
+    }
+    Velocity = Vec2(0);
+    MoveTo(position);
+}
+
 void ScrollView::MoveTo(Vec2 position) {
     if (position != Content->AnchoredPosition()) {
         Content->SetAnchoredPosition(position);

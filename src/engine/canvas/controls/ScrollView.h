@@ -21,6 +21,9 @@ public:
     [[nodiscard]] bool IsDragging() const { return _dragging; }
     void SetHorizontalNormalizedPosition(float position) { SetNormalized(0, position); }
     void SetVerticalNormalizedPosition(float position) { SetNormalized(1, position); }
+    /// Scrolls the least that shows the whole of `row`, something within the content, and never past the content's
+    /// ends. A row larger than the view shows its top, or its left.
+    void BringIntoView(const UIRect& row);
 
     [[nodiscard]] bool AcceptsDrag(Vec2 movement) const override;
     void OnPotentialDrag(const PointerEvent& event) override;

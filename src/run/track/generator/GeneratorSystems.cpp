@@ -114,6 +114,14 @@ void GeneratorLoaderSystem::Run(EcsSystems&) {
     for (const Entity entity : _loading) {
         CompleteLoad(entity);
     }
+    // A track that is not yet ready is laid behind the wipe, where staggering smooths nothing that anyone sees: its
+    // chunks all start loading at once, and the way into home or a run is the shorter.
+    if (const GameIntent* intent = EcsSingleton<GameIntent>(World()).TryGet(); intent && !intent->State.LevelReady) {
+        for (const Entity entity : _waiting) {
+            StartLoad(entity);
+        }
+        return;
+    }
     const int frame = _shared->Time.Frame;
     if (frame < _frameNextOperationAllowed || (_waiting.Empty() && _destroyed.Empty())) {
         return;

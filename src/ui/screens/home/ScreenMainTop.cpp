@@ -1,6 +1,7 @@
 #include "ui/screens/home/ScreenMainTop.h"
 
 #include "core/features/FeatureFlags.h"
+#include "economy/currencies/IPlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
@@ -25,6 +26,7 @@ void ScreenMainTop::OnDisable() {
     _shared->TimelineEvents.Push(run::RemoveTimelineAnimatorEvent{DataTags::Animation::TopBarWidget});
     _walletChanges.Reset();
     _presentationChanges.Reset();
+    _seasonShown = false;
 }
 
 void ScreenMainTop::Refresh() {
@@ -42,6 +44,11 @@ void ScreenMainTop::Refresh() {
     _currencyBarWidget->UpdateWidget(*_shared->Profile);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::XP, experience);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::SeasonPoint, seasonPoints);
+    // The season's bar hears of points only as they are added: as it comes into view, it is told where they stand.
+    if (seasonPoints && !std::exchange(_seasonShown, true)) {
+        _progression->UpdateAllPlayerProgressionData();
+    }
+    _seasonShown = seasonPoints;
 }
 
 Ref<ui::CurrencyBarWidget> MainTopCurrencyBar::Find(EcsWorld& ui) const {

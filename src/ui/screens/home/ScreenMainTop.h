@@ -17,10 +17,15 @@ namespace kestrel::ui {
 /// The top bar: the wallet, and those progression bars that suit the screens showing beneath it.
 class ScreenMainTop final : public UIScreenOf<ScreenMainTop>, public IWithRefreshOnLayoutChange {
 public:
-    using Dependencies = Needs<run::SharedData&, economy::IUnlockService&, economy::ISeasonPassService&>;
+    using Dependencies = Needs<run::SharedData&, economy::IUnlockService&, economy::ISeasonPassService&,
+                               economy::IPlayerProgressionDataController&>;
     ScreenMainTop(run::SharedData& shared, economy::IUnlockService& unlockService,
-                  economy::ISeasonPassService& seasonPassService)
-        : _shared(shared), _unlockService(unlockService), _seasonPassService(seasonPassService) {}
+                  economy::ISeasonPassService& seasonPassService,
+                  economy::IPlayerProgressionDataController& progression)
+        : _shared(shared),
+          _unlockService(unlockService),
+          _seasonPassService(seasonPassService),
+          _progression(progression) {}
     /// The pattern in a template, which is only copied.
     ScreenMainTop() = default;
 
@@ -40,6 +45,8 @@ private:
     ServiceRef<run::SharedData> _shared;
     ServiceRef<economy::IUnlockService> _unlockService;
     ServiceRef<economy::ISeasonPassService> _seasonPassService;
+    ServiceRef<economy::IPlayerProgressionDataController> _progression;
+    bool _seasonShown = false;
     Subscription _walletChanges;
     Subscription _presentationChanges;
 };

@@ -4,6 +4,7 @@
 #include "core/features/FeatureFlags.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
 #include "gamedata/DataTags.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/missions/MissionsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -126,7 +127,7 @@ void DailyMissionWidget::SetProgressUI(int progress, int goal) {
     _progressSlider->SetMinValue(0);
     _progressSlider->SetMaxValue(static_cast<float>(goal));
     _progressSlider->SetValueWithoutNotify(static_cast<float>(progress));
-    _progressText->SetText(Format("{0}/{1}", progress, goal));
+    _progressText->SetText(CountFormat(progress, goal));
 }
 
 void DailyMissionWidget::StateClaim() {

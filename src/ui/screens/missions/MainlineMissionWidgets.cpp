@@ -3,6 +3,7 @@
 #include "core/container/SceneObjectContext.h"
 #include "economy/rewards/RewardConfigs.h"
 #include "gamedata/DataTags.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/missions/MissionsStrings.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -195,7 +196,7 @@ MainlineMissionWidget::Context GetContext(const missions::MissionSnapshot& missi
         .Description = LocalizationHelper::GetStringFormat(
             Format(MissionsStrings::Description, mission.Data.LocalizationId.Text()), mission.Data.AmountToComplete),
         .ClaimText = GetClaimedText(state),
-        .ProgressText = Format("{0}/{1}", mission.Progress.Progress, mission.Data.AmountToComplete),
+        .ProgressText = CountFormat(mission.Progress.Progress, mission.Data.AmountToComplete),
         .AmountToComplete = mission.Data.AmountToComplete,
         .Progress = mission.Progress.Progress,
         .LockedSprite = std::move(missionLockedSprite),

@@ -2,6 +2,7 @@
 
 #include "ads/service/IAdService.h"
 #include "core/container/SceneObjectContext.h"
+#include "engine/canvas/controls/ScrollView.h"
 #include "gamedata/DataTags.h"
 #include "missions/daily/IDailyMissionsService.h"
 #include "profile/ProfileService.h"
@@ -45,6 +46,8 @@ Ref<DailyMissionWidget> TabDailyMissions::MakeWidget() {
 void TabDailyMissions::RebuildMissionWidgets() {
     for (const Ref<DailyMissionWidget>& widget : _order) {
         if (widget) {
+            // Gone from the layout at once: the new cards are placed, and scrolled to, in this frame.
+            widget->Object().SetActive(false);
             Destroy(widget->Object());
         }
     }
@@ -81,13 +84,8 @@ void TabDailyMissions::RebuildMissionWidgets() {
     if (!opened) {
         return;
     }
-    if (content) {
-        const Ref<UIRect> card = _missionWidget->Object().GetComponent<UIRect>();
-        const float height = card ? card->Size().y : 0;
-        const Vec2 at = content->AnchoredPosition();
-        content->SetAnchoredPosition({at.x, height * static_cast<float>(_unlockedWidgets.size() - 1)});
-    }
     missions::IDailyMissionsService& service = *_dailyMissionsService;
+    Ref<DailyMissionWidget> shown;
     for (const missions::MissionSnapshot& mission : *opened) {
         if (_lockedWidgets.empty()) {
             break;
@@ -98,6 +96,14 @@ void TabDailyMissions::RebuildMissionWidgets() {
             mission, MissionSprite(mission.Id()),
             [&service](DataTag id, const missions::MissionGrant& grant) { return service.ClaimMission(id, grant); });
         _unlockedWidgets[mission.Id()] = widget;
+        shown = widget;
+    }
+    // The list goes only as far as shows the card that has just opened, so that no end of it is left bare.
+    const Ref<ScrollView> list = _content->Parent() ? _content->Parent()->GetComponent<ScrollView>() : nullptr;
+    if (list && shown) {
+        if (const Ref<UIRect> card = shown->Object().GetComponent<UIRect>()) {
+            list->BringIntoView(*card);
+        }
     }
     if (_blackoutAnimationEffect) {
         _blackoutAnimationEffect->Object().SetActive(true);

@@ -69,7 +69,7 @@ void ScreenRun::UpdateRunData(const RunData& run) {
         _scoreText->SetText(ToText(run.Score, "N0"));
     }
     if (std::exchange(_shownCoins, run.Coins) != run.Coins) {
-        _coinText->SetText(ToText(run.Coins));
+        _coinText->SetText(ToText(run.Coins, "N0"));
     }
     if (std::exchange(_shownMultiplier, run.Multiplier) != run.Multiplier) {
         _multiplierText->SetText("x" + ToText(run.Multiplier));

@@ -186,8 +186,8 @@ void ScreenShop::SetupStarterPack() {
 
 void ScreenShop::RefreshTopBar() {
     profile::PlayerProfile& profile = *_shared->Profile;
-    _keys->SetText(std::to_string(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Key, profile)));
-    _coins->SetText(std::to_string(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, profile)));
+    _keys->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Key, profile), "N0"));
+    _coins->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(DataTags::Currencies::Coin, profile), "N0"));
 }
 
 bool ScreenShop::AcceptTap(const economy::ShopItem& item) {

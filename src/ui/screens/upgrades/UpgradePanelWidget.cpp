@@ -5,6 +5,7 @@
 #include "engine/timeline/Tracks.h"
 #include "gamedata/DataTags.h"
 #include "run/timeline/TimelineTracks.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/Localization.h"
 #include "ui/sprites/UISpritesProvider.h"
 
@@ -23,7 +24,7 @@ void UpgradeButtonWidget::SetContext(const Context& context) {
     UpgradeSlider->SetMinValue(0);
     UpgradeSlider->SetMaxValue(static_cast<float>(std::max(context.UpgradeTokensCost, 1)));
     UpgradeSlider->SetValueWithoutNotify(static_cast<float>(context.CurrentTokensAmount));
-    TokenAmountText->SetText(Format("{0}/{1}", context.CurrentTokensAmount, context.UpgradeTokensCost));
+    TokenAmountText->SetText(CountFormat(context.CurrentTokensAmount, context.UpgradeTokensCost));
     XpContent->SetActive(context.XpBonusAmount > 0);
 }
 

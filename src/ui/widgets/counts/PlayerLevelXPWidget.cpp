@@ -1,6 +1,7 @@
 #include "ui/widgets/counts/PlayerLevelXPWidget.h"
 
 #include "engine/base/Format.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 
@@ -9,7 +10,7 @@ void PlayerLevelXPWidget::SetPlayerLevelAndXP(int playerLevel, int currentXP, in
     _levelLabel->SetText(ToText(playerLevel + 1));
     _slider->SetValue(lastLevel ? 1 : static_cast<float>(currentXP) / static_cast<float>(targetXP));
     _progressionLabel->SetText(lastLevel ? Localization::GetString(_maxProgressionText)
-                                         : Format("{0}/{1}", currentXP, targetXP));
+                                         : CountFormat(currentXP, targetXP));
     if (_imageOverflow) {
         _imageOverflow->SetEnabled(!lastLevel && currentXP >= targetXP);
     }

@@ -1,6 +1,7 @@
 #include "ui/widgets/missions/MissionNotificationWidget.h"
 
 #include "engine/base/Format.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 
@@ -10,7 +11,7 @@ void MissionNotificationWidget::Initialize(bool completed, const std::string& lo
     _slider->SetMinValue(0);
     _slider->SetMaxValue(static_cast<float>(sliderMaxValue));
     _slider->SetValueWithoutNotify(static_cast<float>(sliderCurrentValue));
-    _sliderText->SetText(Format("{0} / {1}", sliderCurrentValue, sliderMaxValue));
+    _sliderText->SetText(CountFormat(sliderCurrentValue, sliderMaxValue));
     _descriptionText->SetText(localizedDescription);
 }
 

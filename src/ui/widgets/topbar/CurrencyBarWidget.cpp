@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 namespace {
@@ -17,7 +18,7 @@ void ShowAmount(const CurrencyBarWidget::ProgressionTuple& bar, int current, int
         return;
     }
     bar.Slider->SetValue(static_cast<float>(current) / static_cast<float>(target));
-    bar.ProgressionLabel->SetText(Format("{0}/{1}", current, target));
+    bar.ProgressionLabel->SetText(CountFormat(current, target));
     if (bar.ImageOverflow) {
         bar.ImageOverflow->SetEnabled(current >= target);
     }
@@ -36,7 +37,7 @@ Ref<UIRect> CurrencyBarWidget::GetAnchor(DataTag tag) const {
 
 void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
     for (const CurrencyTuple& counter : _currencyTuples) {
-        counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile)));
+        counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile), "N0"));
     }
     // Until home takes a pending level-up, the bar shows it taken.
     const auto [level, xp, required] = _levelService->RolledOver(_levelService->LevelIndex(), _levelService->XP());
@@ -46,7 +47,7 @@ void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
 void CurrencyBarWidget::UpdateCurrency(DataTag currency, int value) {
     for (const CurrencyTuple& counter : _currencyTuples) {
         if (counter.CurrencyTag == currency) {
-            counter.Label->SetText(ToText(value));
+            counter.Label->SetText(ToText(value, "N0"));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/localization/CountFormat.h"
 
 namespace kestrel::ui {
 
@@ -10,7 +11,7 @@ using economy::ProgressionModel;
 void CurrencyAnimator::SetupCurrencyBasedOnUIProfileData(const ProgressionModel& model) {
     _shouldPerformInterpolation = model.UseInterpolation;
     if (!model.UseInterpolation) {
-        _label->SetText(ToText(model.TargetValue));
+        _label->SetText(ToText(model.TargetValue, "N0"));
         return;
     }
     _numberInterpolator = {model.StartValue, model.TargetValue};
@@ -22,7 +23,7 @@ void CurrencyAnimator::SetupCurrencyBasedOnUIProfileData(const ProgressionModel&
 
 void CurrencyAnimator::PerformUpdate() {
     if (_shouldPerformInterpolation) {
-        _label->SetText(ToText(_numberInterpolator.Update()));
+        _label->SetText(ToText(_numberInterpolator.Update(), "N0"));
         _shouldPerformInterpolation = !_numberInterpolator.IsFinished();
     }
 }
@@ -107,7 +108,7 @@ void ProgressionBarWidget::Update() {
 float ProgressionBarWidget::Show(int value) {
     const float fraction = _maxValue < 1 ? 1 : Clamp01(static_cast<float>(value) / static_cast<float>(_maxValue));
     _slider->SetValue(fraction);
-    _progressLabel->SetText(Format("{0}/{1}", value, _maxValue));
+    _progressLabel->SetText(CountFormat(value, _maxValue));
     return fraction;
 }
 

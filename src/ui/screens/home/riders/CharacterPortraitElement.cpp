@@ -1,13 +1,14 @@
 #include "ui/screens/home/riders/CharacterPortraitElement.h"
 
 #include "engine/base/Format.h"
+#include "ui/localization/CountFormat.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/riders/RiderSelectionStrings.h"
 
 namespace kestrel::ui {
 
 std::string TokenProgressText(int amount, int cost) {
-    return Format("{0:N0} / {1:N0}", amount, cost);
+    return CountFormat(amount, cost);
 }
 
 float TokenProgress(int amount, int cost) {
