@@ -169,7 +169,11 @@ bool Driver::Shows(std::string_view screen) const {
 
 DriverStatus Driver::Status() const {
     std::vector<std::string> errors = PerGame<EngineLog>().ErrorLines();
-    if (_withoutServices) {
+    // A server that cannot be reached leaves the start without a user as well: the analytics step's line says so.
+    const bool withoutUser = std::ranges::any_of(errors, [](const std::string& line) {
+        return line.ends_with(ErrorsWithoutServices[std::size(ErrorsWithoutServices) - 1].Text);
+    });
+    if (_withoutServices || withoutUser) {
         std::erase_if(errors, [](const std::string& line) { return IsExpectedWithoutServices(line); });
     }
     return {PerGame<FrameTime>().Frame, _game.Entry().State(), State(), ShownScreens(_game.Entry()), std::move(errors)};

@@ -181,6 +181,19 @@ TEST(Programs, TheDriverAnswersEveryLineAndSurvivesBadOnes) {
     EXPECT_TRUE(ReadFile(saves.Path() / "a shot.png").starts_with("\x89PNG"));
 }
 
+TEST(Programs, TheDriverLeavesOutTheLinesOfAStartWithoutAUserWhenTheServerCannotBeReached) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    ChildProcess driver({DriverProgram, "--data-dir", saves.Path(), "--services", "http://127.0.0.1:9", "--seed", "3",
+                         "--clock", "2026-12-01T10:00:00Z"},
+                        {"DISPLAY"}, "until ScreenMain 900\nstep 60\nquit\n");
+    ASSERT_EQ(driver.Wait(), 0) << driver.ErrorOutput();
+    const std::vector<std::string> lines = Strings::Split(Strings::Trim(driver.Output()), '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Json::Parse(lines[1])["errors"].Text(), "[]");
+    EXPECT_THAT(driver.ErrorOutput(), HasSubstr("error: [ads] UserId cannot be empty or null\n")) << "still logged";
+}
+
 TEST(Programs, TheDriverRecordsWhatItMixesAndMeasuresItsLoudness) {
     const SaveFolder saves;
     saves.WriteVeteran();
