@@ -78,7 +78,8 @@ private:
     std::size_t _measuredFrames = 0;
     std::filesystem::path _recordingFile;
     startup::Game _game;
-    bool _withoutServices; ///< Whether the errors that every start without a user logs are left out of `Status` at once.
+    bool
+        _withoutServices; ///< Whether the errors that every start without a user logs are left out of `Status` at once.
     std::unique_ptr<Display> _display;
     Subscription _draw;
     Subscription _autopilot;
