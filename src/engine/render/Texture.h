@@ -22,6 +22,9 @@ public:
 
     /// Those that it was made from; none for a blank texture or a render texture.
     [[nodiscard]] Bitmap Pixels() const;
+    /// The same halved as often as they stay at least `width` by `height`, for making a smaller picture of them. A
+    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size.
+    [[nodiscard]] std::shared_ptr<const Bitmap> PixelsForAtLeast(int width, int height) const;
     /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
     void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 
@@ -38,12 +41,15 @@ protected:
 private:
     friend class GpuResources;
 
+    static std::uint64_t NextId();
+
     struct Patch {
         int X;
         int Y;
         Bitmap Pixels;
     };
 
+    std::uint64_t _id = NextId();
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
