@@ -51,6 +51,19 @@ Bitmap Texture::Pixels() const {
     if (_png.empty()) {
         return _bitmap;
     }
+    if (_prefetched.valid()) {
+        return std::exchange(_prefetched, {}).get();
+    }
+    return Decode();
+}
+
+void Texture::Prefetch() const {
+    if (!_png.empty() && !_prefetched.valid()) {
+        _prefetched = std::async(std::launch::async, [this] { return Decode(); });
+    }
+}
+
+Bitmap Texture::Decode() const {
     try {
         return Bitmap::DecodePng(_png);
     } catch (const std::exception& error) {

@@ -1,3 +1,4 @@
+#include "engine/base/Exception.h"
 #include "engine/render/RecentBitmaps.h"
 #include "engine/render/Texture.h"
 #include "support/TestRuntime.h"
@@ -83,6 +84,21 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         EXPECT_EQ(pixels->At(0, 0)[0], 200);
         EXPECT_EQ(texture->PixelsForAtLeast(width, height), pixels) << "kept";
     }
+}
+
+TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
+    Bitmap picture(3, 2);
+    picture.Pixels[0] = 9;
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Small.png");
+    texture->Prefetch();
+    texture->Prefetch();
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels);
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels) << "decoded again once the prefetched are taken";
+
+    const auto torn = Texture::FromPng(picture.EncodePng().substr(0, 40), "Torn.png");
+    torn->Prefetch();
+    EXPECT_THAT([&] { (void)torn->Pixels(); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("Torn.png: ")));
 }
 
 } // namespace
