@@ -80,8 +80,11 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
         return;
     }
     const Ref<SceneObject> bootstrap = LoadTemplate("ui/screens/Bootstrap");
-    // The first frame shows this screen: its pictures are decoded while the window opens.
-    PrefetchSprites(*bootstrap);
+    // The first frame in a window shows this screen: its pictures are decoded while the window opens. A driven game
+    // may never draw, and would keep them decoded for nothing.
+    if (!options.Driven) {
+        PrefetchSprites(*bootstrap);
+    }
     _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap->GetComponent<ui::UIScreen>(),
                                         options.Debug);
 }
