@@ -7,6 +7,7 @@
 #include "engine/base/ClockSeed.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
+#include "engine/canvas/graphics/Image.h"
 #include "engine/http/HttpClient.h"
 #include "standins/StandIns.h"
 #include "standins/server/StandInServices.h"
@@ -78,9 +79,14 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
         _entry = Entrypoint::MakeScenarioEntrypoint(ScenarioLaunch::Prepare(*options.Scenario, options.Results));
         return;
     }
-    _entry =
-        Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"},
-                                   LoadTemplate("ui/screens/Bootstrap")->GetComponent<ui::UIScreen>(), options.Debug);
+    const Ref<SceneObject> bootstrap = LoadTemplate("ui/screens/Bootstrap");
+    // The first frame in a window shows this screen: its pictures are decoded while the window opens. A driven game
+    // may never draw, and would keep them decoded for nothing.
+    if (!options.Driven) {
+        PrefetchSprites(*bootstrap);
+    }
+    _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap->GetComponent<ui::UIScreen>(),
+                                        options.Debug);
 }
 
 bool Game::IsComingUp() const {

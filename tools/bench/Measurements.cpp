@@ -18,6 +18,8 @@
 #include "run/flow/GameSystems.h"
 #include "ui/library/UILayouts.h"
 #include "ui/library/UITransition.h"
+#include "ui/localization/Localization.h"
+#include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 
 #include <ctime>
@@ -83,7 +85,8 @@ private:
 };
 
 /// For a player who is past the consent questions and the tutorial, and has every district.
-drive::DriverOptions Veteran(const std::filesystem::path& data) {
+drive::DriverOptions Veteran(const std::filesystem::path& data,
+                             const std::function<void(profile::Profile&)>& change = {}) {
     using namespace DataTags::Districts;
     profile::Profile veteran = profile::Profile::Empty();
     veteran.Runs = 1;
@@ -92,6 +95,9 @@ drive::DriverOptions Veteran(const std::filesystem::path& data) {
     veteran.RiderProfiles->push_back(profile::RiderProfile{profile::ProfileDefaults::Rider, 1, true, true});
     for (const DataTag district : {Commercial, Harbor, Park}) {
         veteran.DistrictProfiles->push_back(profile::DistrictProfile{district, true});
+    }
+    if (change) {
+        change(veteran);
     }
     WriteFile(data / "profile", veteran.ToText());
     WriteFile(data / "Vorn.Consent.ConsentDataKey",
@@ -124,11 +130,34 @@ bool TakesTapToPlay(const startup::Game& game) {
            std::ranges::count(drive::ShownScreens(game.Entry()), "ScreenMain") > 0;
 }
 
+/// Whether home stands with the wipe lifted and its "tap to play" in view, as a player reads it.
+bool ReadsTapToPlay(const startup::Game& game) {
+    if (!ShowsHome(game)) {
+        return false;
+    }
+    const std::string text = ui::Localization::GetString("ui.screen_main.tap_to_play");
+    return std::ranges::any_of(PerGame<CanvasSystem>().ListVisible(),
+                               [&](const VisibleElement& element) { return element.Text == text; });
+}
+
+/// Home's own screens, which stand while nothing is opened over them.
+bool AtHome(Driver& driver) {
+    return driver.State() == run::GameState::Home &&
+           std::ranges::all_of(drive::ShownScreens(driver.Game().Entry()), [](const std::string& screen) {
+               return screen == "ScreenMain" || screen == "ScreenMainNavigation" || screen == "ScreenMainTop";
+           });
+}
+
 /// Presses on through whatever screens come until a run has begun.
 void StartRun(Driver& driver) {
     for (int tries = 0; !driver.Until("Run", 150); ++tries) {
         if (tries > 200) {
             throw Exception("No run begins: " + ToJson(driver.Status()).Text());
+        }
+        if (driver.State() == run::GameState::Home) {
+            // Whatever stands over home (a ladder that a new best opens, a reward) closes with the back action.
+            driver.Key(AtHome(driver) ? "Space" : "Escape");
+            continue;
         }
         const std::vector<VisibleElement> elements = driver.Elements();
         const auto onwards =
@@ -377,9 +406,10 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
         }
     };
     runUntil(TakesTapToPlay);
-    Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.5");
-    runUntil(ShowsHome);
-    Print("  and to home with the wipe lifted", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
+    Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
+    runUntil(ReadsTapToPlay);
+    Print("launch to home with \"tap to play\" readable", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000),
+          "at most 0.5");
 
     run::GameSystems& systems = *game.Entry().Systems();
     MeasurePreviews(window, game, systems);
@@ -404,8 +434,96 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 130");
 }
 
+/// Taps the visible, enabled control of that name; throws when there is none.
+void Press(Driver& driver, std::string_view control) {
+    const std::vector<VisibleElement> elements = driver.Elements();
+    const auto found = std::ranges::find_if(
+        elements, [&](const VisibleElement& element) { return element.Enabled && element.Name == control; });
+    if (found == elements.end()) {
+        throw Exception(fmt::format("There is no {} to press: {}", control, ToJson(driver.Status()).Text()));
+    }
+    driver.Tap((found->Bounds.Min + found->Bounds.Max) / 2.0f);
+}
+
+/// One step from a run's end towards home: over home the back action, and where that does nothing (the level-up has
+/// no back button) the topmost control that leads on, and a second's wait.
+void StepHome(Driver& driver) {
+    if (driver.State() == run::GameState::Home) {
+        const std::vector<std::string> before = drive::ShownScreens(driver.Game().Entry());
+        driver.Key("Escape");
+        driver.Step(30);
+        if (drive::ShownScreens(driver.Game().Entry()) != before) {
+            return;
+        }
+    }
+    const std::vector<VisibleElement> elements = driver.Elements();
+    const auto onwards = std::ranges::find_if(elements.rbegin(), elements.rend(), [](const VisibleElement& element) {
+        return element.Enabled &&
+               (element.Name == "continueButton" || element.Name == "close" || element.Name == "button");
+    });
+    if (onwards != elements.rend()) {
+        driver.Tap((onwards->Bounds.Min + onwards->Bounds.Max) / 2.0f);
+    }
+    driver.Step(60);
+}
+
+/// Opens each screen that home leads to as a player does, lets it play its entrance and a second more, and goes back
+/// home with the back action.
+void VisitEveryScreen(Driver& driver) {
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    const auto details = [&] {
+        auto rider = std::make_shared<ui::ScreenRiderDetailContext>();
+        rider->RiderDataTag = profile::ProfileDefaults::Rider;
+        menu.Show(ui::ScreenRiderDetails::Tag, rider);
+    };
+    const auto boards = [&] {
+        details();
+        driver.Until("ScreenRiderDetails", 300);
+        EcsWorld& ui = driver.Systems().Worlds.ByName("ui");
+        ui.Get<ui::UIScreenInstance<ui::ScreenRiderDetails>>(
+              ui.Filter<ui::UIScreenInstance<ui::ScreenRiderDetails>>().First())
+            .Screen->ShowBoardSelectionScreen();
+    };
+    const struct {
+        std::string_view Screen;
+        std::function<void()> Open;
+    } visits[] = {
+        {"ScreenRiderSelection", [&] { Press(driver, "btnRider"); }},
+        {"ScreenRiderDetails", details},
+        {"ScreenBoardSelection", boards},
+        {"ScreenShop", [&] { Press(driver, "btnShop"); }},
+        {"ScreenMissions", [&] { Press(driver, "btnMiss"); }},
+        {"ScreenTrials", [&] { Press(driver, "btnTrial"); }},
+        {"ScreenPlayerLadder", [&] { Press(driver, "btnPlayerScoreLadder"); }},
+        {"ScreenScoreLadder", [&] { Press(driver, "btnScoreLadder"); }},
+        {"ScreenSettings", [&] { Press(driver, "btnSettingsMenu"); }},
+        {"ScreenSeasonPass", [&] { menu.Show(DataTags::Screens::SeasonPass); }},
+        {"ScreenMailbox",
+         [&] { menu.Show(DataTags::Screens::Mailbox, std::make_shared<ui::ScreenMailboxActivationContext>()); }},
+        {"ScreenDailyAdRewards", [&] { Press(driver, "btnDailyAdRewards"); }},
+    };
+    for (const auto& [screen, open] : visits) {
+        if (!driver.Until([&] { return AtHome(driver); }, 300)) {
+            throw Exception(
+                fmt::format("Home does not come back before {}: {}", screen, ToJson(driver.Status()).Text()));
+        }
+        open();
+        if (!driver.Until(screen, 300)) {
+            throw Exception(fmt::format("{} never came up: {}", screen, ToJson(driver.Status()).Text()));
+        }
+        driver.Step(90);
+        for (int backs = 0; backs < 5 && !AtHome(driver); ++backs) {
+            driver.Key("Escape");
+            driver.Step(30);
+        }
+    }
+}
+
 void MeasureManyRuns(const std::filesystem::path& data) {
-    Driver driver(Veteran(data));
+    // In the first season, so that its pass has a screen; only the server's clock starts one for a new player.
+    Driver driver(Veteran(data, [](profile::Profile& veteran) {
+        veteran.SeasonPass.Id = std::to_string(DateTime(2024, 1, 1, 10, 0, 0).Ticks());
+    }));
     double afterFive = 0;
     for (int run = 1; run <= 50; ++run) {
         StartRun(driver);
@@ -421,10 +539,14 @@ void MeasureManyRuns(const std::filesystem::path& data) {
         for (int tries = 0; tries < 20 && !driver.Until("RunOver", 60); ++tries) {
             driver.Tap({270, 100}); // Declines the revive.
         }
+        for (int tries = 0; tries < 20 && !AtHome(driver); ++tries) {
+            StepHome(driver);
+        }
+        VisitEveryScreen(driver);
         afterFive = run == 5 ? Mebibytes("VmRSS") : afterFive;
     }
-    Print("memory after 50 runs, against after 5", fmt::format("{:+.1f} MiB", Mebibytes("VmRSS") - afterFive),
-          "within 5");
+    Print("memory after 50 runs and 50 visits to every screen, against after 5",
+          fmt::format("{:+.1f} MiB", Mebibytes("VmRSS") - afterFive), "within 5");
 }
 
 void MeasureServices(const std::filesystem::path& data) {

@@ -3,13 +3,38 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <png.h>
+#include <utility>
 
 namespace kestrel::engine {
 
 Bitmap::Bitmap(int width, int height)
     : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {}
+
+Bitmap Bitmap::Halved() const {
+    Bitmap half(Width / 2, Height / 2);
+    for (int y = 0; y < half.Height; ++y) {
+        for (int x = 0; x < half.Width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                const std::uint8_t* pixel = At(2 * x + dx, 2 * y + dy);
+                const float alpha = pixel[3];
+                for (int channel = 0; channel < 3; ++channel) {
+                    sum[channel] += pixel[channel] * alpha;
+                }
+                sum[3] += alpha;
+            }
+            std::uint8_t* out = half.At(x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                out[channel] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[channel] / sum[3])) : 0;
+            }
+            out[3] = static_cast<std::uint8_t>(std::lround(sum[3] / 4));
+        }
+    }
+    return half;
+}
 
 Bitmap Bitmap::DecodePng(std::string_view bytes) {
     png_image image{.version = PNG_IMAGE_VERSION};

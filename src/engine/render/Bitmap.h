@@ -25,6 +25,10 @@ struct Bitmap {
     /// Throws when the file cannot be written.
     void SavePng(const std::filesystem::path& path) const;
 
+    /// Half as wide and half as high (an odd last row or column is dropped), each pixel the mean of four weighed by
+    /// their alpha.
+    [[nodiscard]] Bitmap Halved() const;
+
     /// The four bytes of a pixel.
     [[nodiscard]] std::uint8_t* At(int x, int y) { return &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4]; }
     [[nodiscard]] const std::uint8_t* At(int x, int y) const {

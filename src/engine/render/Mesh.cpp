@@ -3,6 +3,10 @@
 namespace kestrel::engine {
 
 Mesh::Mesh(MeshData data) : _data(std::move(data)) {
+    // Read by appending, the lists hold up to twice the room that they use, for as long as the game runs.
+    _data.Vertices.shrink_to_fit();
+    _data.OpaqueIndices.shrink_to_fit();
+    _data.TranslucentIndices.shrink_to_fit();
     if (_data.Vertices.empty()) {
         return;
     }

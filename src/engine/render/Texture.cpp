@@ -1,8 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Exception.h"
+#include "engine/base/Runtime.h"
+#include "engine/render/RecentBitmaps.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrel::engine {
 namespace {
@@ -48,12 +51,50 @@ Bitmap Texture::Pixels() const {
     if (_png.empty()) {
         return _bitmap;
     }
+    if (_prefetched.valid()) {
+        return std::exchange(_prefetched, {}).get();
+    }
+    return Decode();
+}
+
+void Texture::Prefetch() const {
+    if (!_png.empty() && !_prefetched.valid()) {
+        _prefetched = std::async(std::launch::async, [this] { return Decode(); });
+    }
+}
+
+Bitmap Texture::Decode() const {
     try {
         return Bitmap::DecodePng(_png);
     } catch (const std::exception& error) {
         // Decoded only when first drawn, long after the file was read.
         throw ContentException(fmt::format("{}: {}", _file, error.what()));
     }
+}
+
+std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) const {
+    int halvings = 0;
+    while ((_width >> (halvings + 1)) >= std::max(width, 1) && (_height >> (halvings + 1)) >= std::max(height, 1)) {
+        ++halvings;
+    }
+    if (_png.empty() && halvings == 0) {
+        // Held by the texture itself.
+        return {std::shared_ptr<const Bitmap>(), &_bitmap};
+    }
+    // Kept halved, they take a quarter of the memory for each halving and are quicker to shrink further.
+    return PerGame<RecentBitmaps>().Get(_id << 5 | static_cast<std::uint64_t>(halvings), [&] {
+        Bitmap pixels = Pixels();
+        for (int halving = 0; halving < halvings; ++halving) {
+            pixels = pixels.Halved();
+        }
+        return pixels;
+    });
+}
+
+std::uint64_t Texture::NextId() {
+    // Only tells textures apart, so one count serves every game in the process.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : _depthBits(depthBits) {

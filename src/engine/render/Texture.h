@@ -4,6 +4,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/GpuCache.h"
 
+#include <future>
+
 namespace kestrel::engine {
 
 /// A picture to draw with. Texture coordinates run from (0, 0) at the top left to (1, 1) at the bottom right.
@@ -22,6 +24,13 @@ public:
 
     /// Those that it was made from; none for a blank texture or a render texture.
     [[nodiscard]] Bitmap Pixels() const;
+    /// The same halved as often as they stay at least `width` by `height`, for making a smaller picture of them. A
+    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size.
+    [[nodiscard]] std::shared_ptr<const Bitmap> PixelsForAtLeast(int width, int height) const;
+    /// Starts decoding them on a thread of their own, so that the first drawing finds them ready: for what the first
+    /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
+    /// under way.
+    void Prefetch() const;
     /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
     void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 
@@ -38,15 +47,20 @@ protected:
 private:
     friend class GpuResources;
 
+    static std::uint64_t NextId();
+    [[nodiscard]] Bitmap Decode() const;
+
     struct Patch {
         int X;
         int Y;
         Bitmap Pixels;
     };
 
+    std::uint64_t _id = NextId();
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
+    mutable std::future<Bitmap> _prefetched;
     mutable std::vector<Patch> _patches;
 };
 

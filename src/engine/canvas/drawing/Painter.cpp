@@ -70,7 +70,7 @@ Picture Painter::SpritePicture(const Sprite& sprite, Vec2 size) {
         return {.Source = &texture, .Size = Vec2(texture.Width(), texture.Height())};
     }
     return _cache.Get({SpriteKind, sprite.PictureId(), Quantized(width, 1), Quantized(height, 1)},
-                      [&](Vec2&) { return Shrink(texture.Pixels(), width, height); });
+                      [&](Vec2&) { return Shrink(*texture.PixelsForAtLeast(width, height), width, height); });
 }
 
 Picture Painter::PanelPicture(const PanelShape& shape) {

@@ -42,4 +42,12 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
     }
 }
 
+void PrefetchSprites(const SceneObject& root) {
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(true)) {
+        if (image->Sprite) {
+            image->Sprite->Picture().Prefetch();
+        }
+    }
+}
+
 } // namespace kestrel::engine

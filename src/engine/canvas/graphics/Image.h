@@ -25,6 +25,9 @@ public:
     KESTREL_FIELDS_AFTER(Graphic, Sprite, KeepAspect, Additive, BottomColor, Fill, FillAmount)
 };
 
+/// Starts decoding the sprites of the images in and below `root`, inactive ones among them (see `Texture::Prefetch`).
+void PrefetchSprites(const SceneObject& root);
+
 /// Shows a texture as it is, such as one that a camera draws into. Without one it draws nothing.
 class RawImage : public Graphic {
 public:

@@ -1,0 +1,27 @@
+#include "engine/render/RecentBitmaps.h"
+
+#include <algorithm>
+
+namespace kestrel::engine {
+
+std::shared_ptr<const Bitmap> RecentBitmaps::Get(std::uint64_t id, const std::function<Bitmap()>& decode) {
+    if (const auto kept = std::ranges::find(_entries, id, &Entry::Id); kept != _entries.end()) {
+        std::rotate(kept, kept + 1, _entries.end());
+        return _entries.back().Pixels;
+    }
+    auto pixels = std::make_shared<const Bitmap>(decode());
+    const std::size_t size = pixels->Pixels.size();
+    // A large one would push out many small ones, which are the most of what a screen draws.
+    if (size > _budget / LargestShare) {
+        return pixels;
+    }
+    while (_bytes + size > _budget) {
+        _bytes -= _entries.front().Pixels->Pixels.size();
+        _entries.erase(_entries.begin());
+    }
+    _entries.push_back({id, pixels});
+    _bytes += size;
+    return pixels;
+}
+
+} // namespace kestrel::engine

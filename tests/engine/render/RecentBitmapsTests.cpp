@@ -1,0 +1,105 @@
+#include "engine/base/Exception.h"
+#include "engine/render/RecentBitmaps.h"
+#include "engine/render/Texture.h"
+#include "support/TestRuntime.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::engine {
+namespace {
+
+/// Decodes a bitmap of `side` square and counts the decodings.
+struct Decoder {
+    int Side;
+    int* Count;
+
+    Bitmap operator()() const {
+        ++*Count;
+        return Bitmap(Side, Side);
+    }
+};
+
+TEST(RecentBitmaps, KeepsWhatFitsAndLetsTheLeastLatelyUsedGoFirst) {
+    constexpr int Side = 16; // 1 KiB each
+    RecentBitmaps recent(4 * Side * Side * 4);
+    int decoded = 0;
+    const auto get = [&](std::uint64_t id) { return recent.Get(id, Decoder{Side, &decoded}); };
+    const auto first = get(1);
+    get(2);
+    get(3);
+    EXPECT_EQ(get(1), first) << "kept, and now the latest";
+    EXPECT_EQ(decoded, 3);
+    get(4);
+    get(5); // pushes out 2, the least lately used
+    EXPECT_EQ(decoded, 5);
+    get(1);
+    get(3);
+    EXPECT_EQ(decoded, 5);
+    get(2);
+    EXPECT_EQ(decoded, 6);
+    EXPECT_LE(recent.Bytes(), std::size_t{4 * Side * Side * 4});
+}
+
+TEST(RecentBitmaps, NeverKeepsOneThatWouldPushOutMostOfTheRest) {
+    RecentBitmaps recent(4 * 1024);
+    int decoded = 0;
+    const auto small = recent.Get(1, Decoder{16, &decoded});
+    (void)recent.Get(2, Decoder{32, &decoded}); // 4 KiB: the whole budget
+    (void)recent.Get(2, Decoder{32, &decoded});
+    EXPECT_EQ(decoded, 3);
+    EXPECT_EQ(recent.Get(1, Decoder{16, &decoded}), small);
+    EXPECT_EQ(recent.Bytes(), std::size_t{16 * 16 * 4});
+}
+
+TEST(BitmapHalved, WeighsEachPixelByItsAlpha) {
+    Bitmap square(2, 2);
+    // Opaque red, half-transparent green, and two clear pixels whose colour must not show.
+    square.Pixels = {255, 0, 0, 255, 0, 255, 0, 127, 0, 0, 255, 0, 0, 0, 255, 0};
+    const Bitmap half = square.Halved();
+    ASSERT_EQ(half.Width, 1);
+    ASSERT_EQ(half.Height, 1);
+    EXPECT_THAT(std::vector<int>(half.Pixels.begin(), half.Pixels.end()), testing::ElementsAre(170, 85, 0, 96));
+
+    Bitmap odd(5, 3);
+    EXPECT_EQ(odd.Halved().Width, 2);
+    EXPECT_EQ(odd.Halved().Height, 1);
+}
+
+TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalving) {
+    TestRuntime runtime;
+    Bitmap picture(64, 32);
+    for (std::size_t pixel = 0; pixel < picture.Pixels.size(); pixel += 4) {
+        picture.Pixels[pixel] = 200;
+        picture.Pixels[pixel + 3] = 255;
+    }
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Wide.png");
+    const struct {
+        int Width, Height;
+        int ExpectedWidth;
+    } cases[] = {{64, 32, 64}, {40, 10, 64}, {32, 16, 32}, {20, 5, 32}, {9, 1, 16}, {1, 1, 2}};
+    for (const auto& [width, height, expected] : cases) {
+        const auto pixels = texture->PixelsForAtLeast(width, height);
+        EXPECT_EQ(pixels->Width, expected) << width << "x" << height;
+        EXPECT_EQ(pixels->Height, expected / 2) << width << "x" << height;
+        EXPECT_EQ(pixels->At(0, 0)[0], 200);
+        EXPECT_EQ(texture->PixelsForAtLeast(width, height), pixels) << "kept";
+    }
+}
+
+TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
+    Bitmap picture(3, 2);
+    picture.Pixels[0] = 9;
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Small.png");
+    texture->Prefetch();
+    texture->Prefetch();
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels);
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels) << "decoded again once the prefetched are taken";
+
+    const auto torn = Texture::FromPng(picture.EncodePng().substr(0, 40), "Torn.png");
+    torn->Prefetch();
+    EXPECT_THAT([&] { (void)torn->Pixels(); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("Torn.png: ")));
+}
+
+} // namespace
+} // namespace kestrel::engine
