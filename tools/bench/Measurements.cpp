@@ -419,7 +419,9 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     // From one picture shown to the next: a frame's call begins with the wait for its turn, so timing each call
     // would pair the wait that the last frame's work left with this frame's work.
     FrameTimes times;
-    RealTime::time_point shown = RealTime::now();
+    const RealTime::time_point start = RealTime::now();
+    const double processor = ProcessMilliseconds();
+    RealTime::time_point shown = start;
     for (int frame = 0; frame < FramesPerMinute; ++frame) {
         if (systems.States.Current() == run::GameState::Run) {
             pilot.Play(systems.Worlds.Default());
@@ -427,10 +429,12 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
         window.RunFrame(false);
         times.Add(MillisecondsSince(std::exchange(shown, RealTime::now())));
     }
+    const double cores = (ProcessMilliseconds() - processor) / MillisecondsSince(start);
     Print("a minute's run in a window",
           fmt::format("{:.1f} frames a second, 98 % {:.1f} to {:.1f} ms apart", 1000 / times.Mean(),
                       times.Percentile(1), times.Percentile(99)),
           "60, evenly");
+    Print("  processor time of all threads", fmt::format("{:.2f} cores", cores), "at most 1.5");
     Print("peak memory with a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 130");
 }
 

@@ -126,7 +126,9 @@ void Display::Draw() {
 
 void Display::Render() {
     _surface->Drawer->Draw(PerGame<Application>().ScreenSize);
-    glFinish();
+    // Not waited for: the device fills the picture while the game goes on with the next frame, and showing it, or
+    // reading it back, waits for the rest.
+    glFlush();
 }
 
 void Display::Show() {

@@ -33,7 +33,8 @@ public:
 
     /// Draws the game as it is now and shows it, without waiting for the screen's refresh.
     void Draw();
-    /// The two halves of `Draw`: the picture complete, but not yet on the screen; and then on it.
+    /// The two halves of `Draw`: the picture handed to the device, which finishes it while the caller goes on; and
+    /// then on the screen, once it is finished.
     void Render();
     void Show();
     /// Draws the game as it is now and returns the picture.

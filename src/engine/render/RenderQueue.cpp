@@ -83,12 +83,18 @@ void RenderQueue::Aim(const Camera& camera) {
     constexpr float WidestSway = 0.0007f;
     _bend = {camera.DrawsWithLook() ? globals.GetFloat("_BendIntensity") : 0, globals.GetFloat("HeightCorrection"),
              WidestSway * std::sin(_origin.z * SwayPerMetre)};
+    _fog = {};
+    if (camera.DrawsWithLook() && camera.Clear == CameraClear::Sky) {
+        _fog = {globals.GetFloat("_FogIntensity"), globals.GetFloat("_FogOuterScale", 1),
+                globals.GetFloat("_FogOuterOffset")};
+    }
 }
 
 bool RenderQueue::Sees(const Bounds& bounds, const Material* material) const {
     Vec3 center = bounds.Center - _origin;
     Vec3 extents = bounds.Extents();
-    if (_layerReach > 0 && glm::length(glm::max(glm::abs(center) - extents, 0.0f)) > _layerReach) {
+    const float nearest = glm::length(glm::max(glm::abs(center) - extents, 0.0f));
+    if ((_layerReach > 0 && nearest > _layerReach) || nearest > _fog.HidesFrom(material ? material->Fog : 1)) {
         return false;
     }
     if (const float share = material ? material->Bend : 1; share * _bend.Intensity > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DistanceFog.h"
 #include "engine/render/Material.h"
 #include "engine/render/WorldBend.h"
 
@@ -89,6 +90,7 @@ private:
     Mat4 _viewProjection;
     std::array<Vec4, 6> _planes;
     WorldBend _bend;
+    DistanceFog _fog; ///< Without a sky behind it, fog covers nothing.
     float _layerReach = 0;
     bool _shadows = true;
     Material _plain;

@@ -106,6 +106,45 @@ TEST_F(Drawing, CopiesShareOneDrawAndWhatIsOutOfViewCostsNothing) {
     EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, 1);
 }
 
+TEST_F(Drawing, WhatTheFogHidesInTheSkyIsNotDrawn) {
+    ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    globals.SetFloat("_FogIntensity", 1);
+    globals.SetFloat("_FogOuterScale", 2);
+    globals.SetFloat("_FogOuterOffset", -1); // All fog from 170 m on.
+    Eye->FarClip = 1000;
+    const auto trianglesDrawn = [&] {
+        Screen->Draw();
+        return PerGame<RenderWorld>().Statistics.Triangles;
+    };
+    Eye->Clear = CameraClear::Sky;
+    const int sky = trianglesDrawn();
+    Place({0, 0, 150});
+    Place({0, 0, 169});
+    Place({0, 0, 171});
+    Place({0, 0, 400});
+    const struct {
+        CameraClear Clear;
+        float FogShare;
+        float Intensity;
+        int Squares;
+    } cases[] = {
+        {CameraClear::Sky, 1, 1, 2},
+        {CameraClear::Color, 1, 1, 4}, // Fog hides only what stands in front of the sky.
+        {CameraClear::Sky, 0.5f, 1, 4},
+        {CameraClear::Sky, 1, 0.9f, 4},
+        {CameraClear::Sky, 1, 1.5f, 4}, // Overshoots the sky's colour.
+    };
+    for (const auto& [clear, share, intensity, squares] : cases) {
+        Eye->Clear = clear;
+        globals.SetFloat("_FogIntensity", intensity);
+        for (Renderer* renderer : PerGame<RenderWorld>().Renderers()) {
+            renderer->OwnMaterial().Fog = share;
+        }
+        EXPECT_EQ(trianglesDrawn() - (clear == CameraClear::Sky ? sky : 0), squares * 2)
+            << static_cast<int>(clear) << " " << share << " " << intensity;
+    }
+}
+
 TEST_F(Drawing, WhatTheBendBringsIntoViewIsDrawn) {
     Eye->FieldOfView = 5;
     Place({0, 12, 110});

@@ -2,6 +2,7 @@
 
 #include "engine/base/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DistanceFog.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderWorld.h"
 
@@ -29,7 +30,6 @@ layout(location = 5) in vec4 row2;
 layout(location = 6) in vec4 tint;
 out vec4 color;
 
-const float FogReach = 170.0;
 const float Glow = 1.0, Metal = 2.0, Glass = 3.0, Window = 4.0, Shadow = 5.0;
 const float CharacterShadow = 6.0, BoardShadow = 7.0, Additive = 8.0, Sky = 9.0;
 
@@ -137,9 +137,9 @@ const DirectionalLight* LightFor(const Camera& camera) {
 
 std::string SceneShader::VertexSource() {
     return fmt::format("const float FlatWithin = {:f}, FallsFrom = {:f}, HiddenFrom = {:f}, Curvature = {:f}, "
-                       "FallCurvature = {:f};{}",
+                       "FallCurvature = {:f}, FogReach = {:f};{}",
                        WorldBend::FlatWithin, WorldBend::FallsFrom, WorldBend::HiddenFrom, WorldBend::Curvature,
-                       WorldBend::FallCurvature, VertexBody);
+                       WorldBend::FallCurvature, DistanceFog::Reach, VertexBody);
 }
 
 std::string_view SceneShader::FragmentSource() {
