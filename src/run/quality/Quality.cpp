@@ -8,6 +8,10 @@ namespace {
 
 struct OverriddenPipeline {
     std::shared_ptr<RenderPipeline> Default;
+    std::shared_ptr<RenderPipeline> Override; ///< As it was made current; null while there is no override.
+
+    /// A level chosen since the override has put its own pipeline in force, which ended the override.
+    [[nodiscard]] bool IsActive() const { return Override && PerGame<QualitySettings>().Pipeline() == Override; }
 };
 
 } // namespace
@@ -24,16 +28,22 @@ std::string Quality::NameFromLevel(int level, std::string_view fallback) {
 }
 
 void Quality::OverrideRenderPipeline(std::shared_ptr<RenderPipeline> pipeline) {
-    if (auto& remembered = PerGame<OverriddenPipeline>().Default; !remembered) {
-        remembered = PerGame<QualitySettings>().Pipeline();
+    QualitySettings& quality = PerGame<QualitySettings>();
+    OverriddenPipeline& overridden = PerGame<OverriddenPipeline>();
+    if (!overridden.IsActive()) {
+        overridden.Default = quality.Pipeline();
     }
-    PerGame<QualitySettings>().SetPipeline(std::move(pipeline));
+    quality.SetPipeline(std::move(pipeline));
+    overridden.Override = quality.Pipeline();
 }
 
 void Quality::ClearOverrideRenderPipeline() {
-    if (auto remembered = std::exchange(PerGame<OverriddenPipeline>().Default, {})) {
-        PerGame<QualitySettings>().SetPipeline(std::move(remembered));
+    OverriddenPipeline& overridden = PerGame<OverriddenPipeline>();
+    // After a change of level the level's own pipeline is in force already, and what was remembered is stale.
+    if (overridden.IsActive()) {
+        PerGame<QualitySettings>().SetPipeline(overridden.Default);
     }
+    overridden = {};
 }
 
 void QualityConfig::Check() const {

@@ -12,8 +12,10 @@ namespace kestrel::run {
 struct Quality {
     [[nodiscard]] static int LevelFromName(std::string_view name, int fallback);
     [[nodiscard]] static std::string NameFromLevel(int level, std::string_view fallback);
+    /// The first of overrides that follow each other remembers what was current; a level chosen meanwhile ends them.
     static void OverrideRenderPipeline(std::shared_ptr<RenderPipeline> pipeline);
-    /// Goes back to what was current before the first override.
+    /// Goes back to what was current before the first override, unless a level has been chosen since, whose own
+    /// pipeline then stays.
     static void ClearOverrideRenderPipeline();
 };
 

@@ -3,6 +3,7 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderService.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
@@ -222,11 +223,14 @@ TEST(MysteryBoxRewards, AListGoesOnAfterAnUnlockScreenCloses) {
     SaveFolder saves;
     saves.WriteVeteran();
     Rewards game(saves);
+    const std::shared_ptr<RenderPipeline> level = PerGame<QualitySettings>().Pipeline();
     game.ShowList(game.Grant({{Currencies::Coin, 80},
                               {DataTag::Composite(Currencies::BoardUnlock, DataTags::Boards::Ilko), 1},
                               {Currencies::Key, 1}}),
                   true);
     ScreenMysteryBoxReward& screen = *game.Screen();
+    EXPECT_NE(PerGame<QualitySettings>().Pipeline(), level) << "the screen draws in a pipeline of its own";
+    EXPECT_FALSE(PerGame<QualitySettings>().Pipeline()->Shadows);
     game.Game.Step(30);
     game.Game.Press("claimButton");
     ASSERT_TRUE(game.Game.Until([] { return Menu().IsShowing(Screens::BoardUnlockReward); }, 240));
@@ -239,6 +243,7 @@ TEST(MysteryBoxRewards, AListGoesOnAfterAnUnlockScreenCloses) {
     game.Game.Press("tapToOpenButton");
     EXPECT_TRUE(game.Game.Until([&] { return game.Ended == 1; }, 30));
     EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
+    EXPECT_EQ(PerGame<QualitySettings>().Pipeline(), level) << "the level's own once the screens have closed";
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 

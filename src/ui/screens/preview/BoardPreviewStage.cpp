@@ -1,6 +1,7 @@
 #include "ui/screens/preview/BoardPreviewStage.h"
 
 #include "engine/base/Exception.h"
+#include "run/quality/Quality.h"
 #include "run/timeline/TimelineMarkers.h"
 #include "ui/screens/preview/CharacterPreviewStage.h"
 #include "ui/widgets/previews/ModelPreview.h"
@@ -14,6 +15,9 @@ void BoardPreviewStage::Check() const {
 }
 
 void BoardPreviewStage::Init() {
+    if (!std::exchange(_overriding, true)) {
+        run::Quality::OverrideRenderPipeline(OverrideRenderPipelineAsset);
+    }
     if (_studio) {
         return;
     }
@@ -62,6 +66,9 @@ void BoardPreviewStage::Teardown() {
     _boardAnimator = {};
     _canInteract = false;
     _resetRotation = false;
+    if (std::exchange(_overriding, false)) {
+        run::Quality::ClearOverrideRenderPipeline();
+    }
 }
 
 void BoardPreviewStage::Update() {

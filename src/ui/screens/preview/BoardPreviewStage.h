@@ -2,12 +2,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Studio.h"
 
 namespace kestrel::ui {
 
 /// A board shown on a menu screen, in a studio of its own far below the world, drawn into a texture that
 /// `PreviewBoardImage` shows. A sideways drag spins it; left at rest off its rest pose, it turns back by itself.
+/// While it stands, drawing follows `OverrideRenderPipelineAsset`; `Teardown` restores the pipeline before it.
 class BoardPreviewStage final : public Component {
 public:
     Ref<RawImage> PreviewBoardImage;
@@ -23,16 +25,17 @@ public:
     float FieldOfView = 30;
     Vec3 RestAngles{0, 90, -12}; ///< How the board lies on the pedestal.
     Vec3 LightAngles{50, -30, 0};
+    std::shared_ptr<engine::RenderPipeline> OverrideRenderPipelineAsset; ///< None keeps the level's own.
     KESTREL_FIELDS(PreviewBoardImage, DecelerationRate, VelocityToAngleScale, TimeBeforeResetRotation,
                    TimeToResetRotation, CanRotateWhenDragging, ShouldResetRotation, Target, Distance, Pitch,
-                   FieldOfView, RestAngles, LightAngles)
+                   FieldOfView, RestAngles, LightAngles, OverrideRenderPipelineAsset)
 
-    /// Builds the studio and shows it in the image.
+    /// Builds the studio, shows it in the image and switches to the stage's pipeline.
     void Init();
     /// Shows a copy of `boardTemplate` in place of the board before, at rest.
     void DisplayBoardTemplate(const Ref<SceneObject>& boardTemplate);
     void ApplyHorizontalVelocity(float changeInVelocity);
-    /// Takes down the studio and the board.
+    /// Takes down the studio and the board, and ends the stage's pipeline override.
     void Teardown();
 
     /// Null while no board is shown.
@@ -60,6 +63,7 @@ private:
     bool _resetRotation = false;
     float _turnedFor = 0; ///< Seconds since the turn back started.
     Quat _startRotation;
+    bool _overriding = false; ///< A stage that never stood leaves the pipeline to whoever set it.
 };
 
 } // namespace kestrel::ui

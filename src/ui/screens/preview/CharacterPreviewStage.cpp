@@ -5,6 +5,7 @@
 #include "run/effects/FxEvent.h"
 #include "run/effects/VfxComponent.h"
 #include "run/effects/VfxEventListener.h"
+#include "run/quality/Quality.h"
 #include "run/timeline/TimelineMarkers.h"
 #include "ui/widgets/previews/ModelPreview.h"
 
@@ -29,6 +30,8 @@ bool CharacterPreviewStage::Init(const Ref<RawImage>& image) {
         }
     }
     _image = image;
+    run::Quality::OverrideRenderPipeline(OverrideRenderPipelineAsset);
+    _overriding = true;
     return true;
 }
 
@@ -135,6 +138,9 @@ void CharacterPreviewStage::Teardown() {
     Unload();
     TakeDownStudio(_studio, _image);
     _pedestal = {};
+    if (std::exchange(_overriding, false)) {
+        run::Quality::ClearOverrideRenderPipeline();
+    }
 }
 
 void CharacterPreviewStage::Update() {

@@ -4,6 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/ecs/EcsWorld.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Studio.h"
 #include "engine/tasks/Task.h"
 #include "run/character/CharacterBuilder.h"
@@ -12,6 +13,8 @@ namespace kestrel::ui {
 
 /// A rider shown on a menu screen: a pedestal, a camera and a light in a studio of their own far below the world,
 /// drawn into a texture that the screen's image shows. A sideways drag gives the model a spin that dies away.
+///
+/// While it stands, drawing follows `OverrideRenderPipelineAsset`; `Teardown` restores the pipeline before it.
 ///
 /// One model at most is shown. `Unload` (or `Teardown`) also abandons a load under way, whose task then ends
 /// cancelled and builds nothing; a second request for the rider that is loading waits for that load.
@@ -25,9 +28,11 @@ public:
     float FieldOfView = 30;
     float Yaw = 200; ///< The turn at which a model first faces the camera.
     Vec3 LightAngles{40, -30, 0};
-    KESTREL_FIELDS(DecelerationRate, VelocityToAngleScale, Target, Distance, Pitch, FieldOfView, Yaw, LightAngles)
+    std::shared_ptr<engine::RenderPipeline> OverrideRenderPipelineAsset; ///< None keeps the level's own.
+    KESTREL_FIELDS(DecelerationRate, VelocityToAngleScale, Target, Distance, Pitch, FieldOfView, Yaw, LightAngles,
+                   OverrideRenderPipelineAsset)
 
-    /// Builds the studio and shows what it sees in `image`; true once it stands.
+    /// Builds the studio, shows what it sees in `image` and switches to the stage's pipeline; true once it stands.
     bool Init(const Ref<RawImage>& image);
     /// Loads a rider's configuration and shows it in place of the model before. Fails as the load did, and ends
     /// cancelled when the stage was unloaded meanwhile.
@@ -40,7 +45,7 @@ public:
     void ApplyHorizontalVelocity(float changeInVelocity) { _velocity += changeInVelocity; }
     /// Removes the model and its entity, and abandons a load under way.
     void Unload();
-    /// Unloads, and takes down the studio.
+    /// Unloads, takes down the studio and ends the stage's pipeline override.
     void Teardown();
 
     /// Null while no model is shown.
@@ -73,6 +78,7 @@ private:
     std::optional<Load> _loading;
     int _generation = 0; ///< Moves on at every unload, which leaves older loads behind.
     float _velocity = 0;
+    bool _overriding = false; ///< A stage that never stood leaves the pipeline to whoever set it.
 };
 
 /// Decays a spin by `rate` per second; below 1 in size it stops.

@@ -9,6 +9,7 @@
 #include "gamedata/Currencies.h"
 #include "profile/ProfileService.h"
 #include "run/flow/SharedData.h"
+#include "run/quality/Quality.h"
 #include "ui/screens/home/riders/ScreenRiderUnlockReward.h"
 #include "ui/screens/rewards/ScreenBoardUnlockReward.h"
 #include "ui/screens/rewards/ScreenReward.h"
@@ -342,6 +343,8 @@ void ScreenMysteryBoxReward::OnEnable() {
     if (!_context->ShowMysteryBox) {
         RunRewardSequence();
     }
+    run::Quality::OverrideRenderPipeline(_overrideRenderPipelineAsset);
+    _overriding = true;
 }
 
 void ScreenMysteryBoxReward::Update() {
@@ -366,6 +369,9 @@ void ScreenMysteryBoxReward::OnDisable() {
     // Whatever was not presented must not stay out of the bar: the screen is gone for good.
     for (const economy::ClaimResult& result : _claimedRewards) {
         ForgetUnshownCurrency(result);
+    }
+    if (std::exchange(_overriding, false)) {
+        run::Quality::ClearOverrideRenderPipeline();
     }
     OwnLayout().Unload(Tag);
     if (const std::function<void()> callback = std::exchange(_onRewardSequenceEnd, {})) {

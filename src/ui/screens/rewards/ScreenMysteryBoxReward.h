@@ -2,6 +2,7 @@
 
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/UIParticles.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/timeline/Director.h"
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayoutComponents.h"
@@ -25,7 +26,8 @@ namespace kestrel::ui {
 /// signal starts the rewards), then each reward in the widget of its base currency, counted into the screen's own
 /// currency bar, and, for a list of several, an overview of them all. Rider and board unlocks are handed to their own
 /// screens, and the list goes on when those close. A reward that cannot be shown is skipped, leaving nothing
-/// registered as not yet shown. The screen is unloaded whenever it hides.
+/// registered as not yet shown. While it is shown, drawing follows its own pipeline. The screen is unloaded whenever it
+/// hides.
 class ScreenMysteryBoxReward final : public UIScreenOf<ScreenMysteryBoxReward>, public IWithActivationContext {
 public:
     static constexpr DataTag Tag = DataTags::Screens::MysteryBoxRewards;
@@ -70,7 +72,8 @@ public:
 
     KESTREL_FIELDS_AFTER(UIScreen, _tapToOpenButton, _tapToOpenText, _tapToContinueText, _currencyBarWidget,
                          _mysteryBoxWidgets, _firstStep, _rewardStep, _lastStep, _rewardRoot, _currencyToReward,
-                         _jackpotParticles, _rewardDelay, _overviewRoot, _scale, _overviewShowDelay, _playableDirector)
+                         _jackpotParticles, _rewardDelay, _overviewRoot, _scale, _overviewShowDelay, _playableDirector,
+                         _overrideRenderPipelineAsset)
     KESTREL_METHODS(&ScreenMysteryBoxReward::RunRewardSequence)
 
 private:
@@ -108,6 +111,7 @@ private:
     float _scale = 0.8f; ///< The largest scale of a reward in the overview; more rewards are drawn smaller.
     float _overviewShowDelay = 1;
     Ref<engine::Director> _playableDirector;
+    std::shared_ptr<engine::RenderPipeline> _overrideRenderPipelineAsset; ///< None keeps the level's own.
 
     ServiceRef<run::SharedData> _shared;
     ServiceRef<profile::IProfileService> _profileService;
@@ -123,6 +127,7 @@ private:
     bool _timelineStarted = false;
     bool _overviewLaidOut = false;
     bool _hidePending = false;
+    bool _overriding = false;
     StepFunction _delayedStepAction = nullptr;
     std::vector<Ref<RewardWidget>> _rewardWidgets;
     std::function<void()> _onRewardSequenceEnd;
