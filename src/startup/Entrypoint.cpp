@@ -1,6 +1,7 @@
 #include "startup/Entrypoint.h"
 
 #include "core/logging/Logs.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
@@ -64,7 +65,27 @@ Task<> Entrypoint::Run() {
     }
 }
 
+namespace {
+
+/// The share of a frame at 60 a second that the start-up's steps may take, leaving the rest to drawing its screen.
+constexpr double StartUpTurn = 0.008;
+
+/// While it lives, every start-up step that is ready goes on in the frame's turn, not one wait a frame.
+class LongerTurns {
+public:
+    LongerTurns() : _scheduler(PerGame<TaskScheduler>()) { _scheduler.AllowLongerTurns(StartUpTurn); }
+    ~LongerTurns() { _scheduler.AllowLongerTurns(std::nullopt); }
+    LongerTurns(const LongerTurns&) = delete;
+    LongerTurns& operator=(const LongerTurns&) = delete;
+
+private:
+    TaskScheduler& _scheduler;
+};
+
+} // namespace
+
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
+    auto longerTurns = std::make_unique<LongerTurns>();
     const auto services = std::make_shared<Services>();
     const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
                                     std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
@@ -76,6 +97,7 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     _rootContext->InstallBindings(references);
     co_await bootstrapper.Execute(
         Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
+    longerTurns.reset();
 
     GameSystemsBuilder builder;
     builder.EnableDebugging = _enableDebugging;

@@ -42,8 +42,17 @@ Task<> Delay(TimeSpan delay, CancellationToken token) {
 }
 
 Task<> DelayScaled(TimeSpan delay, CancellationToken token) {
-    return WaitUntil([left = delay.TotalSeconds()]() mutable { return (left -= PerGame<FrameTime>().Delta) <= 0; },
-                     std::move(token));
+    // A turn may have several rounds; each frame's time counts once, and the frame in which the wait began not at all.
+    return WaitUntil(
+        [left = delay.TotalSeconds(), counted = PerGame<FrameTime>().Frame]() mutable {
+            const FrameTime& time = PerGame<FrameTime>();
+            if (time.Frame == counted) {
+                return false;
+            }
+            counted = time.Frame;
+            return (left -= time.Delta) <= 0;
+        },
+        std::move(token));
 }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {

@@ -45,7 +45,24 @@ TaskScheduler::~TaskScheduler() {
 }
 
 void TaskScheduler::RunTurn() {
-    // All three lists are taken first: whatever this turn adds to them belongs to the next one.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    const bool deterministic = PerGame<Application>().Deterministic;
+    for (int round = 1; RunRound() && _turnBudget; ++round) {
+        const bool spent = deterministic ? round >= DeterministicRounds
+                                         : std::chrono::duration<double>(Clock::now() - began).count() >= *_turnBudget;
+        if (spent) {
+            break;
+        }
+    }
+}
+
+void TaskScheduler::AllowLongerTurns(std::optional<double> seconds) {
+    _turnBudget = seconds;
+}
+
+bool TaskScheduler::RunRound() {
+    // All three lists are taken first: whatever this round adds to them belongs to the next one.
     const std::vector<Job> finished = TakeFinishedJobs();
     std::vector<std::function<void()>> posted;
     {
@@ -60,12 +77,15 @@ void TaskScheduler::RunTurn() {
     for (const auto& action : posted) {
         LogFailure(action);
     }
+    bool resumed = !finished.empty() || !posted.empty();
     for (auto& step : _polls) {
         if (step()) {
             step = nullptr;
+            resumed = true;
         }
     }
     std::erase(_polls, nullptr);
+    return resumed;
 }
 
 void TaskScheduler::Shutdown() {

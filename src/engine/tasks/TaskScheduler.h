@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,14 +18,24 @@ namespace kestrel::engine {
 
 /// Holds one game's waiting coroutines and gives them a turn at the start of every frame: first the results of the
 /// worker, then posted actions, then the timed and conditional waits, each in the order in which they were made.
-/// In a deterministic game each turn first waits for the worker, so that its results land on the same frame in every
-/// run. Reached as PerGame<TaskScheduler>(). Game code uses the functions of Task.h.
+/// In a deterministic game each round of a turn first waits for the worker, so that its results land on the same frame
+/// in every run. Reached as PerGame<TaskScheduler>(). Game code uses the functions of Task.h.
 class TaskScheduler {
 public:
+    /// The rounds that a deterministic turn may take while longer turns are allowed; it never reads a clock.
+    static constexpr int DeterministicRounds = 64;
+
     TaskScheduler();
     ~TaskScheduler();
 
+    /// One round, and while longer turns are allowed further rounds, for as long as the round before resumed
+    /// anything and the turn has taken less than its budget (in a deterministic game, `DeterministicRounds`).
     void RunTurn();
+
+    /// Lets each turn go on for up to this much time, so that a chain of waits that are each ready at once, as the
+    /// steps of a start-up are, ends within one frame rather than taking one frame for each wait. A wait begun in one
+    /// round is asked first in the next. Null goes back to one round a turn.
+    void AllowLongerTurns(std::optional<double> seconds);
 
     /// Lets the worker finish what is queued, then destroys every waiting coroutine, youngest first. Nothing resumes
     /// afterwards.
@@ -59,12 +70,15 @@ private:
         void Post(std::function<void()> action);
     };
 
+    /// Whether it resumed or ran anything.
+    bool RunRound();
     void WorkerLoop();
     std::vector<Job> TakeFinishedJobs();
     void StopWorker();
 
     const std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
     std::vector<std::function<bool()>> _polls;
+    std::optional<double> _turnBudget;
 
     std::mutex _workMutex;
     std::condition_variable _workChanged;

@@ -4,6 +4,7 @@
 #include "engine/base/FrameLoop.h"
 #include "engine/tasks/AsyncSemaphore.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "support/TestRuntime.h"
 
 namespace kestrel {
@@ -137,6 +138,49 @@ TEST(Task, RealDelaysAndDeadlinesRunWhileTheGameIsPaused) {
     PerGame<FrameTime>().Scale = 1;
     game.Step(32);
     EXPECT_TRUE(scaled.IsDone());
+}
+
+Task<> Chain(Trace* trace) {
+    co_await Yield();
+    trace->push_back("yielded");
+    co_await RunOnWorker([] { return 1; });
+    trace->push_back("worked");
+    co_await Yield();
+    trace->push_back("yielded again");
+    co_await NextFrame();
+    trace->push_back("next frame");
+}
+
+Task<> Spin(int* spins) {
+    while (true) {
+        co_await Yield();
+        ++*spins;
+    }
+}
+
+TEST(Task, LongerTurnsEndAChainOfReadyWaitsInOneFrameAndStillWaitForFrames) {
+    TestRuntime game;
+    TaskScheduler& scheduler = PerGame<TaskScheduler>();
+    Trace oneRound;
+    Chain(&oneRound).Forget();
+    game.Step();
+    EXPECT_THAT(oneRound, ElementsAre("yielded"));
+
+    scheduler.AllowLongerTurns(0.008);
+    Trace longer;
+    Chain(&longer).Forget();
+    const Task<> scaled = DelayScaled(TimeSpan::FromSeconds(2.5 / 60));
+    int spins = 0;
+    Spin(&spins).Forget();
+    game.Step();
+    EXPECT_THAT(longer, ElementsAre("yielded", "worked", "yielded again"));
+    EXPECT_EQ(spins, TaskScheduler::DeterministicRounds) << "a wait that is always ready ends the turn at its budget";
+    game.Step();
+    EXPECT_THAT(longer, ElementsAre("yielded", "worked", "yielded again", "next frame"));
+    EXPECT_FALSE(scaled.IsDone()) << "each frame's time counts once, however many rounds its turn has";
+    game.Step();
+    EXPECT_TRUE(scaled.IsDone());
+    scheduler.AllowLongerTurns(std::nullopt);
 }
 
 TEST(AsyncSemaphore, ACancelledWaiterTakesNoPlace) {

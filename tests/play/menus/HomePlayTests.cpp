@@ -115,5 +115,25 @@ TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
+TEST(Home, TheBackActionContinuesFromTheLevelUpScreenOnceItsContinueShows) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 61; });
+    const int level = saves.ReadProfile().Level;
+    Play game(saves);
+    game.Reach("ScreenLevelUp");
+    game.Until([&] { return !game.Shows("ScreenTransition"); }, 600);
+    // Before the level is taken there is nothing to press, as for a tap.
+    game.Key("Escape");
+    game.Step(10);
+    EXPECT_TRUE(game.Shows("ScreenLevelUp"));
+
+    game.Until([&] { return game.Offers("button"); }, 600);
+    game.Key("Escape");
+    game.Reach("ScreenPlayerLadder", 120);
+    EXPECT_FALSE(game.Shows("ScreenLevelUp"));
+    EXPECT_EQ(saves.ReadProfile().Level, level + 1) << "one level, taken once";
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace kestrel
