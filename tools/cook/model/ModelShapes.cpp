@@ -357,7 +357,8 @@ struct ShapeKind {
 
 /// Rounded: smooth across the steps round it, sharp at its ends.
 constexpr ShapeShading Round{.Smooth = true};
-/// Sharp at the right angles of its sides, round across a bevel (45 degrees, and 35 at a corner).
+/// Sharp at the right angles of its sides and at the corners of an outline, round across a bevel (45 degrees, and 35
+/// at a corner) and along a curve of an outline.
 constexpr ShapeShading Bevelled{.Smooth = true, .Crease = 50};
 
 constexpr std::size_t Any = 9999;
@@ -372,8 +373,8 @@ constexpr ShapeKind Kinds[] = {
     {"torus", Torus, 2, 1, 2, Round},
     {"lathe", Lathe, 4, 2, Any, Round},
     {"rod", Rod, 7, 3, Any, Round},
-    {"extrude", Extrude, 7, 2, Any},
-    {"star", Star, 4, 1, 4},
+    {"extrude", Extrude, 7, 2, Any, Bevelled},
+    {"star", Star, 4, 1, 4, Bevelled},
     {"quad", Quad, 2, 1, 2},
     {"disc", Disc, 1, 1, 1},
     {"floor", Floor, 2, 1, 2},
