@@ -199,8 +199,8 @@ void RenderQueue::AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, c
     constexpr float Lift = 0.07f;
     constexpr float FadedAtHeight = 3;
     // From the middle outwards: how far out each ring lies, and how dark it is. Dark in the middle and soft at the
-    // edge, like the shadow of a body under an overcast sky.
-    constexpr std::array<std::pair<float, float>, 3> Rings{{{0.6f, 0.92f}, {0.95f, 0.5f}, {1.3f, 0}}};
+    // edge, like the shadow of a body under an overcast sky; no more triangles than a round blob had.
+    constexpr std::array<std::pair<float, float>, 2> Rings{{{0.65f, 0.9f}, {1.3f, 0}}};
     if (!_shadows) {
         return;
     }
