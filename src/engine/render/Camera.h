@@ -12,8 +12,8 @@ enum class CameraClear { Sky, Color, Depth };
 BOOST_DESCRIBE_ENUM(CameraClear, Sky, Color, Depth)
 
 /// Draws the scene, looking along its object's z, to the screen or into a texture.
-/// One that draws into a texture is a studio: it has no fog, bend, sky box or shadows, and does not take the look of
-/// the world, unless `TakesLook` is set, as for a preview of a piece of the world.
+/// One that draws into a texture is a studio: it has no fog, bend, sky box or shadows (but those on its `Floor`), and
+/// does not take the look of the world, unless `TakesLook` is set, as for a preview of a piece of the world.
 class Camera : public Component {
 public:
     float FieldOfView = 60; ///< Vertical, in degrees.
@@ -30,6 +30,9 @@ public:
     [[nodiscard]] bool DrawsWithLook() const { return !TargetTexture || TakesLook; }
 
     std::shared_ptr<RenderTexture> TargetTexture;
+    /// A studio's floor, as a height in the world: the shadows of what stands in the studio lie on it. A studio
+    /// without one draws no shadows.
+    std::optional<float> Floor;
     /// Per layer; 0 means the far clip.
     std::array<float, 32> LayerCullDistances{};
     /// Used in place of `ProjectionMatrix() * ViewMatrix()` to decide what is in view.

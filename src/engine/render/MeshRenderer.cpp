@@ -5,8 +5,9 @@
 namespace kestrel::engine {
 namespace {
 
-float ShadowRadius(const Bounds& bounds) {
-    return (bounds.Size.x + bounds.Size.z) * 0.3f;
+/// Across and along z.
+Vec2 ShadowRadii(const Bounds& bounds) {
+    return Vec2(bounds.Size.x, bounds.Size.z) * 0.5f;
 }
 
 } // namespace
@@ -18,7 +19,8 @@ Bounds MeshRenderer::WorldBounds() const {
 void MeshRenderer::Submit(RenderQueue& queue) {
     if (Mesh && queue.AddMesh(*Mesh, Object().WorldMatrix(), SharedMaterial(), Tint) && CastsShadow) {
         const Bounds bounds = WorldBounds();
-        queue.AddShadow({bounds.Center.x, bounds.Min().y, bounds.Center.z}, ShadowRadius(bounds), SharedMaterial());
+        queue.AddShadow({bounds.Center.x, bounds.Min().y, bounds.Center.z}, ShadowRadii(bounds), Object().Forward(), 0,
+                        SharedMaterial());
     }
 }
 
@@ -86,12 +88,19 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
         return;
     }
     if (ShadowAnchors.empty()) {
-        queue.AddShadow({center.x, Object().Position().y, center.z}, ShadowRadius(rest) * scale, SharedMaterial());
+        queue.AddShadow({center.x, Object().Position().y, center.z}, ShadowRadii(rest) * scale * 0.8f,
+                        Object().Forward(), 0, SharedMaterial());
     }
-    for (const Ref<SceneObject>& anchor : ShadowAnchors) {
-        if (anchor) {
-            queue.AddShadow(anchor->Position(), AnchorShadowRadius * scale, SharedMaterial());
+    for (std::size_t i = 0; i < ShadowAnchors.size(); ++i) {
+        const Ref<SceneObject>& anchor = ShadowAnchors[i];
+        if (!anchor) {
+            continue;
         }
+        const Vec2 size = i < AnchorShadowSizes.size() ? AnchorShadowSizes[i] : Vec2(AnchorShadowRadius);
+        // Its height at rest above the figure's origin, so that a rider who stands casts the darkest shadow.
+        const auto joint = std::ranges::find(joints, anchor->Name(), &MeshJoint::Name);
+        const float rest = joint == joints.end() ? 0 : glm::inverse(joint->InverseBind)[3].y * scale;
+        queue.AddShadow(anchor->Position(), size * scale, anchor->Forward(), rest, SharedMaterial());
     }
 }
 

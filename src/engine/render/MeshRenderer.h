@@ -8,7 +8,7 @@ namespace kestrel::engine {
 class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<engine::Mesh> Mesh;
-    bool CastsShadow = false; ///< A round shadow on the ground below.
+    bool CastsShadow = false; ///< A soft shadow on the ground below, as wide and long as the model.
     KESTREL_FIELDS_AFTER(Renderer, Mesh, CastsShadow)
 
     [[nodiscard]] Bounds WorldBounds() const;
@@ -22,11 +22,14 @@ public:
     /// In the order of the mesh's `BoneNames()`. Left empty in a template, they are found or made below this object
     /// on waking. A joint without a bone keeps its rest pose in its parent.
     std::vector<Ref<SceneObject>> Bones;
-    bool CastsShadow = true; ///< A round shadow on the ground below.
-    /// When there are any, a shadow of `AnchorShadowRadius` lies below each of them instead of below this object.
+    bool CastsShadow = true; ///< A soft shadow on the ground below, as wide and long as the figure at rest.
+    /// When there are any, a shadow lies below each of them instead of below this object, along the anchor's z. It
+    /// fades as the anchor rises above its height at rest.
     std::vector<Ref<SceneObject>> ShadowAnchors;
     float AnchorShadowRadius = 0.5f;
-    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow, ShadowAnchors, AnchorShadowRadius)
+    /// Across and along, for each anchor in turn; a circle of `AnchorShadowRadius` where none is given.
+    std::vector<Vec2> AnchorShadowSizes;
+    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow, ShadowAnchors, AnchorShadowRadius, AnchorShadowSizes)
 
     /// Takes as bones the objects below `rig` that are named like the joints, and makes those that are missing in
     /// their rest pose.

@@ -43,7 +43,8 @@ RenderQueue::RenderQueue() {
 
 void RenderQueue::Gather(const RenderWorld& world, const Camera& camera, bool shadows) {
     _world = &world;
-    _shadows = shadows && camera.DrawsWithLook();
+    _shadows = shadows && (camera.DrawsWithLook() || camera.Floor);
+    _floor = camera.DrawsWithLook() ? std::nullopt : camera.Floor;
     _items.clear();
     _vertices.clear();
     _indices.clear();
@@ -199,36 +200,55 @@ void RenderQueue::AddSprites(std::span<const Vertex> vertices, std::span<const s
     AddOwn(Pass::Blended, material ? *material : _spriteMaterial, firstIndex, glm::length(vertices.back().Position));
 }
 
-void RenderQueue::AddShadow(Vec3 feet, float radius, const Material* material) {
+void RenderQueue::AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, const Material* material) {
     constexpr std::uint32_t Sides = 12;
     constexpr float Lift = 0.07f;
-    constexpr float FadedAtHeight = 12;
+    constexpr float FadedAtHeight = 3;
+    // From the middle outwards: how far out each ring lies, and how dark it is. Dark in the middle and soft at the
+    // edge, like the shadow of a body under an overcast sky; no more triangles than a round blob had.
+    constexpr std::array<std::pair<float, float>, 2> Rings{{{0.65f, 0.9f}, {1.3f, 0}}};
     if (!_shadows) {
         return;
     }
-    const std::optional<float> ground = _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 0.5f, 0)) : 0.0f;
+    const std::optional<float> ground = _floor                ? _floor
+                                        : _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 0.5f, 0))
+                                                              : 0.0f;
     if (!ground) {
         return;
     }
-    const float nearness = 1 - Clamp01((feet.y - *ground) / FadedAtHeight);
+    const float nearness = 1 - Clamp01((feet.y - *ground - standing) / FadedAtHeight);
     const Vec3 center = Vec3(feet.x, *ground + Lift, feet.z) - _origin;
+    Vec2 forward(along.x, along.z);
+    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : Vec2(0, 1);
+    const Vec2 across(forward.y, -forward.x);
     // Tilted to lie on a ramp; a steeper step is the edge of a roof.
-    const auto ahead = _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 1, radius)) : ground;
-    const float rise = ahead && std::abs(*ahead - *ground) < radius ? (*ahead - *ground) / radius : 0;
+    const float reach = std::max(radii.x, radii.y);
+    const auto ahead = !_floor && _world->GroundBelow ? _world->GroundBelow(feet + Vec3(0, 1, reach)) : ground;
+    const float rise = ahead && std::abs(*ahead - *ground) < reach ? (*ahead - *ground) / reach : 0;
     const auto finish =
         Unlit(material && material->BoardShadow ? SpriteFinish::BoardShadow : SpriteFinish::CharacterShadow);
 
     const auto first = static_cast<std::uint32_t>(_vertices.size());
     const std::size_t firstIndex = _indices.size();
+    _vertices.push_back({center, finish, PackColor(Color::White.WithAlpha(nearness))});
+    const float size = Lerp(0.55f, 1, nearness);
     for (std::uint32_t side = 0; side < Sides; ++side) {
         const float angle = 2 * Pi * static_cast<float>(side) / Sides;
-        const Vec3 out =
-            Vec3(std::sin(angle), rise * std::cos(angle), std::cos(angle)) * radius * Lerp(0.4f, 1, nearness);
-        _vertices.push_back({center + out * 0.7f, finish, PackColor(Color::White.WithAlpha(nearness))});
-        _vertices.push_back({center + out * 1.1f, finish, PackColor(Color::White.WithAlpha(0))});
-        const std::uint32_t inner = first + side * 2;
-        const std::uint32_t next = first + (side + 1) % Sides * 2;
-        _indices.insert(_indices.end(), {inner, inner + 1, next + 1, inner, next + 1, next, first, inner, next});
+        const Vec2 flat = (across * std::sin(angle) * radii.x + forward * std::cos(angle) * radii.y) * size;
+        const Vec3 out(flat.x, rise * flat.y, flat.y);
+        for (const auto [distance, darkness] : Rings) {
+            _vertices.push_back(
+                {center + out * distance, finish, PackColor(Color::White.WithAlpha(darkness * nearness))});
+        }
+        // Each ring's vertex of this side and of the next.
+        const auto ring = [&](std::uint32_t of, std::size_t r) {
+            return first + 1 + (of % Sides) * static_cast<std::uint32_t>(Rings.size()) + static_cast<std::uint32_t>(r);
+        };
+        _indices.insert(_indices.end(), {first, ring(side + 1, 0), ring(side, 0)});
+        for (std::size_t r = 0; r + 1 < Rings.size(); ++r) {
+            _indices.insert(_indices.end(), {ring(side, r), ring(side + 1, r), ring(side + 1, r + 1), ring(side, r),
+                                             ring(side + 1, r + 1), ring(side, r + 1)});
+        }
     }
     AddOwn(Pass::Decal, _spriteMaterial, firstIndex, 0);
 }

@@ -68,8 +68,10 @@ public:
     /// Unlit and see-through, from both sides. Unlike the rest, `vertices` are relative to the camera.
     void AddSprites(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, bool additive,
                     const Material* material);
-    /// A round shadow on the ground below `feet`, fainter the higher they are.
-    void AddShadow(Vec3 feet, float radius, const Material* material);
+    /// A soft dark ellipse on the ground below `feet`, `radii.y` long along `along` (a direction, which need not lie
+    /// on the ground) and `radii.x` across it. It shrinks and fades as `feet` rise above `standing`, their height
+    /// above the ground when they stand on it, and is gone 3 m higher.
+    void AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, const Material* material);
 
 private:
     struct Item {
@@ -93,6 +95,7 @@ private:
     DistanceFog _fog; ///< Without a sky behind it, fog covers nothing.
     float _layerReach = 0;
     bool _shadows = true;
+    std::optional<float> _floor; ///< A studio's, in place of the world's ground.
     Material _plain;
     Material _skyMaterial;
     Material _spriteMaterial;

@@ -39,6 +39,7 @@ void MakeRenderer(const MeshEntry& entry, Materials materials, RigComponent& rig
         for (const std::string& bone : entry.SkinnedMesh->ShadowBones) {
             renderer.ShadowAnchors.push_back(rig.Object().Find(bone));
         }
+        renderer.AnchorShadowSizes = entry.SkinnedMesh->ShadowSizes;
     });
     object->AddComponent<SkinnedModelMeshRendererCleanup>();
     if (entry.AnimatorIsParent) {

@@ -23,7 +23,8 @@ public:
     /// the rig lacks are made.
     std::vector<std::string> Bones;
     std::vector<std::string> ShadowBones; ///< Each has a shadow below it.
-    KESTREL_FIELDS(Mesh, Bones, ShadowBones)
+    std::vector<Vec2> ShadowSizes;        ///< Across and along each of those bones, in metres.
+    KESTREL_FIELDS(Mesh, Bones, ShadowBones, ShadowSizes)
 
     void SetRenderer(const SkinnedMeshRenderer& renderer);
 };

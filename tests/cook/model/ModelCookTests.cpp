@@ -97,6 +97,56 @@ TEST_F(ModelCook, OptionsPlaceParts) {
     EXPECT_EQ(OfParts(R"("floor 1 30 at 0 0 15")").TriangleCount(), 8);
 }
 
+/// The angle between two directions, in degrees.
+float Degrees(Vec3 a, Vec3 b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0F, 1.0F)));
+}
+
+TEST_F(ModelCook, RoundShapesShadeSmoothlyAndKeepTheirEdgesSharp) {
+    const auto radial = [](const MeshVertex& vertex) {
+        return Degrees(vertex.Normal, Vec3(vertex.Position.x, 0, vertex.Position.z)) < 0.5F ||
+               Degrees(vertex.Normal, Vec3(0, vertex.Position.y, 0)) < 0.5F;
+    };
+    EXPECT_TRUE(std::ranges::all_of(OfParts(R"("cyl 1 2 sides 16")").Data().Vertices, radial));
+    EXPECT_FALSE(std::ranges::all_of(OfParts(R"("cyl 1 2 sides 16 flat")").Data().Vertices, radial));
+
+    // A bevel rounds off from one side's normal to the other's; each side stays flat.
+    const auto bevelsAreRound = [](const MeshData& mesh) {
+        for (std::size_t i = 0; i < mesh.OpaqueIndices.size(); i += 3) {
+            const auto& [a, b, c] = std::array{mesh.Vertices[mesh.OpaqueIndices[i]].Position,
+                                               mesh.Vertices[mesh.OpaqueIndices[i + 1]].Position,
+                                               mesh.Vertices[mesh.OpaqueIndices[i + 2]].Position};
+            const Vec3 face = glm::normalize(glm::cross(b - a, c - a));
+            const auto axes = std::ranges::count_if(std::array{face.x, face.y, face.z},
+                                                    [](float part) { return std::abs(part) > 0.1F; });
+            for (std::size_t corner = 0; corner < 3 && axes != 3; ++corner) {
+                const Vec3 normal = mesh.Vertices[mesh.OpaqueIndices[i + corner]].Normal;
+                const Vec3 nearestAxis = glm::round(normal);
+                if (glm::length(nearestAxis) != 1 || Degrees(normal, nearestAxis) > 3) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(bevelsAreRound(OfParts(R"("box 10 10 10 bevel .2")").Data()));
+    EXPECT_FALSE(bevelsAreRound(OfParts(R"("box 10 10 10 bevel .2 crease 30")").Data()));
+    EXPECT_FALSE(bevelsAreRound(OfParts(R"("box 10 10 10 bevel .2 flat")").Data()));
+}
+
+TEST_F(ModelCook, DaylightDarkensTheFootOfWallsButNotTheGround) {
+    Source("Thing", R"({"daylight": {"foot": 0.5, "crown": 1, "reach": 10},
+                        "parts": ["box 2 20 2 on 0 0 0 #fff", "floor 6 6 at 0 0 0 #fff"]})");
+    ASSERT_THAT(CookAll(), ElementsAre());
+    const Mesh mesh = Cooked("Thing");
+    for (const MeshVertex& vertex : mesh.Data().Vertices) {
+        const bool wall = std::abs(vertex.Normal.y) < 0.1F;
+        const int expected =
+            wall ? static_cast<int>(std::lround(255 * (0.5F + 0.5F * std::min(vertex.Position.y / 10, 1.0F)))) : 255;
+        EXPECT_EQ(vertex.Rgba[0], expected) << vertex.Position.y << (wall ? " wall" : " ground or roof");
+    }
+}
+
 TEST_F(ModelCook, VariantsRecolourUsedFilesAndFollowTheirChanges) {
     Source("parts/Cube", R"({"abstract": true, "params": {"paint": "#f00"}, "parts": ["box 1 1 1 paint metal"]})");
     Source("Car", R"({"params": {"body": "#123456"}, "parts": ["use parts/Cube paint=body"],

@@ -184,6 +184,42 @@ TEST_F(Drawing, AFigureFollowsItsBones) {
     EXPECT_EQ(PixelOver({4, 2, 8}), Red);
 }
 
+TEST_F(Drawing, AFigureCastsASoftEllipseAlongItsAnchorThatFadesAsItRises) {
+    Eye->Background = Color::White;
+    Eye->Object().SetPosition({0, 10, 0});
+    Eye->Object().SetRotation(Euler({90, 0, 0}));
+    const Ref<SceneObject> figure = SceneObject::Create("Figure");
+    const Ref<SkinnedMeshRenderer> renderer =
+        figure->AddComponent<SkinnedMeshRenderer>([](SkinnedMeshRenderer& renderer) { renderer.Mesh = Square(); });
+    const Ref<SceneObject> anchor = figure->Find("Root");
+    renderer->ShadowAnchors = {anchor};
+    renderer->AnchorShadowSizes = {{0.5f, 1.5f}};
+    const auto darkness = [&](Vec3 at) { return 255 - PixelOver(at).x; };
+
+    // Long along the anchor's z, narrow across it, darkest in the middle.
+    EXPECT_GT(darkness({0, 0, 0.3f}), 60);
+    EXPECT_GT(darkness({0, 0, 0.3f}), darkness({0, 0, 1.2f}));
+    EXPECT_GT(darkness({0, 0, 1.2f}), 15);
+    EXPECT_EQ(darkness({0.8f, 0, 0.3f}), 0);
+    anchor->SetLocalRotation(Euler({0, 90, 0}));
+    EXPECT_GT(darkness({1.2f, 0, 0}), 15);
+    EXPECT_EQ(darkness({0, 0, 1.2f}), 0);
+
+    const int standing = darkness({0, 0, 0.3f});
+    anchor->SetLocalPosition({0, 1.5f, 0});
+    EXPECT_LT(darkness({0, 0, 0.3f}), standing * 0.7f) << "half-way up";
+    anchor->SetLocalPosition({0, 3.5f, 0});
+    EXPECT_EQ(darkness({0, 0, 0.3f}), 0) << "high above";
+
+    // A studio has no ground: only a floor of its own takes shadows.
+    anchor->SetLocalPosition(Vec3(0));
+    Eye->TargetTexture = std::make_shared<RenderTexture>(Side, Side);
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    EXPECT_EQ(darkness({0, 0, 0.3f}), 0);
+    Eye->Floor = 0;
+    EXPECT_GT(darkness({0, 0, 0.3f}), 60);
+}
+
 TEST_F(Drawing, ARenderTextureShowsUprightInTheOverlay) {
     Place({4, 4, 8});
     Eye->TargetTexture = std::make_shared<RenderTexture>(2048, 2048);

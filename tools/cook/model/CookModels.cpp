@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::string_view Suffix = ".model.json";
 
+struct DaylightDocument {
+    float Foot = 1;
+    float Crown = 1;
+    float Reach = 10;
+    KESTREL_FIELDS(Foot, Crown, Reach)
+};
+
 struct ModelDocument {
     Json Params = Json::Object();
     Json Defs = Json::Object();
@@ -16,7 +23,8 @@ struct ModelDocument {
     Json Variants = Json::Object();
     float Slice = ModelSource().Slice;
     bool Abstract = false;
-    KESTREL_FIELDS(Params, Defs, Parts, Variants, Slice, Abstract)
+    DaylightDocument Daylight;
+    KESTREL_FIELDS(Params, Defs, Parts, Variants, Slice, Abstract, Daylight)
 };
 
 std::vector<ModelPart> ReadParts(std::span<const Json> list) {
@@ -64,7 +72,14 @@ public:
 private:
     ModelSource Read(const std::string& name) {
         const auto document = FromJson<ModelDocument>(_files.RawDocument(name), ContentDialect, name);
-        ModelSource source{.Name = name, .Slice = document.Slice, .Abstract = document.Abstract};
+        const DaylightDocument& daylight = document.Daylight;
+        if (daylight.Foot < 0 || daylight.Crown < 0 || daylight.Reach <= 0) {
+            throw ContentException("daylight takes colours times 0 or more, and a reach above 0");
+        }
+        ModelSource source{.Name = name,
+                           .Slice = document.Slice,
+                           .Abstract = document.Abstract,
+                           .Daylight = {daylight.Foot, daylight.Crown, daylight.Reach}};
         source.Parts = ReadParts(document.Parts.AsArray());
         for (const auto& [key, value] : document.Params.AsObject()) {
             source.Params.emplace_back(key,

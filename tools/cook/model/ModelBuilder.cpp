@@ -97,6 +97,7 @@ public:
 
     MeshData Build(std::string_view overrides) {
         AddFile(_source, ReadOverrides(overrides), {});
+        BakeDaylight(_source.Daylight);
         return std::move(_mesh);
     }
 
@@ -237,7 +238,8 @@ private:
             corner.Rgba *= isRoof ? *style.Roof : glm::mix(style.Bottom, style.Top, height);
         });
         Transform(faces, around.ToModel * Moved({0, placement.Standing ? -HeightRange(faces).first : 0, 0}));
-        ShadeFaces(faces, style.Smooth.value_or(IsSmoothByDefault(kind)));
+        const ShapeShading shading = DefaultShading(kind);
+        ShadeFaces(faces, style.Smooth.value_or(shading.Smooth) ? style.Crease.value_or(shading.Crease) : 0);
 
         const std::size_t firstVertex = _mesh.Vertices.size();
         const MeshVertex like{.Finish = kind == "shadow" ? SurfaceFinish::Shadow : style.Finish,
@@ -248,6 +250,27 @@ private:
                 for (const ShapeFace& piece : SliceFace(std::move(face), _source.Slice)) {
                     AddFace(piece, like, firstVertex);
                 }
+            }
+        }
+    }
+
+    /// Darker at the foot of walls and lighter towards their tops, as the sky lights a street. Done on the finished
+    /// vertices, which faces share only where they have the same height and normal, and so the same light.
+    void BakeDaylight(const ModelDaylight& daylight) {
+        if (daylight.Foot == 1 && daylight.Crown == 1) {
+            return;
+        }
+        for (MeshVertex& vertex : _mesh.Vertices) {
+            if (vertex.Finish == SurfaceFinish::Shadow || vertex.Finish == SurfaceFinish::Glow) {
+                continue;
+            }
+            const float light =
+                glm::mix(daylight.Foot, daylight.Crown, glm::clamp(vertex.Position.y / daylight.Reach, 0.0F, 1.0F));
+            const float upright = 1 - glm::smoothstep(0.5F, 0.8F, std::abs(vertex.Normal.y));
+            const float times = glm::mix(1.0F, light, upright);
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                vertex.Rgba[channel] =
+                    static_cast<std::uint8_t>(std::clamp(std::lround(vertex.Rgba[channel] * times), 0L, 255L));
             }
         }
     }

@@ -15,6 +15,14 @@ struct ModelPart {
     std::vector<ModelPart> Children;
 };
 
+/// Light baked into the colours of a building: times `Foot` at its ground, rising evenly to times `Crown` at `Reach`
+/// metres and above. Faces that look up, such as pavements and roofs, keep their colours.
+struct ModelDaylight {
+    float Foot = 1;
+    float Crown = 1;
+    float Reach = 10;
+};
+
 /// A model file as it was written; see docs/content/models.md.
 struct ModelSource {
     std::string Name;
@@ -24,6 +32,7 @@ struct ModelSource {
     std::vector<std::pair<std::string, std::string>> Variants;
     float Slice = 7.5F;
     bool Abstract = false;
+    ModelDaylight Daylight;
 };
 
 /// Finds the file that `user` names in a `use`; throws when there is none.

@@ -10,8 +10,8 @@
 namespace kestrel::cook {
 namespace {
 
-constexpr std::string_view Options[] = {"at",     "on",   "rot",   "scale", "top",  "bevel", "sides",
-                                        "smooth", "flat", "taper", "skew",  "omit", "flip",  "if"};
+constexpr std::string_view Options[] = {"at",   "on",     "rot",   "scale", "top",  "bevel", "sides", "smooth",
+                                        "flat", "crease", "taper", "skew",  "omit", "flip",  "if"};
 
 std::optional<SurfaceFinish> FinishNamed(std::string_view word) {
     const auto* found = std::ranges::find(SurfaceFinishNames, word);
@@ -145,6 +145,9 @@ void ReadStyle(const std::string& word, WordReader& reader, ModelStyle& style) {
         style.Detail.Sides = std::clamp(static_cast<int>(reader.Number()), 3, 64);
     } else if (word == "smooth" || word == "flat") {
         style.Smooth = word == "smooth";
+    } else if (word == "crease") {
+        style.Smooth = true;
+        style.Crease = std::clamp(reader.Number(), 1.0F, 179.0F);
     } else if (const auto finish = FinishNamed(word)) {
         style.Finish = *finish;
     } else if (const std::size_t dots = word.find(".."); dots != std::string::npos) {

@@ -15,6 +15,7 @@ struct ModelStyle {
     std::optional<Vec4> Roof;
     SurfaceFinish Finish = SurfaceFinish::Matte;
     std::optional<bool> Smooth;
+    std::optional<float> Crease; ///< In degrees.
     ShapeDetail Detail;
 };
 

@@ -352,23 +352,29 @@ struct ShapeKind {
     Faces (*Make)(Sizes, ShapeDetail);
     /// It takes `Least` sizes, and more in steps of `Step` up to `Most`.
     std::size_t Least, Step, Most;
-    bool Smooth = false;
+    ShapeShading Shading;
 };
+
+/// Rounded: smooth across the steps round it, sharp at its ends.
+constexpr ShapeShading Round{.Smooth = true};
+/// Sharp at the right angles of its sides and at the corners of an outline, round across a bevel (45 degrees, and 35
+/// at a corner) and along a curve of an outline.
+constexpr ShapeShading Bevelled{.Smooth = true, .Crease = 50};
 
 constexpr std::size_t Any = 9999;
 constexpr ShapeKind Kinds[] = {
-    {"box", Box, 3, 1, 3},
+    {"box", Box, 3, 1, 3, Bevelled},
     {"wedge", Wedge, 3, 1, 3},
-    {"cyl", Cylinder, 2, 1, 3},
-    {"cone", Cone, 2, 1, 2},
-    {"sphere", Sphere, 1, 2, 3, true},
-    {"dome", Dome, 1, 2, 3, true},
-    {"capsule", Capsule, 2, 1, 2, true},
-    {"torus", Torus, 2, 1, 2, true},
-    {"lathe", Lathe, 4, 2, Any},
-    {"rod", Rod, 7, 3, Any},
-    {"extrude", Extrude, 7, 2, Any},
-    {"star", Star, 4, 1, 4},
+    {"cyl", Cylinder, 2, 1, 3, Round},
+    {"cone", Cone, 2, 1, 2, Round},
+    {"sphere", Sphere, 1, 2, 3, Round},
+    {"dome", Dome, 1, 2, 3, Round},
+    {"capsule", Capsule, 2, 1, 2, Round},
+    {"torus", Torus, 2, 1, 2, Round},
+    {"lathe", Lathe, 4, 2, Any, Round},
+    {"rod", Rod, 7, 3, Any, Round},
+    {"extrude", Extrude, 7, 2, Any, Bevelled},
+    {"star", Star, 4, 1, 4, Bevelled},
     {"quad", Quad, 2, 1, 2},
     {"disc", Disc, 1, 1, 1},
     {"floor", Floor, 2, 1, 2},
@@ -409,8 +415,8 @@ bool IsShapeName(std::string_view name) {
     return FindKind(name) != nullptr;
 }
 
-bool IsSmoothByDefault(std::string_view name) {
-    return FindKind(name)->Smooth;
+ShapeShading DefaultShading(std::string_view name) {
+    return FindKind(name)->Shading;
 }
 
 std::vector<ShapeFace> MakeShape(std::string_view name, std::span<const float> sizes, ShapeDetail detail) {
@@ -429,8 +435,9 @@ Vec3 AreaNormal(const ShapeFace& face) {
     return sum;
 }
 
-void ShadeFaces(std::vector<ShapeFace>& faces, bool smooth) {
-    constexpr float SharpEdgeCosine = 0.3F;
+void ShadeFaces(std::vector<ShapeFace>& faces, float crease) {
+    const bool smooth = crease > 0;
+    const float sharpEdgeCosine = std::cos(glm::radians(crease));
     std::erase_if(faces, [](const ShapeFace& face) { return glm::length(AreaNormal(face)) < Tiny * Tiny; });
     std::vector<Vec3> normals;
     std::ranges::transform(faces, std::back_inserter(normals), AreaNormal);
@@ -443,7 +450,7 @@ void ShadeFaces(std::vector<ShapeFace>& faces, bool smooth) {
             Vec3 sum(0);
             for (std::size_t g = 0; smooth && g < faces.size(); ++g) {
                 if (std::ranges::any_of(faces[g], isHere) &&
-                    glm::dot(own, glm::normalize(normals[g])) > SharpEdgeCosine) {
+                    glm::dot(own, glm::normalize(normals[g])) > sharpEdgeCosine) {
                     sum += normals[g];
                 }
             }

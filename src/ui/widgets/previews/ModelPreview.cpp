@@ -46,6 +46,7 @@ Ref<Studio> MakeStudio(const StudioFraming& framing) {
         camera.CullingMask = LayerMask::Of(Layers::Preview);
         camera.Clear = CameraClear::Color;
         camera.Background = framing.Background;
+        camera.Floor = Depth;
         camera.SetEnabled(false);
     });
 
