@@ -328,11 +328,16 @@ void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityL
         const std::string& level =
             PerGame<QualitySettings>().Names()[static_cast<std::size_t>(PerGame<QualitySettings>().Level())];
         FrameTimes times;
+        FrameStatistics most;
+        const double processor = ProcessMilliseconds();
         for (int frame = 0; frame < framesEach; ++frame) {
             const RealTime::time_point start = RealTime::now();
             driver.Step();
             times.Add(MillisecondsSince(start));
+            const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+            most = {std::max(most.Triangles, drawn.Triangles), std::max(most.Draws, drawn.Draws)};
         }
+        const double processorEach = (ProcessMilliseconds() - processor) / framesEach;
         // A screen that several lead to is named by the way to it.
         if (!measured.insert(screen).second) {
             screen += fmt::format(" from {}", way.front());
@@ -340,6 +345,8 @@ void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityL
         Print(fmt::format("{}, drawn at {}", screen, level),
               fmt::format("{:.0f} frames a second, 99 % under {:.1f} ms", 1000 / times.Mean(), times.Percentile(99)),
               "at least 170");
+        Print("  processor time of all threads", fmt::format("{:.1f} ms a frame", processorEach), "");
+        Print("  most in view", fmt::format("{} triangles, {} draws", most.Triangles, most.Draws), "");
     }
 }
 

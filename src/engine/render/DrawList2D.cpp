@@ -27,17 +27,30 @@ void DrawList2D::AddQuads(const DrawState2D& state, std::span<const Vertex2D> co
     _vertices.insert(_vertices.end(), corners.begin(), corners.end());
 }
 
-bool DrawList2D::Hides(const ClipRect& rect) const {
-    // A pixel is hidden when its centre is covered.
+namespace {
+
+bool AnyCovers(std::span<const ClipRect> covers, const ClipRect& rect) {
+    // A pixel is covered when its centre is.
     constexpr float Half = 0.5f;
-    return std::ranges::any_of(_opaque, [&](const ClipRect& opaque) {
-        return opaque.Min.x < rect.Min.x + Half && opaque.Min.y < rect.Min.y + Half &&
-               opaque.Max.x > rect.Max.x - Half && opaque.Max.y > rect.Max.y - Half;
+    return std::ranges::any_of(covers, [&](const ClipRect& cover) {
+        return cover.Min.x < rect.Min.x + Half && cover.Min.y < rect.Min.y + Half && cover.Max.x > rect.Max.x - Half &&
+               cover.Max.y > rect.Max.y - Half;
     });
+}
+
+} // namespace
+
+bool DrawList2D::Hides(const ClipRect& rect) const {
+    return AnyCovers(_opaque, rect);
+}
+
+bool DrawList2D::Veils(const ClipRect& rect) const {
+    return AnyCovers(_veils, rect);
 }
 
 void DrawList2D::Clear() {
     _opaque.clear();
+    _veils.clear();
     _vertices.clear();
     _indices.clear();
     _batches.clear();

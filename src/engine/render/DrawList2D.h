@@ -38,6 +38,9 @@ struct DrawState2D {
     bool operator==(const DrawState2D&) const = default;
 };
 
+/// The most of what lies beneath a veil that shows through it.
+constexpr float VeilSeeThrough = 0.25f;
+
 /// Triangles drawn over the scene in the order in which they are added, with either winding.
 /// Every covered pixel costs, transparent or not: leave out what is fully transparent.
 class DrawList2D {
@@ -55,8 +58,13 @@ public:
     void AddQuads(const DrawState2D& state, std::span<const Vertex2D> corners);
     /// Notes that what was just added hides everything drawn before it inside `rect`.
     void NoteOpaque(const ClipRect& rect) { _opaque.push_back(rect); }
+    /// Notes that what was just added is a plain colour over `rect` that lets at most `VeilSeeThrough` of what lies
+    /// beneath show through.
+    void NoteVeil(const ClipRect& rect) { _veils.push_back(rect); }
     /// Whether something opaque hides all of `rect`, and so all that the cameras draw there.
     [[nodiscard]] bool Hides(const ClipRect& rect) const;
+    /// Whether a veil dims all of `rect`, so that what the cameras draw there is barely seen.
+    [[nodiscard]] bool Veils(const ClipRect& rect) const;
     void Clear();
 
     [[nodiscard]] const std::vector<Vertex2D>& Vertices() const { return _vertices; }
@@ -70,6 +78,7 @@ private:
     std::vector<std::uint32_t> _indices;
     std::vector<Batch> _batches;
     std::vector<ClipRect> _opaque;
+    std::vector<ClipRect> _veils;
 };
 
 } // namespace kestrel::engine

@@ -73,16 +73,22 @@ TEST_F(CanvasLayout, AScreenIsOneDrawCutToItsMasksAndAllocatesNothingWhileUnchan
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
-TEST_F(CanvasLayout, OnlySolidPlainColourOverTheWholeScreenHidesWhatIsBehind) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DE"}})", true},
-        {R"("components": {"UIRect": {"anchor": "Fill", "offset": [0, 4]}, "Image": {}})", false},
-        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DEF0"}})", false},
-        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"sprite": "ui/sprites/Coin"}})", false},
-        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {}, "CanvasGroup": {"alpha": 0.9}})", false},
-        {R"("rotation": [0, 0, 5], "components": {"UIRect": {"size": 4000}, "Image": {}})", false},
+TEST_F(CanvasLayout, OnlyPlainColourOverTheWholeScreenHidesOrVeilsWhatIsBehind) {
+    const struct {
+        std::string_view image;
+        bool hides, veils;
+    } cases[] = {
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DE"}})", true, false},
+        {R"("components": {"UIRect": {"anchor": "Fill", "offset": [0, 4]}, "Image": {}})", false, false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DEF0"}})", false, true},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DEC0"}})", false, true},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"color": "#2F62DEBE"}})", false, false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {"sprite": "ui/sprites/Coin"}})", false, false},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {}, "CanvasGroup": {"alpha": 0.9}})", false, true},
+        {R"("components": {"UIRect": {"anchor": "Fill"}, "Image": {}, "CanvasGroup": {"alpha": 0.5}})", false, false},
+        {R"("rotation": [0, 0, 5], "components": {"UIRect": {"size": 4000}, "Image": {}})", false, false},
     };
-    for (int index = 0; const auto& [image, hides] : cases) {
+    for (int index = 0; const auto& [image, hides, veils] : cases) {
         const std::string address = fmt::format("Cover{}", index++);
         PerGame<Assets>().Files.Add(address + ".template.json", fmt::format("{{{}}}", image));
         const Ref<SceneObject> cover = Instantiate(LoadTemplate(address), root);
@@ -90,6 +96,7 @@ TEST_F(CanvasLayout, OnlySolidPlainColourOverTheWholeScreenHidesWhatIsBehind) {
         DrawList2D list;
         PerGame<CanvasSystem>().Draw(list);
         EXPECT_EQ(list.Hides({{0, 0}, {500, 1000}}), hides) << image;
+        EXPECT_EQ(list.Veils({{0, 0}, {500, 1000}}), veils) << image;
         Destroy(cover);
     }
 }

@@ -296,6 +296,25 @@ TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
     }
 }
 
+TEST_F(Drawing, TheWorldBehindAVeilIsDrawnOnceAndStandsStillUntilTheVeilLifts) {
+    SceneObject& square = Place({0, 0, 8});
+    {
+        const Subscription veil =
+            PerGame<RenderWorld>().Overlay.Subscribe([](DrawList2D& list) { list.NoteVeil({{0, 0}, {Side, Side}}); });
+        EXPECT_EQ(PixelOver({0, 0, 8}), Red);
+        EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, 1);
+        square.SetPosition({100, 0, 8});
+        EXPECT_EQ(PixelOver({0, 0, 8}), Red) << "the picture from when the veil closed";
+        EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, 0);
+        PerGame<Application>().ScreenSize = {Side / 2, Side / 2};
+        EXPECT_EQ(PixelAt(Side / 4, Side / 4), Black) << "drawn anew at another size";
+        PerGame<Application>().ScreenSize = {Side, Side};
+    }
+    EXPECT_EQ(PixelOver({0, 0, 8}), Black);
+    square.SetPosition({0, 0, 8});
+    EXPECT_EQ(PixelOver({0, 0, 8}), Red);
+}
+
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     // Turned, so that its edges cross the pixels at a slant.
     Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));

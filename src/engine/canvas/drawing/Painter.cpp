@@ -3,6 +3,8 @@
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <ranges>
+
 namespace kestrel::engine {
 namespace {
 
@@ -52,14 +54,17 @@ Picture Painter::WhitePicture() {
     });
 }
 
-bool Painter::IsOpaque(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners) {
-    constexpr std::uint32_t Solid = 0xff000000;
-    if (state.Mode == DrawMode2D::Additive || state.Clip || !_context.ToScreen.IsUpright() ||
-        std::ranges::any_of(corners, [](const Vertex2D& corner) { return (corner.Rgba & Solid) != Solid; })) {
-        return false;
+float Painter::PlainAlpha(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners) {
+    if (state.Mode == DrawMode2D::Additive || state.Clip || !_context.ToScreen.IsUpright()) {
+        return 0;
     }
     const Picture white = WhitePicture();
-    return picture.Source == white.Source && picture.Uv == white.Uv;
+    if (picture.Source != white.Source || picture.Uv != white.Uv) {
+        return 0;
+    }
+    const std::uint32_t alpha =
+        std::ranges::min(corners | std::views::transform([](const Vertex2D& corner) { return corner.Rgba >> 24U; }));
+    return static_cast<float>(alpha) / 255;
 }
 
 Picture Painter::SpritePicture(const Sprite& sprite, Vec2 size) {
@@ -140,10 +145,14 @@ void Painter::Quad(const Picture& picture, const Box2& rect, const Shade& shade)
         VertexAt(picture, rect, {part.Max.x, part.Min.y}, shade),
     };
     _list.AddQuads(state, corners);
-    // Plain opaque colour is the one kind of picture that is known to hide what lies beneath it.
-    if (IsOpaque(picture, state, corners)) {
-        _list.NoteOpaque(
-            {glm::min(corners[0].Position, corners[2].Position), glm::max(corners[0].Position, corners[2].Position)});
+    // Plain colour is the one kind of picture that is known to hide, or nearly hide, what lies beneath it.
+    const float alpha = PlainAlpha(picture, state, corners);
+    const ClipRect covered{glm::min(corners[0].Position, corners[2].Position),
+                           glm::max(corners[0].Position, corners[2].Position)};
+    if (alpha == 1) {
+        _list.NoteOpaque(covered);
+    } else if (alpha >= 1 - VeilSeeThrough) {
+        _list.NoteVeil(covered);
     }
 }
 

@@ -57,7 +57,8 @@ public:
 
 private:
     [[nodiscard]] DrawState2D StateFor(const Picture& picture, const Shade& shade) const;
-    [[nodiscard]] bool IsOpaque(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners);
+    /// The least alpha of a plain colour, and 0 for any other picture.
+    [[nodiscard]] float PlainAlpha(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners);
     [[nodiscard]] Vertex2D VertexAt(const Picture& picture, const Box2& rect, Vec2 fraction, const Shade& shade) const;
 
     DrawList2D& _list;

@@ -49,8 +49,25 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     _list.Clear();
     world.Overlay.Raise(_list);
     const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
-    const bool hidden = _list.Hides({{0, 0}, Vec2(size)});
-    DrawCameras({cameras.data(), hidden ? 0 : cameras.size() - studios.size()}, screen, size, _screenDetour);
+    const ClipRect whole{{0, 0}, Vec2(size)};
+    const std::span<const Camera* const> onScreen(cameras.data(),
+                                                  _list.Hides(whole) ? 0 : cameras.size() - studios.size());
+    if (!onScreen.empty() && _list.Veils(whole)) {
+        // Behind a veil the world is barely seen, and what moves there is not missed: it is drawn once, when the veil
+        // closes over it, and that picture stands in for it until the veil lifts.
+        const GpuObject* kept = _veiled.Object.get();
+        const GpuObject& still = _resources.Target(_veiled, size);
+        if (&still != kept) {
+            DrawCameras(onScreen, still.Framebuffer, size, _screenDetour);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        Bind(screen, size);
+    } else {
+        _veiled.Object.reset();
+        DrawCameras(onScreen, screen, size, _screenDetour);
+    }
     _overlay.Draw(_list, size, _statistics);
     world.Statistics = _statistics;
     _resources.DeleteUnused();

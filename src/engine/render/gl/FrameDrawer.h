@@ -32,6 +32,7 @@ private:
     GpuCache _screen;
     GpuCache _screenDetour;
     GpuCache _studioDetour;
+    GpuCache _veiled; ///< The world as it was when a veil closed over it, while the veil stays.
     DrawList2D _list;
     FrameStatistics _statistics;
 };
