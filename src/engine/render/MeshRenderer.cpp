@@ -44,6 +44,16 @@ void SkinnedMeshRenderer::Awake() {
     }
 }
 
+const engine::Mesh& SkinnedMeshRenderer::MeshAt(float distance, float focal) const {
+    if (!FarMesh || FarShare <= 0 || FarMesh->Joints().size() != Mesh->Joints().size()) {
+        return *Mesh;
+    }
+    const float scale = glm::length(Vec3(Object().WorldMatrix()[0]));
+    // Of the view's height, which is 2 at the projection's scale.
+    const float share = Mesh->LocalBounds().Size.y * scale * focal / (2 * std::max(distance, 0.01f));
+    return share < FarShare ? *FarMesh : *Mesh;
+}
+
 void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     if (!Mesh) {
         return;
@@ -83,7 +93,8 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     if (!queue.Sees({center, Vec3(glm::length(rest.Size) * scale * 1.2f)}, SharedMaterial())) {
         return;
     }
-    queue.AddPosedMesh(*Mesh, {pose.data(), joints.size()}, SharedMaterial(), Tint);
+    queue.AddPosedMesh(MeshAt(glm::length(center - queue.CameraPosition()), queue.Focal()),
+                       {pose.data(), joints.size()}, SharedMaterial(), Tint);
     if (!CastsShadow) {
         return;
     }

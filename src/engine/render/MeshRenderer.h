@@ -29,7 +29,15 @@ public:
     float AnchorShadowRadius = 0.5f;
     /// Across and along, for each anchor in turn; a circle of `AnchorShadowRadius` where none is given.
     std::vector<Vec2> AnchorShadowSizes;
-    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow, ShadowAnchors, AnchorShadowRadius, AnchorShadowSizes)
+    /// The same figure with fewer triangles, on the same joints: drawn while the figure at rest fills less than
+    /// `FarShare` of the view's height. A mesh on other joints is never drawn.
+    std::shared_ptr<engine::Mesh> FarMesh;
+    float FarShare = 0;
+    KESTREL_FIELDS_AFTER(Renderer, Mesh, Bones, CastsShadow, ShadowAnchors, AnchorShadowRadius, AnchorShadowSizes,
+                         FarMesh, FarShare)
+
+    /// The mesh that a camera at `distance` with that projection sees; `focal` is the projection's vertical scale.
+    [[nodiscard]] const engine::Mesh& MeshAt(float distance, float focal) const;
 
     /// Takes as bones the objects below `rig` that are named like the joints, and makes those that are missing in
     /// their rest pose.

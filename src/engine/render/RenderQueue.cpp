@@ -74,6 +74,7 @@ void RenderQueue::Aim(const Camera& camera) {
     _origin = camera.Object().Position();
     _rotation = camera.Object().Rotation();
     _viewProjection = camera.ProjectionMatrix() * glm::mat4_cast(glm::inverse(_rotation));
+    _focal = camera.ProjectionMatrix()[1][1];
     const Mat4 rows = glm::transpose(
         camera.CullingMatrix ? *camera.CullingMatrix * ComposeMatrix(_origin, Quat(), Vec3(1)) : _viewProjection);
     _planes = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[2],

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] Vec3 CameraPosition() const { return _origin; }
     [[nodiscard]] const Quat& CameraRotation() const { return _rotation; }
     [[nodiscard]] const Mat4& ViewProjection() const { return _viewProjection; }
+    /// How tall a thing one unit high and one unit away is, where the view's height is 2.
+    [[nodiscard]] float Focal() const { return _focal; }
     [[nodiscard]] const WorldBend& Bend() const { return _bend; }
     [[nodiscard]] const std::vector<Draw>& Draws() const { return _draws; }
     [[nodiscard]] const std::vector<Instance>& Instances() const { return _instances; }
@@ -90,6 +92,7 @@ private:
     Vec3 _origin;
     Quat _rotation;
     Mat4 _viewProjection;
+    float _focal = 1;
     std::array<Vec4, 6> _planes;
     WorldBend _bend;
     DistanceFog _fog; ///< Without a sky behind it, fog covers nothing.

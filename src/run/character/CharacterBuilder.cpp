@@ -22,7 +22,8 @@ Materials CopyMaterials(const Materials& shared, const CharacterModelBuildData& 
     return copies;
 }
 
-void MakeRenderer(const MeshEntry& entry, Materials materials, RigComponent& rig) {
+/// `menu`: a menu's figure is always drawn whole.
+void MakeRenderer(const MeshEntry& entry, Materials materials, RigComponent& rig, bool menu) {
     SceneObject& animated = rig.Animator->Object();
     const Ref<SceneObject> object = SceneObject::Create(entry.Name, entry.AnimatorIsParent ? animated : rig.Object());
     object->SetLayer(entry.Layer);
@@ -40,6 +41,10 @@ void MakeRenderer(const MeshEntry& entry, Materials materials, RigComponent& rig
             renderer.ShadowAnchors.push_back(rig.Object().Find(bone));
         }
         renderer.AnchorShadowSizes = entry.SkinnedMesh->ShadowSizes;
+        if (!menu) {
+            renderer.FarMesh = entry.SkinnedMesh->FarMesh;
+            renderer.FarShare = entry.SkinnedMesh->FarShare;
+        }
     });
     object->AddComponent<SkinnedModelMeshRendererCleanup>();
     if (entry.AnimatorIsParent) {
@@ -53,7 +58,7 @@ Ref<RigComponent> BuildModel(const CharacterDataConfig& config, SceneObject& par
     const Ref<RigComponent> rig = Instantiate(config.RigComponent, parent);
     for (const MeshEntry& entry : config.SkinnedModelComponent->MeshEntries) {
         const Materials& shared = menu && !entry.MaterialsMenu.empty() ? entry.MaterialsMenu : entry.Materials;
-        MakeRenderer(entry, CopyMaterials(shared, menu ? *menu : CharacterModelBuildData()), *rig);
+        MakeRenderer(entry, CopyMaterials(shared, menu ? *menu : CharacterModelBuildData()), *rig, menu != nullptr);
     }
     if (config.AnimatorOverrideController) {
         rig->Animator->SetOverrides(

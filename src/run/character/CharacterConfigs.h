@@ -24,7 +24,10 @@ public:
     std::vector<std::string> Bones;
     std::vector<std::string> ShadowBones; ///< Each has a shadow below it.
     std::vector<Vec2> ShadowSizes;        ///< Across and along each of those bones, in metres.
-    KESTREL_FIELDS(Mesh, Bones, ShadowBones, ShadowSizes)
+    /// In a run, drawn in place of `Mesh` while the figure fills less than `FarShare` of the view's height.
+    std::shared_ptr<engine::Mesh> FarMesh;
+    float FarShare = 0;
+    KESTREL_FIELDS(Mesh, Bones, ShadowBones, ShadowSizes, FarMesh, FarShare)
 
     void SetRenderer(const SkinnedMeshRenderer& renderer);
 };
