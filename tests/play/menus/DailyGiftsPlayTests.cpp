@@ -2,6 +2,7 @@
 #include "drive/Commands.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/assets/Assets.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/Currencies.h"
 #include "play/support/Play.h"
@@ -164,6 +165,10 @@ TEST(DailyGifts, TwoRefreshesAreOfferedAndThenTheDayIsDoneUntilTheNextRefreshHou
             EXPECT_EQ(Stored(game).GetDailyRefreshAmount(), round);
             if (round < 2) {
                 ASSERT_TRUE(game.Offers("refreshWithAdsButton")) << round;
+                const std::optional<VisibleElement> hint = game.Find("Hint");
+                ASSERT_TRUE(hint);
+                EXPECT_GT(game.Find("refreshWithAdsButton")->Bounds.Min.y, hint->Bounds.Max.y)
+                    << "the offer under the hint";
                 EXPECT_FALSE(game.ShowsText("All claimed! Come back tomorrow for new gifts."));
                 game.Press("refreshWithAdsButton");
                 SitThroughVideo(game);
@@ -189,6 +194,25 @@ TEST(DailyGifts, TwoRefreshesAreOfferedAndThenTheDayIsDoneUntilTheNextRefreshHou
         EXPECT_FALSE(gift.Claimed);
     }
     EXPECT_EQ(OfferedSlots(game).size(), 3u);
+}
+
+TEST(DailyGifts, TheCardEndsJustBelowTheHintAtEverySize) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        OpenGifts(game);
+        const std::optional<VisibleElement> hint = game.Find("Hint");
+        ASSERT_TRUE(hint) << size.x << "x" << size.y;
+        const SceneObject& card = *Gifts(game)->Object().Find("Card");
+        const Box2 cardRect = ToScreenOf(card).BoundsOf(LocalRectOf(card));
+        const float below = cardRect.Max.y - hint->Bounds.Max.y;
+        EXPECT_GT(below, 0) << size.x << "x" << size.y;
+        EXPECT_LT(below, 1.5f * hint->Bounds.Size().y)
+            << "no empty space below the hint at " << size.x << "x" << size.y;
+    }
 }
 
 TEST(DailyGifts, AFailedVideoExplainsItselfAndLeavesTheSlotUnclaimed) {

@@ -137,6 +137,35 @@ TEST(Shop, TheTabListsEveryCategoryItemAndPriceAndTheStarterOffer) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(Shop, EveryCategorysTitleLeavesRoomForItsDescendersAboveItsCells) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        WriteWallet(saves, 300, 5);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        game.ReachHome();
+        OpenShop(game);
+        const auto shown = [&](std::string_view kind, std::string_view text) {
+            for (const VisibleElement& element : game.Elements()) {
+                if (element.Name == kind && element.Text == text) {
+                    return std::optional(element);
+                }
+            }
+            return std::optional<VisibleElement>();
+        };
+        for (const auto& [category, first] :
+             {std::pair("Mystery boxes", "Video box"), std::pair("Coins", "Coin gift")}) {
+            const std::optional<VisibleElement> title = shown("title", category);
+            const std::optional<VisibleElement> cell = shown("button", first);
+            ASSERT_TRUE(title && cell) << category << " at " << size.x << "x" << size.y;
+            // A heading's glyphs hang a quarter of its line below the line's box.
+            EXPECT_GE(cell->Bounds.Min.y - title->Bounds.Max.y, 0.25f * title->Bounds.Size().y)
+                << category << " at " << size.x << "x" << size.y;
+        }
+    }
+}
+
 TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     SaveFolder saves;
     WriteWallet(saves, 300, 5);
