@@ -184,6 +184,30 @@ TEST_F(Drawing, AFigureFollowsItsBones) {
     EXPECT_EQ(PixelOver({4, 2, 8}), Red);
 }
 
+TEST_F(Drawing, AFigureFarOffIsDrawnInItsFarVersionOnlyWhenThatHasTheSameJoints) {
+    MeshData data{.OpaqueIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        data.Vertices.push_back({corner, -axis::Forward, {0, 255, 0, 255}, SurfaceFinish::Glow});
+    }
+    const Ref<SceneObject> figure = SceneObject::Create("Figure");
+    const Ref<SkinnedMeshRenderer> renderer = figure->AddComponent<SkinnedMeshRenderer>([&](SkinnedMeshRenderer& r) {
+        r.Mesh = Square();
+        r.FarMesh = std::make_shared<Mesh>(data);
+        r.FarShare = 0.2f;
+    });
+    // Two units high under a view of 90 degrees: a fifth of the view's height at a distance of 5.
+    for (const auto& [distance, colour] : {std::pair{4.0f, Red}, {6.0f, Green}, {20.0f, Green}}) {
+        figure->SetPosition({0, 0, distance});
+        EXPECT_EQ(PixelOver({0, 0, distance}), colour) << distance;
+    }
+    renderer->FarShare = 0;
+    EXPECT_EQ(PixelOver({0, 0, 20}), Red) << "without a share the figure is always whole";
+    renderer->FarShare = 0.2f;
+    data.Joints.push_back({.Name = "Other"});
+    renderer->FarMesh = std::make_shared<Mesh>(data);
+    EXPECT_EQ(PixelOver({0, 0, 20}), Red) << "a far version on other joints";
+}
+
 TEST_F(Drawing, AFigureCastsASoftEllipseAlongItsAnchorThatFadesAsItRises) {
     Eye->Background = Color::White;
     Eye->Object().SetPosition({0, 10, 0});
