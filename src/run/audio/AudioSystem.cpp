@@ -217,7 +217,7 @@ void AudioSystem::HandlePauses(const SharedData& shared) {
         _unpauseSounds.push_back(sound ? PlayAudioEvent(sound->AudioData, false, World().NewEntity())
                                        : AudioInstance());
     }
-    if (shared.Events.Count<EndRunEvent>() > 0) {
+    if (shared.Events.Count<EndRunEvent>() > 0 || shared.Events.Count<GamePauseWithdrawnEvent>() > 0) {
         RestoreBusesAfterPause();
     }
 }

@@ -19,6 +19,8 @@ struct StateChangeEvent {
 
 struct GamePausedEvent {};
 struct GameUnpausedEvent {};
+/// A pause that came up as the rider fell, and so never held the game, went again: what it silenced is heard at once.
+struct GamePauseWithdrawnEvent {};
 /// The player gave up at the pause screen.
 struct EndRunEvent {};
 

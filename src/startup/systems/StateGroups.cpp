@@ -99,7 +99,7 @@ void Composition::AddHome(EcsSystemsBuilder& group) const {
         group.Add<ui::UILayoutPreloadSystem>(Layouts::InRun,
                                              std::vector<int>{Screens::Revive, Screens::Popup, Screens::Spinner});
         group.Add<ui::UILayoutUnloadSystem>(Layouts::MainMenu);
-        group.Add<ui::UIShowHomeScreenSystem>();
+        group.Add<ui::UIShowHomeScreenSystem>(Container.Resolve<ui::UITransition>());
         group.Add<ui::UIShowLadderOnNewHighscoreSystem>(Get<LadderCollection>().RiderLadders,
                                                         References.UnlocksCollectionConfig);
         if (FeatureFlags::IsEnabled(Feature::Mailbox)) {

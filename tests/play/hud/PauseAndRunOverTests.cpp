@@ -1,10 +1,12 @@
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Strings.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "profile/level/PlayerLevelService.h"
+#include "run/audio/AudioSystem.h"
 #include "run/flow/RunEvents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
@@ -116,7 +118,8 @@ TEST(PauseScreen, TheButtonDoesNothingBeforeTheRunProperOrAfterACrash) {
 
 // A pause asked for just before the crash may come up as the rider falls, or in the frame of the crash; it used to hide
 // the revive that followed, or leave the time stopped under it, and the run stood still for good. One that came up in
-// time is resumed, and the crash follows. Either way the revive comes, and a key takes the run on.
+// time is resumed, and the crash follows. Either way the revive comes, a key takes the run on, and the effects that
+// the pause silenced are heard again, with the music at its full level.
 TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
     const FixtureTrack track{{TrackPiece::Train(40)}};
     std::int64_t crash = 0;
@@ -153,6 +156,11 @@ TEST(PauseScreen, APauseAskedForAsTheRiderFallsGivesWayToTheRevive) {
             play.Press("reviveWithKeysButton");
             EXPECT_TRUE(play.Until([&] { return !play.Held<Dying>() && !play.Shows("ScreenRevive"); }, 900))
                 << when << ": " << ToJson(play.Status()).Text();
+            // Long enough for the sound of a resume to end.
+            play.Step(120);
+            AudioEngine& audio = PerGame<AudioEngine>();
+            EXPECT_FALSE(audio.FindBus(AudioGroup::SFX)->Muted) << when;
+            EXPECT_EQ(audio.FindBus(AudioGroup::MUSIC)->Volume, 1) << when;
             EXPECT_THAT(play.Errors(), IsEmpty());
         }
     }

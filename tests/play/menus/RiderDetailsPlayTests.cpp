@@ -159,6 +159,45 @@ TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+// The wipe of a new rider covers home while the next run is prepared, and home comes back once it has gone: a tap or a
+// drag at any moment of it used to start a run that home's screens then covered for good.
+TEST(RiderDetails, ATapOrADragDuringTheNewRidersWipeStartsNoRunUnderHomesScreens) {
+    const struct {
+        int FramesAfterSelect;
+        bool Drag;
+    } cases[] = {{2, false}, {25, true}, {45, false}, {50, true}, {55, false}, {58, false}, {60, false}, {75, true}};
+    for (const auto& [framesAfterSelect, drag] : cases) {
+        SCOPED_TRACE(testing::Message() << framesAfterSelect << (drag ? " frames, a drag" : " frames, a tap"));
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves);
+        Play game(saves);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        game.Press("select");
+        game.Step(framesAfterSelect);
+        if (drag) {
+            game.Drag({164, 129}, {350, 50});
+        } else {
+            game.Tap({270, 813});
+        }
+        const auto homeOverARun = [&] {
+            const run::GameState state = game.Shared().State.Current;
+            return state != run::GameState::Home &&
+                   std::ranges::any_of(std::array{"ScreenMain", "ScreenMainNavigation", "ScreenMainTop"},
+                                       [&](const char* screen) { return game.Shows(screen); });
+        };
+        EXPECT_FALSE(game.Until(homeOverARun, 300)) << "home over the run: " << ToJson(game.Status()).Text();
+        // A tap after the wipe has started the run already.
+        if (game.Shared().State.Current == run::GameState::Home) {
+            game.StartRun();
+        }
+        EXPECT_FALSE(game.Until(homeOverARun, 120)) << "home over the run: " << ToJson(game.Status()).Text();
+        EXPECT_EQ(game.World().FirstComponentOrThrow<run::GameIntent>().Rider, Abrin);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
 TEST(RiderDetails, ALockedRiderCannotBeSelectedEvenWhileItLoads) {
     SaveFolder saves;
     WriteOwnerOfAbrin(saves);

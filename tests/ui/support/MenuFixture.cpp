@@ -30,6 +30,7 @@
 #include "trials/Trial.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UIScreenTable.h"
+#include "ui/library/UITransition.h"
 #include "ui/localization/DefaultLocalizationSystem.h"
 #include "ui/screens/home/HomeSystems.h"
 #include "ui/screens/home/ScreenMain.h"
@@ -197,7 +198,10 @@ Menus::Menus(const std::function<void()>& extend) {
     UILayouts::Configure(*_ui, screens->Configuration(DataTags::Layouts::MainMenu));
     _menu = UILayouts::Get(DataTags::Layouts::MainMenu);
     _systems.AddWorld(*_ui, "ui").Add(std::make_shared<UILayoutSystem>(Logs::UI()));
-    _systems.Add(std::make_shared<UIShowHomeScreenSystem>()).Add(container.Instantiate<LevelUpSystem>());
+    _systems
+        .Add(std::make_shared<UIShowHomeScreenSystem>(
+            std::make_shared<UITransition>(Logs::UI(), Views::Transition, Ref<UIScreen>())))
+        .Add(container.Instantiate<LevelUpSystem>());
     _systems.Inject().Prepare();
 }
 

@@ -7,6 +7,7 @@
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
 #include "run/player/MovementComponents.h"
+#include "ui/library/UITransition.h"
 #include "ui/screens/home/ScreenMain.h"
 
 namespace kestrel::ui {
@@ -37,7 +38,10 @@ void UIShowHomeScreenSystem::Run(EcsSystems&) {
 }
 
 void UIShowHomeScreenSystem::StartRun() {
-    if (_hasStartedRun || World().Filter<run::Player>().Empty()) {
+    // Behind a wipe the next run is still being prepared, and whoever raised the wipe brings home back once it has
+    // cleared: a run that started meanwhile would have home's screens put over it.
+    if (_hasStartedRun || World().Filter<run::Player>().Empty() ||
+        _transition->State() != UITransition::TransitionState::Hidden) {
         return;
     }
     if (!_shared->Console.IsVisible && !_shared->Time.Paused && _intent.Get().Ready()) {

@@ -18,15 +18,22 @@ class IPlayerLevelService;
 
 namespace kestrel::ui {
 
-/// Shows the home screens, and starts one run when the player taps. A tap before the run is ready is lost.
+class UITransition;
+
+/// Shows the home screens, and starts one run when the player taps. A tap before the run is ready, or while a wipe
+/// comes, covers home or goes, is lost.
 class UIShowHomeScreenSystem final : public IEcsInitSystem, public IEcsRunSystem {
 public:
+    explicit UIShowHomeScreenSystem(std::shared_ptr<const UITransition> transition)
+        : _transition(std::move(transition)) {}
+
     void Init(EcsSystems& systems) override;
     void Run(EcsSystems& systems) override;
 
 private:
     void StartRun();
 
+    std::shared_ptr<const UITransition> _transition;
     bool _hasStartedRun = false;
     Subscription _taps;
     EcsWorldRef _ui{this, EcsConstants::UIWorldName};

@@ -79,6 +79,7 @@ void ScreenPauseSystem::Run(EcsSystems&) {
             _shared->Events.Push(GameUnpausedEvent());
         } else {
             _screen->SetActive(false);
+            _shared->Events.Push(GamePauseWithdrawnEvent());
         }
         return;
     }
