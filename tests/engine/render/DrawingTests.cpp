@@ -47,7 +47,7 @@ protected:
     /// Draws a frame and gives the pixel that many from the bottom left.
     glm::ivec3 PixelAt(int x, int y) {
         const Bitmap picture = Screen->Capture();
-        const std::uint8_t* pixel = picture.At(x, Side - 1 - y);
+        const std::uint8_t* pixel = picture.At(x, picture.Height - 1 - y);
         return {pixel[0], pixel[1], pixel[2]};
     }
 
