@@ -4,6 +4,9 @@
 #include "engine/base/Files.h"
 #include "engine/base/Random.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/GamedataJson.h"
+#include "gamedata/records/Rewards.h"
+#include "gamedata/records/Shops.h"
 #include "play/support/Play.h"
 #include "play/support/RandomPlayer.h"
 
@@ -163,6 +166,38 @@ std::set<std::string> Kinds(const std::map<std::string, int>& before, const std:
     return kinds;
 }
 
+/// The coins that a box sold for coins can leave on top of its price, from the least to the most: a jackpot of coins
+/// outweighs the price. The profile keeps no trace of a box bought, so its save shows only the coins that it netted.
+using CoinProfit = std::pair<int, int>;
+
+std::vector<CoinProfit> BoxCoinProfits() {
+    const std::filesystem::path gamedata = BinFolder() / "package/pylon/gamedata";
+    const auto boxes = GamedataJson::Deserialize<MysteryBoxCollection>(ReadFile(gamedata / "mysterybox.json"));
+    const auto shop = GamedataJson::Deserialize<ShopCollection>(ReadFile(gamedata / "shopinfo.json"));
+    std::vector<CoinProfit> profits;
+    for (const ShopCategory& category : shop.Categories) {
+        for (const ShopItemInfo& item : category.Items) {
+            const CostInfo::SoftCurrency& price = item.CostInfo.CostSoftCurrency;
+            const auto box = std::ranges::find(boxes.MysteryBoxes,
+                                               item.Products.empty() ? DataTag() : item.Products.front().ProductDataTag,
+                                               &MysteryBox::DataTag);
+            if (price.Currency != DataTags::Currencies::Coin || item.Products.size() != 1 ||
+                box == boxes.MysteryBoxes.end()) {
+                continue;
+            }
+            for (const auto* prizes : {&box->Rewards, &box->JackpotRewards}) {
+                for (const WeightedReward& prize : *prizes) {
+                    if (prize.RewardType == DataTags::Currencies::Coin && prize.AmountMax > price.Amount) {
+                        profits.emplace_back(std::max(prize.AmountMin - price.Amount, 1),
+                                             prize.AmountMax - price.Amount);
+                    }
+                }
+            }
+        }
+    }
+    return profits;
+}
+
 /// What one save changed, judged alone.
 struct Change {
     std::vector<std::string> Faults;
@@ -173,6 +208,7 @@ struct Change {
 };
 
 Change Judge(const Holdings& before, const Holdings& after) {
+    static const std::vector<CoinProfit> boxProfits = BoxCoinProfits();
     Change change;
     std::set<std::string> earned;
     std::set<std::string> spent;
@@ -220,7 +256,16 @@ Change Judge(const Holdings& before, const Holdings& after) {
     const bool timed = !std::ranges::includes(before.Timers, after.Timers);
     const bool credited = after.Credited > before.Credited;
     const auto list = [](const auto& names) { return fmt::format("{}", fmt::join(names, ", ")); };
-    if (!earned.empty() && !gained && claimed.empty() && spent.empty() && !credited && !timed) {
+    const auto coins = [](const Holdings& held) {
+        const auto found = held.Wallet.find(DataTags::NameOf(DataTags::Currencies::Coin));
+        return found == held.Wallet.end() ? 0 : found->second;
+    };
+    const int netted = coins(after) - coins(before);
+    const bool boughtABox = earned == std::set{DataTags::NameOf(DataTags::Currencies::Coin)} &&
+                            std::ranges::any_of(boxProfits, [&](const CoinProfit& profit) {
+                                return netted >= profit.first && netted <= profit.second;
+                            });
+    if (!earned.empty() && !gained && claimed.empty() && spent.empty() && !credited && !timed && !boughtABox) {
         change.Faults.push_back("earned " + list(earned) + " for nothing");
     }
     if (!claimed.empty() && earned.empty() && !gained) {
@@ -320,6 +365,26 @@ void WriteRichVeteran(const SaveFolder& saves) {
 }
 
 } // namespace
+
+TEST(KilledMetaGame, CoinsAloneAreEarnedForNothingUnlessABoxBoughtWithCoinsCanNetThem) {
+    const std::vector<CoinProfit> profits = BoxCoinProfits();
+    ASSERT_FALSE(profits.empty()) << "no box sold for coins holds more coins than its price";
+    const int most = std::ranges::max(profits | std::views::values);
+    const std::string coin = DataTags::NameOf(DataTags::Currencies::Coin);
+    const std::string key = DataTags::NameOf(DataTags::Currencies::Key);
+    const struct {
+        int Coins, Keys;
+        bool Fault;
+    } cases[] = {{most, 0, false}, {most + 1, 0, true}, {most, 1, true}};
+    for (const auto& [coins, keys, fault] : cases) {
+        Holdings before;
+        before.Wallet = {{coin, 40'000}, {key, 10}};
+        Holdings after = before;
+        after.Wallet[coin] += coins;
+        after.Wallet[key] += keys;
+        EXPECT_EQ(!Judge(before, after).Faults.empty(), fault) << coins << " coins, " << keys << " keys";
+    }
+}
 
 TEST(KilledMetaGame, NoKillLosesWhatWasEarnedPaidForOrClaimedOrPaysItTwice) {
     const SaveFolder saves;
