@@ -243,6 +243,14 @@ TEST(DailyGifts, OfflineASlotTapExplainsAndClaimsNothing) {
     game.Tap(MiddleOfSlot(game, 1));
     game.Step(30);
     EXPECT_TRUE(game.ShowsText("You're offline"));
+    game.Key("Escape");
+    game.Step(30);
+    EXPECT_FALSE(game.ShowsText("You're offline")) << "the back action closes the notice as its button does";
+    EXPECT_TRUE(game.Shows("ScreenDailyAdRewards"));
+
+    game.Tap(MiddleOfSlot(game, 1));
+    game.Step(30);
+    EXPECT_TRUE(game.ShowsText("You're offline"));
     EXPECT_EQ(Gifts(game)->Slots().at(1)->CurrentState(), AdSlotWidget::State::Offline);
     game.Press("buttonContinue");
     game.Step(600);

@@ -273,6 +273,39 @@ TEST(Settings, TheConsentSwitchAsksTheRightQuestionAndTheAnswerIsKept) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(Settings, TheBackActionClosesEachPromptAsItsGentlerAnswerWould) {
+    const struct {
+        std::string_view prompt;
+        bool consent;
+        std::string_view control, shown;
+    } cases[] = {
+        {"the error of a deletion offline", true, "btnDeleteData", "ScreenDialogue"},
+        {"the withdrawal, which keeps the consent", true, "toggleConsent", "ScreenConsentData"},
+        {"the ads question, which is declined", false, "toggleConsent", "ScreenConsentPersonalizedAds"},
+    };
+    for (const auto& [prompt, consent, control, shown] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        WriteConsent(saves, 30, consent);
+        Play game(saves);
+        OpenSettings(game);
+        game.Press(control);
+        game.Reach(shown, 300);
+        game.Step(30);
+        game.Key("Escape");
+        game.Step(30);
+        EXPECT_FALSE(game.Shows(shown)) << prompt;
+        EXPECT_TRUE(game.Shows("ScreenSettings")) << prompt << ": one step back at a time";
+        EXPECT_EQ(StoredConsent(saves).gdprConsent, consent) << prompt;
+        EXPECT_EQ(IsOn(game, "Consent"), consent) << prompt;
+        EXPECT_EQ(DeletionState(game), DataProcessingJobState::None) << prompt;
+        game.Key("Escape");
+        game.Step(30);
+        EXPECT_FALSE(game.Shows("ScreenSettings")) << prompt;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << prompt;
+    }
+}
+
 TEST(Settings, TermsAndPrivacyOpenTheAddressesOfTheClientManifest) {
     SaveFolder saves;
     saves.WriteVeteran();
