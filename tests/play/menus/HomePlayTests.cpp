@@ -1,5 +1,10 @@
 #include "engine/assets/Assets.h"
+#include "engine/canvas/graphics/Label.h"
+#include "engine/canvas/layout/UIRect.h"
+#include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/screens/home/ScreenMainTop.h"
 
 #include <gmock/gmock.h>
 
@@ -73,6 +78,40 @@ TEST(Home, ItsLevelBarReadsAsTheTopBarDoesElsewhere) {
     game.Step(60);
     EXPECT_EQ(game.Text("progressLabel"), home);
     EXPECT_TRUE(home.starts_with("7/")) << home;
+}
+
+TEST(Home, TheTopBarShowsCoinsAndKeysAtOneSize) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        for (const int amount : {12'345, 1'234'567}) {
+            SaveFolder saves;
+            saves.WriteVeteran([amount](profile::Profile& veteran) {
+                veteran.Wallet = {{{DataTags::Currencies::Coin, amount}, {DataTags::Currencies::Key, amount}}};
+            });
+            drive::DriverOptions options = Play::Options(saves);
+            options.Size = size;
+            Play game(options);
+            game.ReachHome();
+            game.Press("btnShop");
+            game.Step(60);
+            const SceneObject& bar = game.Systems()
+                                         .Worlds.ByName("ui")
+                                         .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMainTop>>()
+                                         .Screen->Object();
+            const auto amountOf = [&](std::string_view pill) { return bar.Find(pill)->GetComponent<Label>(); };
+            const Ref<Label> coins = amountOf("Coins/Amount");
+            const Ref<Label> keys = amountOf("Keys/Amount");
+            const std::string where = fmt::format("{} at {}x{}", amount, size.x, size.y);
+            ASSERT_EQ(keys->Text(), coins->Text()) << where;
+            EXPECT_FLOAT_EQ(keys->FittedSize(), coins->FittedSize()) << where;
+            if (amount < 100'000) {
+                EXPECT_FLOAT_EQ(coins->FittedSize(), coins->Size) << where << ": not shrunk to match";
+            }
+            // The pills stay clear of the level bar to their left and of the screen's edge.
+            const auto across = [&](std::string_view name) { return UIRect::Of(*bar.Find(name)).ScreenBounds(); };
+            EXPECT_GT(across("Coins").Min.x, across("Experience").Max.x) << where;
+            EXPECT_LT(across("Keys").Max.x, static_cast<float>(size.x)) << where;
+        }
+    }
 }
 
 TEST(Home, ItsLevelBarBehindTheLevelUpScreenShowsTheLevelTaken) {
