@@ -84,6 +84,18 @@ TEST(TrialsScreenInGame, BelowLevelFiveTheTrialsScreenHasNoTrialAndNoNews) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(TrialsScreenInGame, OfflineAPlayerPastLevelFiveWithoutTrialsIsToldThatTheyComeOnline) {
+    const SaveFolder saves;
+    WriteLevel(saves, 5);
+    Play game(saves);
+    game.ReachHome();
+    game.Press("btnTrial");
+    game.Reach("ScreenTrials");
+    game.Step(30);
+    EXPECT_EQ(game.Text("Empty"), "You're offline.\nConnect to get this week's trials.");
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAfterAnEndlessOne) {
     const SaveFolder saves;
     WriteLevel(saves, 4);

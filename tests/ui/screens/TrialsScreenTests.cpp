@@ -1,3 +1,4 @@
+#include "economy/unlocks/UnlockService.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/NetworkConnectionListener.h"
@@ -63,6 +64,7 @@ class TrialsScreen : public Menus {
 protected:
     TrialsScreen() {
         _context.Container().RegisterFromInstance<trials::ITrialsService>(_trials);
+        SetTrialsUnlocked(true);
         // The districts' content that the package holds counts as on the device.
         const Task<> sizes = _context.Container().Get<net::IRemoteContentService>().UpdateDownloadSizeForAllContent();
         _runtime.StepUntil([&] { return sizes.IsDone(); });
@@ -78,6 +80,15 @@ protected:
         _menu.Show(ScreenTrials::Tag, std::move(context));
         Frames(3);
         return _ui->FirstComponentOrThrow<UIScreenInstance<ScreenTrials>>().Screen;
+    }
+
+    /// As if the player had reached the trials' level, or not.
+    void SetTrialsUnlocked(bool unlocked) {
+        auto& entries = _context.Container().Get<economy::UnlocksCollectionConfig>().UnlockEntries;
+        entries.clear();
+        if (unlocked) {
+            entries.push_back({DataTags::UnlockEntries::Trials, {}});
+        }
     }
 
     void GoOnline() {
@@ -220,11 +231,41 @@ TEST_F(TrialsScreen, TheCardsExistOnlyWhileTheScreenIsShownAndFollowTheService) 
     EXPECT_EQ(screen->TrialWidgets().size(), 1U);
 }
 
-TEST_F(TrialsScreen, WithoutTrialsTheListIsEmptyAndSaysSo) {
+TEST_F(TrialsScreen, WithoutTrialsTheListIsEmptyAndSaysWhy) {
     _trials->Trials.clear();
-    const Ref<ScreenTrials> screen = Show();
-    EXPECT_TRUE(screen->TrialWidgets().empty());
-    EXPECT_THAT(Texts(), Contains(testing::StartsWith("No trials right now.")));
+    const struct {
+        bool unlocked, online;
+        std::string_view says;
+    } cases[] = {
+        {false, true, "New trials come every week from level 5."},
+        {false, false, "New trials come every week from level 5."},
+        {true, false, "Connect to get this week's trials."},
+        {true, true, "New trials come every week."},
+    };
+    for (const auto& [unlocked, online, says] : cases) {
+        SetTrialsUnlocked(unlocked);
+        if (online) {
+            GoOnline();
+        } else {
+            _network->Online = false;
+        }
+        const Ref<ScreenTrials> screen = Show();
+        EXPECT_TRUE(screen->TrialWidgets().empty());
+        EXPECT_THAT(Texts(), Contains(testing::EndsWith(says))) << unlocked << online;
+        _menu.Hide(ScreenTrials::Tag);
+        Frames(2);
+    }
+}
+
+TEST_F(TrialsScreen, AnEmptyListSaysSoWhenTheConnectionGoes) {
+    _trials->Trials.clear();
+    GoOnline();
+    Show();
+    EXPECT_THAT(Texts(), Contains(testing::EndsWith("New trials come every week.")));
+    _network->Online = false;
+    PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Raise(false);
+    Frames();
+    EXPECT_THAT(Texts(), Contains(testing::EndsWith("Connect to get this week's trials.")));
 }
 
 TEST_F(TrialsScreen, TheInfoButtonOpensWhatTrialsAreAndItsCloseButtonPutsItAway) {

@@ -1,15 +1,16 @@
 #include "ui/screens/trials/ScreenTrials.h"
 
 #include "core/container/SceneObjectContext.h"
+#include "ui/localization/Localize.h"
 
 namespace kestrel::ui {
 
 ScreenTrials::ScreenTrials(trials::ITrialsService& trialsService, const IUISpritesProvider& spritesProvider,
                            const net::INetworkService& networkService,
                            const net::IRemoteContentService& remoteContentService,
-                           profile::IProfileService& profileService)
+                           profile::IProfileService& profileService, const economy::IUnlockService& unlockService)
     : _presenter(std::make_unique<ScreenTrialsPresenter>(*this, trialsService, spritesProvider, networkService,
-                                                         remoteContentService, profileService)) {}
+                                                         remoteContentService, profileService, unlockService)) {}
 
 ScreenTrials::~ScreenTrials() = default;
 
@@ -69,8 +70,16 @@ void ScreenTrials::RefreshList() {
         widget->Apply(_presenter->BuildContext(trial));
         _presenter->RefreshTrialTimer(trial.Id);
     }
-    if (_emptyNotice) {
-        _emptyNotice->SetActive(trials.empty());
+    RefreshEmptyNotice();
+}
+
+void ScreenTrials::RefreshEmptyNotice() {
+    if (!_emptyNotice) {
+        return;
+    }
+    _emptyNotice->SetActive(_trialWidgets.empty());
+    if (_trialWidgets.empty()) {
+        _emptyNotice->GetComponent<LocalizeLabel>()->SetKey(_presenter->EmptyNoticeKey());
     }
 }
 

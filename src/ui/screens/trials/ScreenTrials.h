@@ -18,11 +18,12 @@ public:
     static constexpr DataTag Tag = DataTags::Screens::Trials;
     using Context = run::TrialsScreenContext;
 
-    using Dependencies = Needs<trials::ITrialsService&, const IUISpritesProvider&, const net::INetworkService&,
-                               const net::IRemoteContentService&, profile::IProfileService&>;
+    using Dependencies =
+        Needs<trials::ITrialsService&, const IUISpritesProvider&, const net::INetworkService&,
+              const net::IRemoteContentService&, profile::IProfileService&, const economy::IUnlockService&>;
     ScreenTrials(trials::ITrialsService& trialsService, const IUISpritesProvider& spritesProvider,
                  const net::INetworkService& networkService, const net::IRemoteContentService& remoteContentService,
-                 profile::IProfileService& profileService);
+                 profile::IProfileService& profileService, const economy::IUnlockService& unlockService);
     /// The pattern in a template, which is only copied.
     ScreenTrials() = default;
     ~ScreenTrials() override;
@@ -35,6 +36,8 @@ public:
     /// Rebuilds every card from the trials service.
     void RefreshList();
     void DestroyWidgets();
+    /// Shown while there is no card, saying why.
+    void RefreshEmptyNotice();
     [[nodiscard]] const std::map<std::string, Ref<TrialWidget>>& TrialWidgets() const { return _trialWidgets; }
     [[nodiscard]] Ref<TrialWidget> FindWidget(const std::string& trialId) const;
     [[nodiscard]] ScreenTrialsPresenter& Presenter() const { return *_presenter; }
@@ -45,7 +48,7 @@ private:
     Ref<TrialWidget> _trialWidget;
     Ref<SceneObject> _contentParent;
     Ref<Button> _infoButton;
-    /// Shown while there is no trial to list.
+    /// A label, shown while there is no trial to list.
     Ref<SceneObject> _emptyNotice;
 
     std::unique_ptr<ScreenTrialsPresenter> _presenter;

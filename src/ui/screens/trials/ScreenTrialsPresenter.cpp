@@ -1,5 +1,6 @@
 #include "ui/screens/trials/ScreenTrialsPresenter.h"
 
+#include "economy/unlocks/UnlockService.h"
 #include "engine/base/Format.h"
 #include "net/connection/INetworkService.h"
 #include "net/connection/NetworkConnectionListener.h"
@@ -19,13 +20,15 @@ ScreenTrialsPresenter::ScreenTrialsPresenter(ScreenTrials& screen, trials::ITria
                                              const IUISpritesProvider& spritesProvider,
                                              const net::INetworkService& networkService,
                                              const net::IRemoteContentService& remoteContentService,
-                                             profile::IProfileService& profileService)
+                                             profile::IProfileService& profileService,
+                                             const economy::IUnlockService& unlockService)
     : _screen(screen),
       _trialsService(trialsService),
       _spritesProvider(spritesProvider),
       _networkService(networkService),
       _remoteContentService(remoteContentService),
       _profileService(profileService),
+      _unlockService(unlockService),
       _connection(PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Subscribe(
           [this](bool online) { OnInternetAvailabilityChanged(online); })) {}
 
@@ -95,6 +98,7 @@ void ScreenTrialsPresenter::OnInternetAvailabilityChanged(bool isOnline) {
     for (const auto& [id, widget] : _screen.TrialWidgets()) {
         widget->SetOffline();
     }
+    _screen.RefreshEmptyNotice();
 }
 
 void ScreenTrialsPresenter::PresentTrial(const std::string& trialId) {
@@ -119,6 +123,13 @@ void ScreenTrialsPresenter::SelectTrial(const std::string& trialId) {
         return;
     }
     ShowTrialRiderSelection({.TrialId = trial->Id, .Name = Name(*trial), .NameIdentifier = trial->NameIdentifier});
+}
+
+std::string_view ScreenTrialsPresenter::EmptyNoticeKey() const {
+    if (!_unlockService.IsUnlocked(DataTags::UnlockEntries::Trials)) {
+        return TrialsStrings::EmptyBeforeUnlock;
+    }
+    return KnowsServerTime() ? TrialsStrings::EmptyBetweenTrials : TrialsStrings::EmptyOffline;
 }
 
 void ScreenTrialsPresenter::ShowInfo() {

@@ -4,6 +4,9 @@
 #include "trials/Trial.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
 
+namespace kestrel::economy {
+class IUnlockService;
+}
 namespace kestrel::net {
 class INetworkService;
 class IRemoteContentService;
@@ -27,7 +30,7 @@ public:
     ScreenTrialsPresenter(ScreenTrials& screen, trials::ITrialsService& trialsService,
                           const IUISpritesProvider& spritesProvider, const net::INetworkService& networkService,
                           const net::IRemoteContentService& remoteContentService,
-                          profile::IProfileService& profileService);
+                          profile::IProfileService& profileService, const economy::IUnlockService& unlockService);
 
     [[nodiscard]] std::vector<trials::Trial> GetTrials() const;
     [[nodiscard]] TrialWidget::Context BuildContext(const trials::Trial& trial);
@@ -41,6 +44,8 @@ public:
     /// Opens the rider selection of a playable trial; a locked or vanished one does nothing.
     void SelectTrial(const std::string& trialId);
     void ShowInfo();
+    /// The key of what an empty list says: offline no trial can arrive, and below the trials' level none is given.
+    [[nodiscard]] std::string_view EmptyNoticeKey() const;
 
 private:
     /// Online for the trials' purposes: the countdowns count against the servers' clock.
@@ -53,6 +58,7 @@ private:
     const net::INetworkService& _networkService;
     const net::IRemoteContentService& _remoteContentService;
     profile::IProfileService& _profileService;
+    const economy::IUnlockService& _unlockService;
     Subscription _connection;
 };
 
