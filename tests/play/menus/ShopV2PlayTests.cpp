@@ -124,6 +124,40 @@ TEST_F(ShopV2Game, TheTabShowsEverySectionWithItsProductsFree) {
     EXPECT_THAT(_play->Errors(), IsEmpty());
 }
 
+/// The daily shop at one screen size.
+class ShopV2AtSize : public ShopV2Game, public testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(ShopV2AtSize, EachTitlesPlateSpansItsRowOfProducts) {
+    _configure = [](drive::DriverOptions& options) { options.Size = GetParam(); };
+    Start(true);
+    const Ref<ui::shopv2::ScreenShop> shop = OpenShop();
+    ASSERT_TRUE(shop);
+    const auto across = [](const SceneObject& object) { return object.GetComponent<UIRect>()->ScreenBounds(); };
+    const struct {
+        std::string_view first, last;
+    } rows[] = {{"daily_coins", "morning_coins"}, {"daily_box", "daily_super_box"}};
+    int row = 0;
+    for (const Ref<SceneObject>& section : shop->Object().Find("List/Content")->Children()) {
+        if (!section->ActiveSelf()) {
+            continue;
+        }
+        ASSERT_LT(row, 2);
+        const Box2 plate = across(*section->Find("Header/Plate"));
+        const float left = across(Product(*shop, rows[row].first)->Object()).Min.x;
+        const float right = across(Product(*shop, rows[row].last)->Object()).Max.x;
+        EXPECT_NEAR(plate.Min.x, left, 2) << rows[row].first;
+        EXPECT_NEAR(plate.Max.x, right, 2) << rows[row].first;
+        ++row;
+    }
+    EXPECT_EQ(row, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShopV2AtSize,
+                         testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)),
+                         [](const testing::TestParamInfo<glm::ivec2>& size) {
+                             return fmt::format("{}x{}", size.param.x, size.param.y);
+                         });
+
 TEST_F(ShopV2Game, AClaimedDailyProductWaitsForItsRefreshHourThroughTapsReconnectionsAndShowings) {
     Start(true);
     Ref<ui::shopv2::ScreenShop> shop = OpenShop();
