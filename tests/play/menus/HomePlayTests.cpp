@@ -5,6 +5,7 @@
 #include "play/support/Play.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/home/ScreenMainTop.h"
+#include "ui/screens/shop/ScreenShop.h"
 
 #include <gmock/gmock.h>
 
@@ -80,7 +81,7 @@ TEST(Home, ItsLevelBarReadsAsTheTopBarDoesElsewhere) {
     EXPECT_TRUE(home.starts_with("7/")) << home;
 }
 
-TEST(Home, TheTopBarShowsCoinsAndKeysAtOneSize) {
+TEST(Home, TheWalletShowsCoinsAndKeysAtOneSize) {
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
         for (const int amount : {12'345, 1'234'567}) {
             SaveFolder saves;
@@ -93,19 +94,24 @@ TEST(Home, TheTopBarShowsCoinsAndKeysAtOneSize) {
             game.ReachHome();
             game.Press("btnShop");
             game.Step(60);
-            const SceneObject& bar = game.Systems()
-                                         .Worlds.ByName("ui")
-                                         .FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMainTop>>()
-                                         .Screen->Object();
-            const auto amountOf = [&](std::string_view pill) { return bar.Find(pill)->GetComponent<Label>(); };
-            const Ref<Label> coins = amountOf("Coins/Amount");
-            const Ref<Label> keys = amountOf("Keys/Amount");
-            const std::string where = fmt::format("{} at {}x{}", amount, size.x, size.y);
-            ASSERT_EQ(keys->Text(), coins->Text()) << where;
-            EXPECT_FLOAT_EQ(keys->FittedSize(), coins->FittedSize()) << where;
-            if (amount < 100'000) {
-                EXPECT_FLOAT_EQ(coins->FittedSize(), coins->Size) << where << ": not shrunk to match";
+            EcsWorld& menus = game.Systems().Worlds.ByName("ui");
+            const SceneObject& bar =
+                menus.FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMainTop>>().Screen->Object();
+            const SceneObject& shop =
+                menus.FirstComponentOrThrow<ui::UIScreenInstance<ui::shop::ScreenShop>>().Screen->Object();
+            // The top bar's pills, and the shop's own beneath them.
+            for (const SceneObject* wallet : {&bar, &shop}) {
+                const auto amountOf = [&](std::string_view pill) { return wallet->Find(pill)->GetComponent<Label>(); };
+                const Ref<Label> coins = amountOf("Coins/Amount");
+                const Ref<Label> keys = amountOf("Keys/Amount");
+                const std::string where = fmt::format("{} in {} at {}x{}", amount, wallet->Name(), size.x, size.y);
+                ASSERT_EQ(keys->Text(), coins->Text()) << where;
+                EXPECT_FLOAT_EQ(keys->FittedSize(), coins->FittedSize()) << where;
+                if (amount < 100'000) {
+                    EXPECT_FLOAT_EQ(coins->FittedSize(), coins->Size) << where << ": not shrunk to match";
+                }
             }
+            const std::string where = fmt::format("{} at {}x{}", amount, size.x, size.y);
             // The pills stay clear of the level bar to their left and of the screen's edge.
             const auto across = [&](std::string_view name) { return UIRect::Of(*bar.Find(name)).ScreenBounds(); };
             EXPECT_GT(across("Coins").Min.x, across("Experience").Max.x) << where;
