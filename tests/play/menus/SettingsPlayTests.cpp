@@ -397,6 +397,7 @@ TEST(Deletion, ARequestReadAtLeisureIsSentAndLaterReportedDone) {
     EXPECT_EQ(StoredConsent(saves).gdprConsent, false);
     game.Press("buttonContinue");
     game.Step(30);
+    EXPECT_FALSE(IsOn(game, "Consent")) << "the switch shows the consent that the deletion took";
 
     // Once done, the button only says so.
     game.Press("btnDeleteData");

@@ -226,6 +226,10 @@ Task<> ScreenSettings::DeleteDataFlow() {
         }
     }
     UIViews::Get(Views::Popup).UnloadAll();
+    // A finished deletion has taken the consent with it.
+    if (!IsDestroyed()) {
+        ShowStoredValues();
+    }
 }
 
 Task<> ScreenSettings::AskForDeletion(CancellationSource source) {
