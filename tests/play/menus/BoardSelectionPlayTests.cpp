@@ -131,6 +131,34 @@ TEST(BoardSelection, LookingAtANewBoardMarksItSeenShowsItsUpgradesAndADragSpinsI
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(BoardSelection, TheStartingBoardSaysInItsPerksPlaceThatItHasNoneAndABoardWithPerksShowsThem) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        const std::string where = fmt::format("at {}x{}", size.x, size.y);
+        SaveFolder saves;
+        WriteBoardOwner(saves);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        game.ReachHome();
+        BoardScreen boards{game};
+        boards.Open();
+        ASSERT_EQ(boards.Screen().SelectedBoard(), DataTags::Boards::Default);
+        const std::optional<VisibleElement> none = game.Find("NoPerks");
+        ASSERT_TRUE(none) << where;
+        EXPECT_EQ(none->Text, "No perk: upgrades raise the multiplier.");
+        EXPECT_FALSE(game.Find("PerkButton")) << where;
+        // Between the ribbon with the board's level and the row of the upgrade.
+        EXPECT_GE(none->Bounds.Min.y, game.Find("LevelText")->Bounds.Max.y) << where;
+        EXPECT_LE(none->Bounds.Max.y, game.Find("UpgradeSlider")->Bounds.Min.y) << where;
+
+        boards.Screen().ClickedToSelectNewBoard(Abrin, true);
+        game.Step(2);
+        EXPECT_FALSE(game.Find("NoPerks")) << where;
+        EXPECT_TRUE(game.Offers("PerkButton")) << where;
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
 TEST(BoardSelection, AnUpgradePaysOnceAndItsTimelineKeepsTheStripStillUntilItEndsOrTheScreenCloses) {
     SaveFolder saves;
     WriteBoardOwner(saves, 50'000);

@@ -3,6 +3,7 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderService.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
 #include "play/support/Play.h"
@@ -56,7 +57,9 @@ public:
 /// A veteran at home, with the services that grant and present rewards.
 struct Rewards {
     explicit Rewards(const SaveFolder& saves, int seed = 1, const std::function<void(startup::Game&)>& prepare = {})
-        : Game(Play::Options(saves, seed), prepare) {
+        : Rewards(Play::Options(saves, seed), prepare) {}
+    explicit Rewards(const drive::DriverOptions& options, const std::function<void(startup::Game&)>& prepare = {})
+        : Game(options, prepare) {
         Game.ReachHome();
         Game.Step(30);
     }
@@ -245,6 +248,54 @@ TEST(MysteryBoxRewards, AListGoesOnAfterAnUnlockScreenCloses) {
     EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
     EXPECT_EQ(PerGame<QualitySettings>().Pipeline(), level) << "the level's own once the screens have closed";
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
+template <typename Screen>
+SceneObject* ScreenObject(Play& game) {
+    Screen* screen = Find<Screen>(game);
+    return screen ? &screen->Object() : nullptr;
+}
+
+TEST(MysteryBoxRewards, AnUnlockOverTheListHidesItsPromptAndClosesClearOfItsCounters) {
+    const struct {
+        DataTag unlock;
+        DataTag screen;
+        SceneObject* (*object)(Play&);
+        std::string_view close;
+    } cases[] = {
+        {DataTag::Composite(Currencies::RiderUnlock, DataTags::Character::Abrin), Screens::RiderUnlockReward,
+         ScreenObject<ui::ScreenRiderUnlockReward>, "close"},
+        {DataTag::Composite(Currencies::BoardUnlock, DataTags::Boards::Ilko), Screens::BoardUnlockReward,
+         ScreenObject<ui::ScreenBoardUnlockReward>, "closeButton"},
+    };
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        for (const auto& [unlock, shown, object, close] : cases) {
+            const std::string where = fmt::format("{} at {}x{}", DataTags::NameOf(shown), size.x, size.y);
+            SaveFolder saves;
+            saves.WriteVeteran();
+            drive::DriverOptions options = Play::Options(saves);
+            options.Size = size;
+            Rewards game(options);
+            game.ShowList(game.Grant({{unlock, 1}, {Currencies::Coin, 80}}), true);
+            ASSERT_TRUE(game.Game.Until([&] { return Menu().IsShowing(shown) && game.Game.Offers(close); }, 240))
+                << where;
+            game.Game.Step(60); // until the close button has grown to its size
+            EXPECT_FALSE(game.Game.ShowsText("Tap to continue")) << where << ": the list's prompt shows under it";
+            // The list's counters show through the unlock's backdrop.
+            const Box2 button = UIRect::Of(*object(game.Game)->Find("Safe/Close")).ScreenBounds();
+            for (const std::string_view counter : {"Safe/TopBar/Coins", "Safe/TopBar/Keys"}) {
+                const Box2 bar = UIRect::Of(*game.Screen()->Object().Find(counter)).ScreenBounds();
+                EXPECT_TRUE(button.Intersection(bar).IsEmpty())
+                    << where << ": the close button " << button.Min.y << " to " << button.Max.y << " on " << counter
+                    << " " << bar.Min.y << " to " << bar.Max.y;
+            }
+
+            game.Game.Press(close);
+            ASSERT_TRUE(game.Game.Until([&] { return game.Screen()->RewardWidgets().size() == 1; }, 180)) << where;
+            EXPECT_TRUE(game.Game.ShowsText("Tap to continue")) << where << ": the coins that follow wait for a tap";
+            EXPECT_THAT(game.Game.Errors(), IsEmpty());
+        }
+    }
 }
 
 TEST(MysteryBoxRewards, ABoxOpensOnceGivesEachRewardAndTheWalletGainsExactlyWhatWasShown) {

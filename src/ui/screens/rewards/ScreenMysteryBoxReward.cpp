@@ -158,6 +158,8 @@ ScreenMysteryBoxReward::StepResult ScreenMysteryBoxReward::NextRewardStep() {
     const Ref<ScreenMysteryBoxReward> self(this);
     if (base == DataTags::Currencies::RiderUnlock || base == DataTags::Currencies::BoardUnlock) {
         _firstStep->SetActive(false);
+        // The unlock screen stands over this one with its own buttons, under which this prompt would still show.
+        _tapToContinueText->SetActive(false);
         const auto closed = [self] {
             if (self) {
                 self->OnUnlockScreenClosed();
@@ -294,6 +296,7 @@ void ScreenMysteryBoxReward::OnUnlockScreenClosed() {
     OnClosedRewardAction();
     // Without an overview the screen has hidden; with one, the list goes on after the unlock.
     if (_context && _context->ShowOverview) {
+        _tapToContinueText->SetActive(true);
         RunRewardSequenceDelayed();
     }
 }

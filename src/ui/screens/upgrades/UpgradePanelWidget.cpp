@@ -283,6 +283,10 @@ void UpgradePanelWidget::SetLayoutState(economy::UpgradeState state) {
     MultiplierButton->Object().SetActive(unlocked);
     LevelContent->SetActive(unlocked);
     LockedContent->SetActive(state == UpgradeState::Locked);
+    // The starting board has no perk, and its row would stand empty in the middle of the panel.
+    if (NoPerksContent) {
+        NoPerksContent->SetActive(unlocked && _context.UpgradeStepLayoutData.PerksLayoutData.empty());
+    }
 }
 
 void UpgradePanelWidget::RefreshPerksAndMultiplier() {

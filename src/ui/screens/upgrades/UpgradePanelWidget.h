@@ -178,9 +178,10 @@ public:
     std::shared_ptr<Timeline> PerkUpgradeTimeline;
     std::shared_ptr<Timeline> PerkUnlockTimeline;
     Ref<engine::Animator> PanelAnimator;
+    Ref<SceneObject> NoPerksContent; ///< Shown in the perks' place for an unlocked element that has none; optional.
     KESTREL_FIELDS(NameText, LevelText, LevelContent, LockedText, LockedContent, PanelBackgroundState, UpgradeButton,
                    UpgradeTooltip, PerksPanel, MultiplierButton, MultiplierText, MultiplierAnimator,
-                   MultiplierUpgradeTimeline, PerkUpgradeTimeline, PerkUnlockTimeline, PanelAnimator)
+                   MultiplierUpgradeTimeline, PerkUpgradeTimeline, PerkUnlockTimeline, PanelAnimator, NoPerksContent)
 
     struct AnimationAssets {
         std::shared_ptr<Timeline> Timeline;
