@@ -119,6 +119,18 @@ TEST_F(AudioEngineTest, TheOutputLoopsFadesAndPlacesSounds) {
     EXPECT_GT(PeakOver(5, 1), 2 * left);
 }
 
+TEST_F(AudioEngineTest, AnOutputThatComesLateHearsTheBanksAndWhatPlaysAlready) {
+    // As in a window, whose sound device opens after the first picture.
+    const AudioInstance hum = Play("Hum");
+    _audio.SetOutput(OpenSoundRecorder(_recording));
+    _game.Step(5);
+    EXPECT_GT(PeakOver(5), 5000);
+    _audio.Stop(hum, AudioStopMode::Immediate);
+    Play("Blip");
+    _game.Step(1);
+    EXPECT_GT(PeakOver(5), 5000);
+}
+
 TEST_F(AudioEngineTest, ALongSoundIsReadAsItPlaysAndLoopsWithoutAGap) {
     // Some seconds of music, more than is ever held whole: its voice reads the file a block at a time.
     std::vector<float> music;
