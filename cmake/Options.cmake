@@ -19,7 +19,9 @@ add_compile_options(-ffp-contract=off -fno-math-errno -pthread)
 add_compile_options(-Wall -Wextra -Werror -Wno-range-loop-construct -Wno-missing-field-initializers -Wno-missing-designated-field-initializers)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
-add_link_options(-fuse-ld=lld-19 -pthread -Wl,--as-needed)
+# The programs are position-independent, and each start relocates every address that their data holds. Packed, that
+# table is a few kilobytes rather than a megabyte that the loader reads, and it is applied quicker.
+add_link_options(-fuse-ld=lld-19 -pthread -Wl,--as-needed -Wl,-z,pack-relative-relocs)
 include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
 
 if(KESTREL_LINE_TABLES)

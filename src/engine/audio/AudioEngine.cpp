@@ -20,10 +20,30 @@ AudioEngine::AudioEngine() : _frame(PerGame<FrameLoop>().On(FramePhase::Audio, [
 }
 
 void AudioEngine::SetOutput(std::unique_ptr<IAudioOutput> output) {
-    if (output && !_banks.empty()) {
-        throw InvalidOperationException("The sound output must be set before a bank is loaded");
-    }
     _output = std::move(output);
+    if (!_output) {
+        return;
+    }
+    for (const auto& [name, bank] : _banks) {
+        LoadInto(*_output, bank);
+    }
+    // What plays already is heard from now on, from its start.
+    for (const auto& [id, instance] : _instances) {
+        if (instance.State != AudioPlaybackState::Stopped) {
+            _output->Start(id, *instance.Sound, SettingsOf(instance));
+        }
+    }
+}
+
+void AudioEngine::LoadInto(IAudioOutput& output, const AudioBank& bank) {
+    const std::filesystem::path& package = PerGame<Application>().PackageFolder;
+    for (const AudioEventDescription& sound : bank.Events) {
+        try {
+            output.Load(sound.Id, package / sound.File);
+        } catch (const std::exception& error) {
+            throw ContentException(fmt::format("{}: {}", sound.File, error.what()));
+        }
+    }
 }
 
 void AudioEngine::LoadBank(const std::string& name) {
@@ -34,13 +54,7 @@ void AudioEngine::LoadBank(const std::string& name) {
     const std::string index = AudioBank::IndexPath(name);
     auto bank = FromJson<AudioBank>(Json::Parse(ReadFile(package / index)), {}, index);
     if (_output) {
-        for (const AudioEventDescription& sound : bank.Events) {
-            try {
-                _output->Load(sound.Id, package / sound.File);
-            } catch (const std::exception& error) {
-                throw ContentException(fmt::format("{}: {}", sound.File, error.what()));
-            }
-        }
+        LoadInto(*_output, bank);
     }
     _banks.emplace(name, std::move(bank));
 }

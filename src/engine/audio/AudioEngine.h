@@ -33,7 +33,8 @@ public:
 
     AudioEngine();
 
-    /// Call before any bank is loaded. Null plays silently.
+    /// Null plays silently. The banks that are loaded already are loaded into it, and what plays already is heard
+    /// through it from then on.
     void SetOutput(std::unique_ptr<IAudioOutput> output);
     /// Placed sounds are heard from here, facing along z.
     void SetListener(Locator listener) { _listener = std::move(listener); }
@@ -79,6 +80,8 @@ public:
     Signal<const PlayingSound&> Started;
 
 private:
+    static void LoadInto(IAudioOutput& output, const AudioBank& bank);
+
     struct Instance {
         const AudioEventDescription* Sound = nullptr;
         AudioPlaybackState State = AudioPlaybackState::Stopped;

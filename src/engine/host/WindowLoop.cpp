@@ -49,7 +49,6 @@ WindowLoop::WindowLoop() {
     Application& application = PerGame<Application>();
     _display = Display::OpenWindow(application.ProductName, application.ScreenSize, LoadIcon(application.Icon));
     DescribeGraphics(_display->Graphics());
-    PerGame<AudioEngine>().SetOutput(OpenSoundDevice());
     PerGame<AudioEngine>().SetListener([] {
         const Camera* camera = Camera::Main();
         return camera ? std::optional(camera->Object().Position()) : std::nullopt;
@@ -128,6 +127,11 @@ bool WindowLoop::RunFrame(bool hurry) {
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Time::duration>(period * ShownAt));
         }
         LogFailure([this] { _display->Show(); });
+    }
+    if (std::exchange(_soundDue, false)) {
+        // Once the first picture is up: a sound server may take a while to answer, and nothing is heard before the
+        // game's sounds are loaded, some frames on.
+        LogFailure([] { PerGame<AudioEngine>().SetOutput(OpenSoundDevice()); });
     }
     return !application.QuitRequested && !quitSignalled;
 }

@@ -33,6 +33,7 @@ private:
     bool _pictureDue = true;
     bool _pictureDrawn = false;
     bool _minimized = false;
+    bool _soundDue = true;
 };
 
 } // namespace kestrel::engine

@@ -119,6 +119,48 @@ TEST_F(AudioEngineTest, TheOutputLoopsFadesAndPlacesSounds) {
     EXPECT_GT(PeakOver(5, 1), 2 * left);
 }
 
+TEST_F(AudioEngineTest, AnOutputThatComesLateHearsTheBanksAndWhatPlaysAlready) {
+    // As in a window, whose sound device opens after the first picture.
+    const AudioInstance hum = Play("Hum");
+    _audio.SetOutput(OpenSoundRecorder(_recording));
+    _game.Step(5);
+    EXPECT_GT(PeakOver(5), 5000);
+    _audio.Stop(hum, AudioStopMode::Immediate);
+    Play("Blip");
+    _game.Step(1);
+    EXPECT_GT(PeakOver(5), 5000);
+}
+
+TEST_F(AudioEngineTest, ALongSoundIsReadAsItPlaysAndLoopsWithoutAGap) {
+    // Some seconds of music, more than is ever held whole: its voice reads the file a block at a time.
+    std::vector<float> music;
+    for (int index = 0; index < 48000 * 12; ++index) {
+        music.push_back(0.5f * std::sin(static_cast<float>(index) * 2 * Pi / 100));
+    }
+    WriteFile(_package.Path() / "music.wav", AudioClip::FromFloats(music, 48000).ToWav());
+    const AudioBank bank{{{.Id = "Music", .Bus = "bus:/music", .File = "music.wav", .Seconds = 12, .Loop = true}}};
+    WriteFile(_package.Path() / AudioBank::IndexPath("Music"), ToJson(bank).Text());
+    _audio.SetOutput(OpenSoundRecorder(_recording));
+    _audio.LoadBank("Music");
+    _audio.Start(_audio.CreateInstance("Music"));
+
+    // Past its end and into its second time round, every frame is heard; a frame that takes half a second, as a
+    // slow load does, starves nothing either.
+    int quietest = 32767;
+    for (int frame = 0; frame < 60 * 14; ++frame) {
+        quietest = std::min(quietest, PeakOver(1));
+        if (frame == 300) {
+            _game.Step(1, 0.5);
+        }
+    }
+    EXPECT_GT(quietest, 5000);
+
+    // Its voices end with the bank that holds it, at once.
+    _audio.UnloadBank("Music");
+    _game.Step(1);
+    EXPECT_LE(PeakOver(5), 2);
+}
+
 TEST_F(AudioEngineTest, ADamagedSoundIsNamedWhenADeviceLoadsItsBank) {
     _audio.SetOutput(OpenSoundRecorder(_recording));
     WriteFile(_package.Path() / "tone.wav", "RIFF, and then no sound");

@@ -55,6 +55,20 @@ TEST(ReturningPlayer, ARunThatWasCutShortIsCreditedAndSavedBeforeHome) {
         << "offline there is no user whose deletion could be pending";
 }
 
+TEST(ReturningPlayer, TheWipeCoversTheStartOnlyWhileHomeIsMade) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(saves);
+    ASSERT_TRUE(play.Until([&] { return play.Shows("ScreenTransition"); }, 600));
+    int covered = 0;
+    for (; covered < 600 && play.Shows("ScreenTransition"); ++covered) {
+        play.Step();
+    }
+    // The drop, the frames in which home is made behind it, and the lift.
+    EXPECT_LE(covered * play.FrameSeconds, 0.45) << covered;
+    EXPECT_TRUE(play.Shows("ScreenMain"));
+}
+
 TEST(ReturningPlayer, TheRunIsInTheFileWhileTheReviveIsOffered) {
     const SaveFolder saves;
     saves.WriteVeteran();
