@@ -48,6 +48,10 @@ bool DrawList2D::Veils(const ClipRect& rect) const {
     return AnyCovers(_veils, rect);
 }
 
+bool DrawList2D::Shows(const Texture& image) const {
+    return std::ranges::any_of(_batches, [&](const Batch& batch) { return batch.State.Image == &image; });
+}
+
 void DrawList2D::Clear() {
     _opaque.clear();
     _veils.clear();

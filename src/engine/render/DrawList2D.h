@@ -65,6 +65,8 @@ public:
     [[nodiscard]] bool Hides(const ClipRect& rect) const;
     /// Whether a veil dims all of `rect`, so that what the cameras draw there is barely seen.
     [[nodiscard]] bool Veils(const ClipRect& rect) const;
+    /// Whether something is drawn with `image`.
+    [[nodiscard]] bool Shows(const Texture& image) const;
     void Clear();
 
     [[nodiscard]] const std::vector<Vertex2D>& Vertices() const { return _vertices; }
