@@ -346,6 +346,23 @@ TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
     }
 }
 
+TEST_F(Drawing, NeitherTheOverlayNorATextureThatItShowsIsDrawnUnderWhatHidesAllOfTheScreen) {
+    Place({0, 0, 8});
+    Eye->TargetTexture = std::make_shared<RenderTexture>(Side, Side);
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    for (const float reach : {Side - 1.0f, float{Side}}) {
+        const Subscription curtain = PerGame<RenderWorld>().Overlay.Subscribe([reach](DrawList2D& list) {
+            const Vertex2D corners[] = {{{0, 0}}, {{0, Side}}, {{reach, Side}}, {{reach, 0}}};
+            list.AddQuads({}, corners);
+            list.NoteOpaque({{0, 0}, {reach, Side}});
+        });
+        const glm::ivec3 white{255, 255, 255};
+        EXPECT_EQ(PixelAt(Side / 2, Side / 2), white) << reach;
+        // The square's draw, the texture's and the curtain's.
+        EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, reach < Side ? 3 : 1) << reach;
+    }
+}
+
 TEST_F(Drawing, TheWorldBehindAVeilIsDrawnOnceAndStandsStillUntilTheVeilLifts) {
     SceneObject& square = Place({0, 0, 8});
     {

@@ -48,13 +48,15 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         std::ranges::find_if(cameras, [](const Camera* one) { return one->TargetTexture != nullptr; }), cameras.end());
 
     // The UI is gathered first: while a curtain of plain colour covers the screen, the world behind it is not drawn,
-    // and a picture that it does not show is not drawn either.
+    // and a picture that it does not show, or shows only under the curtain, is not drawn either.
     _list.Clear();
     world.Overlay.Raise(_list);
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
+    const ClipRect whole{{0, 0}, Vec2(size)};
+    const std::uint32_t firstSeen = _list.FirstSeen(whole);
     for (const Camera* const& studio : studios) {
         const RenderTexture& texture = *studio->TargetTexture;
-        if (!_list.Shows(texture)) {
+        if (!_list.Shows(texture, firstSeen)) {
             continue;
         }
         GpuObject& target = _resources.TargetOf(texture, UsefulSize(texture, size));
@@ -75,7 +77,6 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         _studioDetour.Object.reset();
     }
     const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
-    const ClipRect whole{{0, 0}, Vec2(size)};
     const std::span<const Camera* const> onScreen(cameras.data(),
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
     if (!onScreen.empty() && _list.Veils(whole)) {
