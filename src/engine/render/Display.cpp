@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <thread>
+
 namespace kestrel::engine {
 namespace {
 
@@ -22,6 +25,15 @@ glm::ivec2 FittedToScreen(glm::ivec2 size) {
     }
     const Vec2 room = Vec2(usable.w, usable.h - TitleBar) / Vec2(size);
     return glm::max(glm::ivec2(Vec2(size) * std::min(room.x, room.y)), 1);
+}
+
+/// A software renderer fills the window's pictures on a few threads rather than one for each core: sixty pictures a
+/// second need no more, and each further thread is woken for every portion of every frame, and so costs more than it
+/// brings. A count that the player has set stands.
+void LimitFillThreads() {
+    constexpr unsigned FillThreads = 4;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, FillThreads);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 } // namespace
@@ -96,6 +108,7 @@ Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)
 Display::~Display() = default;
 
 std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
+    LimitFillThreads();
     auto surface = Surface::Start(true);
     surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE);
     if (icon.Width > 0 && icon.Height > 0) {

@@ -29,23 +29,37 @@ void DrawList2D::AddQuads(const DrawState2D& state, std::span<const Vertex2D> co
 
 namespace {
 
-bool AnyCovers(std::span<const ClipRect> covers, const ClipRect& rect) {
-    // A pixel is covered when its centre is.
+/// A pixel is covered when its centre is.
+bool Covers(const ClipRect& cover, const ClipRect& rect) {
     constexpr float Half = 0.5f;
-    return std::ranges::any_of(covers, [&](const ClipRect& cover) {
-        return cover.Min.x < rect.Min.x + Half && cover.Min.y < rect.Min.y + Half && cover.Max.x > rect.Max.x - Half &&
-               cover.Max.y > rect.Max.y - Half;
-    });
+    return cover.Min.x < rect.Min.x + Half && cover.Min.y < rect.Min.y + Half && cover.Max.x > rect.Max.x - Half &&
+           cover.Max.y > rect.Max.y - Half;
+}
+
+bool AnyCovers(std::span<const ClipRect> covers, const ClipRect& rect) {
+    return std::ranges::any_of(covers, [&](const ClipRect& cover) { return Covers(cover, rect); });
 }
 
 } // namespace
 
 bool DrawList2D::Hides(const ClipRect& rect) const {
-    return AnyCovers(_opaque, rect);
+    return std::ranges::any_of(_opaque, [&](const Cover& cover) { return Covers(cover.Rect, rect); });
+}
+
+std::uint32_t DrawList2D::FirstSeen(const ClipRect& rect) const {
+    const auto last = std::ranges::find_if(_opaque.rbegin(), _opaque.rend(),
+                                           [&](const Cover& cover) { return Covers(cover.Rect, rect); });
+    return last == _opaque.rend() ? 0 : last->FirstIndex;
 }
 
 bool DrawList2D::Veils(const ClipRect& rect) const {
     return AnyCovers(_veils, rect);
+}
+
+bool DrawList2D::Shows(const Texture& image, std::uint32_t from) const {
+    return std::ranges::any_of(_batches, [&](const Batch& batch) {
+        return batch.State.Image == &image && batch.FirstIndex + batch.IndexCount > from;
+    });
 }
 
 void DrawList2D::Clear() {
@@ -54,9 +68,11 @@ void DrawList2D::Clear() {
     _vertices.clear();
     _indices.clear();
     _batches.clear();
+    _lastAdded = 0;
 }
 
 void DrawList2D::Extend(const DrawState2D& state, std::size_t indexCount) {
+    _lastAdded = static_cast<std::uint32_t>(_indices.size());
     if (indexCount == 0) {
         return;
     }

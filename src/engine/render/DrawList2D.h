@@ -57,7 +57,7 @@ public:
     /// Four corners for each quad, in order round it.
     void AddQuads(const DrawState2D& state, std::span<const Vertex2D> corners);
     /// Notes that what was just added hides everything drawn before it inside `rect`.
-    void NoteOpaque(const ClipRect& rect) { _opaque.push_back(rect); }
+    void NoteOpaque(const ClipRect& rect) { _opaque.push_back({rect, _lastAdded}); }
     /// Notes that what was just added is a plain colour over `rect` that lets at most `VeilSeeThrough` of what lies
     /// beneath show through.
     void NoteVeil(const ClipRect& rect) { _veils.push_back(rect); }
@@ -65,6 +65,11 @@ public:
     [[nodiscard]] bool Hides(const ClipRect& rect) const;
     /// Whether a veil dims all of `rect`, so that what the cameras draw there is barely seen.
     [[nodiscard]] bool Veils(const ClipRect& rect) const;
+    /// The first index that can be seen anywhere in `rect`: all before it lies under something opaque that covers the
+    /// whole of `rect`.
+    [[nodiscard]] std::uint32_t FirstSeen(const ClipRect& rect) const;
+    /// Whether something is drawn with `image` from the index `from` on.
+    [[nodiscard]] bool Shows(const Texture& image, std::uint32_t from = 0) const;
     void Clear();
 
     [[nodiscard]] const std::vector<Vertex2D>& Vertices() const { return _vertices; }
@@ -76,9 +81,15 @@ private:
 
     std::vector<Vertex2D> _vertices;
     std::vector<std::uint32_t> _indices;
+    struct Cover {
+        ClipRect Rect;
+        std::uint32_t FirstIndex = 0; ///< Of what covers it.
+    };
+
     std::vector<Batch> _batches;
-    std::vector<ClipRect> _opaque;
+    std::vector<Cover> _opaque;
     std::vector<ClipRect> _veils;
+    std::uint32_t _lastAdded = 0; ///< The first index of what was added last.
 };
 
 } // namespace kestrel::engine

@@ -252,6 +252,32 @@ TEST_F(Drawing, ARenderTextureShowsUprightInTheOverlay) {
     EXPECT_EQ(PixelAt(48, 16), Black);
 }
 
+TEST_F(Drawing, ACameraOfATextureDrawsOnlyWhileTheTextureIsShownAndItsPictureChanges) {
+    SceneObject& square = Place({0, 0, 8});
+    Eye->TargetTexture = std::make_shared<RenderTexture>(Side, Side);
+    const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), Black);
+    EXPECT_EQ(drawn.Draws, 0) << "nothing shows the texture";
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    // The square's draw, when the picture is drawn, and the overlay's.
+    const struct {
+        float X;
+        int Draws;
+    } frames[] = {{0, 2}, {0, 1}, {3, 2}, {3, 1}};
+    for (const auto& [x, draws] : frames) {
+        square.SetPosition({x, 0, 8});
+        const Vec3 onScreen = Eye->WorldToScreenPoint({x, 0, 8});
+        const Vec3 elsewhere = Eye->WorldToScreenPoint({x - 3, 0, 8});
+        const Bitmap picture = Screen->Capture();
+        const auto red = [&](Vec3 point) {
+            return picture.At(FloorToInt(point.x), picture.Height - 1 - FloorToInt(point.y))[0] == 255;
+        };
+        EXPECT_TRUE(red(onScreen)) << x;
+        EXPECT_FALSE(red(elsewhere)) << x;
+        EXPECT_EQ(drawn.Draws, draws) << x;
+    }
+}
+
 TEST_F(Drawing, AStudioDrawsWithTheWorldsFogAndBendOnlyWhenItTakesTheLook) {
     // A matte square in a green fog, and one that only the bend brings into view.
     Place({-3, 3, 8}, Square(SurfaceFinish::Matte));
@@ -317,6 +343,23 @@ TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
             [reach](DrawList2D& list) { list.NoteOpaque({{0, 0}, {reach, Side}}); });
         EXPECT_EQ(PixelOver({0, 0, 8}), reach < Side ? Red : Black) << reach;
         EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, reach < Side ? 1 : 0) << reach;
+    }
+}
+
+TEST_F(Drawing, NeitherTheOverlayNorATextureThatItShowsIsDrawnUnderWhatHidesAllOfTheScreen) {
+    Place({0, 0, 8});
+    Eye->TargetTexture = std::make_shared<RenderTexture>(Side, Side);
+    const Subscription shown = CoverScreen({.Image = Eye->TargetTexture.get()});
+    for (const float reach : {Side - 1.0f, float{Side}}) {
+        const Subscription curtain = PerGame<RenderWorld>().Overlay.Subscribe([reach](DrawList2D& list) {
+            const Vertex2D corners[] = {{{0, 0}}, {{0, Side}}, {{reach, Side}}, {{reach, 0}}};
+            list.AddQuads({}, corners);
+            list.NoteOpaque({{0, 0}, {reach, Side}});
+        });
+        const glm::ivec3 white{255, 255, 255};
+        EXPECT_EQ(PixelAt(Side / 2, Side / 2), white) << reach;
+        // The square's draw, the texture's and the curtain's.
+        EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, reach < Side ? 3 : 1) << reach;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 
+#include <bit>
+
 namespace kestrel::engine {
 namespace {
 
@@ -11,6 +13,13 @@ namespace {
 glm::ivec2 UsefulSize(const RenderTexture& texture, glm::ivec2 screen) {
     const Vec2 size(texture.Width(), texture.Height());
     return glm::max(glm::ivec2(size * std::min(1.0f, static_cast<float>(std::min(screen.x, screen.y)) / size.x)), 1);
+}
+
+/// What a studio's picture depends on beyond what its camera sees; never 0, which stands for a texture not yet drawn.
+std::uint64_t Combine(std::uint64_t seen, const RenderPipeline& pipeline) {
+    const std::uint64_t drawn = (pipeline.SmoothEdges ? 1U : 0U) | (pipeline.EdgeFilter ? 2U : 0U) |
+                                static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(pipeline.RenderScale)) << 2U;
+    return std::max<std::uint64_t>(seen ^ (drawn * 0x9e3779b97f4a7c15U), 1);
 }
 
 void Bind(GLuint framebuffer, glm::ivec2 size) {
@@ -37,19 +46,37 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     });
     const std::span studios(
         std::ranges::find_if(cameras, [](const Camera* one) { return one->TargetTexture != nullptr; }), cameras.end());
+
+    // The UI is gathered first: while a curtain of plain colour covers the screen, the world behind it is not drawn,
+    // and a picture that it does not show, or shows only under the curtain, is not drawn either.
+    _list.Clear();
+    world.Overlay.Raise(_list);
+    const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
+    const ClipRect whole{{0, 0}, Vec2(size)};
+    const std::uint32_t firstSeen = _list.FirstSeen(whole);
     for (const Camera* const& studio : studios) {
-        const GpuObject& target = _resources.TargetOf(*studio->TargetTexture, UsefulSize(*studio->TargetTexture, size));
-        DrawCameras({&studio, 1}, target.Framebuffer, target.Size, _studioDetour);
+        const RenderTexture& texture = *studio->TargetTexture;
+        if (!_list.Shows(texture, firstSeen)) {
+            continue;
+        }
+        GpuObject& target = _resources.TargetOf(texture, UsefulSize(texture, size));
+        // A picture that would come out as it stands is kept. Several cameras that share one texture draw it together.
+        const bool alone = std::ranges::count(studios, studio->TargetTexture, &Camera::TargetTexture) == 1;
+        if (!_scene) {
+            _scene.emplace(_resources);
+        }
+        _scene->Gather(*studio, pipeline.Shadows);
+        const std::uint64_t digest = alone ? Combine(_scene->Digest(), pipeline) : 0;
+        if (digest != 0 && digest == target.Content) {
+            continue;
+        }
+        DrawCameras({&studio, 1}, target.Framebuffer, target.Size, _studioDetour, true);
+        target.Content = digest;
     }
     if (studios.empty()) {
         _studioDetour.Object.reset();
     }
-
-    // The UI is gathered first: while a curtain of plain colour covers the screen, the world behind it is not drawn.
-    _list.Clear();
-    world.Overlay.Raise(_list);
     const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
-    const ClipRect whole{{0, 0}, Vec2(size)};
     const std::span<const Camera* const> onScreen(cameras.data(),
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
     if (!onScreen.empty() && _list.Veils(whole)) {
@@ -74,7 +101,7 @@ void FrameDrawer::Draw(glm::ivec2 size) {
 }
 
 void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
-                              GpuCache& detour) {
+                              GpuCache& detour, bool gathered) {
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
     const int samples = pipeline.SmoothEdges ? 4 : 0;
     const bool filtered = samples == 0 && pipeline.EdgeFilter;
@@ -93,7 +120,10 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
         if (!_scene) {
             _scene.emplace(_resources);
         }
-        _scene->Draw(*camera, pipeline.Shadows, _statistics);
+        if (!std::exchange(gathered, false)) {
+            _scene->Gather(*camera, pipeline.Shadows);
+        }
+        _scene->Draw(_statistics);
     }
     if (direct) {
         return;
@@ -125,7 +155,7 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     if (trying) {
         _windowMergesSamples = glGetError() == GL_NO_ERROR;
         if (!*_windowMergesSamples) {
-            DrawCameras(cameras, framebuffer, size, detour);
+            DrawCameras(cameras, framebuffer, size, detour, false);
         }
     }
 }

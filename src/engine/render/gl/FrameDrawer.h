@@ -19,7 +19,9 @@ public:
 
 private:
     /// Draws the cameras into `framebuffer`, by way of `detour` when the pipeline wants other samples or another size.
-    void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour);
+    /// `gathered`: what the first camera sees has just been gathered.
+    void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour,
+                     bool gathered = false);
 
     bool _hasWindow;
     /// Whether the window merges our samples itself, which needs the same format as ours. Until it is known, it is

@@ -142,8 +142,9 @@ const GpuObject& GpuResources::Of(const Mesh& mesh) {
     return *mesh._gpu.Object;
 }
 
-const GpuObject& GpuResources::TargetOf(const RenderTexture& texture, glm::ivec2 size) {
-    return Target(texture._gpu, size);
+GpuObject& GpuResources::TargetOf(const RenderTexture& texture, glm::ivec2 size) {
+    Target(texture._gpu, size);
+    return *texture._gpu.Object;
 }
 
 const GpuObject& GpuResources::Target(GpuCache& cache, glm::ivec2 size, int samples, bool depth, bool opaque) {

@@ -32,6 +32,8 @@ struct GpuObject {
     glm::ivec2 Size;
     int Samples = 0;
     bool Opaque = false;
+    /// For a camera's texture, a digest of the picture that it holds; 0 until something is drawn into it.
+    std::uint64_t Content = 0;
 };
 
 /// Makes GL objects for resources when they are first drawn and deletes them once nobody else holds them.
@@ -43,7 +45,7 @@ public:
     /// Premultiplied by alpha. Null for a render texture that nothing has drawn into.
     [[nodiscard]] const GpuObject* Of(const Texture& texture);
     [[nodiscard]] const GpuObject& Of(const Mesh& mesh);
-    [[nodiscard]] const GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);
+    [[nodiscard]] GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);
     /// A framebuffer, with a texture unless it has several samples; remade when its size or samples change.
     /// An opaque one keeps no alpha, as a window does not.
     const GpuObject& Target(GpuCache& cache, glm::ivec2 size, int samples = 0, bool depth = true, bool opaque = false);

@@ -51,7 +51,15 @@ void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameSta
     Upload(GL_ARRAY_BUFFER, list.Vertices(), GL_STREAM_DRAW);
     Upload(GL_ELEMENT_ARRAY_BUFFER, list.Indices(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
-    for (const auto& [state, firstIndex, indexCount] : list.Batches()) {
+    // What lies under something opaque that covers the whole screen is not drawn.
+    const std::uint32_t firstSeen = list.FirstSeen({{0, 0}, Vec2(screenSize)});
+    for (auto [state, firstIndex, indexCount] : list.Batches()) {
+        if (firstIndex + indexCount <= firstSeen) {
+            continue;
+        }
+        const std::uint32_t hidden = firstSeen > firstIndex ? firstSeen - firstIndex : 0;
+        firstIndex += hidden;
+        indexCount -= hidden;
         if (state.Image) {
             const GpuObject* image = _resources.Of(*state.Image);
             if (!image) {

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 
+#include <xxhash.h>
+
 namespace kestrel::engine {
 namespace {
 
@@ -30,9 +32,52 @@ SceneDrawer::SceneDrawer(GpuResources& resources)
     DescribeSceneVertices();
 }
 
-void SceneDrawer::Draw(const Camera& camera, bool shadows, FrameStatistics& statistics) {
+void SceneDrawer::Gather(const Camera& camera, bool shadows) {
     _queue.Gather(PerGame<RenderWorld>(), camera, shadows);
-    ViewUniforms view = _look.Read(camera, _queue);
+    _view = _look.Read(camera, _queue);
+    _camera = &camera;
+    _shadows = shadows;
+}
+
+std::uint64_t SceneDrawer::Digest() const {
+    const Camera& camera = *_camera;
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_64bits_reset(state);
+    const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
+    const Color& back = camera.Background;
+    const std::array<float, 7> clear{back.R,
+                                     back.G,
+                                     back.B,
+                                     back.A,
+                                     camera.Clear == CameraClear::Color ? 1.0f : 0.0f,
+                                     camera.TargetTexture ? 1.0f : 0.0f,
+                                     _shadows ? 1.0f : 0.0f};
+    add(std::span(clear));
+    add(std::span(&_view, 1));
+    add(std::span(_queue.Instances()));
+    add(std::span(_queue.Vertices()));
+    add(std::span(_queue.Indices()));
+    for (const RenderQueue::Draw& draw : _queue.Draws()) {
+        const std::array<std::uintptr_t, 8> what{static_cast<std::uintptr_t>(draw.Pass),
+                                                 reinterpret_cast<std::uintptr_t>(draw.Mesh),
+                                                 reinterpret_cast<std::uintptr_t>(draw.Material),
+                                                 draw.Mirrored,
+                                                 draw.FirstIndex,
+                                                 draw.IndexCount,
+                                                 draw.FirstInstance,
+                                                 draw.InstanceCount};
+        const SurfaceUniforms surface = SurfaceUniforms::Of(*draw.Material);
+        add(std::span(what));
+        add(std::span(&surface, 1));
+    }
+    const std::uint64_t digest = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+    return digest;
+}
+
+void SceneDrawer::Draw(FrameStatistics& statistics) {
+    const Camera& camera = *_camera;
+    ViewUniforms view = _view;
     // Textures have their top row first, which is where GL draws the bottom.
     const bool upsideDown = camera.TargetTexture != nullptr;
     if (upsideDown) {

@@ -12,7 +12,12 @@ class SceneDrawer {
 public:
     explicit SceneDrawer(GpuResources& resources);
 
-    void Draw(const Camera& camera, bool shadows, FrameStatistics& statistics);
+    /// Gathers what `camera` sees, for the next `Draw`. The camera must live until then.
+    void Gather(const Camera& camera, bool shadows);
+    /// A digest of all that the picture of what was gathered depends on: the same digest, the same picture.
+    [[nodiscard]] std::uint64_t Digest() const;
+    /// Draws what was gathered last into the bound framebuffer.
+    void Draw(FrameStatistics& statistics);
 
 private:
     void Issue(const RenderQueue::Draw& draw, bool upsideDown);
@@ -25,6 +30,9 @@ private:
     bool _software;
     RenderQueue _queue;
     LookReader _look;
+    ViewUniforms _view{};
+    const Camera* _camera = nullptr;
+    bool _shadows = false;
 };
 
 } // namespace kestrel::engine
