@@ -95,7 +95,8 @@ public:
                 continue;
             }
             if (node->isinternal()) {
-                _pending.insert(_pending.end(), {node->childs[0], node->childs[1]});
+                _pending.push_back(node->childs[0]);
+                _pending.push_back(node->childs[1]);
                 continue;
             }
             const Body& body = _bodies[node->dataAsInt];
