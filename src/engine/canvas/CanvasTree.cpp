@@ -71,11 +71,17 @@ void CanvasTree::Collect(SceneObject& object, int parent) {
 }
 
 void CanvasTree::AddPart(CanvasNode& node, Component& part) {
-    const auto [known, isNew] = _roles.try_emplace(&part.Type());
-    if (isNew) {
-        known->second = RolesOf(part, PartTypes());
+    const ComponentType* type = &part.Type();
+    constexpr int AlignmentBits = 4;
+    auto& recent = _recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> AlignmentBits) % _recentRoles.size()];
+    if (recent.first != type) {
+        const auto [known, isNew] = _roles.try_emplace(type);
+        if (isNew) {
+            known->second = RolesOf(part, PartTypes());
+        }
+        recent = {type, known->second};
     }
-    const unsigned roles = known->second;
+    const unsigned roles = recent.second;
     const auto take = [&]<class T>(T*& slot) { slot = roles & Role<T> ? static_cast<T*>(&part) : slot; };
     take(node.Rect);
     take(node.Layout);
