@@ -273,7 +273,7 @@ void Animator::Advance(float delta) {
         AdvanceLayer(layer, delta * Speed, passed);
         Notify(layer, &AnimatorStateBehaviour::OnStateUpdate);
     }
-    if (_changed) {
+    if (_changed && !Culled) {
         Show();
     }
     Fire(passed);

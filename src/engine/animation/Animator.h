@@ -21,6 +21,9 @@ public:
     bool Unscaled = false;
     float Speed = 1;
     KESTREL_FIELDS(Controller, Unscaled, Speed)
+    /// For what is out of sight: its state machines run and its events fire, but it poses nothing until this is
+    /// cleared, and then shows where it has got to at its next advance.
+    bool Culled = false;
 
     Animator() : Playback(FramePhase::Animation) {}
 

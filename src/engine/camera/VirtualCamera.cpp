@@ -23,16 +23,25 @@ void VirtualCamera::UpdateState(float deltaTime) {
     _state.RawPosition = Object().Position();
     _state.RawOrientation = Object().Rotation();
     _state.FieldOfView = FieldOfView;
+    // Sorted out once rather than at every stage: each live camera runs this every frame.
+    _workers.clear();
+    _extensions.clear();
+    for (const auto& component : Object().Components()) {
+        if (auto* worker = dynamic_cast<CameraStageComponent*>(component.get())) {
+            _workers.push_back(worker);
+        }
+        if (auto* extension = dynamic_cast<CameraExtension*>(component.get())) {
+            _extensions.push_back(extension);
+        }
+    }
     for (const CameraStage stage : {CameraStage::Body, CameraStage::Aim, CameraStage::Noise, CameraStage::Finalize}) {
-        for (const auto& component : Object().Components()) {
-            auto* worker = dynamic_cast<CameraStageComponent*>(component.get());
-            if (worker && worker->Stage() == stage) {
+        for (CameraStageComponent* worker : _workers) {
+            if (worker->Stage() == stage) {
                 worker->MutateCameraState(_state, deltaTime);
             }
         }
-        for (const auto& component : Object().Components()) {
-            auto* extension = dynamic_cast<CameraExtension*>(component.get());
-            if (extension && extension->Enabled()) {
+        for (CameraExtension* extension : _extensions) {
+            if (extension->Enabled()) {
                 extension->PostPipelineStageCallback(*this, stage, _state, deltaTime);
             }
         }

@@ -55,6 +55,9 @@ public:
 
 private:
     CameraState _state;
+    /// The components beside it, as the last update found them. Components are destroyed only between frames.
+    std::vector<CameraStageComponent*> _workers;
+    std::vector<CameraExtension*> _extensions;
 };
 
 } // namespace kestrel::engine

@@ -18,6 +18,16 @@ unsigned RolesOf(Component& part, boost::mp11::mp_list<T...>) {
     return ((dynamic_cast<T*>(&part) ? Role<T> : 0) | ...);
 }
 
+/// `Affine2::Flattened` of the object's own place, without turning anything where there is no turn, as for nearly every
+/// object on a screen.
+Affine2 ToParentOf(const SceneObject& object) {
+    const Vec3 scale = object.LocalScale();
+    if (object.LocalRotation() == Quat(1, 0, 0, 0)) {
+        return {Vec2(scale.x, 0), Vec2(0, scale.y), Vec2(object.LocalPosition())};
+    }
+    return Affine2::Flattened(object.LocalPosition(), object.LocalRotation(), scale);
+}
+
 bool Fits(const CanvasNode& node, int axis) {
     return node.Rect && (axis == 0 ? node.Rect->FitWidth : node.Rect->FitHeight) && (node.Layout || node.Text);
 }
@@ -61,11 +71,17 @@ void CanvasTree::Collect(SceneObject& object, int parent) {
 }
 
 void CanvasTree::AddPart(CanvasNode& node, Component& part) {
-    const auto [known, isNew] = _roles.try_emplace(&part.Type());
-    if (isNew) {
-        known->second = RolesOf(part, PartTypes());
+    const ComponentType* type = &part.Type();
+    constexpr int AlignmentBits = 4;
+    auto& recent = _recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> AlignmentBits) % _recentRoles.size()];
+    if (recent.first != type) {
+        const auto [known, isNew] = _roles.try_emplace(type);
+        if (isNew) {
+            known->second = RolesOf(part, PartTypes());
+        }
+        recent = {type, known->second};
     }
-    const unsigned roles = known->second;
+    const unsigned roles = recent.second;
     const auto take = [&]<class T>(T*& slot) { slot = roles & Role<T> ? static_cast<T*>(&part) : slot; };
     take(node.Rect);
     take(node.Layout);
@@ -145,7 +161,7 @@ void CanvasTree::Place(const Box2& parentRect, const Affine2& parentToScreen) {
         const CanvasNode& parent = node.Parent < 0 ? outside : _nodes[node.Parent];
         const SceneObject& object = *node.Object;
         node.Local = node.Rect ? node.Rect->Place(parent.Local) : parent.Local;
-        node.ToParent = Affine2::Flattened(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+        node.ToParent = ToParentOf(object);
         node.ToScreen = parent.ToScreen * node.ToParent;
         node.Clip = parent.Masks ? parent.Clip.Intersection(parent.ToScreen.BoundsOf(parent.Local)) : parent.Clip;
         node.Alpha = parent.Alpha * (node.Group ? Clamp01(node.Group->Alpha) : 1);

@@ -63,6 +63,8 @@ private:
     std::vector<LayoutSlot> _slots;
     std::vector<UIRect*> _slotRects;
     std::unordered_map<const ComponentType*, unsigned> _roles; ///< Saves a row of dynamic casts for every component.
+    /// The roles last looked up, by a few bits of the type's address: most frames find every type here.
+    std::array<std::pair<const ComponentType*, unsigned>, 64> _recentRoles{};
     Affine2 _worldToScreen;
 };
 

@@ -95,7 +95,8 @@ public:
                 continue;
             }
             if (node->isinternal()) {
-                _pending.insert(_pending.end(), {node->childs[0], node->childs[1]});
+                _pending.push_back(node->childs[0]);
+                _pending.push_back(node->childs[1]);
                 continue;
             }
             const Body& body = _bodies[node->dataAsInt];
@@ -108,17 +109,29 @@ public:
         return _near;
     }
 
+    /// With `onlyTriggers`, the solids of the answer are left out of it.
     std::span<Collider*> Overlap(const ConvexHull& probe, std::span<Collider*> results, LayerMask layers,
-                                 QueryTriggers triggers) {
+                                 QueryTriggers triggers, bool onlyTriggers = false) {
+        const std::span<const Body* const> near = Near(probe.Min(), probe.Max(), layers, triggers);
+        // Where every candidate fits, no solid can crowd a trigger out, and need not be measured.
+        const bool passSolids = onlyTriggers && near.size() <= results.size();
         std::size_t count = 0;
-        for (const Body* body : Near(probe.Min(), probe.Max(), layers, triggers)) {
+        for (const Body* body : near) {
             if (count == results.size()) {
                 break;
+            }
+            if (passSolids && !body->Owner->IsTrigger) {
+                continue;
             }
             const auto separation = ShallowSeparation(probe, body->Hull);
             if (!separation || separation->Distance <= 0) {
                 results[count++] = body->Owner;
             }
+        }
+        if (onlyTriggers) {
+            const auto solid = [](const Collider* collider) { return !collider->IsTrigger; };
+            count = static_cast<std::size_t>(std::remove_if(results.begin(), results.begin() + count, solid) -
+                                             results.begin());
         }
         return results.first(count);
     }
@@ -199,6 +212,11 @@ std::span<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, std::spa
 std::span<Collider*> Physics::OverlapCapsule(Vec3 pointA, Vec3 pointB, float radius, std::span<Collider*> results,
                                              LayerMask layers, QueryTriggers triggers) {
     return _bodies->Overlap(ConvexHull::Segment(pointA, pointB, radius), results, layers, triggers);
+}
+
+std::span<Collider*> Physics::OverlapCapsuleTriggers(Vec3 pointA, Vec3 pointB, float radius,
+                                                     std::span<Collider*> results, LayerMask layers) {
+    return _bodies->Overlap(ConvexHull::Segment(pointA, pointB, radius), results, layers, QueryTriggers::Collide, true);
 }
 
 std::span<const CapsuleContact> Physics::Contacts(const UprightCapsule& capsule, const Collider& mover) {

@@ -50,6 +50,10 @@ public:
     std::span<Collider*> OverlapCapsule(Vec3 pointA, Vec3 pointB, float radius, std::span<Collider*> results,
                                         LayerMask layers = LayerMask::All(),
                                         QueryTriggers triggers = QueryTriggers::Ignore);
+    /// The triggers of what OverlapCapsule reports with `QueryTriggers::Collide`. Solids still take their room in
+    /// `results`, so that the answer is the same, but they are measured only when not all would fit.
+    std::span<Collider*> OverlapCapsuleTriggers(Vec3 pointA, Vec3 pointB, float radius, std::span<Collider*> results,
+                                                LayerMask layers = LayerMask::All());
     /// The solids that overlap the capsule and can block `mover`. Good until the next query.
     [[nodiscard]] std::span<const CapsuleContact> Contacts(const UprightCapsule& capsule, const Collider& mover);
 

@@ -49,6 +49,9 @@ void GuardFollowSystem::Run(EcsSystems&) {
             const GuardReferencesComponent& objects = World().Get<GuardReferencesComponent>(entity);
             if (auto& follow = World().Get<GuardFollowComponent>(entity); !follow.StopFollow) {
                 Update({follow, *objects.Transform, *objects.RigTransform, *objects.Animator}, player);
+            } else {
+                // Whatever moves him now may show him.
+                objects.Animator->Culled = false;
             }
         }
     }
@@ -66,12 +69,19 @@ void GuardFollowSystem::Update(const Guard& guard, Entity player) {
         follow.CurrentTIn = 0;
         follow.CurrentTOut = follow.TOut;
         guard.Root.SetPosition(HidingPlace);
+        guard.Animator.Culled = true;
         return;
     }
     const bool rewind = _movement.CanRewind(player) || _movement.IsRewinding(player);
     const bool dead = _movement.IsDying(player);
     // His velocities are divided by the frame's time.
-    if (_shared->Time.Delta <= 0 || !StepInOrOut(guard, _movement.IsStumbling(player), dead, rewind)) {
+    if (_shared->Time.Delta <= 0) {
+        return;
+    }
+    // Out of sight he poses nothing, but his animator goes on, so that he comes back as he would have.
+    const bool inSight = StepInOrOut(guard, _movement.IsStumbling(player), dead, rewind);
+    guard.Animator.Culled = !inSight;
+    if (!inSight) {
         return;
     }
     const Rider& rider = World().Get<Rider>(player);

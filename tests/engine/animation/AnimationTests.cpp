@@ -165,6 +165,18 @@ TEST_F(Animating, AnEventSeesTheFinalPoseAndMayDestroyItsAnimator) {
     EXPECT_THAT(Game.Errors(), IsEmpty());
 }
 
+TEST_F(Animating, ACulledAnimatorFiresItsEventsButPosesNothingUntilItIsSeenAgain) {
+    Animator& animator = Running(R"({"states": {"Swing": {"loop": true, "length": 1,
+        "tracks": {"ArmL:position.y": "0: 0 | 1: 4"}, "events": [{"time": 0.5, "call": "Note", "arg": "half"}]}}})");
+    animator.Culled = true;
+    Game.Step(3, 0.2f);
+    EXPECT_EQ(Arm().y, 2) << "still at rest";
+    EXPECT_THAT(Watched->Calls, ElementsAre("half"));
+    animator.Culled = false;
+    Game.Step(1, 0.2f);
+    EXPECT_NEAR(Arm().y, 3.2f, 1e-4f);
+}
+
 TEST_F(Animating, TriggersWaitForATransitionAndCanMoveSeveralLayers) {
     Animator& animator = Running(R"({"parameters": {"Go": "trigger", "Ready": false},
         "states": {"Wait": {}, "Gone": {}}, "transitions": ["Wait -> Gone if Go Ready"],

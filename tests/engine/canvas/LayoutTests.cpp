@@ -73,6 +73,34 @@ TEST_F(CanvasLayout, AScreenIsOneDrawCutToItsMasksAndAllocatesNothingWhileUnchan
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
+TEST_F(CanvasLayout, AnObjectIsDrawnTurnedAndScaledAsItsPlaceSays) {
+    Show(R"({"name": "Bar", "components": {"UIRect": {"size": [200, 100]}, "Image": {}}})");
+    const struct {
+        float turn;
+        Vec3 scale;
+        Box2 pixels;
+    } cases[] = {
+        {0, Vec3(1), {{200, 475}, {300, 525}}},
+        {0, {2, 1, 1}, {{150, 475}, {350, 525}}},
+        {90, Vec3(1), {{225, 450}, {275, 550}}},
+        {-90, {1, 3, 1}, {{175, 450}, {325, 550}}},
+    };
+    for (const auto& [turn, scale, pixels] : cases) {
+        root->Find("Bar")->SetLocalRotation(Euler({0, 0, turn}));
+        root->Find("Bar")->SetLocalScale(scale);
+        game.Step();
+        DrawList2D list;
+        PerGame<CanvasSystem>().Draw(list);
+        ASSERT_FALSE(list.Vertices().empty());
+        Box2 drawn{list.Vertices()[0].Position, list.Vertices()[0].Position};
+        for (const Vertex2D& vertex : list.Vertices()) {
+            drawn = {glm::min(drawn.Min, vertex.Position), glm::max(drawn.Max, vertex.Position)};
+        }
+        EXPECT_LT(glm::distance(drawn.Min, pixels.Min) + glm::distance(drawn.Max, pixels.Max), 0.01f)
+            << turn << " degrees: " << testing::PrintToString(drawn);
+    }
+}
+
 TEST_F(CanvasLayout, OnlyPlainColourOverTheWholeScreenHidesOrVeilsWhatIsBehind) {
     const struct {
         std::string_view image;

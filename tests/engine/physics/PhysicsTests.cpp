@@ -204,6 +204,41 @@ TEST_P(PhysicsTest, OverlapsFollowMirroredParentsAndStopAtTheBuffer) {
     EXPECT_THAT(at(-3), ElementsAre(right.Get()));
 }
 
+TEST_P(PhysicsTest, TheTriggersOfAnOverlapAreThoseThatItsRoomHoldsBesideTheSolids) {
+    const auto floor = Block({-6, -1, 0}, {6, 0, 30});
+    const auto coin = Block({-1, 0, 10}, {1, 2, 12});
+    const auto wall = Block({0.5f, 0, 9}, {6, 3, 13});
+    const auto key = Block({-1, 0, 12.5f}, {1, 2, 13});
+    coin->IsTrigger = key->IsTrigger = true;
+    const struct {
+        float x, z;
+        std::size_t room;
+        std::vector<Collider*> triggers;
+    } cases[] = {
+        {-0.5f, 11, 2, {coin.Get()}},  // the floor and the coin
+        {0.4f, 11, 2, {coin.Get()}},   // the wall has no room
+        {0.4f, 12.6f, 2, {}},          // the floor and the wall crowd the key out
+        {0.4f, 12.6f, 3, {key.Get()}}, // as long as there is no room for it
+        {-3, 20, 1, {}},
+    };
+    for (const auto& [x, z, room, triggers] : cases) {
+        std::array<Collider*, 3> buffer;
+        const Vec3 a = origin + Vec3(x, 0.1f, z);
+        const Vec3 b = origin + Vec3(x, 1.1f, z);
+        const auto found = physics.OverlapCapsuleTriggers(a, b, 0.3f, std::span(buffer).first(room));
+        EXPECT_EQ(std::vector(found.begin(), found.end()), triggers) << x << ", " << z;
+
+        std::vector<Collider*> all;
+        for (Collider* collider : physics.OverlapCapsule(a, b, 0.3f, std::span(buffer).first(room), LayerMask::All(),
+                                                         QueryTriggers::Collide)) {
+            if (collider->IsTrigger) {
+                all.push_back(collider);
+            }
+        }
+        EXPECT_EQ(all, triggers) << "as the full query has it, at " << x << ", " << z;
+    }
+}
+
 TEST_P(PhysicsTest, IgnoredLayersDoNotBlock) {
     Floor(1);
     Block({-1, 0, 5}, {1, 4, 6})->Object().SetLayer(Layers::Obstacle);

@@ -160,10 +160,13 @@ TEST_F(Effects, PropsFollowTheirDepthTheRidersSpeedAndTheirFireState) {
         prop->SetLocalScale({mirror, 1, 1});
         World.Add(World.NewEntity(), PhasedRotatorComponent{.Phase = 0.5f, .Root = prop, .Rotator = prop});
         Next();
+        // The very turn that the angles give, whatever shortcut takes it.
+        EXPECT_EQ(prop->LocalRotation(), Euler({0, depth * 0.5f * mirror, 0}));
         return glm::degrees(std::asin((prop->LocalRotation() * axis::Forward).x));
     };
     EXPECT_NEAR(turnOf(10, 1), 5, 1e-3);
     EXPECT_NEAR(turnOf(20, -1), -10, 1e-3);
+    turnOf(333.3f, 1);
 
     const Entity prop = World.NewEntity();
     World.Add(prop, AnimatorComponent{Moves, Curve::Linear(0, 1, 1, 3)});

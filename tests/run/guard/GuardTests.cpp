@@ -22,6 +22,7 @@ protected:
     void LoseHim() {
         Next(11);
         ASSERT_EQ(Root->Position().z, -10);
+        EXPECT_TRUE(Moves->Culled) << "out of sight";
     }
 
     Ref<SceneObject> Root = SceneObject::Create("GuardAndDog");
@@ -38,6 +39,7 @@ TEST_F(Guard, HeStepsOutAfterHisFirstAppearanceAndAStumbleBringsHimBackFromWhere
     World.Add<Stumbling>(Rider);
     Next();
     EXPECT_EQ(Rig->Position().z, 48);
+    EXPECT_FALSE(Moves->Culled);
     Next(20);
     EXPECT_EQ(Rig->Position().z, 50);
     World.Del<Stumbling>(Rider);

@@ -41,9 +41,9 @@ void PlayerTriggersStep::FindOverlaps(const CharacterController& controller, Pla
     const Vec3 center = controller.Object().Position() + controller.Center;
     const Vec3 reach = axis::Up * controller.Height;
     std::array<Collider*, ColliderQueryLimit> buffer;
-    for (const Collider* collider : PerGame<Physics>().OverlapCapsule(
-             center + reach, center - reach, controller.Radius, buffer, LayerMask::All(), QueryTriggers::Collide)) {
-        const auto trigger = collider->IsTrigger ? collider->Object().GetComponent<TriggerEntity>() : nullptr;
+    for (const Collider* collider :
+         PerGame<Physics>().OverlapCapsuleTriggers(center + reach, center - reach, controller.Radius, buffer)) {
+        const auto trigger = collider->Object().GetComponent<TriggerEntity>();
         if (trigger && trigger->Entity.Unpack(World())) {
             const bool known = triggers.Entities.Has(trigger->Entity);
             triggers.Entities.Set(trigger->Entity, known ? TriggerState::Stayed : TriggerState::Entered);
