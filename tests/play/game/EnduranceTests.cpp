@@ -17,6 +17,12 @@ std::int64_t SoakFrames() {
     return (minutes ? std::atoi(minutes) : 3) * 3600;
 }
 
+/// Added to the players' seeds; KESTREL_SOAK_SEED plays another series.
+int SeriesSeed() {
+    const char* seed = std::getenv("KESTREL_SOAK_SEED");
+    return seed ? 100 * std::atoi(seed) : 0;
+}
+
 /// What one random player did: the driver's answers, and the screens it showed and then left behind.
 struct RandomPlay {
     std::vector<std::string> Answers;
@@ -78,12 +84,12 @@ void WriteWaitingVeteran(const SaveFolder& saves) {
 } // namespace
 
 TEST(Endurance, ARandomPlayerMeetsNoErrorOnline) {
-    PlayAtRandom("builtin", 11);
+    PlayAtRandom("builtin", 11 + SeriesSeed());
 }
 
 TEST(Endurance, ARandomPlayerMeetsNoErrorOfflineAndGetsTheSameAnswersTwice) {
-    const std::vector<std::string> first = PlayAtRandom("none", 12);
-    const std::vector<std::string> second = PlayAtRandom("none", 12);
+    const std::vector<std::string> first = PlayAtRandom("none", 12 + SeriesSeed());
+    const std::vector<std::string> second = PlayAtRandom("none", 12 + SeriesSeed());
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i], second[i]);
@@ -129,15 +135,16 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryMenuAndRewar
     };
     // One game offline, then games online until every screen has been shown and left; a claim is found by chance, so
     // a few games are needed, and a dozen are plenty.
-    for (int seed = 21; seed <= 32 && (seed <= 22 || !coversAll()); ++seed) {
+    for (int game = 1; game <= 12 && (game <= 2 || !coversAll()); ++game) {
+        const int seed = 20 + SeriesSeed() + game;
         const SaveFolder saves;
         WriteWaitingVeteran(saves);
         drive::DriverOptions options = Play::Options(saves, seed);
-        options.Services = seed == 21 ? "none" : "builtin";
+        options.Services = game == 1 ? "none" : "builtin";
         const RandomPlay done = PlayAtRandom(options, seed, true);
         reached.insert(done.Reached.begin(), done.Reached.end());
         left.insert(done.Left.begin(), done.Left.end());
-        RecordProperty("games", seed - 20);
+        RecordProperty("games", game);
     }
     for (const std::string& screen : rewardScreens) {
         EXPECT_TRUE(reached.contains(screen)) << screen << " was never shown";
