@@ -1,5 +1,7 @@
 #include "drive/Commands.h"
+#include "engine/base/Files.h"
 #include "engine/base/Random.h"
+#include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
 #include "play/support/RandomPlayer.h"
@@ -73,11 +75,21 @@ std::vector<std::string> PlayAtRandom(const std::string& services, int seed) {
 }
 
 /// A veteran at level 13 who has claimed nothing yet and holds a score past the rider's ladder: every step of both
-/// ladders waits, among them coins, riders, a board, boxes and three districts; the day's gifts wait too.
+/// ladders waits, among them coins, riders, a board, boxes and three districts; the day's gifts wait too, and so does
+/// the reward of the first mainline set, whose missions are done and claimed.
 void WriteWaitingVeteran(const SaveFolder& saves) {
-    saves.WriteVeteran([](profile::Profile& veteran) {
+    const Json sets = Json::Parse(ReadFile(BinFolder() / "package/pylon/gamedata/mainlinemissions.json"));
+    saves.WriteVeteran([&](profile::Profile& veteran) {
         veteran.Level = 12;
         veteran.RiderProfiles->front()->Highscore = 1'000'000;
+        veteran.MainlineMissions.emplace();
+        for (const std::string_view kind : {"gameplayMissions", "metaMissions"}) {
+            for (const Json& mission : sets["missionSets"].AsArray().front()[kind].AsArray()) {
+                const DataTag id(static_cast<std::int32_t>(mission["missionId"].AsInt64()));
+                const int amount = static_cast<int>(mission["amountToComplete"].AsInt64());
+                (*veteran.MainlineMissions)[id] = profile::MissionProgress{id, amount, true, true};
+            }
+        }
     });
 }
 
@@ -113,6 +125,7 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryMenuAndRewar
                                                  "ScreenMainNavigation",
                                                  "ScreenMainTop",
                                                  "ScreenMissions",
+                                                 "ScreenMainlineMissionSetReward",
                                                  "ScreenRiderSelection",
                                                  "ScreenRiderDetails",
                                                  "ScreenBoardSelection",
