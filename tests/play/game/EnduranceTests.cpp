@@ -40,8 +40,21 @@ RandomPlay PlayAtRandom(const drive::DriverOptions& options, int seed, bool sigh
     Random random(seed);
     RandomPlay done;
     drive::DriverStatus lastChange;
+    bool autopilot = false;
     for (drive::DriverStatus status; status.Frame < SoakFrames(); status = play.Status()) {
-        done.Answers.push_back(commands.Execute(sighted ? SightedCommand(random, play) : RandomCommand(random)).Text());
+        // One who sees the track plays a trial to its finish line, where the trial's own screen waits, and only now
+        // and then taps what is on screen.
+        const bool trialRun = sighted && play.State() == run::GameState::Run && !play.Shared().Run.TrialId.empty();
+        std::string command;
+        if (trialRun != autopilot) {
+            autopilot = trialRun;
+            command = trialRun ? "autopilot on" : "autopilot off";
+        } else if (trialRun) {
+            command = random.Range(0, 10) ? "step 30" : SightedCommand(random, play);
+        } else {
+            command = sighted ? SightedCommand(random, play) : RandomCommand(random);
+        }
+        done.Answers.push_back(commands.Execute(command).Text());
         const std::vector<std::string> now = play.Status().Screens;
         for (const std::string& screen : lastChange.Screens) {
             if (std::ranges::find(now, screen) == now.end()) {
@@ -140,6 +153,7 @@ TEST(Endurance, ARandomPlayerWithRewardsWaitingReachesAndLeavesEveryMenuAndRewar
                                                  "ScreenRun",
                                                  "ScreenPause",
                                                  "ScreenRunOver",
+                                                 "ScreenTrialOver",
                                                  "ScreenMissionNotification"};
     std::set<std::string> reached;
     std::set<std::string> left;
