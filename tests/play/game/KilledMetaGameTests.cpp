@@ -47,6 +47,12 @@ int Kills() {
     return kills ? std::atoi(kills) : 12;
 }
 
+/// Picks the moments of the kills and the players' seeds; KESTREL_KILLS_SEED plays another series.
+int KillsSeed() {
+    const char* seed = std::getenv("KESTREL_KILLS_SEED");
+    return seed ? std::atoi(seed) : 0;
+}
+
 /// What a stored profile holds of value: what may be spent, what only grows, and what is paid once.
 struct Holdings {
     std::map<std::string, int> Wallet; ///< Currencies, and the trials' tickets.
@@ -392,7 +398,7 @@ TEST(KilledMetaGame, NoKillLosesWhatWasEarnedPaidForOrClaimedOrPaysItTwice) {
     const TempFolder journals;
     void* page = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     auto& atHome = *new (page) std::atomic<int>(0);
-    Random moments(5);
+    Random moments(5 + KillsSeed());
     std::map<std::string, int> changes;
     std::optional<Holdings> killedWith;
     std::string beforeText;
@@ -403,7 +409,7 @@ TEST(KilledMetaGame, NoKillLosesWhatWasEarnedPaidForOrClaimedOrPaysItTwice) {
         atHome = 0;
         const pid_t game = fork();
         if (game == 0) {
-            PlayUntilKilled(saves, journal, 100 + round, atHome);
+            PlayUntilKilled(saves, journal, 100 + 1000 * KillsSeed() + round, atHome);
         }
         // Past the start, which has a test of its own, into a random moment of play; the last game plays to its end.
         while (atHome == 0) {
