@@ -229,6 +229,7 @@ void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualit
     struct District {
         FrameTimes Times;
         double Processor = 0;
+        double MainThread = 0;
         FrameStatistics Most;
         int Frames = 0;
     };
@@ -244,11 +245,13 @@ void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualit
     const auto seenEnough = [&](const auto& entry) { return entry.second.Frames >= framesEach; };
     for (int frame = 0; frame < 16 * framesEach && std::ranges::count_if(districts, seenEnough) < 4; ++frame) {
         const double processor = ProcessMilliseconds();
+        const double mainThread = ThreadMilliseconds();
         const double milliseconds = run.Frame();
         const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
         District& district = districts[driver.Rider()->District];
         district.Times.Add(milliseconds);
         district.Processor += ProcessMilliseconds() - processor;
+        district.MainThread += ThreadMilliseconds() - mainThread;
         district.Most = {std::max(district.Most.Triangles, drawn.Triangles),
                          std::max(district.Most.Draws, drawn.Draws)};
         ++district.Frames;
@@ -262,6 +265,9 @@ void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualit
               "at least 170; 8");
         Print("  processor time of all threads", fmt::format("{:.1f} ms a frame", district.Processor / district.Frames),
               "");
+        // The software device shades vertices on the thread that draws, and fills on threads of its own.
+        Print("  processor time of the main thread",
+              fmt::format("{:.1f} ms a frame", district.MainThread / district.Frames), "");
         Print("  most in view", fmt::format("{} triangles, {} draws", district.Most.Triangles, district.Most.Draws),
               "at most 30000; 150");
     }

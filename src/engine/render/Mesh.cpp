@@ -16,6 +16,30 @@ Mesh::Mesh(MeshData data) : _data(std::move(data)) {
         min = glm::min(min, vertex.Position);
         max = glm::max(max, vertex.Position);
     }
+    const auto shines = [&](const std::uint32_t* triangle) {
+        return std::any_of(triangle, triangle + 3, [&](std::uint32_t index) {
+            const SurfaceFinish finish =
+                index < _data.Vertices.size() ? _data.Vertices[index].Finish : SurfaceFinish::Matte;
+            return finish == SurfaceFinish::Metal || finish == SurfaceFinish::Glass || finish == SurfaceFinish::Window;
+        });
+    };
+    // Stable, so that the triangles of either kind keep their order.
+    std::vector<std::uint32_t>& opaque = _data.OpaqueIndices;
+    std::vector<std::uint32_t> shining;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 3 <= opaque.size(); i += 3) {
+        if (shines(&opaque[i])) {
+            shining.insert(shining.end(), &opaque[i], &opaque[i] + 3);
+        } else {
+            std::copy_n(&opaque[i], 3, &opaque[kept]);
+            kept += 3;
+        }
+    }
+    std::ranges::copy(shining, opaque.begin() + static_cast<std::ptrdiff_t>(kept));
+    _shiningOpaqueIndices = static_cast<std::uint32_t>(shining.size());
+    for (std::size_t i = 0; i + 3 <= _data.TranslucentIndices.size() && !_translucentShines; i += 3) {
+        _translucentShines = shines(&_data.TranslucentIndices[i]);
+    }
     _bounds = Bounds::FromMinMax(min, max);
 }
 

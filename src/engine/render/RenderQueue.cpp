@@ -125,7 +125,7 @@ bool RenderQueue::AddMesh(const Mesh& mesh, const Mat4& matrix, const Material* 
                     .Mesh = &mesh,
                     .Material = material ? material : &_plain,
                     .Mirrored = glm::determinant(glm::mat3(matrix)) < 0};
-    AddParts(draw, mesh.Data(), MakeInstance(relative, tint), glm::distance(bounds.Center, _origin));
+    AddParts(draw, mesh, MakeInstance(relative, tint), glm::distance(bounds.Center, _origin));
     return true;
 }
 
@@ -148,31 +148,37 @@ void RenderQueue::AddPosedMesh(const Mesh& mesh, std::span<const Mat4> joints, c
             _indices.push_back(firstVertex + index);
         }
     }
-    AddParts(draw, data, MakeInstance(Mat4(1), tint), glm::length(Vec3(joints[0][3])));
+    AddParts(draw, mesh, MakeInstance(Mat4(1), tint), glm::length(Vec3(joints[0][3])));
 }
 
-void RenderQueue::AddParts(Draw draw, const MeshData& data, const Instance& instance, float distance) {
+void RenderQueue::AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance) {
+    const MeshData& data = mesh.Data();
     const auto opaque = static_cast<std::uint32_t>(data.OpaqueIndices.size());
     const auto translucent = static_cast<std::uint32_t>(data.TranslucentIndices.size());
     const float alpha = instance.Tint.w * draw.Material->Color.A;
-    const auto add = [&](Pass pass, std::uint32_t count) {
+    const auto add = [&](Pass pass, std::uint32_t count, bool shines) {
         draw.Pass = pass;
         draw.IndexCount = count;
+        draw.Shines = shines;
         if (count > 0 && alpha > 0) {
             _items.push_back({draw, instance, distance});
         }
         draw.FirstIndex += count;
     };
     if (draw.Material->Blend != BlendMode::Opaque || alpha < 1) {
-        add(Pass::Blended, opaque + translucent);
+        add(Pass::Blended, opaque + translucent, mesh.Shines());
         return;
     }
-    add(draw.Pass, opaque);
+    // What shines is drawn apart, so that the rest takes the cheaper shader.
+    const std::uint32_t shining = mesh.ShiningOpaqueIndices();
+    const Pass pass = draw.Pass;
+    add(pass, opaque - shining, false);
+    add(pass, shining, true);
     const bool onlyShadows = translucent > 0 &&
                              data.Vertices[data.TranslucentIndices.front()].Finish == SurfaceFinish::Shadow &&
                              data.Vertices[data.TranslucentIndices.back()].Finish == SurfaceFinish::Shadow;
     if (!onlyShadows || _shadows) {
-        add(onlyShadows ? Pass::Decal : Pass::Blended, translucent);
+        add(onlyShadows ? Pass::Decal : Pass::Blended, translucent, mesh.TranslucentShines());
     }
 }
 
@@ -298,6 +304,7 @@ void RenderQueue::Batch() {
             ++shared->InstanceCount;
         } else {
             shared->IndexCount += item.Draw.IndexCount;
+            shared->Shines = shared->Shines || item.Draw.Shines;
         }
     }
     std::uint32_t instanceCount = 0;

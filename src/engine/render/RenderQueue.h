@@ -37,6 +37,7 @@ public:
         const engine::Mesh* Mesh = nullptr; ///< Null for a range of the queue's own indices.
         const engine::Material* Material = nullptr;
         bool Mirrored = false;
+        bool Shines = false; ///< Some of its triangles are metal, glass or windows.
         /// A mesh's opaque indices come first, then its translucent ones.
         std::uint32_t FirstIndex = 0;
         std::uint32_t IndexCount = 0;
@@ -84,7 +85,7 @@ private:
 
     void Aim(const Camera& camera);
     void AddSky(const Camera& camera);
-    void AddParts(Draw draw, const MeshData& data, const Instance& instance, float distance);
+    void AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance);
     void AddOwn(Pass pass, const Material& material, std::size_t firstIndex, float distance);
     void Batch();
 

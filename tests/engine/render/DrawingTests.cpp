@@ -174,6 +174,41 @@ TEST_F(Drawing, GlobalValuesChangeThePicture) {
     EXPECT_EQ(with("_FogIntensity", 1), Green);
 }
 
+TEST_F(Drawing, MetalAndCharactersKeepTheirLightBesideMatteSurfaces) {
+    // Side by side, in the order of the queue: each draw takes the shader that its surface needs, and its material,
+    // also where the material stays the same. Grey, so that no channel is lit beyond white.
+    const auto grey = std::make_shared<Material>();
+    grey->Color = {0.5f, 0.5f, 0.5f};
+    const std::shared_ptr<Material> character = grey->Copy();
+    character->Values.SetFloat("_IsPlayer", 1);
+    const std::shared_ptr<Mesh> matte = Square(SurfaceFinish::Matte);
+    Place({-2.5f, 0, 4}, matte).GetComponent<MeshRenderer>()->SetMaterial(grey);
+    Place({0, 0, 4.01f}, Square(SurfaceFinish::Metal)).GetComponent<MeshRenderer>()->SetMaterial(grey);
+    Place({2.5f, 0, 4.02f}, matte).GetComponent<MeshRenderer>()->SetMaterial(character);
+    // Below them one model of both, its metal first.
+    MeshData both = Square(SurfaceFinish::Metal)->Data();
+    for (const MeshVertex& vertex : matte->Data().Vertices) {
+        both.Vertices.push_back({vertex.Position + Vec3(-2.5f, 0, 0), vertex.Normal, vertex.Rgba, vertex.Finish});
+    }
+    both.OpaqueIndices.insert(both.OpaqueIndices.end(), {4, 5, 6, 4, 6, 7});
+    Place({0, -2.5f, 4}, std::make_shared<Mesh>(both)).GetComponent<MeshRenderer>()->SetMaterial(grey);
+    const Bitmap picture = Screen->Capture();
+    const auto at = [&](float x, float y = 0) {
+        const Vec3 onScreen = Eye->WorldToScreenPoint({x, y + 0.5f, 4});
+        const std::uint8_t* pixel = picture.At(FloorToInt(onScreen.x), picture.Height - 1 - FloorToInt(onScreen.y));
+        return glm::ivec3(pixel[0], pixel[1], pixel[2]);
+    };
+    const glm::ivec3 plain = at(-2.5f);
+    for (const float x : {-2.5f, 0.0f, 2.5f}) {
+        EXPECT_GT(at(x).x, 40) << "in its material's colour, at " << x;
+    }
+    // Drawn as matte, either would have exactly the colour of the first.
+    EXPECT_GT(glm::distance(Vec3(at(0)), Vec3(plain)), 10) << "metal takes a reflection";
+    EXPECT_NE(at(2.5f), plain) << "a character takes its own light";
+    EXPECT_EQ(at(-2.5f, -2.5f), plain) << "the matte part of a model that also shines";
+    EXPECT_GT(glm::distance(Vec3(at(0, -2.5f)), Vec3(plain)), 10) << "its metal part";
+}
+
 TEST_F(Drawing, AFigureFollowsItsBones) {
     const Ref<SceneObject> figure = SceneObject::Create("Figure");
     figure->SetPosition({0, 0, 8});

@@ -24,12 +24,18 @@ void ClearFor(const Camera& camera) {
 
 SceneDrawer::SceneDrawer(GpuResources& resources)
     : _resources(resources),
-      _program(resources.MakeProgram(SceneShader::VertexSource(), SceneShader::FragmentSource())),
       _perFrame(resources.MakeGeometry()),
       _stream(resources.MakeGeometry()),
-      _surfaceLocation(glGetUniformLocation(_program->Program, "surface")),
       _software(IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
     DescribeSceneVertices();
+    for (const bool character : {false, true}) {
+        for (const bool shines : {false, true}) {
+            const SceneShader::Variant variant{character, shines};
+            Program& program = _programs[static_cast<std::size_t>(variant.Index())];
+            program.Object = resources.MakeProgram(SceneShader::VertexSource(variant), SceneShader::FragmentSource());
+            program.SurfaceLocation = glGetUniformLocation(program.Object->Program, "surface");
+        }
+    }
 }
 
 void SceneDrawer::Gather(const Camera& camera, bool shadows) {
@@ -86,7 +92,6 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
 
     ClearFor(camera);
     glEnable(GL_DEPTH_TEST);
-    glUseProgram(_program->Program);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _perFrame->Buffers[1]);
     glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_STREAM_DRAW);
     glBindVertexArray(_stream->VertexArray);
@@ -101,10 +106,22 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
     constexpr int TrianglesPerFlush = 6000;
     int nextFlush = statistics.Triangles + TrianglesPerFlush / 4;
     const Material* material = nullptr;
+    const Program* program = nullptr;
+    SurfaceUniforms surface{};
     for (const RenderQueue::Draw& draw : _queue.Draws()) {
-        if (std::exchange(material, draw.Material) != draw.Material) {
-            const SurfaceUniforms surface = SurfaceUniforms::Of(*material);
-            glUniform4fv(_surfaceLocation, 3, &surface.Color.x);
+        const bool newMaterial = std::exchange(material, draw.Material) != draw.Material;
+        if (newMaterial) {
+            surface = SurfaceUniforms::Of(*material);
+        }
+        const SceneShader::Variant variant{.Character = surface.Marks.x != 0, .Shines = draw.Shines};
+        const Program& wanted = _programs[static_cast<std::size_t>(variant.Index())];
+        // Each program keeps its own uniforms.
+        const bool newProgram = std::exchange(program, &wanted) != &wanted;
+        if (newProgram) {
+            glUseProgram(wanted.Object->Program);
+        }
+        if (newProgram || newMaterial) {
+            glUniform4fv(wanted.SurfaceLocation, 3, &surface.Color.x);
         }
         Issue(draw, upsideDown);
         statistics.Triangles += static_cast<int>(draw.IndexCount / 3 * draw.InstanceCount);

@@ -22,11 +22,15 @@ public:
 private:
     void Issue(const RenderQueue::Draw& draw, bool upsideDown);
 
+    struct Program {
+        std::shared_ptr<GpuObject> Object;
+        GLint SurfaceLocation = -1;
+    };
+
     GpuResources& _resources;
-    std::shared_ptr<GpuObject> _program;
-    std::shared_ptr<GpuObject> _perFrame; ///< Its buffers hold the instances and the view's uniforms.
+    std::array<Program, SceneShader::Variants> _programs; ///< By `SceneShader::Variant::Index()`.
+    std::shared_ptr<GpuObject> _perFrame;                 ///< Its buffers hold the instances and the view's uniforms.
     std::shared_ptr<GpuObject> _stream;
-    GLint _surfaceLocation;
     bool _software;
     RenderQueue _queue;
     LookReader _look;

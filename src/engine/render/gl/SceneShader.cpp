@@ -45,8 +45,7 @@ vec2 bendOffset(float distance) {
     return bend.x * vec2(bend.z * d * d, (bend.y * d - Curvature) * d * d - FallCurvature * fall * fall);
 }
 
-vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) {
-    float character = surface[2].x;
+vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish, float character) {
     float facing = dot(normal, toEye);
     // Characters are round, and keep more of their shading.
     float sunlit = saturate(dot(normal, toLight.xyz) * mix(0.8, 0.62, character) + 0.3);
@@ -58,6 +57,7 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     lighting *= mix(vec3(1.0), vec3(0.42, 0.46, 0.74), grading.w * (1.0 - character * 0.6));
     vec3 lit = base * lighting;
 
+#if SHINES
     vec3 mirrored = 2.0 * facing * normal - toEye;
     float highlight = saturate(dot(mirrored, glint.xyz));
     highlight *= highlight;
@@ -65,18 +65,26 @@ vec3 illuminate(vec3 base, vec3 normal, vec3 toEye, float height, float finish) 
     vec3 glassy = mix(lit, reflection(glass, mirrored.y + fract(height * 0.23) - 0.4), 0.4);
     lit = finish == Metal ? metallic : finish == Glass || finish == Window ? glassy : lit;
     lit = mix(lit, vec3(1.0, 0.85, 0.48), finish == Window ? saturate(grading.w * 2.2) : 0.0);
+#endif
 
+#if CHARACTER
     float rim = saturate(1.0 - facing);
     rim *= rim;
     // Where a character's outline turns to the sky it catches the sky's light, so that close up it stands out from
     // what is behind it.
     vec3 skyRim = mix(vec3(1.0), sky.rgb, 0.35) * (rim * rim * saturate(0.45 + normal.y) * 0.6);
-    return lit + character * (rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7) + skyRim);
+    lit += character * (rim * (0.07 + overrideColor.rgb * overrideColor.a * 0.7) + skyRim);
+#endif
+    return lit;
 }
 
 void main() {
     float finish = normalAndFinish.w;
+#if CHARACTER
     float character = surface[2].x;
+#else
+    const float character = 0.0;
+#endif
     vec4 local = vec4(position, 1.0);
     vec3 world = vec3(dot(row0, local), dot(row1, local), dot(row2, local));
     vec3 normal = normalAndFinish.xyz;
@@ -89,7 +97,7 @@ void main() {
 
     vec4 base = paint * tint * surface[0];
     bool unlit = finish == Glow || finish > Window || surface[1].z > 0.0;
-    vec3 rgb = unlit ? base.rgb : illuminate(base.rgb, normal, toEye, height, finish);
+    vec3 rgb = unlit ? base.rgb : illuminate(base.rgb, normal, toEye, height, finish, character);
     // See-through glass is clear where it faces the camera, like a soap bubble.
     float edge = 1.0 - abs(dot(normal, toEye));
     base.a = finish == Glass && base.a < 1.0 ? saturate(base.a * (0.15 + 3.0 * edge * edge)) : base.a;
@@ -135,11 +143,13 @@ const DirectionalLight* LightFor(const Camera& camera) {
 
 } // namespace
 
-std::string SceneShader::VertexSource() {
-    return fmt::format("const float FlatWithin = {:f}, FallsFrom = {:f}, HiddenFrom = {:f}, Curvature = {:f}, "
+std::string SceneShader::VertexSource(SceneShader::Variant variant) {
+    return fmt::format("#define CHARACTER {:d}\n#define SHINES {:d}\n"
+                       "const float FlatWithin = {:f}, FallsFrom = {:f}, HiddenFrom = {:f}, Curvature = {:f}, "
                        "FallCurvature = {:f}, FogReach = {:f};{}",
-                       WorldBend::FlatWithin, WorldBend::FallsFrom, WorldBend::HiddenFrom, WorldBend::Curvature,
-                       WorldBend::FallCurvature, DistanceFog::Reach, VertexBody);
+                       variant.Character, variant.Shines, WorldBend::FlatWithin, WorldBend::FallsFrom,
+                       WorldBend::HiddenFrom, WorldBend::Curvature, WorldBend::FallCurvature, DistanceFog::Reach,
+                       VertexBody);
 }
 
 std::string_view SceneShader::FragmentSource() {

@@ -13,10 +13,20 @@ class Material;
 class RenderQueue;
 class Texture;
 
-/// The one shader of the scene. All light, fog and sky is worked out per vertex, as a software rasteriser pays dearly
-/// for every operation on a pixel.
+/// The shader of the scene, in versions. All light, fog and sky is worked out per vertex, as a software rasteriser pays
+/// dearly for every operation on a pixel.
 struct SceneShader {
-    [[nodiscard]] static std::string VertexSource();
+    /// What a draw needs of the shader. A software device shades vertices on the thread that draws, and a draw without
+    /// a character or a shine is shaded faster by a version that leaves them out.
+    struct Variant {
+        bool Character = false; ///< A surface with the characters' light and outline.
+        bool Shines = false;    ///< Some of its vertices are metal, glass or windows.
+
+        [[nodiscard]] int Index() const { return (Character ? 2 : 0) + (Shines ? 1 : 0); }
+    };
+    static constexpr int Variants = 4;
+
+    [[nodiscard]] static std::string VertexSource(Variant variant);
     [[nodiscard]] static std::string_view FragmentSource();
 };
 
