@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 
+// The state's layout, so that a digest needs no allocation of its own.
+#define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
 namespace kestrel::engine {
@@ -47,7 +49,9 @@ void SceneDrawer::Gather(const Camera& camera, bool shadows) {
 
 std::uint64_t SceneDrawer::Digest() const {
     const Camera& camera = *_camera;
-    XXH3_state_t* state = XXH3_createState();
+    XXH3_state_t hashing;
+    XXH3_state_t* state = &hashing;
+    XXH3_INITSTATE(state);
     XXH3_64bits_reset(state);
     const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
     const Color& back = camera.Background;
@@ -76,9 +80,7 @@ std::uint64_t SceneDrawer::Digest() const {
         add(std::span(what));
         add(std::span(&surface, 1));
     }
-    const std::uint64_t digest = XXH3_64bits_digest(state);
-    XXH3_freeState(state);
-    return digest;
+    return XXH3_64bits_digest(state);
 }
 
 void SceneDrawer::Draw(FrameStatistics& statistics) {
