@@ -12,12 +12,6 @@ namespace {
 
 constexpr AnimatorId SpeedParam = "Speed";
 
-/// `Euler({0, degrees, 0})` to the bit, whose two level turns are exact identities, for a third of its sines.
-Quat Yaw(float degrees) {
-    const float half = glm::radians(degrees) * 0.5f;
-    return {std::cos(half), 0, std::sin(half), 0};
-}
-
 template <class Reaction>
 void ForEachFired(EcsWorld& world, const auto& react) {
     for (const Entity entity : world.Filter<FireStateComponent, Reaction>()) {
@@ -69,7 +63,8 @@ void PhasedRotatorSystem::Run(EcsSystems&) {
         if (prop.Rotator) {
             // Wrapped in double precision: after an hour a float angle visibly stutters.
             const auto angle = static_cast<float>(std::fmod(time * prop.RotationSpeed + prop.SpawnZ * prop.Phase, 360));
-            prop.Rotator->SetLocalRotation(Yaw(prop.ScaleZ * angle));
+            // One turn about the upright, the same as `Euler({0, angle, 0})` for a third of its sines.
+            prop.Rotator->SetLocalRotation(glm::angleAxis(glm::radians(prop.ScaleZ * angle), axis::Up));
         }
     }
 }
