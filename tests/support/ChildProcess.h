@@ -15,6 +15,7 @@ public:
                           const std::string& input = {});
     ~ChildProcess();
 
+    [[nodiscard]] pid_t Id() const { return _id; }
     void Signal(int number) const;
     [[nodiscard]] bool IsRunning();
     /// The exit code; 128 and the number of a signal that ended it.

@@ -1,8 +1,8 @@
 #include "engine/http/HttpTransfers.h"
 
-#include <algorithm>
+#include "engine/http/CurlLibrary.h"
 
-#include <curl/curl.h>
+#include <algorithm>
 
 namespace kestrel::engine {
 namespace {
@@ -11,8 +11,7 @@ constexpr long MaxRedirects = 10;
 constexpr int IdleWaitMilliseconds = 1000;
 
 CURLM* MakeMulti() {
-    static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = initialized == CURLE_OK ? curl_multi_init() : nullptr;
+    CURLM* multi = Curl().MultiInit();
     if (!multi) {
         throw HttpTransportException(HttpFailure::Other, "The HTTP library did not start");
     }
@@ -51,27 +50,27 @@ public:
 
     ~Transfer() {
         if (_multi) {
-            curl_multi_remove_handle(_multi, _easy);
+            Curl().MultiRemoveHandle(_multi, _easy);
         }
-        curl_easy_cleanup(_easy);
-        curl_slist_free_all(_headers);
+        Curl().EasyCleanup(_easy);
+        Curl().SlistFreeAll(_headers);
     }
 
     [[nodiscard]] bool Owns(const CURL* easy) const { return easy == _easy; }
 
     void Begin(CURLM* multi) {
-        _easy = curl_easy_init();
+        _easy = Curl().EasyInit();
         SetAddress();
         SetMethodAndBody();
         SetHeaders();
-        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().EasySetOpt(_easy, CURLOPT_NOSIGNAL, 1L);
         // Dropping a transfer must not wait for a name lookup that hangs.
-        curl_easy_setopt(_easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive<&Transfer::OnBody>);
-        curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(_easy, CURLOPT_HEADERFUNCTION, &Transfer::Receive<&Transfer::OnHeader>);
-        curl_easy_setopt(_easy, CURLOPT_HEADERDATA, this);
-        if (curl_multi_add_handle(multi, _easy) == CURLM_OK) {
+        Curl().EasySetOpt(_easy, CURLOPT_QUICK_EXIT, 1L);
+        Curl().EasySetOpt(_easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive<&Transfer::OnBody>);
+        Curl().EasySetOpt(_easy, CURLOPT_WRITEDATA, this);
+        Curl().EasySetOpt(_easy, CURLOPT_HEADERFUNCTION, &Transfer::Receive<&Transfer::OnHeader>);
+        Curl().EasySetOpt(_easy, CURLOPT_HEADERDATA, this);
+        if (Curl().MultiAddHandle(multi, _easy) == CURLM_OK) {
             _multi = multi;
         } else {
             End(CURLE_FAILED_INIT);
@@ -81,11 +80,11 @@ public:
     void End(CURLcode code) {
         if (code != CURLE_OK) {
             // The fixed text of the code: the detailed one may quote the address.
-            _outcome.TrySetResult(HttpOutcome{{}, FailureOf(code), curl_easy_strerror(code)});
+            _outcome.TrySetResult(HttpOutcome{{}, FailureOf(code), Curl().EasyStrError(code)});
             return;
         }
         long status = 0;
-        curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().EasyGetInfo(_easy, CURLINFO_RESPONSE_CODE, &status);
         _response.Status = static_cast<int>(status);
         if (_response.ReasonPhrase.empty()) {
             _response.ReasonPhrase = StandardReasonPhrase(_response.Status);
@@ -95,39 +94,39 @@ public:
 
 private:
     void SetAddress() {
-        curl_easy_setopt(_easy, CURLOPT_URL, _request.Address.ToString().c_str());
-        curl_easy_setopt(_easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
-        curl_easy_setopt(_easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                         _request.Address.Scheme() == "https" ? "https" : "http,https");
+        Curl().EasySetOpt(_easy, CURLOPT_URL, _request.Address.ToString().c_str());
+        Curl().EasySetOpt(_easy, CURLOPT_PROXY, "");
+        Curl().EasySetOpt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().EasySetOpt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().EasySetOpt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
+        Curl().EasySetOpt(_easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                          _request.Address.Scheme() == "https" ? "https" : "http,https");
     }
 
     void SetMethodAndBody() {
         const std::string& method = _request.Method;
         if (_request.Body || method == "POST" || method == "PUT") {
             const std::string& body = _request.Body ? *_request.Body : _request.Body.emplace();
-            curl_easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-            curl_easy_setopt(_easy, CURLOPT_POSTFIELDS, body.data());
+            Curl().EasySetOpt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            Curl().EasySetOpt(_easy, CURLOPT_POSTFIELDS, body.data());
         }
         if (method == "HEAD") {
-            curl_easy_setopt(_easy, CURLOPT_NOBODY, 1L);
+            Curl().EasySetOpt(_easy, CURLOPT_NOBODY, 1L);
         } else if (method != (_request.Body ? "POST" : "GET")) {
-            curl_easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            Curl().EasySetOpt(_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         }
     }
 
     void SetHeaders() {
         // A name with nothing after its colon takes away the library's own line; "name;" sends an empty one.
-        _headers = curl_slist_append(_headers, "Expect:");
+        _headers = Curl().SlistAppend(_headers, "Expect:");
         if (!_request.Headers.Find("Content-Type")) {
-            _headers = curl_slist_append(_headers, "Content-Type:");
+            _headers = Curl().SlistAppend(_headers, "Content-Type:");
         }
         for (const auto& [name, value] : _request.Headers.Lines()) {
-            _headers = curl_slist_append(_headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
+            _headers = Curl().SlistAppend(_headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
         }
-        curl_easy_setopt(_easy, CURLOPT_HTTPHEADER, _headers);
+        Curl().EasySetOpt(_easy, CURLOPT_HTTPHEADER, _headers);
     }
 
     template <void (Transfer::*Handler)(std::string_view)>
@@ -173,31 +172,31 @@ HttpTransfers::~HttpTransfers() {
         const std::lock_guard lock(_mutex);
         _stopping = true;
     }
-    curl_multi_wakeup(_multi);
+    Curl().MultiWakeup(_multi);
     _thread.join();
     _running.clear();
-    curl_multi_cleanup(_multi);
+    Curl().MultiCleanup(_multi);
 }
 
 std::uint64_t HttpTransfers::Start(HttpRequest request, TaskCompletionSource<HttpOutcome> outcome) {
     const std::lock_guard lock(_mutex);
     _starting.emplace(++_lastId, std::make_unique<Transfer>(std::move(request), std::move(outcome)));
-    curl_multi_wakeup(_multi);
+    Curl().MultiWakeup(_multi);
     return _lastId;
 }
 
 void HttpTransfers::Abort(std::uint64_t id) {
     const std::lock_guard lock(_mutex);
     _aborting.push_back(id);
-    curl_multi_wakeup(_multi);
+    Curl().MultiWakeup(_multi);
 }
 
 void HttpTransfers::Run() {
     while (TakeOrders()) {
         int stillRunning = 0;
-        curl_multi_perform(_multi, &stillRunning);
+        Curl().MultiPerform(_multi, &stillRunning);
         FinishEnded();
-        curl_multi_poll(_multi, nullptr, 0, IdleWaitMilliseconds, nullptr);
+        Curl().MultiPoll(_multi, nullptr, 0, IdleWaitMilliseconds, nullptr);
     }
 }
 
@@ -222,7 +221,7 @@ bool HttpTransfers::TakeOrders() {
 
 void HttpTransfers::FinishEnded() {
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+    while (const CURLMsg* message = Curl().MultiInfoRead(_multi, &queued)) {
         const auto found =
             std::ranges::find_if(_running, [&](const auto& entry) { return entry.second->Owns(message->easy_handle); });
         if (message->msg == CURLMSG_DONE && found != _running.end()) {

@@ -12,6 +12,7 @@
 #include "gamedata/Collection.h"
 #include "gamedata/Currencies.h"
 #include "net/connection/NetworkConnectionListener.h"
+#include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
 #include "standins/sdks/StandInSdks.h"
@@ -315,6 +316,22 @@ TEST(OnlineServices, OfflineOneAdvertErrorIsReportedEveryTwoMinutes) {
         }
     }
     EXPECT_THAT(codes, ElementsAre(1, 2, 4, 6));
+}
+
+/// The HTTP library brings a score of libraries of its own, so it is opened by the first transfer and not before.
+TEST(OnlineServices, OnlyAGameWithServicesLoadsTheHttpLibrary) {
+    for (const std::string services : {"none", "builtin"}) {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        // The last step outlasts the look at what the driver has mapped, after which it is ended.
+        ChildProcess game(
+            {(BinFolder() / "kestrel-drive").string(), "--data-dir", saves.Path().string(), "--services", services}, {},
+            "until Home 1200\nstep 120\ntap 270 600\nuntil Run 600\nstep 600\nstep 1000000\n");
+        ASSERT_TRUE(AwaitAnswers(game, 5)) << game.ErrorOutput();
+        const std::string maps = ReadFile(fmt::format("/proc/{}/maps", game.Id()));
+        EXPECT_EQ(maps.find("libcurl") != std::string::npos, services == "builtin") << services;
+        EXPECT_THAT(game.Output(), HasSubstr(R"("state":"Run")")) << services;
+    }
 }
 
 } // namespace
