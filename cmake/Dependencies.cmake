@@ -9,6 +9,6 @@ find_package(ZLIB REQUIRED)
 find_package(GTest REQUIRED)
 
 # Each of these becomes the target PkgConfig::<name>.
-foreach(name sdl2 SDL2_image glesv2 bullet openal freetype2 harfbuzz icu-uc libcurl cpp-httplib libxxhash)
+foreach(name sdl2 SDL2_image glesv2 bullet openal freetype2 harfbuzz icu-uc libcurl cpp-httplib libxxhash nettle)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET GLOBAL ${name})
 endforeach()

@@ -1,20 +1,15 @@
 #include "engine/crypto/Digest.h"
 
-#include "engine/base/Exception.h"
 #include "engine/crypto/ByteText.h"
 
-#include <openssl/evp.h>
+#include <nettle/md5.h>
+#include <nettle/sha1.h>
+#include <variant>
 #include <xxhash.h>
 
 namespace kestrel::engine {
 
 namespace {
-
-void Require(bool succeeded) {
-    if (!succeeded) {
-        throw Exception("The digest library failed");
-    }
-}
 
 std::string DigestOf(DigestKind kind, std::string_view bytes) {
     Digest digest(kind);
@@ -25,27 +20,47 @@ std::string DigestOf(DigestKind kind, std::string_view bytes) {
 } // namespace
 
 struct Digest::Context {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Handle{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+    std::variant<sha1_ctx, md5_ctx> State;
 };
 
 Digest::Digest(DigestKind kind) : _context(std::make_unique<Context>()) {
-    const EVP_MD* algorithm = kind == DigestKind::Sha1 ? EVP_sha1() : EVP_md5();
-    Require(_context->Handle && EVP_DigestInit_ex(_context->Handle.get(), algorithm, nullptr) == 1);
+    if (kind == DigestKind::Sha1) {
+        sha1_init(&_context->State.emplace<sha1_ctx>());
+    } else {
+        md5_init(&_context->State.emplace<md5_ctx>());
+    }
 }
 
 Digest::~Digest() = default;
 
 void Digest::Append(std::string_view bytes) {
-    Require(EVP_DigestUpdate(_context->Handle.get(), bytes.data(), bytes.size()) == 1);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::visit(
+        [&]<class State>(State& state) {
+            if constexpr (std::is_same_v<State, sha1_ctx>) {
+                sha1_update(&state, bytes.size(), data);
+            } else {
+                md5_update(&state, bytes.size(), data);
+            }
+        },
+        _context->State);
 }
 
 std::string Digest::Result() const {
-    const Context copy;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    Require(copy.Handle && EVP_MD_CTX_copy_ex(copy.Handle.get(), _context->Handle.get()) == 1);
-    Require(EVP_DigestFinal_ex(copy.Handle.get(), digest, &length) == 1);
-    return {reinterpret_cast<const char*>(digest), length};
+    // Taken from a copy, as taking it starts the state afresh.
+    return std::visit(
+        []<class State>(State state) {
+            std::string digest;
+            if constexpr (std::is_same_v<State, sha1_ctx>) {
+                digest.resize(SHA1_DIGEST_SIZE);
+                sha1_digest(&state, digest.size(), reinterpret_cast<std::uint8_t*>(digest.data()));
+            } else {
+                digest.resize(MD5_DIGEST_SIZE);
+                md5_digest(&state, digest.size(), reinterpret_cast<std::uint8_t*>(digest.data()));
+            }
+            return digest;
+        },
+        _context->State);
 }
 
 std::string Digest::Sha1(std::string_view bytes) {

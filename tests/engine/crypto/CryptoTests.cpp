@@ -1,5 +1,6 @@
 #include "engine/base/Exception.h"
 #include "engine/crypto/ByteText.h"
+#include "engine/crypto/Cipher.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Gzip.h"
 
@@ -14,6 +15,16 @@ TEST(Digest, MatchesThePublishedVectorsAlsoInPieces) {
     EXPECT_EQ(pieces.Result(), Digest::Sha1("a"));
     pieces.Append("bc");
     EXPECT_EQ(Hex::Encode(pieces.Result()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST(Aes128, MatchesThePublishedVector) {
+    const auto block = [](std::string_view hex) {
+        Aes128::Block bytes{};
+        std::ranges::copy(*Hex::Decode(hex), bytes.begin());
+        return bytes;
+    };
+    Aes128 cipher(block("000102030405060708090a0b0c0d0e0f"));
+    EXPECT_EQ(cipher.Encrypt(block("00112233445566778899aabbccddeeff")), block("69c4e0d86a7b0430d8cdb78070b4c55a"));
 }
 
 TEST(Base64, RoundTripsEveryPaddingAndRefusesMalformedText) {
