@@ -1,8 +1,30 @@
 #include "standins/server/StandInServer.h"
 
-#include <httplib.h>
+#include "standins/server/loopback/LoopbackListener.h"
+
+#include <condition_variable>
+#include <dlfcn.h>
+#include <regex>
 
 namespace kestrel::standins {
+namespace {
+
+/// The module beside the program, opened once and kept for the process's life.
+loopback::Open OpenModule() {
+    static const loopback::Open open = [] {
+        const std::filesystem::path module =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / loopback::ModuleName;
+        void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* entry = library ? dlsym(library, loopback::OpenName) : nullptr;
+        if (!entry) {
+            throw IOException(fmt::format("The built-in services cannot load their server: {}", dlerror()));
+        }
+        return reinterpret_cast<loopback::Open>(entry);
+    }();
+    return open;
+}
+
+} // namespace
 
 class StandInServer::Listener {
 public:
@@ -13,27 +35,10 @@ public:
     };
 
     explicit Listener(std::function<DateTime()> now) : _now(std::move(now)) {
-        const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-            Serve(request, response);
-        };
-        _server.Get(".*", serve).Post(".*", serve);
-        _server.new_task_queue = [] { return new httplib::ThreadPool(ThreadCount); };
-        // An idle connection would hold a thread, and with it the end of the game.
-        _server.set_keep_alive_max_count(1).set_keep_alive_timeout(1).set_read_timeout(1, 0).set_tcp_nodelay(true);
-        _server.set_payload_max_length(MaxBodyBytes);
-        // In place of the library's default, under which another program could share the port.
-        _server.set_socket_options([](socket_t) {});
-        Port = _server.bind_to_any_port("127.0.0.1");
-        if (Port <= 0) {
-            throw IOException("The built-in services found no free port on loopback");
-        }
-        _thread = std::thread([this] {
-            _server.listen_after_bind();
-            _ended = true;
-        });
-        // The library ignores a stop that comes before it listens.
-        while (!_server.is_running() && !_ended) {
-            std::this_thread::yield();
+        try {
+            OpenModule()([this](loopback::Exchange& exchange) { Serve(exchange); }, _server);
+        } catch (const std::runtime_error& error) {
+            throw IOException(fmt::format("The built-in services found {}", error.what()));
         }
     }
 
@@ -43,23 +48,20 @@ public:
             _stopping = true;
         }
         _stopRequested.notify_all();
-        _server.stop();
-        _thread.join();
+        _server.reset();
     }
 
-    int Port = 0;
+    [[nodiscard]] int Port() const { return _server->Port(); }
+
     std::mutex Mutex;
     std::vector<Route> Routes;
     Interceptor Intercept;
 
 private:
-    static constexpr std::size_t ThreadCount = 8;
-    static constexpr std::size_t MaxBodyBytes = 8 << 20;
-
-    void Serve(const httplib::Request& received, httplib::Response& sent) {
+    void Serve(loopback::Exchange& exchange) {
         std::unique_lock lock(Mutex);
-        ServiceRequest request{received.method, received.path, {}, received.body, {}, _now()};
-        ServiceResponse response = Dispatch(received.headers, request);
+        ServiceRequest request{exchange.Method, exchange.Path, {}, exchange.Body, {}, _now()};
+        ServiceResponse response = Dispatch(exchange.Headers, request);
         if (Intercept) {
             Intercept(request, response);
         }
@@ -67,22 +69,17 @@ private:
         _stopRequested.wait_for(lock, delay, [&] { return _stopping || delay.count() <= 0; });
         lock.unlock();
 
-        sent.status = response.Status;
+        exchange.Status = response.Status;
         if (!response.OmitDate) {
-            sent.set_header("Date", request.Now.ToHttpString());
+            exchange.Date = request.Now.ToHttpString();
         }
-        if (!response.CutOff) {
-            sent.set_content(response.Body, response.ContentType.c_str());
-            return;
-        }
-        sent.set_content_provider(response.Body.size() + 1, response.ContentType.c_str(),
-                                  [body = response.Body](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                      sink.write(body.data(), body.size() / 2);
-                                      return false;
-                                  });
+        exchange.Answer = std::move(response.Body);
+        exchange.ContentType = std::move(response.ContentType);
+        exchange.CutOff = response.CutOff;
     }
 
-    ServiceResponse Dispatch(const httplib::Headers& headers, ServiceRequest& request) const {
+    ServiceResponse Dispatch(const std::vector<std::pair<std::string, std::string>>& headers,
+                             ServiceRequest& request) const {
         try {
             for (const auto& [name, value] : headers) {
                 request.Headers.Set(name, value);
@@ -104,11 +101,9 @@ private:
     }
 
     std::function<DateTime()> _now;
-    httplib::Server _server;
     std::condition_variable _stopRequested;
     bool _stopping = false;
-    std::atomic<bool> _ended = false;
-    std::thread _thread;
+    std::unique_ptr<loopback::Listener> _server; ///< Last, so that it stops before what its threads use is gone.
 };
 
 StandInServer::StandInServer(std::function<DateTime()> now) : _listener(std::make_unique<Listener>(std::move(now))) {}
@@ -116,7 +111,7 @@ StandInServer::StandInServer(std::function<DateTime()> now) : _listener(std::mak
 StandInServer::~StandInServer() = default;
 
 Uri StandInServer::Address() const {
-    return Uri("http://127.0.0.1:" + std::to_string(_listener->Port));
+    return Uri("http://127.0.0.1:" + std::to_string(_listener->Port()));
 }
 
 void StandInServer::Route(std::string method, const std::string& pattern, Handler handler) {
