@@ -1,8 +1,9 @@
 #include "engine/crypto/ByteText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
-#include <openssl/evp.h>
+#include <nettle/base64.h>
 
 namespace kestrel::engine {
 
@@ -30,26 +31,31 @@ std::optional<std::string> Hex::Decode(std::string_view text) {
 }
 
 std::string Base64::Encode(std::string_view bytes) {
-    std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
-    text.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size())));
+    std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(text.data(), bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
     return text;
 }
 
 std::optional<std::string> Base64::Decode(std::string_view text) {
-    // The library decodes padding as zero bytes, wherever it stands.
     const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    if (text.size() % 4 != 0 || text.find('=') < text.size() - padding) {
+    const std::string_view digits = text.substr(0, text.size() - padding);
+    const auto isDigit = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    };
+    // The library would skip spaces and line breaks, which this text never has.
+    if (text.size() % 4 != 0 || !std::ranges::all_of(digits, isDigit)) {
         return std::nullopt;
     }
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int length =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (length < static_cast<int>(padding)) {
+    base64_decode_ctx state{};
+    base64_decode_init(&state);
+    std::string bytes(BASE64_DECODE_LENGTH(text.size()), '\0');
+    std::size_t length = bytes.size();
+    if (base64_decode_update(&state, &length, reinterpret_cast<std::uint8_t*>(bytes.data()), text.size(),
+                             text.data()) != 1 ||
+        base64_decode_final(&state) != 1) {
         return std::nullopt;
     }
-    bytes.resize(length - padding);
+    bytes.resize(length);
     return bytes;
 }
 

@@ -33,7 +33,7 @@ TEST(Base64, RoundTripsEveryPaddingAndRefusesMalformedText) {
         EXPECT_EQ(Base64::Encode(bytes), text);
         EXPECT_EQ(Base64::Decode(text), bytes);
     }
-    for (const std::string_view text : {"Zg=", "Z=g=", "Zm!v", "===="}) {
+    for (const std::string_view text : {"Zg=", "Z=g=", "Zm!v", "====", "Zm9 ", "Zm\n="}) {
         EXPECT_EQ(Base64::Decode(text), std::nullopt) << text;
     }
 }
