@@ -27,13 +27,24 @@ void PictureCache::BeginFrame() {
 
 PictureCache::Shelf& PictureCache::ShelfFor(int width, int height) {
     const int shelfHeight = (height + ShelfStep - 1) / ShelfStep * ShelfStep;
+    Shelf* taller = nullptr; ///< The lowest of those with room that are more than a little too tall.
     for (Shelf& shelf : _shelves) {
-        if (shelf.Height >= shelfHeight && shelf.Height <= shelfHeight * 5 / 4 && shelf.Used + width <= PageSide) {
+        if (shelf.Height < shelfHeight || shelf.Used + width > PageSide) {
+            continue;
+        }
+        if (shelf.Height <= shelfHeight * 5 / 4) {
             return shelf;
+        }
+        if (!taller || shelf.Height < taller->Height) {
+            taller = &shelf;
         }
     }
     int top = _shelves.empty() ? 0 : _shelves.back().Top + _shelves.back().Height;
     if (_pages.empty() || top + shelfHeight > PageSide) {
+        // Rows left empty above a picture cost far less than another page, which the device holds whole.
+        if (taller) {
+            return *taller;
+        }
         _pages.push_back(Texture::Blank(PageSide, PageSide));
         _shelves.clear();
         top = 0;
