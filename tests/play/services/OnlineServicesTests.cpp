@@ -318,8 +318,9 @@ TEST(OnlineServices, OfflineOneAdvertErrorIsReportedEveryTwoMinutes) {
     EXPECT_THAT(codes, ElementsAre(1, 2, 4, 6));
 }
 
-/// The HTTP library brings a score of libraries of its own, so it is opened by the first transfer and not before.
-TEST(OnlineServices, OnlyAGameWithServicesLoadsTheHttpLibrary) {
+/// The HTTP libraries bring a score of libraries of their own, the TLS library among them, so the client is opened by
+/// the first transfer and the built-in services' server by their start, and neither before.
+TEST(OnlineServices, OnlyAGameWithServicesLoadsTheHttpLibraries) {
     for (const std::string services : {"none", "builtin"}) {
         const SaveFolder saves;
         saves.WriteVeteran();
@@ -329,7 +330,9 @@ TEST(OnlineServices, OnlyAGameWithServicesLoadsTheHttpLibrary) {
             "until Home 1200\nstep 120\ntap 270 600\nuntil Run 600\nstep 600\nstep 1000000\n");
         ASSERT_TRUE(AwaitAnswers(game, 5)) << game.ErrorOutput();
         const std::string maps = ReadFile(fmt::format("/proc/{}/maps", game.Id()));
-        EXPECT_EQ(maps.find("libcurl") != std::string::npos, services == "builtin") << services;
+        for (const std::string_view library : {"libcurl", "kestrel-loopback", "libssl", "libcrypto"}) {
+            EXPECT_EQ(maps.find(library) != std::string::npos, services == "builtin") << services << " " << library;
+        }
         EXPECT_THAT(game.Output(), HasSubstr(R"("state":"Run")")) << services;
     }
 }
