@@ -1,5 +1,7 @@
 #include "run/triggers/TriggerSystems.h"
 
+#include "run/boards/BoardComponents.h"
+#include "run/player/MovementComponents.h"
 #include "run/player/PlayerComponents.h"
 #include "run/triggers/TriggerComponents.h"
 #include "run/triggers/TutorialComponents.h"
@@ -7,6 +9,21 @@
 namespace kestrel::run {
 
 namespace {
+
+/// Whether the rider is already doing what the gesture starts.
+bool IsUnderWay(EcsWorld& world, Gesture gesture) {
+    const Entity player = world.FirstEntityWithComponent<Player>();
+    switch (gesture) {
+    case Gesture::Up:
+        return world.Has<Jumping>(player);
+    case Gesture::Down:
+        return world.Has<Rolling>(player) || world.Has<Diving>(player);
+    case Gesture::SingleTap:
+        return world.GetOrFallback<BoardRideComponent>(player).IsRiding();
+    default:
+        return false;
+    }
+}
 
 template <class Payload>
 EcsQuery& Triggered(EcsWorld& world) {
@@ -68,7 +85,8 @@ void TutorialTimeScaleInteractSystem::Run(EcsSystems&) {
 void TutorialGestureTimeScaleSystem::Run(EcsSystems&) {
     for (const Entity game : World().Filter<GameTimeScaleCurveComponent>()) {
         auto& slowMotion = World().Get<GameTimeScaleCurveComponent>(game);
-        if (Approximately(slowMotion.CurrentTime, 0) && slowMotion.BlockOtherGestures) {
+        const bool starting = Approximately(slowMotion.CurrentTime, 0);
+        if (starting && slowMotion.BlockOtherGestures) {
             BlockAllBut(World(), slowMotion.TimeScaleResetGesture);
         }
 
@@ -79,7 +97,9 @@ void TutorialGestureTimeScaleSystem::Run(EcsSystems&) {
             _shared->Time.Scale = std::max(slowMotion.Curve.Evaluate(progress), 0.0f);
         }
 
-        bool gestureMade = false;
+        // A player who swiped or tapped as the prompt came up is already under way, and is not asked again.
+        bool gestureMade =
+            starting && slowMotion.ResetWithGesture && IsUnderWay(World(), slowMotion.TimeScaleResetGesture);
         for (const GestureEvent event : _shared->Events.All<GestureEvent>()) {
             gestureMade = gestureMade || event.Gesture == slowMotion.TimeScaleResetGesture;
         }

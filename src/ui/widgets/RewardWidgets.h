@@ -33,6 +33,8 @@ public:
 
     virtual void ApplyContext(const RewardContext& rewardContext);
     virtual void OnClaim(const economy::ClaimResult& claimResult);
+    /// As a tap on the widget does, for a tap beside it; once a showing, as that is.
+    void Claim() { _claimButton->Click(); }
     void HideReward();
     /// Moves the widget into an overview of rewards, where closing leaves it visible.
     void ConvertToPreview(const Ref<SceneObject>& overviewRoot, float scale);

@@ -168,6 +168,21 @@ TEST(PlayerLadder, TheCoinsOfAStepFlyIntoTheBarOnATapAndEndExactlyThatMuchHigher
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(PlayerLadder, ATapOnTapToContinueBelowTheRewardTakesItAsATapOnTheRewardDoes) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
+    Play game(saves);
+    OpenPlayerLadder(game);
+    const int coins = Wallet(game, DataTags::Currencies::Coin);
+    game.Tap(RewardButton(game, "300")->Bounds.Center());
+    game.Reach("ScreenMysteryBoxReward", 120);
+    game.Press("TapToContinue");
+    game.Step(240);
+    EXPECT_EQ(Bar(game, DataTags::Currencies::Coin), coins + 300);
+    EXPECT_FALSE(game.Shows("ScreenMysteryBoxReward"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(PlayerLadder, OfflineADistrictStepExplainsAndChangesNothing) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) {

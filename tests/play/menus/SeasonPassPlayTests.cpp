@@ -121,6 +121,7 @@ TEST(SeasonPass, HomesEntryShowsTheSeasonAndItsTierAndOpensTheScreenFromTheUnloc
 
         const VisibleElement entry = Entry(game, "First Tracks").value();
         EXPECT_EQ(entry.Enabled, opens) << "greyed until the pass unlocks";
+        EXPECT_EQ(game.Text("lockedText"), opens ? "" : "Unlocks at level 6") << "and says until when";
         TapMiddle(game, entry);
         game.Step(60);
         ASSERT_EQ(ShowsSeasonPass(game), opens) << "level " << level;

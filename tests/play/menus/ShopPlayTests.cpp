@@ -328,6 +328,21 @@ TEST(Shop, ADamagedCatalogueFromTheServersStillReachesHomeAndTheShopShowsWhatIsS
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(Shop, ATapOnTapToContinueBelowAGiftSendsItIntoTheBarAndClosesItsScreen) {
+    SaveFolder saves;
+    WriteWallet(saves, 0, 0);
+    Play game(Play::Online(saves));
+    OpenShop(game);
+    game.Step(200);
+    TapCell(game, "Coin gift");
+    ASSERT_TRUE(game.Until(Presenting, 120));
+    game.Press("TapToContinue");
+    game.Step(240);
+    EXPECT_FALSE(Presenting());
+    EXPECT_EQ(game.Text("coins"), "200") << "the bar counted the gift in";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(Shop, AFreeGiftCoolsDownOnItsCellAndComesBackWithoutReopening) {
     SaveFolder saves;
     WriteWallet(saves, 0, 0);

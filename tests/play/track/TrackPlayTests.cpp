@@ -421,6 +421,36 @@ TEST(Tutorial, ItsPromptsAloneLeadThroughItAndItIsNotShownAgain) {
     EXPECT_THAT(ahead.at(1), testing::StartsWith("track/chunks/shared/"));
 }
 
+TEST(Tutorial, APlayerWhoSwipesAsSoonAsEachPromptShowsPassesItAtTheFirstTry) {
+    const SaveFolder saves;
+    saves.WriteConsent();
+    TrackRun game(saves, 1);
+    game.StartRun();
+    const std::pair<std::string_view, SwipeDirection> moves[] = {{"left", SwipeDirection::Left},
+                                                                 {"right", SwipeDirection::Right},
+                                                                 {"up", SwipeDirection::Up},
+                                                                 {"down", SwipeDirection::Down}};
+    std::string shown;
+    ASSERT_TRUE(game.RunFor(60,
+                            [&] {
+                                const auto advice = game.Find("Advice");
+                                if (advice && advice->Text != std::exchange(shown, advice->Text)) {
+                                    for (const auto& [word, move] : moves) {
+                                        if (advice->Text.find(word) != std::string::npos) {
+                                            game.Swipe(move);
+                                        }
+                                    }
+                                    if (advice->Text.starts_with("Tap")) {
+                                        game.Tap({270, 480});
+                                    }
+                                }
+                                return game.Chunks.size() > 5;
+                            }))
+        << "held at \"" << shown << "\" after " << fmt::format("{}", game.Mishaps);
+    EXPECT_THAT(game.Mishaps, IsEmpty());
+    EXPECT_EQ(game.Shared().Run.StompedTimes, 1);
+}
+
 TEST(Tutorial, ACrashRewindsToTheLastCheckpoint) {
     const SaveFolder saves;
     saves.WriteConsent();

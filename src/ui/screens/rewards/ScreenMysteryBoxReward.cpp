@@ -319,6 +319,9 @@ void ScreenMysteryBoxReward::BeginTimeline() {
         }
     } else if (_step > RewardCount() + 1) {
         Hide();
+    } else if (!_overviewLaidOut && !_rewardWidgets.empty()) {
+        // "Tap to continue" stands below the reward, so a tap anywhere takes it.
+        _rewardWidgets.back()->Claim();
     }
     ShowTapToContinueText();
 }

@@ -65,6 +65,11 @@ void ScreenReward::OnEnable() {
     }
     _widget->ApplyContext(context);
     _widget->Object().SetActive(true);
+    _taps = _tapArea->Clicked.Subscribe([this] {
+        if (_widget) {
+            _widget->Claim();
+        }
+    });
 }
 
 void ScreenReward::Abandon(std::string_view message) {
@@ -85,6 +90,7 @@ void ScreenReward::OnDisable() {
     }
     _widget = {};
     _presentationChanged = {};
+    _taps = {};
     _hidePending = false;
 }
 

@@ -20,7 +20,8 @@ void ForgetUnshownCurrency(const economy::ClaimResult& result);
 /// Presents one reward that is already in the wallet: the widget of its base currency shows it, counts it up into
 /// the screen's own currency bar after the player's tap, and the screen hides when the widget has finished. A showing
 /// that cannot present its reward (no context, no widget for the currency) hides again at once with a logged error
-/// and leaves nothing registered as not yet shown, so the rewards layer never stays over home.
+/// and leaves nothing registered as not yet shown, so the rewards layer never stays over home. A tap anywhere beside
+/// the widget counts as one on it, as the screen's "Tap to continue" says.
 class ScreenReward final : public UIScreenOf<ScreenReward>, public IWithActivationContext {
 public:
     static constexpr DataTag Tag = DataTags::Screens::ScreenReward;
@@ -42,7 +43,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    KESTREL_FIELDS_AFTER(UIScreen, _currencyToReward, _root, _currencyBarWidget)
+    KESTREL_FIELDS_AFTER(UIScreen, _currencyToReward, _root, _currencyBarWidget, _tapArea)
 
 private:
     void Abandon(std::string_view message);
@@ -50,11 +51,13 @@ private:
     std::vector<CurrencyToReward> _currencyToReward;
     Ref<SceneObject> _root;
     Ref<CurrencyBarWidget> _currencyBarWidget;
+    Ref<Button> _tapArea;
 
     ServiceRef<profile::IProfileService> _profileService;
     std::optional<RewardContext> _context;
     Ref<RewardWidget> _widget;
     Subscription _presentationChanged;
+    Subscription _taps;
     bool _hidePending = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include "economy/season/SeasonPassService.h"
 #include "economy/unlocks/UnlockService.h"
+#include "engine/base/Format.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/DataTags.h"
+#include "ui/localization/Localization.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::ui {
@@ -14,6 +16,12 @@ void SeasonPassHomeWidget::SetContext(const Context& context) {
     _interactable = context.Interactable;
     // Greyed until the season pass unlocks.
     _button->Interactable = context.Interactable;
+    _lockedText->Object().SetActive(!context.Interactable);
+    if (!context.Interactable) {
+        const std::string level =
+            economy::UnlocksCollectionHelper::GetUnlockText(DataTags::UnlockEntries::SeasonPass, *_unlocks);
+        _lockedText->SetText(Format(Localization::GetString("ui.tooltip.unlocks_at_level"), level));
+    }
 }
 
 void SeasonPassHomeWidget::OnClick() {

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "core/container/DiContainer.h"
+#include "engine/scene/ComponentServices.h"
 #include "ui/screens/season/SeasonTierWidget.h"
 
 namespace kestrel::economy {
 class ISeasonPassService;
 class IUnlockService;
+struct UnlocksCollectionConfig;
 } // namespace kestrel::economy
 
 namespace kestrel::ui {
 
 /// Home's entry to the season pass: the season's title, the bar toward the next tier beside the current tier's number,
-/// and a marker while a reward waits. A tap raises `OnClickEvent` only once the season pass is unlocked.
+/// and a marker while a reward waits. A tap raises `OnClickEvent` only once the season pass is unlocked; until then a
+/// line below the entry says at which level it unlocks.
 class SeasonPassHomeWidget final : public Component {
 public:
+    using Dependencies = Needs<const economy::UnlocksCollectionConfig&>;
+    explicit SeasonPassHomeWidget(const economy::UnlocksCollectionConfig& unlocks) : _unlocks(unlocks) {}
+    /// The pattern in a template, which is only copied.
+    SeasonPassHomeWidget() = default;
+
     struct Context {
         std::string Title;
         bool ShowBreadcrumb = false;
@@ -33,13 +42,15 @@ public:
     void OnEnable() override;
     void OnDisable() override { _click.Reset(); }
 
-    KESTREL_FIELDS(_progressBar, _title, _breadcrumb, _button)
+    KESTREL_FIELDS(_progressBar, _title, _breadcrumb, _button, _lockedText)
 
 private:
+    ServiceRef<const economy::UnlocksCollectionConfig> _unlocks;
     Ref<SeasonPassProgressBarWidget> _progressBar;
     Ref<Label> _title;
     Ref<SceneObject> _breadcrumb;
     Ref<Button> _button;
+    Ref<Label> _lockedText;
     bool _interactable = false;
     Subscription _click;
 };
