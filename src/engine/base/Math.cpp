@@ -48,6 +48,19 @@ float Repeat(float value, float length) {
     return length > 0 ? std::clamp(value - std::floor(value / length) * length, 0.0f, length) : 0;
 }
 
+double WrapDegrees(double degrees) {
+    constexpr double Turn = 360;
+    // Below this many, whole turns are exact, and so is what is left of the angle, which fmod shows to be
+    // representable. A quotient rounded up to the next whole number would leave a rest just below zero.
+    constexpr double ExactTurns = 0x1p46;
+    const double turns = std::trunc(degrees / Turn);
+    if (!(degrees > 0 && turns < ExactTurns)) {
+        return std::fmod(degrees, Turn);
+    }
+    const double rest = degrees - turns * Turn;
+    return rest < 0 ? rest + Turn : rest;
+}
+
 float MoveTowards(float current, float target, float maxStep) {
     return std::abs(target - current) <= maxStep ? target : current + Sign(target - current) * maxStep;
 }

@@ -98,6 +98,8 @@ struct Bounds {
 [[nodiscard]] bool Approximately(float a, float b);
 /// Wraps into 0..length, negative values too.
 [[nodiscard]] float Repeat(float value, float length);
+/// `std::fmod(degrees, 360)` to the last bit, in a few operations rather than a division bit by bit.
+[[nodiscard]] double WrapDegrees(double degrees);
 [[nodiscard]] float MoveTowards(float current, float target, float maxStep);
 [[nodiscard]] Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep);
 /// A critically damped spring that never overshoots. A `delta` of 0 changes nothing.

@@ -62,7 +62,7 @@ void PhasedRotatorSystem::Run(EcsSystems&) {
         }
         if (prop.Rotator) {
             // Wrapped in double precision: after an hour a float angle visibly stutters.
-            const auto angle = static_cast<float>(std::fmod(time * prop.RotationSpeed + prop.SpawnZ * prop.Phase, 360));
+            const auto angle = static_cast<float>(WrapDegrees(time * prop.RotationSpeed + prop.SpawnZ * prop.Phase));
             // One turn about the upright, the same as `Euler({0, angle, 0})` for a third of its sines.
             prop.Rotator->SetLocalRotation(glm::angleAxis(glm::radians(prop.ScaleZ * angle), axis::Up));
         }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 namespace kestrel {
 
 TEST(Math, RotationsAreLeftHandedAndRoundTrip) {
@@ -19,6 +22,29 @@ TEST(Math, RoundingSaturatesAndGoesToEven) {
     EXPECT_EQ(RoundToInt(3.5), 4);
     EXPECT_EQ(FloorToInt(Infinity), std::numeric_limits<int>::max());
     EXPECT_EQ(CeilToInt(std::nan("")), 0);
+}
+
+TEST(Math, WrappedDegreesAreFmodsToTheLastBit) {
+    std::vector<double> angles = {0.0,       -0.0,        1e-300, 359.99999999999994, 360,   720,
+                                  1e6 / 3,   -540,        -1e-9,  0x1p46 * 360,       1e300, Infinity,
+                                  -Infinity, std::nan("")};
+    // Just either side of whole turns, where the quotient rounds to a whole number; and a spread of magnitudes.
+    for (const double turns : {1.0, 3.0, 1000.0, 123456789.0, 0x1p45}) {
+        angles.push_back(std::nextafter(turns * 360, 0.0));
+        angles.push_back(std::nextafter(turns * 360, Infinity));
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        angles.push_back(std::ldexp(std::uniform_real_distribution<double>(1, 2)(random), i % 80 - 20));
+    }
+    // Bit for bit, so that a zero keeps its sign and a NaN stays a NaN.
+    const auto bits = [](double value) {
+        return std::isnan(value) ? ~std::uint64_t{0} : std::bit_cast<std::uint64_t>(value);
+    };
+    for (const double angle : angles) {
+        const double wrapped = WrapDegrees(angle);
+        EXPECT_EQ(bits(wrapped), bits(std::fmod(angle, 360.0))) << std::hexfloat << angle << " gives " << wrapped;
+    }
 }
 
 TEST(Curve, IsLevelOutsideItsKeysAndFollowsItsSlopes) {
