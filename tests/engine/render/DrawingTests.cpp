@@ -443,6 +443,24 @@ TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     }
 }
 
+TEST_F(Drawing, ThePerformanceLevelSmoothsTheEdgesOfWhatIsSeenThroughAsOfWhatIsSolid) {
+    // Half see-through over a black background, and turned so that its edges cross the pixels at a slant.
+    MeshData data{.TranslucentIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        data.Vertices.push_back({corner, -axis::Forward, {255, 0, 0, 128}, SurfaceFinish::Glow});
+    }
+    Place({0, 0, 4}, std::make_shared<Mesh>(data)).SetRotation(Euler({0, 0, 30}));
+    PerGame<QualitySettings>().SetLevel(0);
+    const Bitmap picture = Screen->Capture();
+    int inBetween = 0;
+    for (std::size_t at = 0; at < picture.Pixels.size(); at += 4) {
+        const int red = picture.Pixels[at];
+        inBetween += red > 8 && red < 120 ? 1 : 0;
+    }
+    EXPECT_GT(inBetween, Side / 2);
+    EXPECT_NEAR(PixelOver({0, 0, 4}).x, 128, 1);
+}
+
 TEST(QualitySettings, ASoftwareDeviceStartsAtPerformanceUntilTheLevelIsChosen) {
     EXPECT_TRUE(IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
     EXPECT_FALSE(IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)"));

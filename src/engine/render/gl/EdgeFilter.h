@@ -12,14 +12,24 @@ namespace kestrel::engine {
 class EdgeFilter {
 public:
     explicit EdgeFilter(GpuResources& resources);
+    ~EdgeFilter();
+    EdgeFilter(const EdgeFilter&) = delete;
+    EdgeFilter& operator=(const EdgeFilter&) = delete;
 
     /// Draws `scene`, a texture of `sceneSize` pixels, filtered over the whole of the bound framebuffer.
-    void Draw(GLuint scene, glm::ivec2 sceneSize);
+    /// `brightnessInAlpha`: the scene was drawn for an opaque screen, with each pixel's brightness in its alpha, which
+    /// saves this pass working it out four times a pixel.
+    void Draw(GLuint scene, glm::ivec2 sceneSize, bool brightnessInAlpha);
 
 private:
-    std::shared_ptr<GpuObject> _program;
+    struct Program {
+        std::shared_ptr<GpuObject> Object;
+        GLint TexelLocation = -1;
+    };
+
+    std::array<Program, 2> _programs;    ///< With the brightness worked out, and read from alpha.
     std::shared_ptr<GpuObject> _nothing; ///< The three corners come from their numbers, not from a buffer.
-    GLint _texelLocation;
+    GLuint _nearest = 0; ///< Reads the neighbours of a pixel without filtering, cheaper than a fetch by number.
 };
 
 } // namespace kestrel::engine

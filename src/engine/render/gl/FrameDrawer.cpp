@@ -105,6 +105,12 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
     const int samples = pipeline.SmoothEdges ? 4 : 0;
     const bool filtered = samples == 0 && pipeline.EdgeFilter;
+    if (!_scene && !cameras.empty()) {
+        _scene.emplace(_resources);
+    }
+    // A screen is opaque, so its alpha is free to carry what the filter reads.
+    const bool brightnessInAlpha =
+        filtered && !cameras.empty() && !cameras.front()->TargetTexture && _scene->KeepsBrightness();
     const glm::ivec2 drawnSize = samples > 0 ? size : glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1);
     // A window has no depth buffer of its own: the scene is drawn into one of ours and copied across.
     const bool direct = cameras.empty() || (samples == 0 && !filtered && drawnSize == size && framebuffer != 0);
@@ -113,17 +119,14 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     const GLuint drawn = detoured ? detoured->Framebuffer : framebuffer;
     Bind(drawn, direct ? size : drawnSize);
     if (cameras.empty() || cameras.front()->Clear == CameraClear::Depth) {
-        glClearColor(0, 0, 0, !cameras.empty() && cameras.front()->TargetTexture ? 0 : 1);
+        glClearColor(0, 0, 0, brightnessInAlpha || (!cameras.empty() && cameras.front()->TargetTexture) ? 0 : 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (const Camera* camera : cameras) {
-        if (!_scene) {
-            _scene.emplace(_resources);
-        }
         if (!std::exchange(gathered, false)) {
             _scene->Gather(*camera, pipeline.Shadows);
         }
-        _scene->Draw(_statistics);
+        _scene->Draw(_statistics, brightnessInAlpha);
     }
     if (direct) {
         return;
@@ -133,7 +136,7 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
             _edges.emplace(_resources);
         }
         Bind(framebuffer, size);
-        _edges->Draw(detoured->Texture, drawnSize);
+        _edges->Draw(detoured->Texture, drawnSize, brightnessInAlpha);
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);

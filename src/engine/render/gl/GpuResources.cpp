@@ -54,7 +54,11 @@ GLuint AttachRenderbuffer(GLenum attachment, GLenum format, glm::ivec2 size, int
 }
 
 void AttachShader(GLuint program, GLenum stage, std::string_view body) {
-    const std::string source = fmt::format("#version 300 es\nprecision highp float;\n{}", body);
+    // Extensions are named before anything else.
+    const bool extends = body.starts_with("#extension");
+    const std::string_view extension = extends ? body.substr(0, body.find('\n') + 1) : std::string_view();
+    const std::string source =
+        fmt::format("#version 300 es\n{}precision highp float;\n{}", extension, body.substr(extension.size()));
     const char* text = source.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 
+#include <GLES2/gl2ext.h>
+
 // The state's layout, so that a digest needs no allocation of its own.
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
@@ -15,10 +17,25 @@ void Switch(GLenum capability, bool on) {
     on ? glEnable(capability) : glDisable(capability);
 }
 
-void ClearFor(const Camera& camera) {
+bool HasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint index = 0; index < count; ++index) {
+        if (name == reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(index)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClearFor(const Camera& camera, bool brightnessInAlpha) {
     const Color& back = camera.Background;
+    const Vec3 rgb = back.Rgb() * back.A;
     glDepthMask(GL_TRUE);
-    glClearColor(back.R * back.A, back.G * back.A, back.B * back.A, camera.TargetTexture ? back.A : 1);
+    glClearColor(rgb.r, rgb.g, rgb.b,
+                 brightnessInAlpha      ? glm::dot(rgb, Vec3(0.3f, 0.59f, 0.11f))
+                 : camera.TargetTexture ? back.A
+                                        : 1);
     glClear(GL_DEPTH_BUFFER_BIT | (camera.Clear == CameraClear::Color ? GL_COLOR_BUFFER_BIT : 0));
 }
 
@@ -28,16 +45,26 @@ SceneDrawer::SceneDrawer(GpuResources& resources)
     : _resources(resources),
       _perFrame(resources.MakeGeometry()),
       _stream(resources.MakeGeometry()),
-      _software(IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+      _software(IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))),
+      _blendsBySecondOutput(HasExtension("GL_EXT_blend_func_extended")) {
     DescribeSceneVertices();
     for (const bool character : {false, true}) {
         for (const bool shines : {false, true}) {
-            const SceneShader::Variant variant{character, shines};
-            Program& program = _programs[static_cast<std::size_t>(variant.Index())];
-            program.Object = resources.MakeProgram(SceneShader::VertexSource(variant), SceneShader::FragmentSource());
-            program.SurfaceLocation = glGetUniformLocation(program.Object->Program, "surface");
+            ProgramFor({character, shines}, false);
         }
     }
+}
+
+SceneDrawer::Program& SceneDrawer::ProgramFor(SceneShader::Variant variant, bool keepsBrightness) {
+    Program& program =
+        _programs[static_cast<std::size_t>(variant.Index() + (keepsBrightness ? SceneShader::Variants : 0))];
+    if (!program.Object) {
+        program.Object =
+            _resources.MakeProgram(SceneShader::VertexSource(variant), SceneShader::FragmentSource(keepsBrightness));
+        program.SurfaceLocation = glGetUniformLocation(program.Object->Program, "surface");
+        program.BrightnessLocation = glGetUniformLocation(program.Object->Program, "brightnessInAlpha");
+    }
+    return program;
 }
 
 void SceneDrawer::Gather(const Camera& camera, bool shadows) {
@@ -83,7 +110,7 @@ std::uint64_t SceneDrawer::Digest() const {
     return XXH3_64bits_digest(state);
 }
 
-void SceneDrawer::Draw(FrameStatistics& statistics) {
+void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha) {
     const Camera& camera = *_camera;
     ViewUniforms view = _view;
     // Textures have their top row first, which is where GL draws the bottom.
@@ -92,7 +119,7 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
         view.ViewProjection = ComposeMatrix({}, Quat(), {1, -1, 1}) * view.ViewProjection;
     }
 
-    ClearFor(camera);
+    ClearFor(camera, brightnessInAlpha);
     glEnable(GL_DEPTH_TEST);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _perFrame->Buffers[1]);
     glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_STREAM_DRAW);
@@ -108,7 +135,7 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
     constexpr int TrianglesPerFlush = 6000;
     int nextFlush = statistics.Triangles + TrianglesPerFlush / 4;
     const Material* material = nullptr;
-    const Program* program = nullptr;
+    Program* program = nullptr;
     SurfaceUniforms surface{};
     for (const RenderQueue::Draw& draw : _queue.Draws()) {
         const bool newMaterial = std::exchange(material, draw.Material) != draw.Material;
@@ -116,7 +143,10 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
             surface = SurfaceUniforms::Of(*material);
         }
         const SceneShader::Variant variant{.Character = surface.Marks.x != 0, .Shines = draw.Shines};
-        const Program& wanted = _programs[static_cast<std::size_t>(variant.Index())];
+        // What blends over a picture that carries its brightness blends the brightness too, and needs its own alpha to
+        // blend by.
+        const bool blends = draw.Pass >= RenderQueue::Pass::Decal;
+        Program& wanted = ProgramFor(variant, brightnessInAlpha && blends);
         // Each program keeps its own uniforms.
         const bool newProgram = std::exchange(program, &wanted) != &wanted;
         if (newProgram) {
@@ -125,7 +155,11 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
         if (newProgram || newMaterial) {
             glUniform4fv(wanted.SurfaceLocation, 3, &surface.Color.x);
         }
-        Issue(draw, upsideDown);
+        const bool brightness = brightnessInAlpha && !blends;
+        if (std::exchange(wanted.BrightnessInAlpha, brightness) != brightness) {
+            glUniform1i(wanted.BrightnessLocation, brightness ? 1 : 0);
+        }
+        Issue(draw, upsideDown, brightnessInAlpha);
         statistics.Triangles += static_cast<int>(draw.IndexCount / 3 * draw.InstanceCount);
         ++statistics.Draws;
         if (_software && statistics.Triangles >= nextFlush) {
@@ -136,11 +170,15 @@ void SceneDrawer::Draw(FrameStatistics& statistics) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SceneDrawer::Issue(const RenderQueue::Draw& draw, bool upsideDown) {
+void SceneDrawer::Issue(const RenderQueue::Draw& draw, bool upsideDown, bool brightnessInAlpha) {
     const bool blends = draw.Pass >= RenderQueue::Pass::Decal;
     Switch(GL_BLEND, blends);
+    if (blends) {
+        glBlendFunc(GL_ONE, brightnessInAlpha ? GL_ONE_MINUS_SRC1_ALPHA_EXT : GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDepthMask(!blends);
     Switch(GL_CULL_FACE, !draw.Material->DoubleSided && (draw.Mesh || !blends));
     glFrontFace(draw.Mirrored == upsideDown ? GL_CW : GL_CCW);

@@ -20,6 +20,9 @@ layout(std140) uniform View {
     vec4 glint, overrideColor, boardShadow;
 };
 uniform vec4 surface[3];
+// For an opaque draw whose edges a pass over the pixels smooths: alpha carries the brightness, which is worked out
+// once a vertex here rather than four times a pixel there.
+uniform bool brightnessInAlpha;
 
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 normalAndFinish;
@@ -121,7 +124,8 @@ void main() {
 
     rgb *= mix(light.w, 1.0, character);
     rgb = mix(vec3(dot(rgb, vec3(0.3, 0.59, 0.11))), rgb, 1.0 + grading.z);
-    color = vec4(clamp(rgb, 0.0, 1.0) * alpha, adds ? 0.0 : alpha);
+    rgb = clamp(rgb, 0.0, 1.0) * alpha;
+    color = vec4(rgb, brightnessInAlpha ? dot(rgb, vec3(0.3, 0.59, 0.11)) : adds ? 0.0 : alpha);
 }
 )";
 
@@ -152,8 +156,20 @@ std::string SceneShader::VertexSource(SceneShader::Variant variant) {
                        VertexBody);
 }
 
-std::string_view SceneShader::FragmentSource() {
-    return "in vec4 color; out vec4 pixel; void main() { pixel = color; }";
+std::string_view SceneShader::FragmentSource(bool keepsBrightness) {
+    if (!keepsBrightness) {
+        return "in vec4 color; out vec4 pixel; void main() { pixel = color; }";
+    }
+    // The colour and its brightness are blended by the second output's alpha, so that the brightness in alpha is that
+    // of the blended colour.
+    return R"(#extension GL_EXT_blend_func_extended : require
+in vec4 color;
+layout(location = 0, index = 0) out vec4 pixel;
+layout(location = 0, index = 1) out vec4 coverage;
+void main() {
+    pixel = vec4(color.rgb, dot(color.rgb, vec3(0.3, 0.59, 0.11)));
+    coverage = color;
+})";
 }
 
 SurfaceUniforms SurfaceUniforms::Of(const Material& material) {

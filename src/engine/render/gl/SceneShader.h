@@ -27,7 +27,9 @@ struct SceneShader {
     static constexpr int Variants = 4;
 
     [[nodiscard]] static std::string VertexSource(Variant variant);
-    [[nodiscard]] static std::string_view FragmentSource();
+    /// `keepsBrightness`: for what is blended over a picture that carries its brightness in alpha; needs the device
+    /// to blend by a second output.
+    [[nodiscard]] static std::string_view FragmentSource(bool keepsBrightness = false);
 };
 
 /// The colours at the bottom, middle and top of what a surface reflects.
