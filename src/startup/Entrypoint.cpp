@@ -1,7 +1,9 @@
 #include "startup/Entrypoint.h"
 
 #include "core/logging/Logs.h"
+#include "engine/canvas/graphics/Image.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "gamedata/DataTags.h"
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
@@ -11,14 +13,17 @@
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
+#include "ui/library/UIScreenTable.h"
 #include "ui/library/UIView.h"
+#include "ui/screens/WaitingScreens.h"
 
 namespace kestrel::startup {
 
 Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
-                                           bool enableDebugging) {
+                                           bool enableDebugging, bool drawn) {
     return SceneObject::Create("EntryPoint")->AddComponent<Entrypoint>([&](Entrypoint& entry) {
         entry._enableDebugging = enableDebugging;
+        entry._drawn = drawn;
         entry._gameReferences = std::move(gameReferences);
         entry._bootstrapScreenTemplate = std::move(screenTemplate);
     });
@@ -82,6 +87,20 @@ private:
     TaskScheduler& _scheduler;
 };
 
+/// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded now, while the
+/// start-up's steps leave the frames idle, and their pictures decoded on threads of their own, so that the frames that
+/// first show them need not do either.
+void PrefetchComingScreens(const ui::UIScreenTable& screens) {
+    for (const DataTag screen : {ui::ScreenTransition::Tag, DataTags::Screens::Main, DataTags::Screens::MainTop,
+                                 DataTags::Screens::MainNavigation}) {
+        try {
+            PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false);
+        } catch (const std::exception&) {
+            // Only a head start: the screen's own load reports what is wrong with it.
+        }
+    }
+}
+
 } // namespace
 
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
@@ -94,6 +113,9 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     bundles.Initialize();
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
+    if (_drawn) {
+        PrefetchComingScreens(*references.UIScreens);
+    }
     _rootContext->InstallBindings(references);
     co_await bootstrapper.Execute(
         Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);

@@ -42,8 +42,8 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
     }
 }
 
-void PrefetchSprites(const SceneObject& root) {
-    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(true)) {
+void PrefetchSprites(const SceneObject& root, bool includeInactive) {
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(includeInactive)) {
         if (image->Sprite) {
             image->Sprite->Picture().Prefetch();
         }
