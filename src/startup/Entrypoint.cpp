@@ -2,6 +2,7 @@
 
 #include "core/logging/Logs.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "gamedata/DataTags.h"
 #include "net/content/CDN.h"
@@ -14,8 +15,11 @@
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
 #include "ui/library/UIScreenTable.h"
+#include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
 #include "ui/screens/WaitingScreens.h"
+
+#include <malloc.h>
 
 namespace kestrel::startup {
 
@@ -89,16 +93,20 @@ private:
 
 /// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded now, while the
 /// start-up's steps leave the frames idle, and their pictures decoded on threads of their own, so that the frames that
-/// first show them need not do either.
-void PrefetchComingScreens(const ui::UIScreenTable& screens) {
+/// first show them need not do either. Gives the sprites whose pictures are decoded.
+std::vector<std::shared_ptr<Sprite>> PrefetchComingScreens(const ui::UIScreenTable& screens) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
     for (const DataTag screen : {ui::ScreenTransition::Tag, DataTags::Screens::Main, DataTags::Screens::MainTop,
                                  DataTags::Screens::MainNavigation}) {
         try {
-            PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false);
+            std::ranges::move(
+                PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false),
+                std::back_inserter(sprites));
         } catch (const std::exception&) {
             // Only a head start: the screen's own load reports what is wrong with it.
         }
     }
+    return sprites;
 }
 
 } // namespace
@@ -113,8 +121,9 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     bundles.Initialize();
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
+    std::vector<std::shared_ptr<Sprite>> prefetched;
     if (_drawn) {
-        PrefetchComingScreens(*references.UIScreens);
+        prefetched = PrefetchComingScreens(*references.UIScreens);
     }
     _rootContext->InstallBindings(references);
     co_await bootstrapper.Execute(
@@ -126,6 +135,9 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     const std::shared_ptr<run::GameSystems> systems = builder.Build(Container(), services, references);
     co_await systems->Initialize(run::GameState::None);
     _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+    if (!prefetched.empty()) {
+        DropUndrawnPictures(std::move(prefetched)).Forget();
+    }
 
     // The systems refer to the container's services, so they go first when the game ends.
     Runtime::Current().AtShutdown(ShutdownStage::Game, [runner = _runner] {
@@ -134,6 +146,23 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
             DestroyImmediate(runner->Object());
         }
     });
+}
+
+Task<> Entrypoint::DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites) {
+    // Once the wipe has lifted, home has been drawn: a picture that it has not taken by then, such as one whose image
+    // shows another sprite, is not shown, and would otherwise keep its pixels for as long as the game runs.
+    const ui::UITransition& wipe = Container().Get<ui::UITransition>();
+    while (wipe.State() != ui::UITransition::TransitionState::Hidden) {
+        co_await NextFrame();
+    }
+    for (const std::shared_ptr<Sprite>& sprite : sprites) {
+        sprite->Picture().DropPrefetched();
+    }
+#ifdef M_TRIM_THRESHOLD
+    // The pictures were decoded on threads of their own, and the allocator keeps the pages that those threads freed
+    // in pools of theirs unless it is told to give them back.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kestrel::startup

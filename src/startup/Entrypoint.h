@@ -9,6 +9,9 @@ class Context;
 class DiContainer;
 class IBootstrapWatcher;
 } // namespace kestrel::core
+namespace kestrel::engine {
+class Sprite;
+}
 namespace kestrel::run {
 class GameSystems;
 class GameSystemsRunner;
@@ -52,6 +55,7 @@ private:
     Task<> Run();
     Task<> StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token);
     Task<> RunScenario();
+    Task<> DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
 
     Ref<ui::UIScreen> _bootstrapScreenTemplate;
