@@ -91,9 +91,10 @@ private:
     TaskScheduler& _scheduler;
 };
 
-/// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded now, while the
-/// start-up's steps leave the frames idle, and their pictures decoded on threads of their own, so that the frames that
-/// first show them need not do either. Gives the sprites whose pictures are decoded.
+/// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded once the
+/// start-up's steps are done, and their pictures decoded on threads of their own while the wipe drops, which takes its
+/// time whatever the frames do, so that the frames that first show them need not do either; earlier, the threads
+/// would slow the steps' work. Gives the sprites whose pictures are decoded.
 std::vector<std::shared_ptr<Sprite>> PrefetchComingScreens(const ui::UIScreenTable& screens) {
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (const DataTag screen : {ui::ScreenTransition::Tag, DataTags::Screens::Main, DataTags::Screens::MainTop,
@@ -121,14 +122,14 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     bundles.Initialize();
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
-    std::vector<std::shared_ptr<Sprite>> prefetched;
-    if (_drawn) {
-        prefetched = PrefetchComingScreens(*references.UIScreens);
-    }
     _rootContext->InstallBindings(references);
     co_await bootstrapper.Execute(
         Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
     longerTurns.reset();
+    std::vector<std::shared_ptr<Sprite>> prefetched;
+    if (_drawn) {
+        prefetched = PrefetchComingScreens(*references.UIScreens);
+    }
 
     GameSystemsBuilder builder;
     builder.EnableDebugging = _enableDebugging;

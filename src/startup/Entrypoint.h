@@ -33,7 +33,7 @@ BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
 class Entrypoint final : public Component {
 public:
     /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems. With
-    /// `drawn` the pictures of the screens that follow the bootstrap screen are decoded while the start-up runs.
+    /// `drawn` the pictures of the screens that follow the bootstrap screen are decoded ahead of their showing.
     static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
                                           bool enableDebugging = false, bool drawn = false);
     /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
