@@ -1,7 +1,10 @@
 #include "startup/Entrypoint.h"
 
 #include "core/logging/Logs.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "gamedata/DataTags.h"
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
@@ -11,14 +14,20 @@
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
+#include "ui/library/UIScreenTable.h"
+#include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
+#include "ui/screens/WaitingScreens.h"
+
+#include <malloc.h>
 
 namespace kestrel::startup {
 
 Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
-                                           bool enableDebugging) {
+                                           bool enableDebugging, bool drawn) {
     return SceneObject::Create("EntryPoint")->AddComponent<Entrypoint>([&](Entrypoint& entry) {
         entry._enableDebugging = enableDebugging;
+        entry._drawn = drawn;
         entry._gameReferences = std::move(gameReferences);
         entry._bootstrapScreenTemplate = std::move(screenTemplate);
     });
@@ -82,6 +91,25 @@ private:
     TaskScheduler& _scheduler;
 };
 
+/// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded once the
+/// start-up's steps are done, and their pictures decoded on threads of their own while the wipe drops, which takes its
+/// time whatever the frames do, so that the frames that first show them need not do either; earlier, the threads
+/// would slow the steps' work. Gives the sprites whose pictures are decoded.
+std::vector<std::shared_ptr<Sprite>> PrefetchComingScreens(const ui::UIScreenTable& screens) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const DataTag screen : {ui::ScreenTransition::Tag, DataTags::Screens::Main, DataTags::Screens::MainTop,
+                                 DataTags::Screens::MainNavigation}) {
+        try {
+            std::ranges::move(
+                PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false),
+                std::back_inserter(sprites));
+        } catch (const std::exception&) {
+            // Only a head start: the screen's own load reports what is wrong with it.
+        }
+    }
+    return sprites;
+}
+
 } // namespace
 
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
@@ -98,12 +126,19 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     co_await bootstrapper.Execute(
         Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
     longerTurns.reset();
+    std::vector<std::shared_ptr<Sprite>> prefetched;
+    if (_drawn) {
+        prefetched = PrefetchComingScreens(*references.UIScreens);
+    }
 
     GameSystemsBuilder builder;
     builder.EnableDebugging = _enableDebugging;
     const std::shared_ptr<run::GameSystems> systems = builder.Build(Container(), services, references);
     co_await systems->Initialize(run::GameState::None);
     _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
+    if (!prefetched.empty()) {
+        DropUndrawnPictures(std::move(prefetched)).Forget();
+    }
 
     // The systems refer to the container's services, so they go first when the game ends.
     Runtime::Current().AtShutdown(ShutdownStage::Game, [runner = _runner] {
@@ -112,6 +147,23 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
             DestroyImmediate(runner->Object());
         }
     });
+}
+
+Task<> Entrypoint::DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites) {
+    // Once the wipe has lifted, home has been drawn: a picture that it has not taken by then, such as one whose image
+    // shows another sprite, is not shown, and would otherwise keep its pixels for as long as the game runs.
+    const ui::UITransition& wipe = Container().Get<ui::UITransition>();
+    while (wipe.State() != ui::UITransition::TransitionState::Hidden) {
+        co_await NextFrame();
+    }
+    for (const std::shared_ptr<Sprite>& sprite : sprites) {
+        sprite->Picture().DropPrefetched();
+    }
+#ifdef M_TRIM_THRESHOLD
+    // The pictures were decoded on threads of their own, and the allocator keeps the pages that those threads freed
+    // in pools of theirs unless it is told to give them back.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kestrel::startup

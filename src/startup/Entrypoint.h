@@ -9,6 +9,9 @@ class Context;
 class DiContainer;
 class IBootstrapWatcher;
 } // namespace kestrel::core
+namespace kestrel::engine {
+class Sprite;
+}
 namespace kestrel::run {
 class GameSystems;
 class GameSystemsRunner;
@@ -29,9 +32,10 @@ BOOST_DESCRIBE_ENUM(EntryPointState, None, Initializing, Initialized, Error)
 /// `Error`; nothing is tried again.
 class Entrypoint final : public Component {
 public:
-    /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems.
+    /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems. With
+    /// `drawn` the pictures of the screens that follow the bootstrap screen are decoded ahead of their showing.
     static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
-                                          bool enableDebugging = false);
+                                          bool enableDebugging = false, bool drawn = false);
     /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
     /// it should, 1 on any failure.
     static Ref<Entrypoint> MakeScenarioEntrypoint(std::shared_ptr<ScenarioLaunch> launch);
@@ -51,6 +55,7 @@ private:
     Task<> Run();
     Task<> StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token);
     Task<> RunScenario();
+    Task<> DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
 
     Ref<ui::UIScreen> _bootstrapScreenTemplate;
@@ -62,6 +67,7 @@ private:
     Ref<run::GameSystemsRunner> _runner;
     std::shared_ptr<ScenarioLaunch> _scenario;
     bool _enableDebugging = false;
+    bool _drawn = false;
 };
 
 } // namespace kestrel::startup

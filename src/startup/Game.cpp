@@ -86,7 +86,7 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
         PrefetchSprites(*bootstrap);
     }
     _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap->GetComponent<ui::UIScreen>(),
-                                        options.Debug);
+                                        options.Debug, !options.Driven);
 }
 
 bool Game::IsComingUp() const {

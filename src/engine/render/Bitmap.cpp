@@ -15,22 +15,21 @@ Bitmap::Bitmap(int width, int height)
 
 Bitmap Bitmap::Halved() const {
     Bitmap half(Width / 2, Height / 2);
+    const std::size_t row = static_cast<std::size_t>(Width) * 4;
     for (int y = 0; y < half.Height; ++y) {
-        for (int x = 0; x < half.Width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
-                const std::uint8_t* pixel = At(2 * x + dx, 2 * y + dy);
-                const float alpha = pixel[3];
-                for (int channel = 0; channel < 3; ++channel) {
-                    sum[channel] += pixel[channel] * alpha;
-                }
-                sum[3] += alpha;
-            }
-            std::uint8_t* out = half.At(x, y);
+        const std::uint8_t* top = At(0, 2 * y);
+        const std::uint8_t* bottom = top + row;
+        std::uint8_t* out = half.At(0, y);
+        for (int x = 0; x < half.Width; ++x, top += 8, bottom += 8, out += 4) {
+            // In whole numbers, which hold every sum exactly: adding half the divisor before dividing rounds as
+            // rounding the exact quotient to the nearest would, and a large picture halves in a fraction of the time.
+            const std::uint32_t alpha = top[3] + top[7] + bottom[3] + bottom[7];
             for (int channel = 0; channel < 3; ++channel) {
-                out[channel] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[channel] / sum[3])) : 0;
+                const std::uint32_t sum = top[channel] * top[3] + top[4 + channel] * top[7] +
+                                          bottom[channel] * bottom[3] + bottom[4 + channel] * bottom[7];
+                out[channel] = alpha > 0 ? static_cast<std::uint8_t>((sum + alpha / 2) / alpha) : 0;
             }
-            out[3] = static_cast<std::uint8_t>(std::lround(sum[3] / 4));
+            out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
         }
     }
     return half;

@@ -31,6 +31,8 @@ public:
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.
     void Prefetch() const;
+    /// Lets go of pixels that `Prefetch` decoded and no drawing has taken, as when what they were for was not shown.
+    void DropPrefetched() const { _prefetched = {}; }
     /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
     void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 

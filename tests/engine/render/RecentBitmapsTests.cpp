@@ -60,6 +60,12 @@ TEST(BitmapHalved, WeighsEachPixelByItsAlpha) {
     ASSERT_EQ(half.Height, 1);
     EXPECT_THAT(std::vector<int>(half.Pixels.begin(), half.Pixels.end()), testing::ElementsAre(170, 85, 0, 96));
 
+    // Means that fall on a half round up: 0.5 of red, 127.5 of blue, and 127.5 of alpha.
+    Bitmap halves(2, 2);
+    halves.Pixels = {0, 0, 255, 255, 1, 0, 0, 255, 0, 0, 0, 0, 9, 9, 9, 0};
+    const Bitmap rounded = halves.Halved();
+    EXPECT_THAT(std::vector<int>(rounded.Pixels.begin(), rounded.Pixels.end()), testing::ElementsAre(1, 0, 128, 128));
+
     Bitmap odd(5, 3);
     EXPECT_EQ(odd.Halved().Width, 2);
     EXPECT_EQ(odd.Halved().Height, 1);

@@ -86,20 +86,37 @@ Bitmap DrawGlyph(const GlyphBitmap& glyph) {
 }
 
 Bitmap Shrink(const Bitmap& source, int width, int height) {
+    // The columns that each new column covers are the same in every row, so they are worked out once.
+    struct Cell {
+        int Index;
+        float Share;
+    };
+    std::vector<Cell> cells;
+    std::vector<std::size_t> firstCell;
+    firstCell.reserve(static_cast<std::size_t>(width) + 1);
+    for (int x = 0; x < width; ++x) {
+        firstCell.push_back(cells.size());
+        ForEachCovered(x, source.Width, width, [&](int sourceX, float share) { cells.push_back({sourceX, share}); });
+    }
+    firstCell.push_back(cells.size());
+
     Bitmap bitmap(width, height);
     std::vector<Vec4> row(source.Width);
     for (int y = 0; y < height; ++y) {
         std::ranges::fill(row, Vec4(0));
         ForEachCovered(y, source.Height, height, [&](int sourceY, float share) {
-            for (int x = 0; x < source.Width; ++x) {
-                const std::uint8_t* pixel = source.At(x, sourceY);
-                row[x] +=
-                    Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) * (share / (255 * 255)));
+            const float weight = share / (255 * 255);
+            const std::uint8_t* pixel = source.At(0, sourceY);
+            for (Vec4& sum : row) {
+                sum += Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) * weight);
+                pixel += 4;
             }
         });
         for (int x = 0; x < width; ++x) {
             Vec4 color(0);
-            ForEachCovered(x, source.Width, width, [&](int sourceX, float share) { color += row[sourceX] * share; });
+            for (std::size_t cell = firstCell[x]; cell < firstCell[x + 1]; ++cell) {
+                color += row[cells[cell].Index] * cells[cell].Share;
+            }
             Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : Vec3(0), color.a);
         }
     }

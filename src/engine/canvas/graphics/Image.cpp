@@ -42,12 +42,15 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
     }
 }
 
-void PrefetchSprites(const SceneObject& root) {
-    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(true)) {
+std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(includeInactive)) {
         if (image->Sprite) {
             image->Sprite->Picture().Prefetch();
+            sprites.push_back(image->Sprite);
         }
     }
+    return sprites;
 }
 
 } // namespace kestrel::engine

@@ -25,8 +25,10 @@ public:
     KESTREL_FIELDS_AFTER(Graphic, Sprite, KeepAspect, Additive, BottomColor, Fill, FillAmount)
 };
 
-/// Starts decoding the sprites of the images in and below `root`, inactive ones among them (see `Texture::Prefetch`).
-void PrefetchSprites(const SceneObject& root);
+/// Starts decoding the sprites of the images in and below `root` (see `Texture::Prefetch`): with `includeInactive`
+/// also those that are hidden beneath it, and otherwise only those that show once `root` itself does. Gives the
+/// sprites, whose pictures' `DropPrefetched` lets go of what no drawing took.
+std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive = true);
 
 /// Shows a texture as it is, such as one that a camera draws into. Without one it draws nothing.
 class RawImage : public Graphic {
