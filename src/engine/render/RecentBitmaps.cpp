@@ -12,7 +12,7 @@ std::shared_ptr<const Bitmap> RecentBitmaps::Get(std::uint64_t id, const std::fu
     auto pixels = std::make_shared<const Bitmap>(decode());
     const std::size_t size = pixels->Pixels.size();
     // A large one would push out many small ones, which are the most of what a screen draws.
-    if (size > _budget / LargestShare) {
+    if (size > LargestKept()) {
         return pixels;
     }
     while (_bytes + size > _budget) {

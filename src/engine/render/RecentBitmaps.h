@@ -23,6 +23,8 @@ public:
     [[nodiscard]] std::shared_ptr<const Bitmap> Get(std::uint64_t id, const std::function<Bitmap()>& decode);
     /// Of the pixels kept.
     [[nodiscard]] std::size_t Bytes() const { return _bytes; }
+    /// The most bytes of one picture that are kept.
+    [[nodiscard]] std::size_t LargestKept() const { return _budget / LargestShare; }
 
 private:
     struct Entry {

@@ -18,6 +18,14 @@ int BigEndian(std::string_view bytes) {
     return static_cast<int>(value);
 }
 
+/// Halved `times` times.
+Bitmap Halved(Bitmap pixels, int times) {
+    for (int halving = 0; halving < times; ++halving) {
+        pixels = pixels.Halved();
+    }
+    return pixels;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string file) {
@@ -81,13 +89,24 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
         // Held by the texture itself.
         return {std::shared_ptr<const Bitmap>(), &_bitmap};
     }
+    RecentBitmaps& recent = PerGame<RecentBitmaps>();
     // Kept halved, they take a quarter of the memory for each halving and are quicker to shrink further.
-    return PerGame<RecentBitmaps>().Get(_id << 5 | static_cast<std::uint64_t>(halvings), [&] {
-        Bitmap pixels = Pixels();
-        for (int halving = 0; halving < halvings; ++halving) {
-            pixels = pixels.Halved();
-        }
-        return pixels;
+    const auto key = [this](int halving) { return _id << 5 | static_cast<std::uint64_t>(halving); };
+    // One too large to be kept whole (the burst of rays behind a badge that grows in) is kept at its largest halving
+    // that fits, so that it is decoded once rather than again at each smaller size that it passes through.
+    const auto bytes = [this](int halving) {
+        return static_cast<std::size_t>(_width >> halving) * static_cast<std::size_t>(_height >> halving) * 4;
+    };
+    int kept = 0;
+    while (kept < halvings && bytes(kept) > recent.LargestKept()) {
+        ++kept;
+    }
+    if (_png.empty() || kept == 0 || kept == halvings) {
+        return recent.Get(key(halvings), [&] { return Halved(Pixels(), halvings); });
+    }
+    return recent.Get(key(halvings), [&] {
+        const std::shared_ptr<const Bitmap> larger = recent.Get(key(kept), [&] { return Halved(Pixels(), kept); });
+        return Halved(larger->Halved(), halvings - kept - 1);
     });
 }
 

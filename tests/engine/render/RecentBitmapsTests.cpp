@@ -1,9 +1,12 @@
 #include "engine/base/Exception.h"
+#include "engine/base/Runtime.h"
 #include "engine/render/RecentBitmaps.h"
 #include "engine/render/Texture.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace kestrel::engine {
 namespace {
@@ -90,6 +93,34 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         EXPECT_EQ(pixels->At(0, 0)[0], 200);
         EXPECT_EQ(texture->PixelsForAtLeast(width, height), pixels) << "kept";
     }
+}
+
+TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndShrunkFromThere) {
+    TestRuntime runtime;
+    RecentBitmaps& recent = PerGame<RecentBitmaps>();
+    // Whole it is four times what one picture may keep; halved once it fits.
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(recent.LargestKept()))); // 4 bytes a pixel
+    Bitmap picture(side, side);
+    for (std::size_t pixel = 0; pixel < picture.Pixels.size(); pixel += 4) {
+        picture.Pixels[pixel + 1] = static_cast<std::uint8_t>(pixel / 4 % 251);
+        picture.Pixels[pixel + 3] = 255;
+    }
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Rays.png");
+    const std::size_t halfBytes = picture.Pixels.size() / 4;
+    const std::size_t before = recent.Bytes();
+
+    const auto eighth = texture->PixelsForAtLeast(side / 8, side / 8);
+    EXPECT_EQ(eighth->Width, side / 8);
+    EXPECT_EQ(eighth->Pixels, picture.Halved().Halved().Halved().Pixels);
+    EXPECT_EQ(recent.Bytes() - before, halfBytes + eighth->Pixels.size()) << "the half is kept besides the eighth";
+
+    const auto quarter = texture->PixelsForAtLeast(side / 4, side / 4);
+    EXPECT_EQ(quarter->Pixels, picture.Halved().Halved().Pixels);
+    const auto half = texture->PixelsForAtLeast(side / 2, side / 2);
+    EXPECT_EQ(half->Pixels, picture.Halved().Pixels);
+    EXPECT_EQ(texture->PixelsForAtLeast(side / 2, side / 2), half) << "the one kept";
+    EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Pixels, picture.Pixels) << "whole, decoded and not kept";
+    EXPECT_EQ(recent.Bytes() - before, halfBytes + quarter->Pixels.size() + eighth->Pixels.size());
 }
 
 TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
