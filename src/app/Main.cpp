@@ -1,4 +1,5 @@
 #include "engine/host/WindowLoop.h"
+#include "engine/render/GraphicsPreload.h"
 #include "startup/Game.h"
 
 #include <CLI/CLI.hpp>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) try {
         return *exitCode;
     }
 
+    const GraphicsPreload graphics;
     startup::Game game(options);
     WindowLoop window;
     while (window.RunFrame(game.IsComingUp())) {

@@ -10,6 +10,7 @@
 #include "engine/base/FrameLoop.h"
 #include "engine/host/WindowLoop.h"
 #include "engine/input/Input.h"
+#include "engine/render/GraphicsPreload.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
 #include "gamedata/DataTags.h"
@@ -407,6 +408,7 @@ void MeasurePreviews(WindowLoop& window, const startup::Game& game, run::GameSys
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched) {
     startup::GameOptions options;
     options.DataFolder = Veteran(data).DataFolder;
+    const GraphicsPreload graphics;
     startup::Game game(options);
     WindowLoop window;
     window.RunFrame(true);
