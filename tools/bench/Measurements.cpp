@@ -8,6 +8,9 @@
 #include "drive/autopilot/Autopilot.h"
 #include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "engine/host/WindowLoop.h"
 #include "engine/input/Input.h"
 #include "engine/render/GraphicsPreload.h"
@@ -19,6 +22,7 @@
 #include "run/flow/GameSystems.h"
 #include "ui/library/UILayouts.h"
 #include "ui/library/UITransition.h"
+#include "ui/library/UIView.h"
 #include "ui/localization/Localization.h"
 #include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
@@ -131,14 +135,45 @@ bool TakesTapToPlay(const startup::Game& game) {
            std::ranges::count(drive::ShownScreens(game.Entry()), "ScreenMain") > 0;
 }
 
-/// Whether home stands with the wipe lifted and its "tap to play" in view, as a player reads it.
+/// What the wipe covers of the screen, in pixels from the top left: the curtain with its feathered edges, as they
+/// stand in this frame; nothing once it has lifted.
+std::vector<Box2> CoveredByWipe(const startup::Game& game) {
+    std::vector<Box2> covered;
+    if (game.Entry().Container().Get<ui::UITransition>().State() == ui::UITransition::TransitionState::Hidden) {
+        return covered;
+    }
+    const float height = Canvas::PixelRect().Height();
+    for (const Ref<ui::UIScreen>& screen : ui::UIViews::ShownScreens()) {
+        if (!screen.As<ui::UITransition::ITransitionScreen>()) {
+            continue;
+        }
+        // What draws nothing, such as the sheet that swallows touches while the curtain drops, covers nothing.
+        for (const Ref<Image>& image : screen->Object().GetComponentsInChildren<Image>()) {
+            // A picture without a rectangle of its own fills its parent's.
+            const Ref<UIRect> rect = image->Object().GetComponentInParent<UIRect>();
+            if (!image->IsShown() || !rect) {
+                continue;
+            }
+            const Box2 shown = rect->ScreenBounds();
+            covered.push_back({{shown.Min.x, height - shown.Max.y}, {shown.Max.x, height - shown.Min.y}});
+        }
+    }
+    return covered;
+}
+
+/// Whether home is ready for a tap and its "tap to play" is in view with nothing of the wipe over it, as a player reads
+/// it: the curtain lifts from the bottom, where the prompt stands, so this holds before the rest of home is uncovered.
 bool ReadsTapToPlay(const startup::Game& game) {
-    if (!ShowsHome(game)) {
+    if (!TakesTapToPlay(game)) {
         return false;
     }
     const std::string text = ui::Localization::GetString("ui.screen_main.tap_to_play");
-    return std::ranges::any_of(PerGame<CanvasSystem>().ListVisible(),
-                               [&](const VisibleElement& element) { return element.Text == text; });
+    const std::vector<VisibleElement> elements = PerGame<CanvasSystem>().ListVisible();
+    const auto label =
+        std::ranges::find_if(elements, [&](const VisibleElement& element) { return element.Text == text; });
+    return label != elements.end() && std::ranges::none_of(CoveredByWipe(game), [&](const Box2& cover) {
+               return !cover.Intersection(label->Bounds).IsEmpty();
+           });
 }
 
 /// Home's own screens, which stand while nothing is opened over them.
