@@ -119,7 +119,15 @@ TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
     Pointer(VisibleButton().value().Center(), "click 1");
     EXPECT_TRUE(runUntil([&] { return clicks == 1; }));
     run(30);
-    Keep(ShowWindow(), "window-clicked");
+    const Bitmap clicked = ShowWindow();
+    Keep(clicked, "window-clicked");
+
+    // Hurried frames, which leave their pictures to the device while they go on, still put each up once it is done.
+    scene->Find("Press/Label")->GetComponent<Label>()->SetText("Hurried");
+    for (int frame = 0; frame < 100; ++frame) {
+        window.RunFrame(true);
+    }
+    EXPECT_NE(ShowWindow().Pixels, clicked.Pixels) << "the window still shows the last picture before the hurry";
 }
 
 TEST(Window, ATestScenarioRunsToItsEndWithItsOverlayOnScreen) {

@@ -447,6 +447,7 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
     startup::Game game(options);
     WindowLoop window;
     window.RunFrame(true);
+    window.ShowPicture();
     Print("launch to the first frame", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "at most 0.15");
     const auto runUntil = [&](bool (*reached)(const startup::Game&)) {
         while (!reached(game)) {
@@ -456,8 +457,10 @@ void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock:
         }
     };
     runUntil(TakesTapToPlay);
+    window.ShowPicture();
     Print("launch to the tap to play", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000), "");
     runUntil(ReadsTapToPlay);
+    window.ShowPicture();
     Print("launch to home with \"tap to play\" readable", fmt::format("{:.2f} s", MillisecondsSince(launched) / 1000),
           "at most 0.5");
 

@@ -73,6 +73,7 @@ WindowLoop::WindowLoop() {
     });
     _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [this] {
         if (_pictureDue && !_minimized) {
+            ShowPicture();
             _display->Render();
             _pictureDrawn = true;
         }
@@ -80,6 +81,12 @@ WindowLoop::WindowLoop() {
 }
 
 WindowLoop::~WindowLoop() = default;
+
+void WindowLoop::ShowPicture() {
+    if (std::exchange(_pictureWaiting, false)) {
+        LogFailure([this] { _display->Show(); });
+    }
+}
 
 void WindowLoop::PollEvents() {
     Application& application = PerGame<Application>();
@@ -119,14 +126,19 @@ bool WindowLoop::RunFrame(bool hurry) {
     }
     LogFailure([this] { PollEvents(); });
     PerGame<FrameLoop>().RunFrame(std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count());
-    if (std::exchange(_pictureDrawn, false)) {
+    const bool drawn = std::exchange(_pictureDrawn, false);
+    _pictureWaiting |= drawn;
+    if (drawn && !hurry) {
         // A picture goes up at the same point of each frame, however long the frame took to make it, so that
         // pictures follow each other as evenly as their moments of play do.
         constexpr double ShownAt = 0.9;
-        if (!hurry) {
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<Time::duration>(period * ShownAt));
-        }
-        LogFailure([this] { _display->Show(); });
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Time::duration>(period * ShownAt));
+    }
+    // Putting a picture up waits for the device to finish it. Hurried frames put theirs up once it is finished, or
+    // before they draw the next, so that the device fills it while the game works on; but not the first picture,
+    // which the player waits for (the sound is not yet on until it is up).
+    if (!hurry || _soundDue || _display->IsRendered()) {
+        ShowPicture();
     }
     if (std::exchange(_soundDue, false)) {
         // Once the first picture is up: a sound server may take a while to answer, and nothing is heard before the

@@ -18,8 +18,11 @@ public:
     /// From now on SIGINT and SIGTERM end the loop as closing the window does.
     static void CatchQuitSignals();
     /// Runs one frame; false once the player or the game has asked to quit. A hurried frame does not wait its turn,
-    /// and is drawn only when a picture is due.
+    /// and is drawn only when a picture is due; its picture goes up at the end of the first frame that finds it
+    /// finished, and at the latest before the next picture is drawn.
     bool RunFrame(bool hurry);
+    /// Puts up at once a picture that a hurried frame has drawn and not yet shown, waiting for the device to finish it.
+    void ShowPicture();
 
 private:
     using Time = std::chrono::steady_clock;
@@ -32,6 +35,7 @@ private:
     Time::time_point _nextPicture = _lastFrame;
     bool _pictureDue = true;
     bool _pictureDrawn = false;
+    bool _pictureWaiting = false; ///< Drawn, and not yet put up.
     bool _minimized = false;
     bool _soundDue = true;
 };

@@ -44,6 +44,9 @@ struct Display::Surface {
     Surface& operator=(const Surface&) = delete;
 
     ~Surface() {
+        if (Drawn) {
+            glDeleteSync(Drawn);
+        }
         Drawer.reset();
         if (Context) {
             SDL_GL_DeleteContext(Context);
@@ -101,6 +104,7 @@ struct Display::Surface {
     SDL_Window* Window = nullptr;
     SDL_GLContext Context = nullptr;
     std::optional<FrameDrawer> Drawer;
+    GLsync Drawn = nullptr; ///< Passed once the device has finished the picture last handed to it.
 };
 
 Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {}
@@ -141,7 +145,19 @@ void Display::Render() {
     _surface->Drawer->Draw(PerGame<Application>().ScreenSize);
     // Not waited for: the device fills the picture while the game goes on with the next frame, and showing it, or
     // reading it back, waits for the rest.
+    if (_surface->Drawn) {
+        glDeleteSync(_surface->Drawn);
+    }
+    _surface->Drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+}
+
+bool Display::IsRendered() const {
+    if (!_surface->Drawn) {
+        return true;
+    }
+    const GLenum status = glClientWaitSync(_surface->Drawn, 0, 0);
+    return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED;
 }
 
 void Display::Show() {

@@ -37,6 +37,8 @@ public:
     /// then on the screen, once it is finished.
     void Render();
     void Show();
+    /// Whether the device has finished the picture last handed to it, so that showing it would not wait.
+    [[nodiscard]] bool IsRendered() const;
     /// Draws the game as it is now and returns the picture.
     [[nodiscard]] Bitmap Capture();
     /// Sets `Application::ScreenSize` from the window; for the host to call before a frame.
