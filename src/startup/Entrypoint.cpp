@@ -1,6 +1,7 @@
 #include "startup/Entrypoint.h"
 
 #include "core/logging/Logs.h"
+#include "economy/districts/DistrictConfigs.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -8,6 +9,7 @@
 #include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
+#include "run/track/themes/ThemeConfig.h"
 #include "startup/Bootstrapping.h"
 #include "startup/DefaultContext.h"
 #include "startup/GameReferences.h"
@@ -91,14 +93,11 @@ private:
     TaskScheduler& _scheduler;
 };
 
-/// The wipe that covers the bootstrap screen, and home, which it uncovers. Their templates are loaded once the
-/// start-up's steps are done, and their pictures decoded on threads of their own while the wipe drops, which takes its
-/// time whatever the frames do, so that the frames that first show them need not do either; earlier, the threads
-/// would slow the steps' work. Gives the sprites whose pictures are decoded.
-std::vector<std::shared_ptr<Sprite>> PrefetchComingScreens(const ui::UIScreenTable& screens) {
+/// Starts decoding, on threads of their own, the pictures of these screens, whose templates it loads; gives the sprites
+/// whose pictures are decoded.
+std::vector<std::shared_ptr<Sprite>> PrefetchScreens(const ui::UIScreenTable& screens, std::span<const DataTag> tags) {
     std::vector<std::shared_ptr<Sprite>> sprites;
-    for (const DataTag screen : {ui::ScreenTransition::Tag, DataTags::Screens::Main, DataTags::Screens::MainTop,
-                                 DataTags::Screens::MainNavigation}) {
+    for (const DataTag screen : tags) {
         try {
             std::ranges::move(
                 PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false),
@@ -126,19 +125,22 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     co_await bootstrapper.Execute(
         Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
     longerTurns.reset();
+    // The wipe that covers the bootstrap screen comes first: its template is loaded once the start-up's steps are
+    // done, and its pictures decoded on threads of their own, so that the frames that first show it need not do
+    // either; earlier, the threads would slow the steps' work.
     std::vector<std::shared_ptr<Sprite>> prefetched;
     if (_drawn) {
-        prefetched = PrefetchComingScreens(*references.UIScreens);
+        prefetched = PrefetchScreens(*references.UIScreens, std::array{ui::ScreenTransition::Tag});
     }
 
     GameSystemsBuilder builder;
     builder.EnableDebugging = _enableDebugging;
     const std::shared_ptr<run::GameSystems> systems = builder.Build(Container(), services, references);
+    if (_drawn) {
+        PrefetchBehindTheWipe(references, std::move(prefetched)).Forget();
+    }
     co_await systems->Initialize(run::GameState::None);
     _runner = run::GameSystemsRunner::Run(systems, Logs::Game());
-    if (!prefetched.empty()) {
-        DropUndrawnPictures(std::move(prefetched)).Forget();
-    }
 
     // The systems refer to the container's services, so they go first when the game ends.
     Runtime::Current().AtShutdown(ShutdownStage::Game, [runner = _runner] {
@@ -149,10 +151,45 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     });
 }
 
-Task<> Entrypoint::DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites) {
+Task<> Entrypoint::PrefetchBehindTheWipe(GameReferences references, std::vector<std::shared_ptr<Sprite>> sprites) {
+    // Home is made once the wipe covers the bootstrap screen, and its making waits for whatever it loads. While the
+    // wipe drops, which takes its time whatever the frames do, the frames have little else to do: they load what home
+    // shows and the least specific layer of the districts' themes, which every district's track is built on, and
+    // decode home's pictures on threads of their own, one piece a frame so that the drop stays smooth.
+    const ui::UITransition& wipe = Container().Get<ui::UITransition>();
+    while (wipe.State() == ui::UITransition::TransitionState::Hidden) {
+        if (_state == EntryPointState::Error) {
+            co_return;
+        }
+        co_await NextFrame();
+    }
+    for (const DataTag screen :
+         {DataTags::Screens::Main, DataTags::Screens::MainTop, DataTags::Screens::MainNavigation}) {
+        std::ranges::move(PrefetchScreens(*references.UIScreens, std::array{screen}), std::back_inserter(sprites));
+        co_await NextFrame();
+    }
+    std::vector<std::string> themes;
+    for (const auto& district : references.DistrictSetConfig->Districts) {
+        if (!district || !district->ThemeStack || district->ThemeStack->References.empty()) {
+            continue;
+        }
+        // The stack lists the most specific layer first.
+        const std::string& layer = district->ThemeStack->References.back().Address;
+        if (std::ranges::find(themes, layer) == themes.end()) {
+            themes.push_back(layer);
+        }
+    }
+    for (const std::string& theme : themes) {
+        try {
+            std::ignore = PerGame<Assets>().Load<run::ThemeConfig>(theme);
+        } catch (const std::exception&) {
+            // Only a head start: the track's own load reports what is wrong with it.
+        }
+        co_await NextFrame();
+    }
+
     // Once the wipe has lifted, home has been drawn: a picture that it has not taken by then, such as one whose image
     // shows another sprite, is not shown, and would otherwise keep its pixels for as long as the game runs.
-    const ui::UITransition& wipe = Container().Get<ui::UITransition>();
     while (wipe.State() != ui::UITransition::TransitionState::Hidden) {
         co_await NextFrame();
     }

@@ -23,6 +23,7 @@ class UIScreen;
 namespace kestrel::startup {
 
 class DefaultContext;
+struct GameReferences;
 struct ScenarioLaunch;
 
 enum class EntryPointState { None = 0, Initializing = 1, Initialized = 2, Error = 10 };
@@ -55,7 +56,8 @@ private:
     Task<> Run();
     Task<> StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token);
     Task<> RunScenario();
-    Task<> DropUndrawnPictures(std::vector<std::shared_ptr<Sprite>> sprites);
+    /// From the wipe's start: gives home a head start, and drops what home has not drawn once the wipe has lifted.
+    Task<> PrefetchBehindTheWipe(GameReferences references, std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
 
     Ref<ui::UIScreen> _bootstrapScreenTemplate;
