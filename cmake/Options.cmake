@@ -31,10 +31,11 @@ include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
 # Each object of the engine and the game carries its bitcode beside its code. The programs that players and the bench
 # run are linked from the bitcode and optimised across files; every other program, the tests among them, links the code
 # as it stands, so that no test waits for that. ThinLTO keeps that link parallel, and its cache makes a relink after a
-# small change quick.
+# small change quick; a gigabyte holds the three programs many times over.
 if(KESTREL_LTO)
     set(KESTREL_LTO_COMPILE_FLAGS -flto=thin -ffat-lto-objects)
-    set(KESTREL_LTO_LINK_FLAGS -flto=thin -Wl,--fat-lto-objects -Wl,--thinlto-cache-dir=${PROJECT_BINARY_DIR}/lto-cache)
+    set(KESTREL_LTO_LINK_FLAGS -flto=thin -Wl,--fat-lto-objects -Wl,--thinlto-cache-dir=${PROJECT_BINARY_DIR}/lto-cache
+        -Wl,--thinlto-cache-policy=cache_size_bytes=1g)
 endif()
 
 if(KESTREL_LINE_TABLES)
