@@ -11,6 +11,7 @@ set(KESTREL_GAME_FLAGS -O2 CACHE STRING "Optimisation of the game and the tools"
 set(KESTREL_TEST_FLAGS -O0 CACHE STRING "Optimisation of the tests")
 set(KESTREL_SANITIZERS "" CACHE STRING "The value of -fsanitize, or nothing")
 option(KESTREL_LINE_TABLES "Keep file names and lines for stack traces" OFF)
+option(KESTREL_LTO "Optimise the game, the driver and the bench across files as they are linked" OFF)
 
 set(KESTREL_PACKAGE_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/package)
 
@@ -26,6 +27,16 @@ add_link_options(-fuse-ld=lld-19 -pthread -Wl,--as-needed -Wl,-z,pack-relative-r
 # dropped: a tenth less code, and so fewer pages of it touched. Only functions whose address is never compared fold.
 add_link_options(-Wl,--icf=safe -Wl,--gc-sections)
 include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+
+# Each object of the engine and the game carries its bitcode beside its code. The programs that players and the bench
+# run are linked from the bitcode and optimised across files; every other program, the tests among them, links the code
+# as it stands, so that no test waits for that. ThinLTO keeps that link parallel, and its cache makes a relink after a
+# small change quick; a gigabyte holds the three programs many times over.
+if(KESTREL_LTO)
+    set(KESTREL_LTO_COMPILE_FLAGS -flto=thin -ffat-lto-objects)
+    set(KESTREL_LTO_LINK_FLAGS -flto=thin -Wl,--fat-lto-objects -Wl,--thinlto-cache-dir=${PROJECT_BINARY_DIR}/lto-cache
+        -Wl,--thinlto-cache-policy=cache_size_bytes=1g)
+endif()
 
 if(KESTREL_LINE_TABLES)
     add_compile_options(-gline-tables-only)

@@ -241,24 +241,37 @@ private:
 } // namespace
 
 void MeasureLogic(const std::filesystem::path& data) {
-    Driver driver(Veteran(data));
-    LongRun run(driver);
-    std::array<FrameTimes, 30> minutes;
-    double sum = 0;
-    for (FrameTimes& minute : minutes) {
-        for (int frame = 0; frame < FramesPerMinute; ++frame) {
-            minute.Add(run.FrameCost());
+    // A minute costs about a fifth of a second of processor time, which a busy machine can inflate by half, so the same
+    // half hour is played three times in turns, each by a player of its own, and each minute keeps its least cost: the
+    // frames are the same every time, and what lies above the least is what else the machine did meanwhile.
+    constexpr int Plays = 3;
+    std::array<double, 30> minutes;
+    minutes.fill(std::numeric_limits<double>::infinity());
+    double peak = 0;
+    double kilometres = 0;
+    for (int play = 0; play < Plays; ++play) {
+        const std::filesystem::path folder = data / std::to_string(play);
+        std::filesystem::create_directories(folder);
+        Driver driver(Veteran(folder));
+        LongRun run(driver);
+        for (double& least : minutes) {
+            FrameTimes minute;
+            for (int frame = 0; frame < FramesPerMinute; ++frame) {
+                minute.Add(run.FrameCost());
+            }
+            least = std::min(least, minute.Mean());
         }
-        sum += minute.Mean();
+        // The first play's peak is the game's own; later plays add only what the heap kept of the earlier ones.
+        peak = play == 0 ? Mebibytes("VmHWM") : peak;
+        kilometres = driver.Rider()->Z / 1000;
     }
-    Print("a run without drawing", fmt::format("{:.0f} times real time", 1000.0 / 60 / (sum / minutes.size())),
-          "at least 300");
+    const double mean = std::reduce(minutes.begin(), minutes.end()) / static_cast<double>(minutes.size());
+    Print("a run without drawing", fmt::format("{:.0f} times real time", 1000.0 / 60 / mean), "at least 300");
     Print("minute 30 against minute 1",
-          fmt::format("{:.2f} ({:.3f} against {:.3f} ms a frame, {:.0f} km out)",
-                      minutes.back().Mean() / minutes.front().Mean(), minutes.back().Mean(), minutes.front().Mean(),
-                      driver.Rider()->Z / 1000),
+          fmt::format("{:.2f} ({:.3f} against {:.3f} ms a frame, {:.0f} km out)", minutes.back() / minutes.front(),
+                      minutes.back(), minutes.front(), kilometres),
           "at most 1.1");
-    Print("peak memory without a window", fmt::format("{:.0f} MiB", Mebibytes("VmHWM")), "at most 45");
+    Print("peak memory without a window", fmt::format("{:.0f} MiB", peak), "at most 45");
 }
 
 void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach) {

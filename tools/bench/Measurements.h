@@ -8,7 +8,8 @@
 /// of its own, as some read the process's peak memory. `data` is an empty folder for the player's files.
 namespace kestrel::bench {
 
-/// The cost of the game without drawing, early and late in a run of half an hour.
+/// The cost of the game without drawing, early and late in a run of half an hour: the least of three plays of it,
+/// minute by minute.
 void MeasureLogic(const std::filesystem::path& data);
 /// Frame times, triangles and draws in each district, drawn off screen as fast as possible, until each of the four
 /// districts has had `framesEach` frames (or the run has had 16 times that).

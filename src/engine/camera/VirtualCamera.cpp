@@ -23,15 +23,21 @@ void VirtualCamera::UpdateState(float deltaTime) {
     _state.RawPosition = Object().Position();
     _state.RawOrientation = Object().Rotation();
     _state.FieldOfView = FieldOfView;
-    // Sorted out once rather than at every stage: each live camera runs this every frame.
-    _workers.clear();
-    _extensions.clear();
-    for (const auto& component : Object().Components()) {
-        if (auto* worker = dynamic_cast<CameraStageComponent*>(component.get())) {
-            _workers.push_back(worker);
-        }
-        if (auto* extension = dynamic_cast<CameraExtension*>(component.get())) {
-            _extensions.push_back(extension);
+    // Sorted out only when the components change, rather than at every stage or in every frame: each live camera runs
+    // this every frame, and the casts were most of its cost.
+    if (!SortedFromCurrentComponents()) {
+        _workers.clear();
+        _extensions.clear();
+        _sortedFrom.clear();
+        for (const auto& component : Object().Components()) {
+            if (auto* worker = dynamic_cast<CameraStageComponent*>(component.get())) {
+                _workers.push_back(worker);
+            }
+            if (auto* extension = dynamic_cast<CameraExtension*>(component.get())) {
+                _extensions.push_back(extension);
+            }
+            const Component& part = *component;
+            _sortedFrom.emplace_back(&part, &typeid(part));
         }
     }
     for (const CameraStage stage : {CameraStage::Body, CameraStage::Aim, CameraStage::Noise, CameraStage::Finalize}) {
@@ -46,6 +52,14 @@ void VirtualCamera::UpdateState(float deltaTime) {
             }
         }
     }
+}
+
+bool VirtualCamera::SortedFromCurrentComponents() const {
+    const auto& components = Object().Components();
+    return std::ranges::equal(components, _sortedFrom, [](const auto& component, const auto& sorted) {
+        const Component& part = *component;
+        return &part == sorted.first && typeid(part) == *sorted.second;
+    });
 }
 
 void VirtualCamera::OnEnable() {

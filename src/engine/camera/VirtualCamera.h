@@ -54,10 +54,15 @@ public:
     void OnDisable() override;
 
 private:
+    /// Whether the components beside it are still those that `_workers` and `_extensions` were sorted out from.
+    [[nodiscard]] bool SortedFromCurrentComponents() const;
+
     CameraState _state;
     /// The components beside it, as the last update found them. Components are destroyed only between frames.
     std::vector<CameraStageComponent*> _workers;
     std::vector<CameraExtension*> _extensions;
+    /// Each component that they were sorted out from, with its class: what a component is depends on its class alone.
+    std::vector<std::pair<const Component*, const std::type_info*>> _sortedFrom;
 };
 
 } // namespace kestrel::engine

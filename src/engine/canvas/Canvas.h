@@ -9,7 +9,7 @@ namespace kestrel::engine {
 ///
 /// The canvas is scaled so that the reference size just fits, and is larger than that in the other direction. Its
 /// world is measured in canvas units from the middle of the screen. A canvas inside another does nothing.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Vec2 ReferenceSize{1440, 2880};
     int SortOrder = 0; ///< Higher is drawn later and touched first.

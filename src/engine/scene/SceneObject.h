@@ -80,7 +80,7 @@ public:
     template <class T>
     [[nodiscard]] Ref<T> GetComponent() const {
         for (const auto& component : _components) {
-            if (T* found = dynamic_cast<T*>(component.get())) {
+            if (T* found = Cast<T>(component.get())) {
                 return {found, component.get()};
             }
         }
@@ -129,10 +129,20 @@ public:
 private:
     friend class Scene;
 
+    /// The component as a T, or null. Nothing derives from a final class, so for one the types are compared, which
+    /// costs a fraction of the cast's walk through the classes.
+    template <class T>
+    static T* Cast(Component* component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
     template <class T>
     void CollectOwn(std::vector<Ref<T>>& found) const {
         for (const auto& component : _components) {
-            if (T* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = Cast<T>(component.get())) {
                 found.emplace_back(match, component.get());
             }
         }

@@ -7,6 +7,13 @@
 namespace kestrel {
 namespace {
 
+/// Moves its camera one unit along x.
+class Nudge : public CameraStageComponent {
+public:
+    [[nodiscard]] CameraStage Stage() const override { return CameraStage::Body; }
+    void MutateCameraState(CameraState& state, float) override { state.PositionCorrection.x += 1; }
+};
+
 /// Three cameras, at x = 0, 10 and 20; only the first is active.
 class Brain : public testing::Test {
 protected:
@@ -62,6 +69,16 @@ TEST_F(Brain, OverridesShowInactiveCamerasUntilTheyAreReleased) {
     EXPECT_EQ(Advance(0).x, 15);
     Rig->ReleaseCameraOverride(id);
     EXPECT_EQ(Advance(0).x, 0);
+}
+
+TEST_F(Brain, StagesAddedToACameraOrTakenFromItCountFromTheNextUpdate) {
+    const Ref<Nudge> nudge = Cameras[0]->Object().AddComponent<Nudge>();
+    EXPECT_EQ(Advance(0).x, 1);
+    Cameras[0]->Object().AddComponent<Nudge>();
+    EXPECT_EQ(Advance(0).x, 2);
+    DestroyImmediate(nudge);
+    Game.Step();
+    EXPECT_EQ(Advance(0).x, 1);
 }
 
 } // namespace

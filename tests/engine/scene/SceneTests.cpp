@@ -50,6 +50,10 @@ struct Probe : Component {
     }
 };
 
+struct Marker : Component {};
+struct Badge final : Marker {};
+struct Plain final : Component {};
+
 struct SceneTest : testing::Test {
     TestRuntime Game;
     ContentFiles& Files = PerGame<Assets>().Files;
@@ -59,6 +63,19 @@ struct SceneTest : testing::Test {
 };
 
 } // namespace
+
+TEST_F(SceneTest, ComponentsAreFoundByTheirOwnClassOrByABase) {
+    const Ref<SceneObject> object = SceneObject::Create("Holder");
+    const Ref<Marker> marker = object->AddComponent<Marker>();
+    const Ref<Badge> badge = object->AddComponent<Badge>();
+    EXPECT_EQ(object->GetComponent<Badge>(), badge);
+    EXPECT_EQ(object->GetComponent<Marker>(), marker);
+    EXPECT_THAT(object->GetComponents<Marker>(), testing::ElementsAre(marker, badge));
+    EXPECT_FALSE(object->GetComponent<Plain>());
+    const Ref<Plain> plain = object->AddComponent<Plain>();
+    EXPECT_EQ(object->GetComponent<Plain>(), plain);
+    EXPECT_THAT(object->GetComponents<Badge>(), testing::ElementsAre(badge));
+}
 
 TEST_F(SceneTest, CallbacksComeInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     Files.Add("A.template.json", R"({"components": {"Probe": {}}})");

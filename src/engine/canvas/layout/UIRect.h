@@ -38,7 +38,7 @@ BOOST_DESCRIBE_ENUM(UIAnchor, Center, Top, Bottom, Left, Right, TopLeft, TopRigh
 /// The anchors are two points of the parent's rectangle. `SizeDelta` is added to the distance between them, and the
 /// pivot, which is the object's position, lies `AnchoredPosition` away from its place between them. Moving the object
 /// itself works too: the anchored position follows.
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     /// Added to the position; for clips, since layout groups leave it alone.
     Vec2 Offset{0};
