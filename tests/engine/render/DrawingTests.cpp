@@ -417,6 +417,34 @@ TEST_F(Drawing, TheWorldBehindAVeilIsDrawnOnceAndStandsStillUntilTheVeilLifts) {
     EXPECT_EQ(PixelOver({0, 0, 8}), Red);
 }
 
+TEST_F(Drawing, AStillCameraDrawsAgainOnlyWhereItsPictureChangedAndAsADrawingOfTheWholeWould) {
+    PerGame<QualitySettings>().SetLevel(0);
+    // Each of its own mesh, so that each has a draw of its own; turned, so that the pass over the pixels smooths their
+    // edges.
+    SceneObject& left = Place({-3, 0, 8}, Square());
+    SceneObject& right = Place({3, 0, 8}, Square());
+    for (SceneObject* square : {&left, &right}) {
+        square->SetRotation(Euler({0, 0, 30}));
+    }
+    const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+    for (int frame = 0; frame < 3; ++frame) {
+        PixelAt(0, 0);
+    }
+    EXPECT_EQ(drawn.Draws, 2);
+    EXPECT_EQ(drawn.KeptDraws, 2) << "nothing changed";
+    right.SetPosition({3, 1, 8});
+    const Bitmap partly = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 1) << "the left square lies away from what changed";
+    // Moved away and back, the camera draws the whole picture.
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    const Bitmap whole = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 0);
+    EXPECT_EQ(partly.Pixels, whole.Pixels);
+    EXPECT_EQ(PixelOver({3, 1, 8}), Red);
+}
+
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     // Turned, so that its edges cross the pixels at a slant.
     Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));

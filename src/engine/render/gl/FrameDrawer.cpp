@@ -80,6 +80,7 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     const std::span<const Camera* const> onScreen(cameras.data(),
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
     if (!onScreen.empty() && _list.Veils(whole)) {
+        ForgetStill();
         // Behind a veil the world is barely seen, and what moves there is not missed: it is drawn once, when the veil
         // closes over it, and that picture stands in for it until the veil lifts.
         const GpuObject* kept = _veiled.Object.get();
@@ -93,7 +94,9 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         Bind(screen, size);
     } else {
         _veiled.Object.reset();
-        DrawCameras(onScreen, screen, size, _screenDetour);
+        if (!DrawStill(onScreen, screen, size)) {
+            DrawCameras(onScreen, screen, size, _screenDetour);
+        }
     }
     _overlay.Draw(_list, size, _statistics);
     world.Statistics = _statistics;
@@ -161,6 +164,75 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
             DrawCameras(cameras, framebuffer, size, detour, false);
         }
     }
+}
+
+bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size) {
+    const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
+    // Only the pass that smooths edges draws into a picture of its own that can be kept, at the screen's size.
+    const bool filtered = !pipeline.SmoothEdges && pipeline.EdgeFilter &&
+                          glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1) == size;
+    if (cameras.size() != 1 || cameras.front()->TargetTexture || !filtered) {
+        ForgetStill();
+        return false;
+    }
+    const Camera& camera = *cameras.front();
+    if (!_scene) {
+        _scene.emplace(_resources);
+    }
+    _scene->Gather(camera, pipeline.Shadows);
+    const bool brightnessInAlpha = _scene->KeepsBrightness();
+    const std::uint64_t look = Combine(_scene->LookDigest(), pipeline);
+    if (look != std::exchange(_lastLook, look)) {
+        // A camera on the move changes every pixel: its picture goes to the screen as it is drawn.
+        _kept.Object.reset();
+        _changes.Forget();
+        DrawCameras(cameras, framebuffer, size, _screenDetour, true);
+        return true;
+    }
+    const GpuObject& scene = _resources.Target(_screenDetour, size, 0, true, false);
+    const GpuObject* keptBefore = _kept.Object.get();
+    const GpuObject& kept = _resources.Target(_kept, size, 0, false);
+    const bool sameScene = &scene == std::exchange(_keptOver, &scene);
+    if (&kept != keptBefore || !sameScene) {
+        _changes.Forget();
+    }
+    _scene->ItemDigests(_digests);
+    const PixelArea whole{{0, 0}, size};
+    const PixelArea changed = _changes.Compare(_scene->Queue(), _digests, look, size);
+    const auto scissor = [](const PixelArea& area) {
+        glScissor(area.Min.x, area.Min.y, area.Max.x - area.Min.x, area.Max.y - area.Min.y);
+    };
+    glEnable(GL_SCISSOR_TEST);
+    Bind(scene.Framebuffer, size);
+    scissor(changed);
+    if (camera.Clear == CameraClear::Depth) {
+        glClearColor(0, 0, 0, brightnessInAlpha ? 0 : 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // Also counts what it keeps, so that the frame's statistics are those of all in view.
+    _scene->Draw(_statistics, brightnessInAlpha,
+                 [&](std::size_t draw) { return !changed.Empty() && _changes.Touches(draw, changed); });
+    if (!changed.Empty()) {
+        if (!_edges) {
+            _edges.emplace(_resources);
+        }
+        Bind(kept.Framebuffer, size);
+        scissor(changed.Grown(EdgeFilter::Reach, whole));
+        _edges->Draw(scene.Texture, size, brightnessInAlpha);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Bind(framebuffer, size);
+    return true;
+}
+
+void FrameDrawer::ForgetStill() {
+    _kept.Object.reset();
+    _keptOver = nullptr;
+    _lastLook = 0;
+    _changes.Forget();
 }
 
 Bitmap FrameDrawer::Read(glm::ivec2 size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/PictureChanges.h"
 #include "engine/render/gl/EdgeFilter.h"
 #include "engine/render/gl/OverlayDrawer.h"
 #include "engine/render/gl/SceneDrawer.h"
@@ -22,6 +23,10 @@ private:
     /// `gathered`: what the first camera sees has just been gathered.
     void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour,
                      bool gathered = false);
+    /// Draws the one camera of the screen when it stands still, again only where its picture has changed, and returns
+    /// true; false, having drawn nothing, where that cannot be done.
+    bool DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size);
+    void ForgetStill();
 
     bool _hasWindow;
     /// Whether the window merges our samples itself, which needs the same format as ours. Until it is known, it is
@@ -35,6 +40,13 @@ private:
     GpuCache _screenDetour;
     GpuCache _studioDetour;
     GpuCache _veiled; ///< The world as it was when a veil closed over it, while the veil stays.
+    /// While the screen's camera stands still: its smoothed picture, which the next frame draws again only where it
+    /// has changed, over the scene that `_screenDetour` still holds.
+    GpuCache _kept;
+    const GpuObject* _keptOver = nullptr; ///< The scene's target under `_kept`.
+    std::uint64_t _lastLook = 0;
+    PictureChanges _changes;
+    std::vector<std::uint64_t> _digests;
     DrawList2D _list;
     FrameStatistics _statistics;
 };
