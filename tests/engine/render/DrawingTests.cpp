@@ -445,6 +445,33 @@ TEST_F(Drawing, AStillCameraDrawsAgainOnlyWhereItsPictureChangedAndAsADrawingOfT
     EXPECT_EQ(PixelOver({3, 1, 8}), Red);
 }
 
+TEST_F(Drawing, AStillCamerasSceneKeepsWhatStandsStillAndDrawsOverItOnlyWhatMoves) {
+    PerGame<QualitySettings>().SetLevel(0);
+    // A wall, a square that moves in front of it, and a see-through square over the wall where the other passes, which
+    // must blend over it in its order.
+    MeshData glass{.TranslucentIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        glass.Vertices.push_back({corner, -axis::Forward, {0, 255, 0, 128}, SurfaceFinish::Glow});
+    }
+    Place({0, 0, 12}, Square()).SetLocalScale(Vec3(4));
+    SceneObject& moving = Place({-2, 0, 8}, Square());
+    moving.SetRotation(Euler({0, 0, 30}));
+    Place({-1.5f, 0, 6}, std::make_shared<Mesh>(glass)).SetLocalScale(Vec3(0.5f));
+    const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+    Bitmap partly;
+    for (int frame = 0; frame < 12; ++frame) {
+        moving.SetPosition({-2 + 0.25f * static_cast<float>(frame), 0, 8});
+        partly = Screen->Capture();
+    }
+    EXPECT_EQ(drawn.KeptDraws, 1) << "the wall, kept behind what moves";
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    const Bitmap whole = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 0);
+    EXPECT_EQ(partly.Pixels, whole.Pixels);
+}
+
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     // Turned, so that its edges cross the pixels at a slant.
     Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));

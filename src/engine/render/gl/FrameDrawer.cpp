@@ -185,6 +185,7 @@ bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint frame
     if (look != std::exchange(_lastLook, look)) {
         // A camera on the move changes every pixel: its picture goes to the screen as it is drawn.
         _kept.Object.reset();
+        _background.Object.reset();
         _changes.Forget();
         DrawCameras(cameras, framebuffer, size, _screenDetour, true);
         return true;
@@ -198,20 +199,49 @@ bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint frame
     }
     _scene->ItemDigests(_digests);
     const PixelArea whole{{0, 0}, size};
-    const PixelArea changed = _changes.Compare(_scene->Queue(), _digests, look, size);
+    PixelArea changed = _changes.Compare(_scene->Queue(), _digests, look, size);
     const auto scissor = [](const PixelArea& area) {
         glScissor(area.Min.x, area.Min.y, area.Max.x - area.Min.x, area.Max.y - area.Min.y);
     };
+    const auto clear = [&] {
+        if (camera.Clear == CameraClear::Depth) {
+            glClearColor(0, 0, 0, brightnessInAlpha ? 0 : 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    };
+    // What stands still is drawn once into a background of its own, and only the rest over it.
+    const PictureChanges::Background background = _changes.SplitDraws();
+    if (background == PictureChanges::Background::None) {
+        _background.Object.reset();
+    }
+    const GpuObject* under = nullptr;
+    if (background == PictureChanges::Background::Draw) {
+        under = &_resources.Target(_background, size);
+        Bind(under->Framebuffer, size);
+        clear();
+        FrameStatistics counted;
+        _scene->Draw(counted, brightnessInAlpha, [&](std::size_t draw) { return !_changes.Live(draw); });
+        changed = whole;
+    } else if (background == PictureChanges::Background::Kept) {
+        under = _background.Object.get();
+    }
     glEnable(GL_SCISSOR_TEST);
     Bind(scene.Framebuffer, size);
     scissor(changed);
-    if (camera.Clear == CameraClear::Depth) {
-        glClearColor(0, 0, 0, brightnessInAlpha ? 0 : 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (under) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, under->Framebuffer);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        clear();
     }
     // Also counts what it keeps, so that the frame's statistics are those of all in view.
-    _scene->Draw(_statistics, brightnessInAlpha,
-                 [&](std::size_t draw) { return !changed.Empty() && _changes.Touches(draw, changed); });
+    _scene->Draw(
+        _statistics, brightnessInAlpha,
+        [&](std::size_t draw) {
+            return !changed.Empty() && (!under || _changes.Live(draw)) && _changes.Touches(draw, changed);
+        },
+        !under);
     if (!changed.Empty()) {
         if (!_edges) {
             _edges.emplace(_resources);
@@ -230,6 +260,7 @@ bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint frame
 
 void FrameDrawer::ForgetStill() {
     _kept.Object.reset();
+    _background.Object.reset();
     _keptOver = nullptr;
     _lastLook = 0;
     _changes.Forget();

@@ -43,6 +43,7 @@ private:
     /// While the screen's camera stands still: its smoothed picture, which the next frame draws again only where it
     /// has changed, over the scene that `_screenDetour` still holds.
     GpuCache _kept;
+    GpuCache _background;                 ///< Of what stands still in that scene, with its depth.
     const GpuObject* _keptOver = nullptr; ///< The scene's target under `_kept`.
     std::uint64_t _lastLook = 0;
     PictureChanges _changes;

@@ -154,7 +154,7 @@ std::uint64_t SceneDrawer::Digest() const {
 }
 
 void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha,
-                       const std::function<bool(std::size_t)>& needed) {
+                       const std::function<bool(std::size_t)>& needed, bool clears) {
     const Camera& camera = *_camera;
     ViewUniforms view = _view;
     // Textures have their top row first, which is where GL draws the bottom.
@@ -163,7 +163,10 @@ void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha,
         view.ViewProjection = ComposeMatrix({}, Quat(), {1, -1, 1}) * view.ViewProjection;
     }
 
-    ClearFor(camera, brightnessInAlpha);
+    if (clears) {
+        ClearFor(camera, brightnessInAlpha);
+    }
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _perFrame->Buffers[1]);
     glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_STREAM_DRAW);

@@ -32,8 +32,9 @@ public:
     /// picture is for an opaque screen, and its alpha is to carry each pixel's brightness instead, for the pass that
     /// smooths its edges.
     /// `needed`, where given, tells by its index which of the queue's draws to issue; the others are counted as kept.
+    /// `clears`: first clears the framebuffer as the camera asks; otherwise draws over what it holds.
     void Draw(FrameStatistics& statistics, bool brightnessInAlpha = false,
-              const std::function<bool(std::size_t)>& needed = {});
+              const std::function<bool(std::size_t)>& needed = {}, bool clears = true);
 
 private:
     struct Program {
