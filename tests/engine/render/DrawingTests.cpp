@@ -472,6 +472,34 @@ TEST_F(Drawing, AStillCamerasSceneKeepsWhatStandsStillAndDrawsOverItOnlyWhatMove
     EXPECT_EQ(partly.Pixels, whole.Pixels);
 }
 
+TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheWholeWould) {
+    PerGame<QualitySettings>().SetLevel(0);
+    Place({0, 0, 8});
+    // A bar that slides and changes colour under a half see-through one that stands still.
+    float left = 0;
+    const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
+        const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
+        const Vertex2D sliding[] = {{{left, 10}, {}, paint},
+                                    {{left, 20}, {}, paint},
+                                    {{left + 12, 20}, {}, paint},
+                                    {{left + 12, 10}, {}, paint}};
+        list.AddQuads({}, sliding);
+        const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
+        const Vertex2D still[] = {
+            {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
+        list.AddQuads({}, still);
+    });
+    Bitmap partly;
+    for (int frame = 0; frame < 6; ++frame) {
+        left = 4.0f * static_cast<float>(frame);
+        partly = Screen->Capture();
+    }
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    EXPECT_EQ(partly.Pixels, Screen->Capture().Pixels);
+}
+
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     // Turned, so that its edges cross the pixels at a slant.
     Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));

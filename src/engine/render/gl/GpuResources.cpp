@@ -124,6 +124,7 @@ const GpuObject* GpuResources::Of(const Texture& texture) {
         for (Texture::Patch& patch : patches) {
             UploadPixels(patch.X, patch.Y, std::move(patch.Pixels));
         }
+        ++texture._gpu.Object->Uploads;
         if (texture.Mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }

@@ -34,6 +34,8 @@ struct GpuObject {
     bool Opaque = false;
     /// For a camera's texture, a digest of the picture that it holds; 0 until something is drawn into it.
     std::uint64_t Content = 0;
+    /// For a picture, how many times pixels were put into it.
+    std::uint64_t Uploads = 0;
 };
 
 /// Makes GL objects for resources when they are first drawn and deletes them once nobody else holds them.
