@@ -282,11 +282,13 @@ void FrameDrawer::Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ive
                                       : image->Framebuffer && image->Content == 0 ? _frames
                                                                                   : image->Content + image->Uploads;
         const ClipRect clip = state.Clip.value_or(ClipRect{Vec2(-1), Vec2(-1)});
-        const std::array<std::uint64_t, 7> what{
-            reinterpret_cast<std::uintptr_t>(image),  content,
-            static_cast<std::uint64_t>(state.Mode),   std::bit_cast<std::uint32_t>(clip.Min.x),
-            std::bit_cast<std::uint32_t>(clip.Min.y), std::bit_cast<std::uint32_t>(clip.Max.x),
-            std::bit_cast<std::uint32_t>(clip.Max.y)};
+        const std::array<std::uint64_t, 7> what{image ? image->Serial : 0,
+                                                content,
+                                                static_cast<std::uint64_t>(state.Mode),
+                                                std::bit_cast<std::uint32_t>(clip.Min.x),
+                                                std::bit_cast<std::uint32_t>(clip.Min.y),
+                                                std::bit_cast<std::uint32_t>(clip.Max.x),
+                                                std::bit_cast<std::uint32_t>(clip.Max.y)};
         std::uint64_t digest = 0;
         for (const std::uint64_t part : what) {
             digest = (digest ^ part) * 0x100000001b3U + 0x9e3779b97f4a7c15U;

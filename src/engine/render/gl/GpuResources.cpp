@@ -94,7 +94,9 @@ GpuResources::~GpuResources() {
 }
 
 std::shared_ptr<GpuObject> GpuResources::Make() {
-    return _objects.emplace_back(std::make_shared<GpuObject>());
+    auto object = std::make_shared<GpuObject>();
+    object->Serial = ++_made;
+    return _objects.emplace_back(std::move(object));
 }
 
 void GpuResources::DeleteUnused() {

@@ -23,6 +23,8 @@ struct GpuObject {
 
     /// Cleared when the device closes; a later device makes the object anew.
     bool Alive = true;
+    /// Never the same for two objects, unlike their addresses once one is gone.
+    std::uint64_t Serial = 0;
     GLuint Texture = 0;
     GLuint Framebuffer = 0;
     GLuint Program = 0;
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<GpuObject> Make();
 
     std::vector<std::shared_ptr<GpuObject>> _objects;
+    std::uint64_t _made = 0;
 };
 
 template <class T>

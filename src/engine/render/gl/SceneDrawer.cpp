@@ -108,9 +108,10 @@ void SceneDrawer::ItemDigests(std::vector<std::uint64_t>& digests) const {
         const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
         const RenderQueue::Draw& draw = item.Draw;
         const Material& material = *draw.Material;
-        // Where a draw's own vertices are, not which of the queue's numbers they have, makes its pixels.
+        // Where a draw's own vertices are, not which of the queue's numbers they have, makes its pixels. A mesh is
+        // known by its copy on the device, as another may later take its address.
         const std::array<std::uintptr_t, 9> what{static_cast<std::uintptr_t>(draw.Pass),
-                                                 reinterpret_cast<std::uintptr_t>(draw.Mesh),
+                                                 draw.Mesh ? _resources.Of(*draw.Mesh).Serial : 0,
                                                  reinterpret_cast<std::uintptr_t>(&material),
                                                  draw.Mirrored,
                                                  draw.Shines,
