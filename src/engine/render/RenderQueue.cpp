@@ -20,6 +20,17 @@ std::array<std::int8_t, 4> Unlit(SpriteFinish finish) {
     return {0, 127, 0, static_cast<std::int8_t>(finish)};
 }
 
+/// The box around vertices.
+Bounds Around(std::span<const RenderQueue::Vertex> vertices) {
+    Vec3 least(std::numeric_limits<float>::max());
+    Vec3 most(std::numeric_limits<float>::lowest());
+    for (const RenderQueue::Vertex& vertex : vertices) {
+        least = glm::min(least, vertex.Position);
+        most = glm::max(most, vertex.Position);
+    }
+    return vertices.empty() ? Bounds() : Bounds::FromMinMax(least, most);
+}
+
 bool CanShareDraw(const RenderQueue::Draw& a, const RenderQueue::Draw& b) {
     return a.Mesh == b.Mesh && a.Material == b.Material && a.Mirrored == b.Mirrored && a.Pass == b.Pass &&
            (a.Mesh ? a.FirstIndex == b.FirstIndex && a.IndexCount == b.IndexCount
@@ -125,7 +136,8 @@ bool RenderQueue::AddMesh(const Mesh& mesh, const Mat4& matrix, const Material* 
                     .Mesh = &mesh,
                     .Material = material ? material : &_plain,
                     .Mirrored = glm::determinant(glm::mat3(matrix)) < 0};
-    AddParts(draw, mesh, MakeInstance(relative, tint), glm::distance(bounds.Center, _origin));
+    AddParts(draw, mesh, MakeInstance(relative, tint), glm::distance(bounds.Center, _origin),
+             {.Box = {bounds.Center - _origin, bounds.Size}});
     return true;
 }
 
@@ -148,10 +160,13 @@ void RenderQueue::AddPosedMesh(const Mesh& mesh, std::span<const Mat4> joints, c
             _indices.push_back(firstVertex + index);
         }
     }
-    AddParts(draw, mesh, MakeInstance(Mat4(1), tint), glm::length(Vec3(joints[0][3])));
+    const std::span posed(_vertices.begin() + firstVertex, _vertices.end());
+    AddParts(
+        draw, mesh, MakeInstance(Mat4(1), tint), glm::length(Vec3(joints[0][3])),
+        {.Box = Around(posed), .FirstVertex = firstVertex, .VertexCount = static_cast<std::uint32_t>(posed.size())});
 }
 
-void RenderQueue::AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance) {
+void RenderQueue::AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance, const Item& where) {
     const MeshData& data = mesh.Data();
     const auto opaque = static_cast<std::uint32_t>(data.OpaqueIndices.size());
     const auto translucent = static_cast<std::uint32_t>(data.TranslucentIndices.size());
@@ -161,7 +176,7 @@ void RenderQueue::AddParts(Draw draw, const Mesh& mesh, const Instance& instance
         draw.IndexCount = count;
         draw.Shines = shines;
         if (count > 0 && alpha > 0) {
-            _items.push_back({draw, instance, distance});
+            _items.push_back({draw, instance, distance, where.Box, where.FirstVertex, where.VertexCount});
         }
         draw.FirstIndex += count;
     };
@@ -182,13 +197,58 @@ void RenderQueue::AddParts(Draw draw, const Mesh& mesh, const Instance& instance
     }
 }
 
-void RenderQueue::AddOwn(Pass pass, const Material& material, std::size_t firstIndex, float distance) {
+void RenderQueue::AddOwn(Pass pass, const Material& material, std::size_t firstVertex, std::size_t firstIndex,
+                         float distance) {
+    const std::span own(_vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex), _vertices.end());
     _items.push_back({{.Pass = pass,
                        .Material = &material,
                        .FirstIndex = static_cast<std::uint32_t>(firstIndex),
                        .IndexCount = static_cast<std::uint32_t>(_indices.size() - firstIndex)},
                       MakeInstance(Mat4(1), Color::White),
-                      distance});
+                      distance,
+                      Around(own),
+                      static_cast<std::uint32_t>(firstVertex),
+                      static_cast<std::uint32_t>(own.size())});
+}
+
+std::pair<Vec2, Vec2> RenderQueue::OnView(const Bounds& box, const Material* material) const {
+    const std::pair<Vec2, Vec2> whole{Vec2(-1), Vec2(1)};
+    const float share = material ? material->Bend : 1;
+    // The bend moves a point by its depth alone, and not evenly: it is sampled through the box's depth, with room to
+    // spare for what lies between the samples.
+    constexpr int Samples = 8;
+    const Vec3 least = box.Min();
+    const Vec3 most = box.Max();
+    Vec2 bentLeast(0);
+    Vec2 bentMost(0);
+    if (share * _bend.Intensity != 0) {
+        bentLeast = Vec2(std::numeric_limits<float>::max());
+        bentMost = Vec2(std::numeric_limits<float>::lowest());
+        for (int sample = 0; sample <= Samples; ++sample) {
+            const Vec2 offset = share * _bend.Offset(Lerp(least.z, most.z, static_cast<float>(sample) / Samples));
+            bentLeast = glm::min(bentLeast, offset);
+            bentMost = glm::max(bentMost, offset);
+        }
+        const Vec2 slack = (bentMost - bentLeast) * (1.0f / Samples) + 0.01f;
+        bentLeast -= slack;
+        bentMost += slack;
+    }
+    Vec2 onLeast(std::numeric_limits<float>::max());
+    Vec2 onMost(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 at((corner & 1) ? most.x : least.x, (corner & 2) ? most.y : least.y,
+                      (corner & 4) ? most.z : least.z);
+        for (const Vec2 offset : {bentLeast, bentMost, Vec2(bentLeast.x, bentMost.y), Vec2(bentMost.x, bentLeast.y)}) {
+            const Vec4 clip = _viewProjection * Vec4(at + Vec3(offset, 0), 1);
+            if (clip.w < 1e-4f) {
+                return whole;
+            }
+            const Vec2 onView = Vec2(clip) / clip.w;
+            onLeast = glm::min(onLeast, onView);
+            onMost = glm::max(onMost, onView);
+        }
+    }
+    return {glm::max(onLeast, whole.first), glm::min(onMost, whole.second)};
 }
 
 void RenderQueue::AddSprites(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, bool additive,
@@ -200,11 +260,13 @@ void RenderQueue::AddSprites(std::span<const Vertex> vertices, std::span<const s
     for (const std::uint16_t index : indices) {
         _indices.push_back(static_cast<std::uint32_t>(_vertices.size()) + index);
     }
+    const std::size_t firstVertex = _vertices.size();
     for (Vertex vertex : vertices) {
         vertex.NormalAndFinish = Unlit(additive ? SpriteFinish::Additive : SpriteFinish::Alpha);
         _vertices.push_back(vertex);
     }
-    AddOwn(Pass::Blended, material ? *material : _spriteMaterial, firstIndex, glm::length(vertices.back().Position));
+    AddOwn(Pass::Blended, material ? *material : _spriteMaterial, firstVertex, firstIndex,
+           glm::length(vertices.back().Position));
 }
 
 void RenderQueue::AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, const Material* material) {
@@ -257,7 +319,7 @@ void RenderQueue::AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, c
                                              ring(side + 1, r + 1), ring(side, r + 1)});
         }
     }
-    AddOwn(Pass::Decal, _spriteMaterial, firstIndex, 0);
+    AddOwn(Pass::Decal, _spriteMaterial, first, firstIndex, 0);
 }
 
 void RenderQueue::AddSky(const Camera& camera) {
@@ -265,6 +327,7 @@ void RenderQueue::AddSky(const Camera& camera) {
     constexpr std::uint32_t Rows = 24;
     const float depth = camera.FarClip * 0.99f;
     const Vec2 half = Vec2(camera.Aspect(), 1) * std::tan(glm::radians(camera.FieldOfView / 2)) * 1.001f;
+    const std::size_t firstVertex = _vertices.size();
     const std::size_t firstIndex = _indices.size();
     for (std::uint32_t row = 0; row <= Rows; ++row) {
         for (std::uint32_t column = 0; column <= Columns; ++column) {
@@ -276,7 +339,7 @@ void RenderQueue::AddSky(const Camera& camera) {
             }
         }
     }
-    AddOwn(Pass::Sky, _skyMaterial, firstIndex, depth);
+    AddOwn(Pass::Sky, _skyMaterial, firstVertex, firstIndex, depth);
 
     if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && camera.DrawsWithLook()) {
         constexpr float AuthoredRadius = 100;

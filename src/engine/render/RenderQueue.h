@@ -45,6 +45,16 @@ public:
         std::uint32_t InstanceCount = 1;
     };
 
+    /// One thing seen, before it shares a draw with others like it.
+    struct Item {
+        RenderQueue::Draw Draw;
+        RenderQueue::Instance Instance;
+        float Distance = 0;
+        Bounds Box;                    ///< Relative to the camera, before the world bends.
+        std::uint32_t FirstVertex = 0; ///< Of the queue's own vertices, for what has them.
+        std::uint32_t VertexCount = 0;
+    };
+
     RenderQueue();
 
     /// Replaces the contents with what the camera sees.
@@ -60,6 +70,12 @@ public:
     [[nodiscard]] const std::vector<Instance>& Instances() const { return _instances; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return _vertices; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return _indices; }
+    /// In drawing order, each with the index of the draw that it is part of.
+    [[nodiscard]] const std::vector<Item>& Items() const { return _items; }
+    [[nodiscard]] const std::vector<std::uint32_t>& DrawOfItem() const { return _drawOfItem; }
+    /// Where `box`, relative to the camera, lies on the view once the world has bent it: its least and greatest
+    /// corners, from -1 to 1 across the view. The whole view for a box that reaches behind the camera.
+    [[nodiscard]] std::pair<Vec2, Vec2> OnView(const Bounds& box, const Material* material) const;
 
     // For renderers, while gathering. What they pass is in the world's space.
 
@@ -77,16 +93,11 @@ public:
     void AddShadow(Vec3 feet, Vec2 radii, Vec3 along, float standing, const Material* material);
 
 private:
-    struct Item {
-        RenderQueue::Draw Draw;
-        RenderQueue::Instance Instance;
-        float Distance = 0;
-    };
-
     void Aim(const Camera& camera);
     void AddSky(const Camera& camera);
-    void AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance);
-    void AddOwn(Pass pass, const Material& material, std::size_t firstIndex, float distance);
+    void AddParts(Draw draw, const Mesh& mesh, const Instance& instance, float distance, const Item& where);
+    /// The vertices from `firstVertex` and the indices from `firstIndex` on, which were just added.
+    void AddOwn(Pass pass, const Material& material, std::size_t firstVertex, std::size_t firstIndex, float distance);
     void Batch();
 
     const RenderWorld* _world = nullptr;

@@ -17,6 +17,9 @@ class Renderer;
 struct FrameStatistics {
     int Triangles = 0;
     int Draws = 0;
+    /// Of those draws, the ones of a still camera's scene that were not issued again, as nothing changed where they
+    /// lie.
+    int KeptDraws = 0;
 };
 
 /// Everything that there is to draw: `PerGame<RenderWorld>()`. It needs no graphics device; a `Display` draws it.

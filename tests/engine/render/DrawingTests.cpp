@@ -417,6 +417,89 @@ TEST_F(Drawing, TheWorldBehindAVeilIsDrawnOnceAndStandsStillUntilTheVeilLifts) {
     EXPECT_EQ(PixelOver({0, 0, 8}), Red);
 }
 
+TEST_F(Drawing, AStillCameraDrawsAgainOnlyWhereItsPictureChangedAndAsADrawingOfTheWholeWould) {
+    PerGame<QualitySettings>().SetLevel(0);
+    // Each of its own mesh, so that each has a draw of its own; turned, so that the pass over the pixels smooths their
+    // edges.
+    SceneObject& left = Place({-3, 0, 8}, Square());
+    SceneObject& right = Place({3, 0, 8}, Square());
+    for (SceneObject* square : {&left, &right}) {
+        square->SetRotation(Euler({0, 0, 30}));
+    }
+    const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+    for (int frame = 0; frame < 3; ++frame) {
+        PixelAt(0, 0);
+    }
+    EXPECT_EQ(drawn.Draws, 2);
+    EXPECT_EQ(drawn.KeptDraws, 2) << "nothing changed";
+    right.SetPosition({3, 1, 8});
+    const Bitmap partly = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 1) << "the left square lies away from what changed";
+    // Moved away and back, the camera draws the whole picture.
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    const Bitmap whole = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 0);
+    EXPECT_EQ(partly.Pixels, whole.Pixels);
+    EXPECT_EQ(PixelOver({3, 1, 8}), Red);
+}
+
+TEST_F(Drawing, AStillCamerasSceneKeepsWhatStandsStillAndDrawsOverItOnlyWhatMoves) {
+    PerGame<QualitySettings>().SetLevel(0);
+    // A wall, a square that moves in front of it, and a see-through square over the wall where the other passes, which
+    // must blend over it in its order.
+    MeshData glass{.TranslucentIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        glass.Vertices.push_back({corner, -axis::Forward, {0, 255, 0, 128}, SurfaceFinish::Glow});
+    }
+    Place({0, 0, 12}, Square()).SetLocalScale(Vec3(4));
+    SceneObject& moving = Place({-2, 0, 8}, Square());
+    moving.SetRotation(Euler({0, 0, 30}));
+    Place({-1.5f, 0, 6}, std::make_shared<Mesh>(glass)).SetLocalScale(Vec3(0.5f));
+    const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
+    Bitmap partly;
+    for (int frame = 0; frame < 12; ++frame) {
+        moving.SetPosition({-2 + 0.25f * static_cast<float>(frame), 0, 8});
+        partly = Screen->Capture();
+    }
+    EXPECT_EQ(drawn.KeptDraws, 1) << "the wall, kept behind what moves";
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    const Bitmap whole = Screen->Capture();
+    EXPECT_EQ(drawn.KeptDraws, 0);
+    EXPECT_EQ(partly.Pixels, whole.Pixels);
+}
+
+TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheWholeWould) {
+    PerGame<QualitySettings>().SetLevel(0);
+    Place({0, 0, 8});
+    // A bar that slides and changes colour under a half see-through one that stands still.
+    float left = 0;
+    const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
+        const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
+        const Vertex2D sliding[] = {{{left, 10}, {}, paint},
+                                    {{left, 20}, {}, paint},
+                                    {{left + 12, 20}, {}, paint},
+                                    {{left + 12, 10}, {}, paint}};
+        list.AddQuads({}, sliding);
+        const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
+        const Vertex2D still[] = {
+            {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
+        list.AddQuads({}, still);
+    });
+    Bitmap partly;
+    for (int frame = 0; frame < 6; ++frame) {
+        left = 4.0f * static_cast<float>(frame);
+        partly = Screen->Capture();
+    }
+    Eye->Object().SetPosition({0, 0, 1});
+    PixelAt(0, 0);
+    Eye->Object().SetPosition({0, 0, 0});
+    EXPECT_EQ(partly.Pixels, Screen->Capture().Pixels);
+}
+
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {
     // Turned, so that its edges cross the pixels at a slant.
     Place({0, 0, 4}).SetRotation(Euler({0, 0, 30}));

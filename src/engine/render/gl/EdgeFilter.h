@@ -21,6 +21,9 @@ public:
     /// saves this pass working it out four times a pixel.
     void Draw(GLuint scene, glm::ivec2 sceneSize, bool brightnessInAlpha);
 
+    /// How many pixels away from a pixel of the scene the pass may read for one that it writes.
+    static constexpr int Reach = 4;
+
 private:
     struct Program {
         std::shared_ptr<GpuObject> Object;

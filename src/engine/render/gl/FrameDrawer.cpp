@@ -79,7 +79,14 @@ void FrameDrawer::Draw(glm::ivec2 size) {
     const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
     const std::span<const Camera* const> onScreen(cameras.data(),
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
-    if (!onScreen.empty() && _list.Veils(whole)) {
+    ++_frames;
+    std::optional<Backdrop> backdrop;
+    if (onScreen.empty()) {
+        ForgetStill();
+        _veiled.Object.reset();
+        backdrop = Backdrop{};
+    } else if (_list.Veils(whole)) {
+        ForgetStill();
         // Behind a veil the world is barely seen, and what moves there is not missed: it is drawn once, when the veil
         // closes over it, and that picture stands in for it until the veil lifts.
         const GpuObject* kept = _veiled.Object.get();
@@ -87,15 +94,20 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         if (&still != kept) {
             DrawCameras(onScreen, still.Framebuffer, size, _screenDetour);
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.Framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        Bind(screen, size);
+        backdrop = Backdrop{&still, &still != kept ? PixelArea{{0, 0}, size} : PixelArea{}};
     } else {
         _veiled.Object.reset();
-        DrawCameras(onScreen, screen, size, _screenDetour);
+        if (!DrawStill(onScreen, screen, size, backdrop)) {
+            DrawCameras(onScreen, screen, size, _screenDetour);
+        }
     }
-    _overlay.Draw(_list, size, _statistics);
+    if (backdrop) {
+        Compose(*backdrop, screen, size);
+    } else {
+        _composed.Object.reset();
+        _composedOver = nullptr;
+        _overlay.Draw(_list, size, _statistics);
+    }
     world.Statistics = _statistics;
     _resources.DeleteUnused();
 }
@@ -161,6 +173,166 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
             DrawCameras(cameras, framebuffer, size, detour, false);
         }
     }
+}
+
+bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
+                            std::optional<Backdrop>& backdrop) {
+    const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
+    // Only the pass that smooths edges draws into a picture of its own that can be kept, at the screen's size.
+    const bool filtered = !pipeline.SmoothEdges && pipeline.EdgeFilter &&
+                          glm::max(glm::ivec2(Vec2(size) * pipeline.RenderScale), 1) == size;
+    if (cameras.size() != 1 || cameras.front()->TargetTexture || !filtered) {
+        ForgetStill();
+        return false;
+    }
+    const Camera& camera = *cameras.front();
+    if (!_scene) {
+        _scene.emplace(_resources);
+    }
+    _scene->Gather(camera, pipeline.Shadows);
+    const bool brightnessInAlpha = _scene->KeepsBrightness();
+    const std::uint64_t look = Combine(_scene->LookDigest(), pipeline);
+    if (look != std::exchange(_lastLook, look)) {
+        // A camera on the move changes every pixel: its picture goes to the screen as it is drawn.
+        _kept.Object.reset();
+        _background.Object.reset();
+        _changes.Forget();
+        DrawCameras(cameras, framebuffer, size, _screenDetour, true);
+        return true;
+    }
+    const GpuObject& scene = _resources.Target(_screenDetour, size, 0, true, false);
+    const GpuObject* keptBefore = _kept.Object.get();
+    const GpuObject& kept = _resources.Target(_kept, size, 0, false);
+    const bool sameScene = &scene == std::exchange(_keptOver, &scene);
+    if (&kept != keptBefore || !sameScene) {
+        _changes.Forget();
+    }
+    _scene->ItemDigests(_digests);
+    const PixelArea whole{{0, 0}, size};
+    PixelArea changed = _changes.Compare(_scene->Queue(), _digests, look, size);
+    const auto scissor = [](const PixelArea& area) {
+        glScissor(area.Min.x, area.Min.y, area.Max.x - area.Min.x, area.Max.y - area.Min.y);
+    };
+    const auto clear = [&] {
+        if (camera.Clear == CameraClear::Depth) {
+            glClearColor(0, 0, 0, brightnessInAlpha ? 0 : 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    };
+    // What stands still is drawn once into a background of its own, and only the rest over it.
+    const PictureChanges::Background background = _changes.SplitDraws();
+    if (background == PictureChanges::Background::None) {
+        _background.Object.reset();
+    }
+    const GpuObject* under = nullptr;
+    if (background == PictureChanges::Background::Draw) {
+        under = &_resources.Target(_background, size);
+        Bind(under->Framebuffer, size);
+        clear();
+        FrameStatistics counted;
+        _scene->Draw(counted, brightnessInAlpha, [&](std::size_t draw) { return !_changes.Live(draw); });
+        changed = whole;
+    } else if (background == PictureChanges::Background::Kept) {
+        under = _background.Object.get();
+    }
+    glEnable(GL_SCISSOR_TEST);
+    Bind(scene.Framebuffer, size);
+    scissor(changed);
+    if (under) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, under->Framebuffer);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        clear();
+    }
+    // Also counts what it keeps, so that the frame's statistics are those of all in view.
+    _scene->Draw(
+        _statistics, brightnessInAlpha,
+        [&](std::size_t draw) {
+            return !changed.Empty() && (!under || _changes.Live(draw)) && _changes.Touches(draw, changed);
+        },
+        !under);
+    if (!changed.Empty()) {
+        if (!_edges) {
+            _edges.emplace(_resources);
+        }
+        Bind(kept.Framebuffer, size);
+        scissor(changed.Grown(EdgeFilter::Reach, whole));
+        _edges->Draw(scene.Texture, size, brightnessInAlpha);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    backdrop = Backdrop{&kept, changed.Grown(EdgeFilter::Reach, whole)};
+    return true;
+}
+
+void FrameDrawer::Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ivec2 size) {
+    const PixelArea whole{{0, 0}, size};
+    const GpuObject* composedBefore = _composed.Object.get();
+    const GpuObject& composed = _resources.Target(_composed, size, 0, false);
+    const bool sameBackdrop = backdrop.Picture == std::exchange(_composedOver, backdrop.Picture);
+    if (&composed != composedBefore || !sameBackdrop) {
+        _overlayChanges.Forget();
+    }
+    std::vector<std::uint64_t> pictures;
+    for (const DrawList2D::Batch& batch : _list.Batches()) {
+        const DrawState2D& state = batch.State;
+        const GpuObject* image = state.Image ? _resources.Of(*state.Image) : nullptr;
+        // A camera's texture that several cameras draw has no digest of its picture: it counts as changed.
+        const std::uint64_t content = !image                                      ? 0
+                                      : image->Framebuffer && image->Content == 0 ? _frames
+                                                                                  : image->Content + image->Uploads;
+        const ClipRect clip = state.Clip.value_or(ClipRect{Vec2(-1), Vec2(-1)});
+        const std::array<std::uint64_t, 7> what{image ? image->Serial : 0,
+                                                content,
+                                                static_cast<std::uint64_t>(state.Mode),
+                                                std::bit_cast<std::uint32_t>(clip.Min.x),
+                                                std::bit_cast<std::uint32_t>(clip.Min.y),
+                                                std::bit_cast<std::uint32_t>(clip.Max.x),
+                                                std::bit_cast<std::uint32_t>(clip.Max.y)};
+        std::uint64_t digest = 0;
+        for (const std::uint64_t part : what) {
+            digest = (digest ^ part) * 0x100000001b3U + 0x9e3779b97f4a7c15U;
+        }
+        pictures.push_back(digest);
+    }
+    std::vector<PixelArea> areas =
+        _overlayChanges.Compare(_list, _list.FirstSeen({{0, 0}, Vec2(size)}), pictures, size);
+    areas.push_back(backdrop.Changed);
+    // Each area draws all of the UI's triangles again, which costs little beside its pixels.
+    constexpr std::size_t MostAreas = 8;
+    areas = Gathered(std::move(areas), MostAreas);
+    if (&composed != composedBefore || !sameBackdrop) {
+        areas = {whole};
+    }
+    Bind(composed.Framebuffer, size);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelArea& area : areas) {
+        glScissor(area.Min.x, area.Min.y, area.Max.x - area.Min.x, area.Max.y - area.Min.y);
+        if (backdrop.Picture) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.Picture->Framebuffer);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // With no area the UI is still counted.
+    const PixelArea nothing;
+    _overlay.Draw(_list, size, _statistics, areas.empty() ? std::span(&nothing, 1) : std::span(areas));
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Bind(framebuffer, size);
+}
+
+void FrameDrawer::ForgetStill() {
+    _kept.Object.reset();
+    _background.Object.reset();
+    _keptOver = nullptr;
+    _lastLook = 0;
+    _changes.Forget();
 }
 
 Bitmap FrameDrawer::Read(glm::ivec2 size) {

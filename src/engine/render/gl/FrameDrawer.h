@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/OverlayChanges.h"
+#include "engine/render/PictureChanges.h"
 #include "engine/render/gl/EdgeFilter.h"
 #include "engine/render/gl/OverlayDrawer.h"
 #include "engine/render/gl/SceneDrawer.h"
@@ -22,6 +24,20 @@ private:
     /// `gathered`: what the first camera sees has just been gathered.
     void DrawCameras(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size, GpuCache& detour,
                      bool gathered = false);
+    /// What the UI goes over when it is not the world of a camera on the move.
+    struct Backdrop {
+        const GpuObject* Picture = nullptr; ///< Null for black.
+        PixelArea Changed;                  ///< Since the frame before.
+    };
+
+    /// Draws the one camera of the screen when it stands still, again only where its picture has changed, into a
+    /// picture of its own, given as `backdrop`; or, on the move, straight into `framebuffer`. False, having drawn
+    /// nothing, where neither can be done.
+    bool DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
+                   std::optional<Backdrop>& backdrop);
+    void ForgetStill();
+    /// Puts the UI over `backdrop` into `framebuffer`: again only where either has changed since the frame before.
+    void Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ivec2 size);
 
     bool _hasWindow;
     /// Whether the window merges our samples itself, which needs the same format as ours. Until it is known, it is
@@ -35,6 +51,19 @@ private:
     GpuCache _screenDetour;
     GpuCache _studioDetour;
     GpuCache _veiled; ///< The world as it was when a veil closed over it, while the veil stays.
+    /// While the screen's camera stands still: its smoothed picture, which the next frame draws again only where it
+    /// has changed, over the scene that `_screenDetour` still holds.
+    GpuCache _kept;
+    GpuCache _background;                 ///< Of what stands still in that scene, with its depth.
+    const GpuObject* _keptOver = nullptr; ///< The scene's target under `_kept`.
+    std::uint64_t _lastLook = 0;
+    PictureChanges _changes;
+    std::vector<std::uint64_t> _digests;
+    /// The UI over a backdrop, as last drawn, while there is one.
+    GpuCache _composed;
+    const GpuObject* _composedOver = nullptr; ///< Its backdrop.
+    OverlayChanges _overlayChanges;
+    std::uint64_t _frames = 0;
     DrawList2D _list;
     FrameStatistics _statistics;
 };

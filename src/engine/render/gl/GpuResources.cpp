@@ -94,7 +94,9 @@ GpuResources::~GpuResources() {
 }
 
 std::shared_ptr<GpuObject> GpuResources::Make() {
-    return _objects.emplace_back(std::make_shared<GpuObject>());
+    auto object = std::make_shared<GpuObject>();
+    object->Serial = ++_made;
+    return _objects.emplace_back(std::move(object));
 }
 
 void GpuResources::DeleteUnused() {
@@ -124,6 +126,7 @@ const GpuObject* GpuResources::Of(const Texture& texture) {
         for (Texture::Patch& patch : patches) {
             UploadPixels(patch.X, patch.Y, std::move(patch.Pixels));
         }
+        ++texture._gpu.Object->Uploads;
         if (texture.Mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }

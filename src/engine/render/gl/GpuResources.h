@@ -23,6 +23,8 @@ struct GpuObject {
 
     /// Cleared when the device closes; a later device makes the object anew.
     bool Alive = true;
+    /// Never the same for two objects, unlike their addresses once one is gone.
+    std::uint64_t Serial = 0;
     GLuint Texture = 0;
     GLuint Framebuffer = 0;
     GLuint Program = 0;
@@ -34,6 +36,8 @@ struct GpuObject {
     bool Opaque = false;
     /// For a camera's texture, a digest of the picture that it holds; 0 until something is drawn into it.
     std::uint64_t Content = 0;
+    /// For a picture, how many times pixels were put into it.
+    std::uint64_t Uploads = 0;
 };
 
 /// Makes GL objects for resources when they are first drawn and deletes them once nobody else holds them.
@@ -60,6 +64,7 @@ private:
     std::shared_ptr<GpuObject> Make();
 
     std::vector<std::shared_ptr<GpuObject>> _objects;
+    std::uint64_t _made = 0;
 };
 
 template <class T>

@@ -23,15 +23,25 @@ constexpr std::string_view Pixels[] = {
     "vec4 texel = texture(image, uv); pixel = vec4(vec3(dot(texel.rgb, vec3(0.3, 0.59, 0.11))), texel.a) * color;",
 };
 
-void ClipTo(const std::optional<ClipRect>& clip, glm::ivec2 screenSize) {
-    if (!clip) {
+/// False when nothing is left to draw.
+bool ClipTo(const std::optional<ClipRect>& clip, glm::ivec2 screenSize, const PixelArea* area) {
+    if (!clip && !area) {
         glDisable(GL_SCISSOR_TEST);
-        return;
+        return true;
     }
-    const glm::ivec2 min(glm::round(glm::clamp(clip->Min, Vec2(0), Vec2(screenSize))));
-    const glm::ivec2 max(glm::round(glm::clamp(clip->Max, Vec2(min), Vec2(screenSize))));
+    glm::ivec2 min(0);
+    glm::ivec2 max(screenSize);
+    if (clip) {
+        min = glm::ivec2(glm::round(glm::clamp(clip->Min, Vec2(0), Vec2(screenSize))));
+        max = glm::ivec2(glm::round(glm::clamp(clip->Max, Vec2(min), Vec2(screenSize))));
+    }
+    if (area) {
+        min = glm::max(min, area->Min);
+        max = glm::max(glm::min(max, area->Max), min);
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
+    return max.x > min.x && max.y > min.y;
 }
 
 } // namespace
@@ -45,7 +55,8 @@ OverlayDrawer::OverlayDrawer(GpuResources& resources) : _resources(resources), _
     }
 }
 
-void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics) {
+void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics,
+                         std::span<const PixelArea> areas) {
     glBindVertexArray(_stream->VertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _stream->Buffers[0]);
     Upload(GL_ARRAY_BUFFER, list.Vertices(), GL_STREAM_DRAW);
@@ -68,9 +79,12 @@ void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameSta
             glBindTexture(GL_TEXTURE_2D, image->Texture);
         }
         UseProgramFor(state, screenSize);
-        ClipTo(state.Clip, screenSize);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                       BufferOffset(firstIndex * sizeof(std::uint32_t)));
+        for (std::size_t area = 0; area < std::max<std::size_t>(areas.size(), 1); ++area) {
+            if (ClipTo(state.Clip, screenSize, areas.empty() ? nullptr : &areas[area])) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                               BufferOffset(firstIndex * sizeof(std::uint32_t)));
+            }
+        }
         statistics.Triangles += static_cast<int>(indexCount / 3);
         ++statistics.Draws;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/DrawList2D.h"
+#include "engine/render/PictureChanges.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GpuResources.h"
 
@@ -11,7 +12,9 @@ class OverlayDrawer {
 public:
     explicit OverlayDrawer(GpuResources& resources);
 
-    void Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics);
+    /// `areas`, where given, are the only parts of the framebuffer that are drawn; every triangle is counted once.
+    void Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics,
+              std::span<const PixelArea> areas = {});
 
 private:
     void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize);

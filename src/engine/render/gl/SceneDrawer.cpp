@@ -74,13 +74,9 @@ void SceneDrawer::Gather(const Camera& camera, bool shadows) {
     _shadows = shadows;
 }
 
-std::uint64_t SceneDrawer::Digest() const {
-    const Camera& camera = *_camera;
-    XXH3_state_t hashing;
-    XXH3_state_t* state = &hashing;
-    XXH3_INITSTATE(state);
-    XXH3_64bits_reset(state);
+void SceneDrawer::AddLook(XXH3_state_s* state) const {
     const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
+    const Camera& camera = *_camera;
     const Color& back = camera.Background;
     const std::array<float, 7> clear{back.R,
                                      back.G,
@@ -91,6 +87,54 @@ std::uint64_t SceneDrawer::Digest() const {
                                      _shadows ? 1.0f : 0.0f};
     add(std::span(clear));
     add(std::span(&_view, 1));
+}
+
+std::uint64_t SceneDrawer::LookDigest() const {
+    XXH3_state_t hashing;
+    XXH3_state_t* state = &hashing;
+    XXH3_INITSTATE(state);
+    XXH3_64bits_reset(state);
+    AddLook(state);
+    return XXH3_64bits_digest(state);
+}
+
+void SceneDrawer::ItemDigests(std::vector<std::uint64_t>& digests) const {
+    digests.clear();
+    for (const RenderQueue::Item& item : _queue.Items()) {
+        XXH3_state_t hashing;
+        XXH3_state_t* state = &hashing;
+        XXH3_INITSTATE(state);
+        XXH3_64bits_reset(state);
+        const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
+        const RenderQueue::Draw& draw = item.Draw;
+        const Material& material = *draw.Material;
+        // Where a draw's own vertices are, not which of the queue's numbers they have, makes its pixels. A mesh is
+        // known by its copy on the device, as another may later take its address.
+        const std::array<std::uintptr_t, 9> what{static_cast<std::uintptr_t>(draw.Pass),
+                                                 draw.Mesh ? _resources.Of(*draw.Mesh).Serial : 0,
+                                                 reinterpret_cast<std::uintptr_t>(&material),
+                                                 draw.Mirrored,
+                                                 draw.Shines,
+                                                 draw.Mesh ? draw.FirstIndex : 0,
+                                                 draw.IndexCount,
+                                                 material.DoubleSided,
+                                                 static_cast<std::uintptr_t>(material.Blend)};
+        const SurfaceUniforms surface = SurfaceUniforms::Of(material);
+        add(std::span(what));
+        add(std::span(&surface, 1));
+        add(std::span(&item.Instance, 1));
+        add(std::span(_queue.Vertices()).subspan(item.FirstVertex, item.VertexCount));
+        digests.push_back(XXH3_64bits_digest(state));
+    }
+}
+
+std::uint64_t SceneDrawer::Digest() const {
+    XXH3_state_t hashing;
+    XXH3_state_t* state = &hashing;
+    XXH3_INITSTATE(state);
+    XXH3_64bits_reset(state);
+    const auto add = [&](const auto& values) { XXH3_64bits_update(state, values.data(), values.size_bytes()); };
+    AddLook(state);
     add(std::span(_queue.Instances()));
     add(std::span(_queue.Vertices()));
     add(std::span(_queue.Indices()));
@@ -110,7 +154,8 @@ std::uint64_t SceneDrawer::Digest() const {
     return XXH3_64bits_digest(state);
 }
 
-void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha) {
+void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha,
+                       const std::function<bool(std::size_t)>& needed, bool clears) {
     const Camera& camera = *_camera;
     ViewUniforms view = _view;
     // Textures have their top row first, which is where GL draws the bottom.
@@ -119,7 +164,10 @@ void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha) {
         view.ViewProjection = ComposeMatrix({}, Quat(), {1, -1, 1}) * view.ViewProjection;
     }
 
-    ClearFor(camera, brightnessInAlpha);
+    if (clears) {
+        ClearFor(camera, brightnessInAlpha);
+    }
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _perFrame->Buffers[1]);
     glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_STREAM_DRAW);
@@ -137,7 +185,14 @@ void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha) {
     const Material* material = nullptr;
     Program* program = nullptr;
     SurfaceUniforms surface{};
-    for (const RenderQueue::Draw& draw : _queue.Draws()) {
+    for (std::size_t index = 0; index < _queue.Draws().size(); ++index) {
+        const RenderQueue::Draw& draw = _queue.Draws()[index];
+        if (needed && !needed(index)) {
+            statistics.Triangles += static_cast<int>(draw.IndexCount / 3 * draw.InstanceCount);
+            ++statistics.Draws;
+            ++statistics.KeptDraws;
+            continue;
+        }
         const bool newMaterial = std::exchange(material, draw.Material) != draw.Material;
         if (newMaterial) {
             surface = SurfaceUniforms::Of(*material);
