@@ -10,6 +10,9 @@
 namespace kestrel::engine {
 namespace {
 
+/// Counts for every game in the process, as the pictures of one may be decoded on threads of their own.
+std::atomic<int> decodedOnTheSpot{0};
+
 int BigEndian(std::string_view bytes) {
     unsigned value = 0;
     for (const char byte : bytes) {
@@ -62,7 +65,12 @@ Bitmap Texture::Pixels() const {
     if (_prefetched.valid()) {
         return std::exchange(_prefetched, {}).get();
     }
+    ++decodedOnTheSpot;
     return Decode();
+}
+
+int Texture::DecodedOnTheSpot() {
+    return decodedOnTheSpot.load();
 }
 
 void Texture::Prefetch() const {

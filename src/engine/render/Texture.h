@@ -33,6 +33,9 @@ public:
     void Prefetch() const;
     /// Lets go of pixels that `Prefetch` decoded and no drawing has taken, as when what they were for was not shown.
     void DropPrefetched() const { _prefetched = {}; }
+    /// How many pictures have been decoded where their pixels were asked for, rather than ahead, in this process: the
+    /// thread that asks waits for it.
+    [[nodiscard]] static int DecodedOnTheSpot();
     /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
     void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 

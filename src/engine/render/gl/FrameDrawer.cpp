@@ -96,6 +96,7 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         DrawCameras(onScreen, screen, size, _screenDetour);
     }
     _overlay.Draw(_list, size, _statistics);
+    _resources.TakeUploads(_statistics);
     world.Statistics = _statistics;
     _resources.DeleteUnused();
 }
