@@ -100,9 +100,8 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
     RecentBitmaps& recent = PerGame<RecentBitmaps>();
     // Kept halved, they take a quarter of the memory for each halving and are quicker to shrink further.
     const auto key = [this](int halving) { return _id << 5 | static_cast<std::uint64_t>(halving); };
-    // The picture is kept at its largest halving that fits, whole where it can be, and smaller ones are shrunk from
-    // that, so that one that grows in or pulses (a power-up's icon, the burst of rays behind a badge) is decoded once
-    // rather than again at each size that it passes through.
+    // One too large to be kept whole (the burst of rays behind a badge that grows in) is kept at its largest halving
+    // that fits, so that it is decoded once rather than again at each smaller size that it passes through.
     const auto bytes = [this](int halving) {
         return static_cast<std::size_t>(_width >> halving) * static_cast<std::size_t>(_height >> halving) * 4;
     };
@@ -110,7 +109,7 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
     while (kept < halvings && bytes(kept) > recent.LargestKept()) {
         ++kept;
     }
-    if (_png.empty() || kept == halvings) {
+    if (_png.empty() || kept == 0 || kept == halvings) {
         return recent.Get(key(halvings), [&] { return Halved(Pixels(), halvings); });
     }
     return recent.Get(key(halvings), [&] {
