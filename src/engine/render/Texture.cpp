@@ -110,7 +110,15 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
         ++kept;
     }
     if (_png.empty() || kept == 0 || kept == halvings) {
-        return recent.Get(key(halvings), [&] { return Halved(Pixels(), halvings); });
+        return recent.Get(key(halvings), [&] {
+            // A larger size of it that is still kept is shrunk, rather than the file decoded again.
+            for (int larger = halvings - 1; larger >= 0 && !_png.empty(); --larger) {
+                if (const std::shared_ptr<const Bitmap> found = recent.Find(key(larger))) {
+                    return Halved(found->Halved(), halvings - larger - 1);
+                }
+            }
+            return Halved(Pixels(), halvings);
+        });
     }
     return recent.Get(key(halvings), [&] {
         const std::shared_ptr<const Bitmap> larger = recent.Get(key(kept), [&] { return Halved(Pixels(), kept); });

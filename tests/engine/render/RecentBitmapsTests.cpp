@@ -74,7 +74,7 @@ TEST(BitmapHalved, WeighsEachPixelByItsAlpha) {
     EXPECT_EQ(odd.Halved().Height, 1);
 }
 
-TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalving) {
+TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndShrunkFromALargerSizeThatIsKept) {
     TestRuntime runtime;
     Bitmap picture(64, 32);
     for (std::size_t pixel = 0; pixel < picture.Pixels.size(); pixel += 4) {
@@ -86,6 +86,7 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         int Width, Height;
         int ExpectedWidth;
     } cases[] = {{64, 32, 64}, {40, 10, 64}, {32, 16, 32}, {20, 5, 32}, {9, 1, 16}, {1, 1, 2}};
+    const int decoded = Texture::DecodedOnTheSpot();
     for (const auto& [width, height, expected] : cases) {
         const auto pixels = texture->PixelsForAtLeast(width, height);
         EXPECT_EQ(pixels->Width, expected) << width << "x" << height;
@@ -93,6 +94,7 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         EXPECT_EQ(pixels->At(0, 0)[0], 200);
         EXPECT_EQ(texture->PixelsForAtLeast(width, height), pixels) << "kept";
     }
+    EXPECT_EQ(Texture::DecodedOnTheSpot() - decoded, 1) << "each smaller size shrunk from a larger one that is kept";
 }
 
 TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndShrunkFromThere) {
