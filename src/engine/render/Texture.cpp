@@ -109,7 +109,8 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
     while (kept < halvings && bytes(kept) > recent.LargestKept()) {
         ++kept;
     }
-    if (_png.empty() || kept == 0 || kept == halvings) {
+    // Pixels decoded ahead are kept at that size too, for a picture that grows in through larger sizes.
+    if (_png.empty() || kept == halvings || (kept == 0 && !_prefetched.valid())) {
         return recent.Get(key(halvings), [&] {
             // A larger size of it that is still kept is shrunk, rather than the file decoded again.
             for (int larger = halvings - 1; larger >= 0 && !_png.empty(); --larger) {

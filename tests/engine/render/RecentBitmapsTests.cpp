@@ -125,6 +125,19 @@ TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndSh
     EXPECT_EQ(recent.Bytes() - before, halfBytes + quarter->Pixels.size() + eighth->Pixels.size());
 }
 
+TEST(TexturePixels, OneDecodedAheadGrowsInThroughLargerSizesWithoutBeingDecodedAgain) {
+    TestRuntime runtime;
+    Bitmap picture(64, 64);
+    picture.Pixels[3] = 255;
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
+    texture->Prefetch();
+    const int decoded = Texture::DecodedOnTheSpot();
+    for (const int side : {8, 16, 32, 64}) {
+        EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Width, side);
+    }
+    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded);
+}
+
 TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
     Bitmap picture(3, 2);
     picture.Pixels[0] = 9;
