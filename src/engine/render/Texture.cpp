@@ -63,7 +63,7 @@ Bitmap Texture::Pixels() const {
         return _bitmap;
     }
     if (_prefetched.valid()) {
-        return std::exchange(_prefetched, {}).get();
+        return _holdsPrefetched ? _prefetched.get() : std::exchange(_prefetched, {}).get();
     }
     ++decodedOnTheSpot;
     return Decode();
@@ -73,9 +73,10 @@ int Texture::DecodedOnTheSpot() {
     return decodedOnTheSpot.load();
 }
 
-void Texture::Prefetch() const {
+void Texture::Prefetch(bool hold) const {
+    _holdsPrefetched = _holdsPrefetched || (hold && !_png.empty());
     if (!_png.empty() && !_prefetched.valid()) {
-        _prefetched = std::async(std::launch::async, [this] { return Decode(); });
+        _prefetched = std::async(std::launch::async, [this] { return Decode(); }).share();
     }
 }
 
@@ -109,8 +110,7 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
     while (kept < halvings && bytes(kept) > recent.LargestKept()) {
         ++kept;
     }
-    // Pixels decoded ahead are kept at that size too, for a picture that grows in through larger sizes.
-    if (_png.empty() || kept == halvings || (kept == 0 && !_prefetched.valid())) {
+    if (_png.empty() || kept == 0 || kept == halvings) {
         return recent.Get(key(halvings), [&] {
             // A larger size of it that is still kept is shrunk, rather than the file decoded again.
             for (int larger = halvings - 1; larger >= 0 && !_png.empty(); --larger) {

@@ -125,17 +125,20 @@ TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndSh
     EXPECT_EQ(recent.Bytes() - before, halfBytes + quarter->Pixels.size() + eighth->Pixels.size());
 }
 
-TEST(TexturePixels, OneDecodedAheadGrowsInThroughLargerSizesWithoutBeingDecodedAgain) {
+TEST(TexturePixels, OneHeldAfterDecodingAheadGrowsInThroughLargerSizesUntilItIsLetGo) {
     TestRuntime runtime;
     Bitmap picture(64, 64);
     picture.Pixels[3] = 255;
     const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
-    texture->Prefetch();
+    texture->Prefetch(true);
     const int decoded = Texture::DecodedOnTheSpot();
     for (const int side : {8, 16, 32, 64}) {
         EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Width, side);
     }
     EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded);
+    texture->DropPrefetched();
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels);
+    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded + 1) << "decoded anew once let go";
 }
 
 TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {

@@ -48,13 +48,13 @@ void FeedbackSpawner::PrefetchPictures(bool running) {
          {setup.ScoreFeedbackTemplate, setup.MultiplierFeedbackTemplate, setup.SecretStarFeedbackTemplate,
           setup.PowerUpTemplate, setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
         if (widget) {
-            std::ranges::move(PrefetchSprites(*widget), std::back_inserter(_prefetched));
+            std::ranges::move(PrefetchSprites(*widget, true, true), std::back_inserter(_prefetched));
         }
     }
     if (const Ref<PowerupFeedbackWidget> powerups =
             setup.PowerUpTemplate ? setup.PowerUpTemplate->GetComponent<PowerupFeedbackWidget>() : nullptr) {
         for (const std::shared_ptr<Sprite>& sprite : powerups->Sprites()) {
-            sprite->Picture().Prefetch();
+            sprite->Picture().Prefetch(true);
             _prefetched.push_back(sprite);
         }
     }
