@@ -11,6 +11,7 @@ int main(int argc, char** argv) try {
     std::optional<int> quality;
     std::optional<int> frames;
     std::int64_t launched = 0;
+    std::string frameLog;
     CLI::App line("Measures Kestrel. scripts/bench runs every measurement.");
     line.add_option("what", what, "The measurement")
         ->required()
@@ -20,6 +21,9 @@ int main(int argc, char** argv) try {
         ->check(CLI::Range(0, 1));
     line.add_option("--frames", frames, "Frames to draw in each district (1800), or of each screen (600)")
         ->check(CLI::PositiveNumber);
+    line.add_option("--frame-log", frameLog,
+                    "For drawing: a file to receive a line for each frame of the run, with its cost phase by phase "
+                    "and what happened in it");
     line.add_option("--launched", launched, "When the process was started, in nanoseconds since 1970");
     CLI11_PARSE(line, argc, argv);
 
@@ -30,7 +34,7 @@ int main(int argc, char** argv) try {
     if (what == "logic") {
         MeasureLogic(data);
     } else if (what == "drawing") {
-        MeasureDrawing(data, quality, frames.value_or(1800));
+        MeasureDrawing(data, quality, frames.value_or(1800), frameLog);
     } else if (what == "menus") {
         MeasureMenus(data, quality, frames.value_or(600));
     } else if (what == "window") {

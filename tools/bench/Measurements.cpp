@@ -1,5 +1,8 @@
 #include "bench/Measurements.h"
 
+#include "bench/Clocks.h"
+#include "bench/FrameLog.h"
+
 #include "analytics/AnalyticsWrapper.h"
 #include "analytics/events/GameEvents.h"
 #include "core/container/DiContainer.h"
@@ -27,7 +30,6 @@
 #include "ui/screens/home/mail/ScreenMailbox.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
 
-#include <ctime>
 #include <fstream>
 #include <set>
 
@@ -36,20 +38,6 @@ namespace {
 
 using drive::Driver;
 using RealTime = std::chrono::steady_clock;
-
-/// The processor time of the calling thread: what a frame costs, whatever else the machine is doing.
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-/// The processor time of the whole process, the software renderer's threads among them: what a drawn frame costs.
-double ProcessMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 constexpr int FramesPerMinute = 3600;
 
@@ -216,12 +204,19 @@ public:
         driver.Systems().Shared->Debug->Invincibility = true;
     }
 
-    /// The milliseconds that the next frame takes, without the autopilot's thinking.
-    double Frame() {
+    /// The milliseconds that the next frame takes, without the autopilot's thinking. Written to `log` too, if given.
+    double Frame(FrameLog* log = nullptr) {
         _pilot.Play(_driver.Systems().Worlds.Default());
+        if (log) {
+            log->Begin();
+        }
         const RealTime::time_point start = RealTime::now();
         _driver.Step();
-        return MillisecondsSince(start);
+        const double milliseconds = MillisecondsSince(start);
+        if (log) {
+            log->End(_driver, milliseconds);
+        }
+        return milliseconds;
     }
 
     /// The same in processor time of this thread. Only for frames that are not drawn, as the software renderer
@@ -274,7 +269,8 @@ void MeasureLogic(const std::filesystem::path& data) {
     Print("peak memory without a window", fmt::format("{:.0f} MiB", peak), "at most 45");
 }
 
-void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach) {
+void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach,
+                    const std::filesystem::path& frameLog) {
     struct District {
         FrameTimes Times;
         double Processor = 0;
@@ -290,12 +286,16 @@ void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualit
         PerGame<QualitySettings>().SetLevel(*qualityLevel);
     }
     LongRun run(driver);
+    std::optional<FrameLog> log;
+    if (!frameLog.empty()) {
+        log.emplace(frameLog, data);
+    }
     std::map<std::string, District> districts;
     const auto seenEnough = [&](const auto& entry) { return entry.second.Frames >= framesEach; };
     for (int frame = 0; frame < 16 * framesEach && std::ranges::count_if(districts, seenEnough) < 4; ++frame) {
         const double processor = ProcessMilliseconds();
         const double mainThread = ThreadMilliseconds();
-        const double milliseconds = run.Frame();
+        const double milliseconds = run.Frame(log ? &*log : nullptr);
         const FrameStatistics& drawn = PerGame<RenderWorld>().Statistics;
         District& district = districts[driver.Rider()->District];
         district.Times.Add(milliseconds);

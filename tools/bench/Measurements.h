@@ -13,8 +13,10 @@ namespace kestrel::bench {
 void MeasureLogic(const std::filesystem::path& data);
 /// Frame times, triangles and draws in each district, drawn off screen as fast as possible, until each of the four
 /// districts has had `framesEach` frames (or the run has had 16 times that).
-/// Without `qualityLevel`, at the level that the game picks for this machine.
-void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach);
+/// Without `qualityLevel`, at the level that the game picks for this machine. With `frameLog`, each frame of the run
+/// is a line there, as `FrameLog` writes it.
+void MeasureDrawing(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach,
+                    const std::filesystem::path& frameLog = {});
 /// The frame rate of every screen that home leads to, each drawn as fast as possible for `framesEach` frames once it
 /// has come in, with its turning model where it has one. Without `qualityLevel`, at the level that the game picks.
 void MeasureMenus(const std::filesystem::path& data, std::optional<int> qualityLevel, int framesEach);

@@ -13,6 +13,11 @@
 namespace kestrel::engine {
 namespace {
 
+/// Per game, as one display at a time draws the current game.
+struct OpenDisplay {
+    bool Open = false;
+};
+
 [[noreturn]] void Fail(std::string_view what) {
     throw DisplayException(fmt::format("{}: {}", what, SDL_GetError()));
 }
@@ -107,9 +112,17 @@ struct Display::Surface {
     GLsync Drawn = nullptr; ///< Passed once the device has finished the picture last handed to it.
 };
 
-Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {}
+Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {
+    PerGame<OpenDisplay>().Open = true;
+}
 
-Display::~Display() = default;
+Display::~Display() {
+    PerGame<OpenDisplay>().Open = false;
+}
+
+bool Display::IsOpen() {
+    return PerGame<OpenDisplay>().Open;
+}
 
 std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
     LimitFillThreads();

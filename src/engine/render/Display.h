@@ -44,6 +44,9 @@ public:
     /// Sets `Application::ScreenSize` from the window; for the host to call before a frame.
     void FollowWindowSize();
     [[nodiscard]] GraphicsInfo Graphics() const;
+    /// Whether one is open in the current game, so that what only the eye needs (pictures decoded ahead) is worth
+    /// doing.
+    [[nodiscard]] static bool IsOpen();
 
 private:
     struct Surface;

@@ -4,6 +4,11 @@
 
 namespace kestrel::engine {
 
+std::shared_ptr<const Bitmap> RecentBitmaps::Find(std::uint64_t id) const {
+    const auto kept = std::ranges::find(_entries, id, &Entry::Id);
+    return kept == _entries.end() ? nullptr : kept->Pixels;
+}
+
 std::shared_ptr<const Bitmap> RecentBitmaps::Get(std::uint64_t id, const std::function<Bitmap()>& decode) {
     if (const auto kept = std::ranges::find(_entries, id, &Entry::Id); kept != _entries.end()) {
         std::rotate(kept, kept + 1, _entries.end());

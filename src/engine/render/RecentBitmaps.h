@@ -21,6 +21,8 @@ public:
 
     /// The pixels kept under `id`, or else those that `decode` makes, which are kept if they fit.
     [[nodiscard]] std::shared_ptr<const Bitmap> Get(std::uint64_t id, const std::function<Bitmap()>& decode);
+    /// The pixels kept under `id`, or null.
+    [[nodiscard]] std::shared_ptr<const Bitmap> Find(std::uint64_t id) const;
     /// Of the pixels kept.
     [[nodiscard]] std::size_t Bytes() const { return _bytes; }
     /// The most bytes of one picture that are kept.

@@ -20,6 +20,10 @@ struct FrameStatistics {
     /// Of those draws, the ones of a still camera's scene that were not issued again, as nothing changed where they
     /// lie.
     int KeptDraws = 0;
+    /// What the frame handed the device for the first time, which a software device pays for on this thread.
+    int ProgramsMade = 0;
+    int MeshesUploaded = 0;
+    int TexturesUploaded = 0; ///< Whole or in patches.
 };
 
 /// Everything that there is to draw: `PerGame<RenderWorld>()`. It needs no graphics device; a `Display` draws it.

@@ -10,6 +10,9 @@
 namespace kestrel::engine {
 namespace {
 
+/// Counts for every game in the process, as the pictures of one may be decoded on threads of their own.
+std::atomic<int> decodedOnTheSpot{0};
+
 int BigEndian(std::string_view bytes) {
     unsigned value = 0;
     for (const char byte : bytes) {
@@ -60,14 +63,20 @@ Bitmap Texture::Pixels() const {
         return _bitmap;
     }
     if (_prefetched.valid()) {
-        return std::exchange(_prefetched, {}).get();
+        return _holdsPrefetched ? _prefetched.get() : std::exchange(_prefetched, {}).get();
     }
+    ++decodedOnTheSpot;
     return Decode();
 }
 
-void Texture::Prefetch() const {
+int Texture::DecodedOnTheSpot() {
+    return decodedOnTheSpot.load();
+}
+
+void Texture::Prefetch(bool hold) const {
+    _holdsPrefetched = _holdsPrefetched || (hold && !_png.empty());
     if (!_png.empty() && !_prefetched.valid()) {
-        _prefetched = std::async(std::launch::async, [this] { return Decode(); });
+        _prefetched = std::async(std::launch::async, [this] { return Decode(); }).share();
     }
 }
 
@@ -102,7 +111,15 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
         ++kept;
     }
     if (_png.empty() || kept == 0 || kept == halvings) {
-        return recent.Get(key(halvings), [&] { return Halved(Pixels(), halvings); });
+        return recent.Get(key(halvings), [&] {
+            // A larger size of it that is still kept is shrunk, rather than the file decoded again.
+            for (int larger = halvings - 1; larger >= 0 && !_png.empty(); --larger) {
+                if (const std::shared_ptr<const Bitmap> found = recent.Find(key(larger))) {
+                    return Halved(found->Halved(), halvings - larger - 1);
+                }
+            }
+            return Halved(Pixels(), halvings);
+        });
     }
     return recent.Get(key(halvings), [&] {
         const std::shared_ptr<const Bitmap> larger = recent.Get(key(kept), [&] { return Halved(Pixels(), kept); });

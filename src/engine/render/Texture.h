@@ -30,9 +30,18 @@ public:
     /// Starts decoding them on a thread of their own, so that the first drawing finds them ready: for what the first
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.
-    void Prefetch() const;
-    /// Lets go of pixels that `Prefetch` decoded and no drawing has taken, as when what they were for was not shown.
-    void DropPrefetched() const { _prefetched = {}; }
+    /// With `hold`, the pixels serve every drawing until `DropPrefetched`, rather than only the first: for a picture
+    /// that grows in through sizes that none of the recent pictures keep.
+    void Prefetch(bool hold = false) const;
+    /// Lets go of pixels that `Prefetch` decoded and no drawing has taken (or that it holds), as when what they were
+    /// for was not shown or is over.
+    void DropPrefetched() const {
+        _prefetched = {};
+        _holdsPrefetched = false;
+    }
+    /// How many pictures have been decoded where their pixels were asked for, rather than ahead, in this process: the
+    /// thread that asks waits for it.
+    [[nodiscard]] static int DecodedOnTheSpot();
     /// Puts `patch`, which must fit, with its top left at `x`, `y` before the texture is next drawn.
     void Write(int x, int y, Bitmap patch) { _patches.push_back({x, y, std::move(patch)}); }
 
@@ -62,7 +71,8 @@ private:
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
-    mutable std::future<Bitmap> _prefetched;
+    mutable std::shared_future<Bitmap> _prefetched;
+    mutable bool _holdsPrefetched = false;
     mutable std::vector<Patch> _patches;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/SceneShader.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -542,6 +543,28 @@ TEST_F(Drawing, ThePerformanceLevelSmoothsTheEdgesOfWhatIsSeenThroughAsOfWhatIsS
     }
     EXPECT_GT(inBetween, Side / 2);
     EXPECT_NEAR(PixelOver({0, 0, 4}).x, 128, 1);
+}
+
+TEST_F(Drawing, WhatFirstBlendsInAPictureThatCarriesItsBrightnessFindsItsProgramsMade) {
+    PerGame<QualitySettings>().SetLevel(0);
+    Place({0, 0, 5});
+    Screen->Draw();
+    EXPECT_GT(PerGame<RenderWorld>().Statistics.ProgramsMade, 0) << "the scene's own, the first frame";
+    // The programs for what blends over such a picture are made ahead, one a frame.
+    for (int frame = 0; frame < SceneShader::Variants; ++frame) {
+        Screen->Draw();
+    }
+    MeshData seeThrough{.TranslucentIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)}) {
+        seeThrough.Vertices.push_back({corner, -axis::Forward, {0, 255, 0, 128}, SurfaceFinish::Metal});
+    }
+    const auto character = std::make_shared<Material>();
+    character->Values.SetFloat("_IsPlayer", 1);
+    Place({0, 0, 4}, std::make_shared<Mesh>(seeThrough));
+    Place({0.5f, 0, 3}, std::make_shared<Mesh>(seeThrough)).GetComponent<MeshRenderer>()->SetMaterial(character);
+    Screen->Draw();
+    EXPECT_EQ(PerGame<RenderWorld>().Statistics.Draws, 3);
+    EXPECT_EQ(PerGame<RenderWorld>().Statistics.ProgramsMade, 0);
 }
 
 TEST(QualitySettings, ASoftwareDeviceStartsAtPerformanceUntilTheLevelIsChosen) {

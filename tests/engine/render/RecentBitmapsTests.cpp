@@ -74,7 +74,7 @@ TEST(BitmapHalved, WeighsEachPixelByItsAlpha) {
     EXPECT_EQ(odd.Halved().Height, 1);
 }
 
-TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalving) {
+TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndShrunkFromALargerSizeThatIsKept) {
     TestRuntime runtime;
     Bitmap picture(64, 32);
     for (std::size_t pixel = 0; pixel < picture.Pixels.size(); pixel += 4) {
@@ -86,6 +86,7 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         int Width, Height;
         int ExpectedWidth;
     } cases[] = {{64, 32, 64}, {40, 10, 64}, {32, 16, 32}, {20, 5, 32}, {9, 1, 16}, {1, 1, 2}};
+    const int decoded = Texture::DecodedOnTheSpot();
     for (const auto& [width, height, expected] : cases) {
         const auto pixels = texture->PixelsForAtLeast(width, height);
         EXPECT_EQ(pixels->Width, expected) << width << "x" << height;
@@ -93,6 +94,7 @@ TEST(TexturePixels, AreHalvedWhileTheyStayLargeEnoughAndDecodedOnceForEachHalvin
         EXPECT_EQ(pixels->At(0, 0)[0], 200);
         EXPECT_EQ(texture->PixelsForAtLeast(width, height), pixels) << "kept";
     }
+    EXPECT_EQ(Texture::DecodedOnTheSpot() - decoded, 1) << "each smaller size shrunk from a larger one that is kept";
 }
 
 TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndShrunkFromThere) {
@@ -121,6 +123,22 @@ TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndSh
     EXPECT_EQ(texture->PixelsForAtLeast(side / 2, side / 2), half) << "the one kept";
     EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Pixels, picture.Pixels) << "whole, decoded and not kept";
     EXPECT_EQ(recent.Bytes() - before, halfBytes + quarter->Pixels.size() + eighth->Pixels.size());
+}
+
+TEST(TexturePixels, OneHeldAfterDecodingAheadGrowsInThroughLargerSizesUntilItIsLetGo) {
+    TestRuntime runtime;
+    Bitmap picture(64, 64);
+    picture.Pixels[3] = 255;
+    const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
+    texture->Prefetch(true);
+    const int decoded = Texture::DecodedOnTheSpot();
+    for (const int side : {8, 16, 32, 64}) {
+        EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Width, side);
+    }
+    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded);
+    texture->DropPrefetched();
+    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels);
+    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded + 1) << "decoded anew once let go";
 }
 
 TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {

@@ -35,8 +35,14 @@ void ClearTheTrack(bool walls) {
 
 } // namespace
 
+drive::DriverOptions OpenTrack::OptionsFor(const SaveFolder& saves, const OpenTrackSetup& setup) {
+    drive::DriverOptions options = Options(WithProfile(saves, setup));
+    options.Render = setup.Drawn;
+    return options;
+}
+
 OpenTrack::OpenTrack(const OpenTrackSetup& setup, const std::function<void()>& prepare)
-    : Play(WithProfile(*this, setup), [&](startup::Game&) {
+    : Play(OptionsFor(*this, setup), [&](startup::Game&) {
           ClearTheTrack(setup.Walls);
           if (prepare) {
               prepare();

@@ -12,6 +12,7 @@ struct OpenTrackSetup {
     int FramesPerSecond = 60;
     bool Walls = false; ///< A wall across the middle lane every 90 m.
     bool AllDistricts = false;
+    bool Drawn = false; ///< Every frame drawn off screen, as the driver's `--render` has it.
 };
 
 /// A run of the real game on a track without obstacles or pickups, on which the test places what it needs.
@@ -39,6 +40,7 @@ public:
 
 private:
     static const SaveFolder& WithProfile(const SaveFolder& saves, const OpenTrackSetup& setup);
+    static drive::DriverOptions OptionsFor(const SaveFolder& saves, const OpenTrackSetup& setup);
     void Watch();
 
     std::vector<Subscription> _watching;

@@ -1,4 +1,5 @@
 #include "OpenTrack.h"
+#include "engine/render/Texture.h"
 #include "run/pickups/PowerUps.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIView.h"
@@ -60,6 +61,23 @@ TEST(PowerUps, EachIsHeldShownAndCountedAsItsRowSays) {
             EXPECT_FALSE(BarShown(powerUp.Tag));
             EXPECT_THAT(game.Rider().value().Powerups, Not(Contains(powerUp.Name)));
         }
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+// Its burst of rays, its glow and its icon: the first of a run took three times an ordinary frame to decode them.
+// The battery is left out: its first charge also brings the board's meter a sparkle, which is none of the feedback's.
+TEST(PowerUps, TheFirstOfEachInADrawnRunFindsItsPicturesDecodedAhead) {
+    OpenTrack game({.Drawn = true});
+    for (const PowerUp& powerUp : PowerUps()) {
+        if (powerUp.Tag == DataTags::Themed::PickupBattery) {
+            continue;
+        }
+        SCOPED_TRACE(powerUp.Name);
+        const int decoded = engine::Texture::DecodedOnTheSpot();
+        game.Collect(powerUp.Tag);
+        game.Seconds(1);
+        EXPECT_EQ(engine::Texture::DecodedOnTheSpot(), decoded);
     }
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

@@ -1,6 +1,7 @@
 #include "TrackFixture.h"
 #include "run/track/generator/GeneratorHelper.h"
 #include "run/track/leveldata/ChunkRoots.h"
+#include "run/track/themes/ThemeConfig.h"
 
 namespace kestrel::run {
 namespace {
@@ -46,6 +47,28 @@ TEST_F(Generating, ANewIntentReplacesTheWholeTrack) {
     EXPECT_FALSE(old);
     EXPECT_EQ(std::pair(_world.EntityCount(), PerGame<Scene>().ObjectCount()), census);
     EXPECT_EQ(PerGame<Assets>().OpenHandles(), 2);
+}
+
+TEST_F(Generating, TheThemesOfDistrictsToComeAreLoadedAheadOneAtATimeAndLetGo) {
+    for (const std::string_view theme : {"Harbor", "Docks"}) {
+        PerGame<Assets>().Files.Add(fmt::format("{}.json", theme), R"({"type": "ThemeConfig", "references": []})");
+    }
+    _scheduler->Ahead = {{DataTags::Districts::Park, {{"Theme"}}},
+                         {DataTags::Districts::Harbor, {{"Harbor"}, {"Docks"}, {"Theme"}}}};
+    Lay(R"({"extends": "PutCrate"})");
+    const int handles = PerGame<Assets>().OpenHandles();
+    int most = handles;
+    for (int frame = 0; frame < 30; ++frame) {
+        _game.Step(1);
+        most = std::max(most, PerGame<Assets>().OpenHandles());
+    }
+    EXPECT_EQ(most, handles + 1) << "one theme at a time";
+    EXPECT_EQ(PerGame<Assets>().OpenHandles(), handles) << "each let go once loaded";
+    const int now = PerGame<Assets>().NextInstanceId();
+    for (const std::string_view theme : {"Harbor", "Docks"}) {
+        EXPECT_LT(PerGame<Assets>().Load<ThemeConfig>(theme)->InstanceId(), now) << theme << " was loaded ahead";
+    }
+    EXPECT_THAT(_game.Errors(), testing::IsEmpty());
 }
 
 TEST_F(Generating, AChunkOfNoLengthEndsSchedulingForTheFrame) {

@@ -29,6 +29,7 @@ protected:
         std::string Address = "Chunk";
         float Length = 300;
         int Seed = 0;
+        std::vector<ThemeStackReferences> Ahead; ///< The districts that it names as to come.
 
         SchedulerChunk Next() override {
             return {{DataTags::Districts::Park, {{"Theme"}}},
@@ -38,6 +39,7 @@ protected:
                     Length,
                     ++Seed};
         }
+        [[nodiscard]] std::vector<ThemeStackReferences> Districts() const override { return Ahead; }
         void RenderDebug(std::string&) const override {}
         std::span<const EnvironmentChunk> Query(const EnvironmentQuery&) override { return {}; }
     };

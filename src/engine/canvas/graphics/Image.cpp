@@ -42,11 +42,11 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
     }
 }
 
-std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive) {
+std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive, bool hold) {
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(includeInactive)) {
         if (image->Sprite) {
-            image->Sprite->Picture().Prefetch();
+            image->Sprite->Picture().Prefetch(hold);
             sprites.push_back(image->Sprite);
         }
     }

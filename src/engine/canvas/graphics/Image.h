@@ -28,7 +28,8 @@ public:
 /// Starts decoding the sprites of the images in and below `root` (see `Texture::Prefetch`): with `includeInactive`
 /// also those that are hidden beneath it, and otherwise only those that show once `root` itself does. Gives the
 /// sprites, whose pictures' `DropPrefetched` lets go of what no drawing took.
-std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive = true);
+std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive = true,
+                                                     bool hold = false);
 
 /// Shows a texture as it is, such as one that a camera draws into. Without one it draws nothing.
 class RawImage : public Graphic {

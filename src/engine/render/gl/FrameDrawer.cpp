@@ -108,6 +108,7 @@ void FrameDrawer::Draw(glm::ivec2 size) {
         _composedOver = nullptr;
         _overlay.Draw(_list, size, _statistics);
     }
+    _resources.TakeUploads(_statistics);
     world.Statistics = _statistics;
     _resources.DeleteUnused();
 }

@@ -108,6 +108,12 @@ void GpuResources::DeleteUnused() {
     });
 }
 
+void GpuResources::TakeUploads(FrameStatistics& statistics) {
+    statistics.ProgramsMade += std::exchange(_uploads.ProgramsMade, 0);
+    statistics.MeshesUploaded += std::exchange(_uploads.MeshesUploaded, 0);
+    statistics.TexturesUploaded += std::exchange(_uploads.TexturesUploaded, 0);
+}
+
 const GpuObject* GpuResources::Of(const Texture& texture) {
     std::vector<Texture::Patch> patches = std::exchange(texture._patches, {});
     if (!IsAlive(texture._gpu)) {
@@ -122,6 +128,7 @@ const GpuObject* GpuResources::Of(const Texture& texture) {
             MakeTexture({texture.Width(), texture.Height()}, texture.Repeat, texture.Mipmaps);
     }
     if (!patches.empty()) {
+        ++_uploads.TexturesUploaded;
         glBindTexture(GL_TEXTURE_2D, texture._gpu.Object->Texture);
         for (Texture::Patch& patch : patches) {
             UploadPixels(patch.X, patch.Y, std::move(patch.Pixels));
@@ -142,6 +149,7 @@ const GpuObject& GpuResources::Of(const Mesh& mesh) {
         std::vector<std::uint32_t> indices = data.OpaqueIndices;
         indices.insert(indices.end(), data.TranslucentIndices.begin(), data.TranslucentIndices.end());
         mesh._gpu.Object = MakeGeometry();
+        ++_uploads.MeshesUploaded;
         Upload(GL_ARRAY_BUFFER, vertices, GL_STATIC_DRAW);
         Upload(GL_ELEMENT_ARRAY_BUFFER, indices, GL_STATIC_DRAW);
         DescribeSceneVertices();
@@ -191,6 +199,7 @@ std::shared_ptr<GpuObject> GpuResources::MakeGeometry() {
 
 std::shared_ptr<GpuObject> GpuResources::MakeProgram(std::string_view vertex, std::string_view fragment) {
     auto object = Make();
+    ++_uploads.ProgramsMade;
     object->Program = glCreateProgram();
     AttachShader(object->Program, GL_VERTEX_SHADER, vertex);
     AttachShader(object->Program, GL_FRAGMENT_SHADER, fragment);

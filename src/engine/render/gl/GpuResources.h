@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/GpuCache.h"
+#include "engine/render/RenderWorld.h"
 
 #include <GLES3/gl3.h>
 
@@ -59,12 +60,15 @@ public:
     [[nodiscard]] std::shared_ptr<GpuObject> MakeProgram(std::string_view vertex, std::string_view fragment);
 
     void DeleteUnused();
+    /// Adds what was made and uploaded since the last call to `statistics`.
+    void TakeUploads(FrameStatistics& statistics);
 
 private:
     std::shared_ptr<GpuObject> Make();
 
     std::vector<std::shared_ptr<GpuObject>> _objects;
     std::uint64_t _made = 0;
+    FrameStatistics _uploads;
 };
 
 template <class T>

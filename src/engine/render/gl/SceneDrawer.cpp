@@ -67,6 +67,15 @@ SceneDrawer::Program& SceneDrawer::ProgramFor(SceneShader::Variant variant, bool
     return program;
 }
 
+void SceneDrawer::MakeOneThatKeepsBrightness() {
+    for (int index = 0; index < SceneShader::Variants; ++index) {
+        if (!_programs[static_cast<std::size_t>(index + SceneShader::Variants)].Object) {
+            ProgramFor({.Character = (index & 2) != 0, .Shines = (index & 1) != 0}, true);
+            return;
+        }
+    }
+}
+
 void SceneDrawer::Gather(const Camera& camera, bool shadows) {
     _queue.Gather(PerGame<RenderWorld>(), camera, shadows);
     _view = _look.Read(camera, _queue);
@@ -226,6 +235,9 @@ void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha,
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (brightnessInAlpha) {
+        MakeOneThatKeepsBrightness();
+    }
 }
 
 void SceneDrawer::Issue(const RenderQueue::Draw& draw, bool upsideDown, bool brightnessInAlpha) {

@@ -46,6 +46,9 @@ private:
 
     /// Made when first asked for.
     Program& ProgramFor(SceneShader::Variant variant, bool keepsBrightness);
+    /// Makes one of the programs that keep the brightness, if one is still missing: they are made a frame at a time
+    /// once pictures carry it, so that neither the first such frame nor the first blend in a run waits for them all.
+    void MakeOneThatKeepsBrightness();
     void Issue(const RenderQueue::Draw& draw, bool upsideDown, bool brightnessInAlpha);
     void AddLook(XXH3_state_s* state) const;
 

@@ -8,6 +8,7 @@
 #include "run/track/generator/ChunkLoaders.h"
 #include "run/track/generator/GeneratorCommandsSystem.h"
 #include "run/track/generator/GeneratorDatabase.h"
+#include "run/track/themes/ThemeConfig.h"
 
 namespace kestrel::run {
 
@@ -123,7 +124,12 @@ void GeneratorLoaderSystem::Run(EcsSystems&) {
         return;
     }
     const int frame = _shared->Time.Frame;
-    if (frame < _frameNextOperationAllowed || (_waiting.Empty() && _destroyed.Empty())) {
+    if (frame < _frameNextOperationAllowed) {
+        return;
+    }
+    if (_waiting.Empty() && _destroyed.Empty()) {
+        // Without taking the turn, so that the chunks load when they would.
+        LoadThemeAhead();
         return;
     }
     _frameNextOperationAllowed = frame + GeneratorConstants::STAGGER_OPERATIONS_BY_FRAMES;
@@ -188,6 +194,29 @@ void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, const 
     _logger.Error(message);
     _logger.Exception(error);
     World().DelEntity(entity);
+}
+
+void GeneratorLoaderSystem::LoadThemeAhead() {
+    std::erase_if(_themesLoading, [](const AssetHandle& handle) {
+        if (handle.IsDone()) {
+            handle.Release();
+            return true;
+        }
+        return false;
+    });
+    if (!_themesLoading.empty()) {
+        return;
+    }
+    for (const Entity entity : World().Filter<Generator>()) {
+        for (const ThemeStackReferences& district : World().Get<Generator>(entity).Scheduler->Districts()) {
+            for (const ThemeConfigReference& theme : district.References) {
+                if (_themesAhead.insert(theme.Address).second) {
+                    _themesLoading.push_back(PerGame<Assets>().LoadAsync<ThemeConfig>(theme.Address));
+                    return;
+                }
+            }
+        }
+    }
 }
 
 Generator& GeneratorLoaderSystem::GeneratorOf(Entity chunk) {

@@ -5,6 +5,8 @@
 #include "engine/assets/Assets.h"
 #include "run/track/generator/GeneratorComponents.h"
 
+#include <set>
+
 /// The generator's systems run in every game state, in the order of this file, followed by GeneratorCommandsSystem.
 namespace kestrel::run {
 
@@ -58,6 +60,9 @@ private:
     void Release(Entity entity);
     void Drop(Entity entity, std::string_view message, const std::exception_ptr& error);
     Generator& GeneratorOf(Entity chunk);
+    /// Starts loading the next theme of a district that the run may come to, in a frame with nothing else to load or
+    /// release: loaded once, a theme stays, and the frame that first reaches the district need not load it.
+    void LoadThemeAhead();
 
     EcsRunBefore<GeneratorLifetimeSystem, GeneratorCommandsSystem> _before{this};
     EcsShared<SharedData> _shared{this};
@@ -66,6 +71,8 @@ private:
     EcsFilter<Chunk, ChunkLoaded, ChunkDestroyed> _destroyed{this};
     Log _logger;
     int _frameNextOperationAllowed = 0;
+    std::set<std::string> _themesAhead; ///< The addresses of the themes loaded ahead, or being loaded.
+    std::vector<AssetHandle> _themesLoading;
 };
 
 /// Queues the spawning of chunks that come near and the teardown of those left behind, tracks the active chunk, and

@@ -135,6 +135,14 @@ int InfiniteScheduler::BreatherFrequency() const {
     return _rules.ChunksPerBreather.PickFrequencyForDistance(_totalDistance, 0);
 }
 
+std::vector<ThemeStackReferences> InfiniteScheduler::Districts() const {
+    std::vector<ThemeStackReferences> districts;
+    for (const InfiniteSchedulerRules::DistrictRuleset& ruleset : _rules.Rulesets) {
+        districts.push_back(ruleset.Theme);
+    }
+    return districts;
+}
+
 void InfiniteScheduler::RenderDebug(std::string& text) const {
     const auto used = [](const Budget& budget) {
         return fmt::format("{} of {} (remaining {})", White(budget.Count), White(budget.Limit),

@@ -13,6 +13,7 @@ public:
 
     /// Throws SchedulerException when the rules can never yield a chunk.
     SchedulerChunk Next() override;
+    [[nodiscard]] std::vector<ThemeStackReferences> Districts() const override;
     void RenderDebug(std::string& text) const override;
 
 private:

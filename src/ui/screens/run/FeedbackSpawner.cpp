@@ -4,6 +4,8 @@
 #include "core/logging/Logs.h"
 #include "core/pools/Pool.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/render/Display.h"
+#include "engine/render/Texture.h"
 #include "run/flow/SharedData.h"
 #include "run/pickups/PickupEvents.h"
 #include "run/score/ScoreComponents.h"
@@ -26,12 +28,46 @@ void FeedbackSpawner::PrewarmPools(ScreenRun& screen) {
     }
 }
 
+void FeedbackSpawner::PrefetchPictures(bool running) {
+    if (running == _picturesPrefetched) {
+        return;
+    }
+    _picturesPrefetched = running;
+    if (!running) {
+        // What the run did not show keeps no pixels.
+        for (const std::shared_ptr<Sprite>& sprite : std::exchange(_prefetched, {})) {
+            sprite->Picture().DropPrefetched();
+        }
+        return;
+    }
+    if (!_screen || !Display::IsOpen()) {
+        return;
+    }
+    const ScreenRun::FeedbackSetup& setup = _screen->Feedback();
+    for (const Ref<SceneObject>& widget :
+         {setup.ScoreFeedbackTemplate, setup.MultiplierFeedbackTemplate, setup.SecretStarFeedbackTemplate,
+          setup.PowerUpTemplate, setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
+        if (widget) {
+            std::ranges::move(PrefetchSprites(*widget, true, true), std::back_inserter(_prefetched));
+        }
+    }
+    if (const Ref<PowerupFeedbackWidget> powerups =
+            setup.PowerUpTemplate ? setup.PowerUpTemplate->GetComponent<PowerupFeedbackWidget>() : nullptr) {
+        for (const std::shared_ptr<Sprite>& sprite : powerups->Sprites()) {
+            sprite->Picture().Prefetch(true);
+            _prefetched.push_back(sprite);
+        }
+    }
+}
+
 void FeedbackSpawner::TearDown() {
+    PrefetchPictures(false);
     _perkTriggeredEvents.clear();
     _pool->TearDown();
 }
 
 void FeedbackSpawner::Update(EcsWorld& world, SharedData& shared) {
+    PrefetchPictures(shared.State.Current == GameState::Run);
     const float now = shared.Time.TotalSinceStartup;
     CreateScoreWidgets(world, now);
     CreatePowerupWidgets(world);

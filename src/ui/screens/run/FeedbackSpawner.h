@@ -25,6 +25,9 @@ private:
     static constexpr float ScoreVisualDelay = 0.04f;
     static constexpr float PerkVisualDelay = 0.6f;
 
+    /// Decodes the pictures of the feedback on threads of their own as a run begins, where something draws them, and
+    /// lets go of those that it did not show once it is over.
+    void PrefetchPictures(bool running);
     /// One at a time: the next waits until the entity of the one in flight is gone.
     void CreateScoreWidgets(EcsWorld& world, float now);
     void CreatePowerupWidgets(EcsWorld& world);
@@ -36,6 +39,10 @@ private:
     SceneObject& Spawn(const Ref<SceneObject>& widgetTemplate, SceneObject& parent, float offset);
 
     std::shared_ptr<Pool> _pool;
+    /// The pictures decoded ahead for the run that goes on, which would otherwise be decoded in the frame that first
+    /// shows each: that of the first power-up, with its glow and burst of rays, took three times an ordinary frame.
+    std::vector<std::shared_ptr<engine::Sprite>> _prefetched;
+    bool _picturesPrefetched = false;
     Ref<ScreenRun> _screen;
     Ref<IContext> _cachedContext;
     std::deque<std::shared_ptr<Sprite>> _perkTriggeredEvents; ///< The icons of the perks that acted.

@@ -61,6 +61,16 @@ void ValueFeedbackWidget::Init(PackedEntity entity, float value, bool showVfx) {
     Play(entity);
 }
 
+std::vector<std::shared_ptr<engine::Sprite>> PowerupFeedbackWidget::Sprites() const {
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    for (const TaggedPowerup& row : _powerups) {
+        if (row.Sprite) {
+            sprites.push_back(row.Sprite);
+        }
+    }
+    return sprites;
+}
+
 void PowerupFeedbackWidget::Init(PackedEntity entity, DataTag powerupTag) {
     if (const auto row = std::ranges::find(_powerups, powerupTag, &TaggedPowerup::Tag); row != _powerups.end()) {
         _image->Sprite = row->Sprite;

@@ -84,6 +84,8 @@ public:
     };
 
     void Init(PackedEntity entity, DataTag powerupTag);
+    /// Those of every power-up that it can show.
+    [[nodiscard]] std::vector<std::shared_ptr<engine::Sprite>> Sprites() const;
     void InitializeInterpolators(SceneObject& begin, SceneObject& end) { Aim(begin, end, true); }
     KESTREL_FIELDS_AFTER(TimelineWidget, _powerups, _image)
 
