@@ -14,7 +14,7 @@ public:
     void Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameStatistics& statistics);
 
 private:
-    void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize);
+    void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize, Vec2 uvScale);
 
     GpuResources& _resources;
     std::shared_ptr<GpuObject> _stream;
