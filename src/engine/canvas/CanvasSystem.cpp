@@ -8,6 +8,7 @@
 #include "engine/canvas/drawing/Painter.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/input/Input.h"
+#include "engine/render/RecentBitmaps.h"
 #include "engine/render/RenderWorld.h"
 
 namespace kestrel::engine {
@@ -185,6 +186,7 @@ void CanvasSystem::Draw(DrawList2D& list) {
     for (const CanvasTree& tree : _state->Trees) {
         DrawTree(tree, list, _state->Pictures, _state->Looks);
     }
+    PerGame<RecentBitmaps>().EndFrame();
 }
 
 } // namespace kestrel::engine

@@ -73,6 +73,9 @@ Host::Host(const HostOptions& options)
     constexpr int LargeBlock = 1 << 20;
     mallopt(M_MMAP_THRESHOLD, LargeBlock);
     mallopt(M_TRIM_THRESHOLD, LargeBlock);
+    // Each thread that allocates would otherwise get a pool of its own that keeps what it freed. The main thread has
+    // one, and the few others that allocate now and then (decoding pictures, sound, the services) share the second.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 
     Application& application = PerGame<Application>();

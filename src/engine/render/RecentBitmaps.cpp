@@ -11,6 +11,7 @@ std::shared_ptr<const Bitmap> RecentBitmaps::Find(std::uint64_t id) const {
 
 std::shared_ptr<const Bitmap> RecentBitmaps::Get(std::uint64_t id, const std::function<Bitmap()>& decode) {
     if (const auto kept = std::ranges::find(_entries, id, &Entry::Id); kept != _entries.end()) {
+        kept->Unused = 0;
         std::rotate(kept, kept + 1, _entries.end());
         return _entries.back().Pixels;
     }
@@ -27,6 +28,16 @@ std::shared_ptr<const Bitmap> RecentBitmaps::Get(std::uint64_t id, const std::fu
     _entries.push_back({id, pixels});
     _bytes += size;
     return pixels;
+}
+
+void RecentBitmaps::EndFrame() {
+    std::erase_if(_entries, [this](Entry& entry) {
+        if (++entry.Unused <= KeptUnused) {
+            return false;
+        }
+        _bytes -= entry.Pixels->Pixels.size();
+        return true;
+    });
 }
 
 } // namespace kestrel::engine

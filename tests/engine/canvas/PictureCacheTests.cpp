@@ -1,4 +1,5 @@
 #include "engine/canvas/drawing/PictureCache.h"
+#include "engine/render/Texture.h"
 
 #include <gmock/gmock.h>
 
@@ -23,6 +24,33 @@ TEST(PictureCache, PutsAPictureOnATallerShelfRatherThanOpenAPage) {
     PictureCache cache;
     const std::vector<const Texture*> pages = Pack(cache, {PictureCache::LargestSide, 500, 500, 300, 300});
     EXPECT_THAT(pages, Each(pages.front()));
+}
+
+TEST(PictureCache, ALargePictureHasATextureOfItsOwnOnlyWhileItIsShown) {
+    PictureCache cache;
+    int made = 0;
+    const auto get = [&](std::uint32_t id, int side) {
+        return cache.Get({1, id}, [&](Vec2&) {
+            ++made;
+            return Bitmap(side, side);
+        });
+    };
+    const Picture small = get(1, 100);
+    const Picture large = get(2, 500);
+    EXPECT_NE(large.Source, small.Source);
+    EXPECT_EQ(large.Source->Width(), 500);
+    EXPECT_EQ(large.Uv, (Box2{{0, 0}, {1, 1}}));
+
+    cache.BeginFrame();
+    get(2, 500);
+    cache.BeginFrame();
+    get(2, 500);
+    EXPECT_EQ(made, 2) << "kept while it is asked for every frame";
+    cache.BeginFrame();
+    cache.BeginFrame();
+    get(1, 100);
+    get(2, 500);
+    EXPECT_EQ(made, 3) << "the packed picture stays; the large one was let go";
 }
 
 } // namespace

@@ -372,6 +372,39 @@ TEST_F(Drawing, TheOverlayClipsFollowsWritesAndGreysOnASecondDevice) {
     EXPECT_EQ(PixelAt(5, 5), glm::ivec3(76));
 }
 
+TEST_F(Drawing, AnAtlasThatGrowsDownwardsKeepsWhatItHeld) {
+    // Tall enough that the device first holds only the rows down to the first picture.
+    constexpr int Rows = 1024;
+    constexpr int First = 256 - Side;
+    const auto page = Texture::Blank(Side, Rows);
+    const auto square = [](glm::ivec3 rgb) {
+        Bitmap bitmap(Side, Side);
+        for (std::size_t at = 0; at < bitmap.Pixels.size(); at += 4) {
+            std::ranges::copy(std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(rgb.r),
+                                                          static_cast<std::uint8_t>(rgb.g),
+                                                          static_cast<std::uint8_t>(rgb.b), 255},
+                              &bitmap.Pixels[at]);
+        }
+        return bitmap;
+    };
+    // The left half of the screen shows the first picture's rows, the right half the page's last.
+    const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
+        constexpr float Half = Side / 2.0f;
+        constexpr float Top = (First + Side / 2.0f) / Rows;
+        constexpr float Bottom = (Rows - 4.0f) / Rows;
+        const Vertex2D corners[] = {{{0, 0}, {0, Top}},          {{0, Side}, {0, Top}},    {{Half, Side}, {1, Top}},
+                                    {{Half, 0}, {1, Top}},       {{Half, 0}, {0, Bottom}}, {{Half, Side}, {0, Bottom}},
+                                    {{Side, Side}, {1, Bottom}}, {{Side, 0}, {1, Bottom}}};
+        list.AddQuads({.Image = page.get()}, corners);
+    });
+    page->Write(0, First, square(Red));
+    EXPECT_EQ(PixelAt(5, 5), Red);
+
+    page->Write(0, Rows - Side, square(Green));
+    EXPECT_EQ(PixelAt(5, 5), Red);
+    EXPECT_EQ(PixelAt(Side - 5, 5), Green);
+}
+
 TEST_F(Drawing, TheWorldIsNotDrawnBehindWhatHidesAllOfTheScreen) {
     Place({0, 0, 8});
     for (const float reach : {Side - 1.0f, float{Side}}) {

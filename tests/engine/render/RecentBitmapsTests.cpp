@@ -43,6 +43,23 @@ TEST(RecentBitmaps, KeepsWhatFitsAndLetsTheLeastLatelyUsedGoFirst) {
     EXPECT_LE(recent.Bytes(), std::size_t{4 * Side * Side * 4});
 }
 
+TEST(RecentBitmaps, LetsGoOfWhatHasNotBeenAskedForInAFewSeconds) {
+    RecentBitmaps recent;
+    int decoded = 0;
+    const auto get = [&](std::uint64_t id) { return recent.Get(id, Decoder{16, &decoded}); };
+    get(1);
+    get(2);
+    for (int frame = 0; frame < RecentBitmaps::KeptUnused; ++frame) {
+        get(1);
+        recent.EndFrame();
+    }
+    recent.EndFrame();
+    EXPECT_EQ(recent.Bytes(), std::size_t{16 * 16 * 4}) << "the one asked for every frame stays";
+    get(1);
+    get(2);
+    EXPECT_EQ(decoded, 3);
+}
+
 TEST(RecentBitmaps, NeverKeepsOneThatWouldPushOutMostOfTheRest) {
     RecentBitmaps recent(4 * 1024);
     int decoded = 0;

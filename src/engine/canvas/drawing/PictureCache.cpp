@@ -13,6 +13,9 @@ constexpr int ShelfStep = 8;
 } // namespace
 
 void PictureCache::BeginFrame() {
+    ++_frame;
+    std::erase_if(_pictures,
+                  [this](const auto& picture) { return picture.second.Own && picture.second.LastFrame + 1 < _frame; });
     // A single frame that needs several pages must not make every frame start afresh.
     if (std::exchange(_startedAfresh, false)) {
         _pagesOfOneFrame = std::max<std::size_t>(1, _pages.size());
@@ -52,9 +55,17 @@ PictureCache::Shelf& PictureCache::ShelfFor(int width, int height) {
     return _shelves.emplace_back(top, shelfHeight, 0);
 }
 
-Picture PictureCache::Pack(const Bitmap& bitmap) {
+PictureCache::Entry PictureCache::Pack(Bitmap bitmap) {
     if (bitmap.Width <= 0 || bitmap.Height <= 0 || std::max(bitmap.Width, bitmap.Height) > LargestSide) {
         return {};
+    }
+    if (bitmap.Width * bitmap.Height > LargestPacked) {
+        // Its edges are clamped on the device, as the padding round a packed picture would repeat them.
+        Entry own{.Shown = {.Size = Vec2(bitmap.Width, bitmap.Height)},
+                  .Own = Texture::Blank(bitmap.Width, bitmap.Height)};
+        own.Shown.Source = own.Own.get();
+        own.Own->Write(0, 0, std::move(bitmap));
+        return own;
     }
     // The edge pixels are repeated all round, so that filtering never reaches a neighbour.
     Shelf& shelf = ShelfFor(bitmap.Width + 2, bitmap.Height + 2);
@@ -70,7 +81,7 @@ Picture PictureCache::Pack(const Bitmap& bitmap) {
     _pages.back()->Write(left, shelf.Top, std::move(padded));
     const Vec2 corner(left + 1, shelf.Top + 1);
     const Vec2 size(bitmap.Width, bitmap.Height);
-    return {_pages.back().get(), {corner / float{PageSide}, (corner + size) / float{PageSide}}, size};
+    return {.Shown = {_pages.back().get(), {corner / float{PageSide}, (corner + size) / float{PageSide}}, size}};
 }
 
 } // namespace kestrel::engine

@@ -44,6 +44,29 @@ void UploadPixels(int x, int y, Bitmap bitmap) {
                     bitmap.Pixels.data());
 }
 
+/// The rows of an atlas that the device holds, in steps so that a page filled a picture at a time is seldom copied.
+int RowsHeld(int reached, int height) {
+    constexpr int Step = 256;
+    return std::min(height, (reached + Step - 1) / Step * Step);
+}
+
+/// Gives the texture more rows, and keeps those that it has.
+void GrowRows(GpuObject& object, int rows) {
+    const GLuint larger = MakeTexture({object.Size.x, rows}, false, false);
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint source = 0;
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, object.Texture, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, object.Size.x, object.Size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glDeleteFramebuffers(1, &source);
+    glDeleteTextures(1, &object.Texture);
+    object.Texture = larger;
+    object.Size.y = rows;
+}
+
 GLuint AttachRenderbuffer(GLenum attachment, GLenum format, glm::ivec2 size, int samples) {
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
@@ -116,20 +139,39 @@ void GpuResources::TakeUploads(FrameStatistics& statistics) {
 
 const GpuObject* GpuResources::Of(const Texture& texture) {
     std::vector<Texture::Patch> patches = std::exchange(texture._patches, {});
+    const auto rowsHeld = [&] {
+        int reached = 0;
+        for (const Texture::Patch& patch : patches) {
+            reached = std::max(reached, patch.Y + patch.Pixels.Height);
+        }
+        return RowsHeld(reached, texture.Height());
+    };
     if (!IsAlive(texture._gpu)) {
-        if (Bitmap bitmap = texture.Pixels(); !bitmap.Pixels.empty()) {
+        Bitmap bitmap = texture.Pixels();
+        // An atlas is held only as far down as it has been written, and grows as it fills.
+        const bool grows = bitmap.Pixels.empty() && !texture.Repeat && !texture.Mipmaps;
+        if (!bitmap.Pixels.empty()) {
             patches.insert(patches.begin(), {0, 0, std::move(bitmap)});
         }
         if (patches.empty()) {
             return nullptr;
         }
-        texture._gpu.Object = Make();
-        texture._gpu.Object->Texture =
-            MakeTexture({texture.Width(), texture.Height()}, texture.Repeat, texture.Mipmaps);
+        GpuObject& object = *(texture._gpu.Object = Make());
+        object.Size = {texture.Width(), grows ? rowsHeld() : texture.Height()};
+        object.Grows = grows;
+        object.Texture = MakeTexture(object.Size, texture.Repeat, texture.Mipmaps);
+    } else if (GpuObject& object = *texture._gpu.Object; object.Grows) {
+        if (const int rows = rowsHeld(); rows > object.Size.y) {
+            GrowRows(object, rows);
+        }
+    }
+    GpuObject& object = *texture._gpu.Object;
+    if (object.Grows) {
+        object.UvScale = {1, static_cast<float>(texture.Height()) / static_cast<float>(object.Size.y)};
     }
     if (!patches.empty()) {
         ++_uploads.TexturesUploaded;
-        glBindTexture(GL_TEXTURE_2D, texture._gpu.Object->Texture);
+        glBindTexture(GL_TEXTURE_2D, object.Texture);
         for (Texture::Patch& patch : patches) {
             UploadPixels(patch.X, patch.Y, std::move(patch.Pixels));
         }
@@ -138,7 +180,7 @@ const GpuObject* GpuResources::Of(const Texture& texture) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
     }
-    return texture._gpu.Object.get();
+    return &object;
 }
 
 const GpuObject& GpuResources::Of(const Mesh& mesh) {

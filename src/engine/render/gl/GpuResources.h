@@ -33,6 +33,10 @@ struct GpuObject {
     std::array<GLuint, 2> Buffers{};       ///< Vertices, indices.
     std::array<GLuint, 2> Renderbuffers{}; ///< Colour, depth.
     glm::ivec2 Size;
+    /// For a texture that the device holds only as far as it has been written (`Grows`), what its coordinates are
+    /// multiplied by, as they run over the whole of it.
+    Vec2 UvScale{1};
+    bool Grows = false;
     int Samples = 0;
     bool Opaque = false;
     /// For a camera's texture, a digest of the picture that it holds; 0 until something is drawn into it.
@@ -47,7 +51,8 @@ class GpuResources {
 public:
     ~GpuResources();
 
-    /// Premultiplied by alpha. Null for a render texture that nothing has drawn into.
+    /// Premultiplied by alpha. Null for a render texture that nothing has drawn into. A blank texture that is neither
+    /// repeated nor mipmapped is held only down to the rows that have been written.
     [[nodiscard]] const GpuObject* Of(const Texture& texture);
     [[nodiscard]] const GpuObject& Of(const Mesh& mesh);
     [[nodiscard]] GpuObject& TargetOf(const RenderTexture& texture, glm::ivec2 size);

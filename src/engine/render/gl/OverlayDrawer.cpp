@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view VertexSource = R"(
 uniform vec4 state; // Two over the screen's size, additive, grey.
+uniform vec2 uvScale;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 coordinates;
 layout(location = 2) in vec4 paint;
@@ -12,7 +13,7 @@ out vec2 uv;
 out vec4 color;
 void main() {
     gl_Position = vec4(position * state.xy - 1.0, 0.0, 1.0);
-    uv = coordinates;
+    uv = coordinates * uvScale;
     vec3 rgb = mix(paint.rgb, vec3(dot(paint.rgb, vec3(0.3, 0.59, 0.11))), state.w);
     color = vec4(rgb * paint.a, paint.a * (1.0 - state.z));
 })";
@@ -71,14 +72,16 @@ void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameSta
         const std::uint32_t hidden = firstSeen > firstIndex ? firstSeen - firstIndex : 0;
         firstIndex += hidden;
         indexCount -= hidden;
+        Vec2 uvScale(1);
         if (state.Image) {
             const GpuObject* image = _resources.Of(*state.Image);
             if (!image) {
                 continue;
             }
             glBindTexture(GL_TEXTURE_2D, image->Texture);
+            uvScale = image->UvScale;
         }
-        UseProgramFor(state, screenSize);
+        UseProgramFor(state, screenSize, uvScale);
         for (std::size_t area = 0; area < std::max<std::size_t>(areas.size(), 1); ++area) {
             if (ClipTo(state.Clip, screenSize, areas.empty() ? nullptr : &areas[area])) {
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
@@ -92,7 +95,7 @@ void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameSta
     glDisable(GL_BLEND);
 }
 
-void OverlayDrawer::UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize) {
+void OverlayDrawer::UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize, Vec2 uvScale) {
     const bool grey = state.Mode == DrawMode2D::Grayscale;
     const std::size_t kind = !state.Image ? 0 : grey ? 2 : 1;
     if (!_programs[kind]) {
@@ -106,6 +109,7 @@ void OverlayDrawer::UseProgramFor(const DrawState2D& state, glm::ivec2 screenSiz
     glUseProgram(program);
     glUniform4f(glGetUniformLocation(program, "state"), perPixel.x, perPixel.y, state.Mode == DrawMode2D::Additive,
                 grey);
+    glUniform2f(glGetUniformLocation(program, "uvScale"), uvScale.x, uvScale.y);
 }
 
 } // namespace kestrel::engine

@@ -17,7 +17,7 @@ public:
               std::span<const PixelArea> areas = {});
 
 private:
-    void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize);
+    void UseProgramFor(const DrawState2D& state, glm::ivec2 screenSize, Vec2 uvScale);
 
     GpuResources& _resources;
     std::shared_ptr<GpuObject> _stream;
