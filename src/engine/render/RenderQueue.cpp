@@ -280,7 +280,15 @@ void RenderQueue::AddSky(const Camera& camera) {
 
     if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && camera.DrawsWithLook()) {
         constexpr float AuthoredRadius = 100;
+        const std::size_t first = _items.size();
         AddMesh(*box->Mesh, ComposeMatrix(_origin, Quat(), Vec3(depth * 0.98f / AuthoredRadius)), box, Color::White);
+        // Behind everything but the sky, yet nearest of all by its centre: drawn with the sky, after the solid scene,
+        // the depth test skips what the scene hides of it, where drawn first it would be filled and then covered.
+        for (Item& item : std::span(_items).subspan(first)) {
+            if (item.Draw.Pass == Pass::Opaque) {
+                item.Draw.Pass = Pass::Sky;
+            }
+        }
     }
 }
 
