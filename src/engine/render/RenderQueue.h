@@ -60,6 +60,8 @@ public:
     [[nodiscard]] const std::vector<Instance>& Instances() const { return _instances; }
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return _vertices; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return _indices; }
+    /// Whether the sky is left out where it is the far fog's colour alone, for the clear to fill in.
+    [[nodiscard]] bool SkyCleared() const { return _skyCleared; }
 
     // For renderers, while gathering. What they pass is in the world's space.
 
@@ -100,6 +102,7 @@ private:
     float _layerReach = 0;
     bool _shadows = true;
     std::optional<float> _floor; ///< A studio's, in place of the world's ground.
+    bool _skyCleared = false;
     Material _plain;
     Material _skyMaterial;
     Material _spriteMaterial;

@@ -174,6 +174,25 @@ TEST_F(Drawing, TheSkyBoxIsDrawnAfterTheSolidSceneAndBeforeTheSkyBehindIt) {
     EXPECT_EQ(PixelAt(1, 1), Green);
 }
 
+TEST_F(Drawing, BelowItsGradientTheSkyIsTheFarFogsColourWithoutBeingDrawn) {
+    ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    globals.SetColor("FogColor", {0.2f, 0.4f, 0.6f});
+    globals.SetColor("_SkyColor", {0, 1, 0});
+    globals.SetFloat("_SkyGradientOffset2", 0.3f); // From level to 17 degrees up.
+    Eye->Clear = CameraClear::Sky;
+    const auto skyTriangles = [&](float pitch) {
+        Eye->Object().SetRotation(Euler({pitch, 0, 0}));
+        Screen->Draw();
+        return PerGame<RenderWorld>().Statistics.Triangles;
+    };
+    const int lookingUp = skyTriangles(-50);
+    EXPECT_LT(skyTriangles(20), lookingUp * 3 / 4) << "what lies below the level is left out";
+    EXPECT_EQ(PixelAt(1, 1), glm::ivec3(51, 102, 153));
+    EXPECT_EQ(PixelAt(Side - 2, Side - 2), Green);
+    EXPECT_EQ(skyTriangles(60), 0);
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), glm::ivec3(51, 102, 153));
+}
+
 TEST_F(Drawing, WhatTheBendBringsIntoViewIsDrawn) {
     Eye->FieldOfView = 5;
     Place({0, 12, 110});
