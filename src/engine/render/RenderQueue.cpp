@@ -75,6 +75,7 @@ void RenderQueue::Gather(const RenderWorld& world, const Camera& camera, bool sh
         }
     }
     _layerReach = 0;
+    _skyCleared = false;
     if (camera.Clear == CameraClear::Sky) {
         AddSky(camera);
     }
@@ -327,23 +328,56 @@ void RenderQueue::AddSky(const Camera& camera) {
     constexpr std::uint32_t Rows = 24;
     const float depth = camera.FarClip * 0.99f;
     const Vec2 half = Vec2(camera.Aspect(), 1) * std::tan(glm::radians(camera.FieldOfView / 2)) * 1.001f;
-    const std::size_t firstVertex = _vertices.size();
+    // Below where its gradient starts the sky is the far fog's colour alone, which the clear gives; drawn there, the
+    // sky would cost the depth test of every block of pixels that the scene covers, for the few that it does not.
+    const ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    const ShaderValues nothing;
+    const ShaderValues& look = camera.DrawsWithLook() ? globals : nothing;
+    const Vec3 shape(look.GetFloat("_SkyGradientScale", 1), look.GetFloat("_SkyGradientOffset1"),
+                     look.GetFloat("_SkyGradientSpherify"));
+    const auto plain = [&](const Vec3& world) {
+        constexpr float Margin = 1e-3f;
+        const float away = std::max(std::abs((_viewProjection * Vec4(world, 1)).w), 1.0f);
+        return world.y / Lerp(away, glm::length(world), shape.z) * shape.x < shape.y - Margin;
+    };
+    const auto firstVertex = static_cast<std::uint32_t>(_vertices.size());
     const std::size_t firstIndex = _indices.size();
+    std::array<bool, (Rows + 1) * (Columns + 1)> flat{};
     for (std::uint32_t row = 0; row <= Rows; ++row) {
         for (std::uint32_t column = 0; column <= Columns; ++column) {
-            const auto at = static_cast<std::uint32_t>(_vertices.size());
             const Vec2 onScreen = Vec2(column, row) / Vec2(Columns, Rows) * 2.0f - 1.0f;
-            _vertices.push_back({_rotation * Vec3(onScreen * half, 1) * depth, Unlit(SpriteFinish::Sky), 0xffffffff});
-            if (row < Rows && column < Columns) {
-                _indices.insert(_indices.end(), {at, at + 1, at + Columns + 2, at, at + Columns + 2, at + Columns + 1});
-            }
+            const Vec3 world = _rotation * Vec3(onScreen * half, 1) * depth;
+            flat[_vertices.size() - firstVertex] = plain(world);
+            _vertices.push_back({world, Unlit(SpriteFinish::Sky), 0xffffffff});
         }
     }
-    AddOwn(Pass::Sky, _skyMaterial, firstVertex, firstIndex, depth);
+    for (std::uint32_t row = 0; row < Rows; ++row) {
+        for (std::uint32_t column = 0; column < Columns; ++column) {
+            const std::uint32_t at = row * (Columns + 1) + column;
+            if (flat[at] && flat[at + 1] && flat[at + Columns + 1] && flat[at + Columns + 2]) {
+                _skyCleared = true;
+                continue;
+            }
+            const std::uint32_t first = firstVertex + at;
+            _indices.insert(_indices.end(),
+                            {first, first + 1, first + Columns + 2, first, first + Columns + 2, first + Columns + 1});
+        }
+    }
+    if (_indices.size() > firstIndex) {
+        AddOwn(Pass::Sky, _skyMaterial, firstVertex, firstIndex, depth);
+    }
 
     if (const Material* box = PerGame<ShaderGlobals>().SkyBox.get(); box && box->Mesh && camera.DrawsWithLook()) {
         constexpr float AuthoredRadius = 100;
+        const std::size_t first = _items.size();
         AddMesh(*box->Mesh, ComposeMatrix(_origin, Quat(), Vec3(depth * 0.98f / AuthoredRadius)), box, Color::White);
+        // Behind everything but the sky, yet nearest of all by its centre: drawn with the sky, after the solid scene,
+        // the depth test skips what the scene hides of it, where drawn first it would be filled and then covered.
+        for (Item& item : std::span(_items).subspan(first)) {
+            if (item.Draw.Pass == Pass::Opaque) {
+                item.Draw.Pass = Pass::Sky;
+            }
+        }
     }
 }
 

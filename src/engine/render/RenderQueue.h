@@ -76,6 +76,8 @@ public:
     /// Where `box`, relative to the camera, lies on the view once the world has bent it: its least and greatest
     /// corners, from -1 to 1 across the view. The whole view for a box that reaches behind the camera.
     [[nodiscard]] std::pair<Vec2, Vec2> OnView(const Bounds& box, const Material* material) const;
+    /// Whether the sky is left out where it is the far fog's colour alone, for the clear to fill in.
+    [[nodiscard]] bool SkyCleared() const { return _skyCleared; }
 
     // For renderers, while gathering. What they pass is in the world's space.
 
@@ -111,6 +113,7 @@ private:
     float _layerReach = 0;
     bool _shadows = true;
     std::optional<float> _floor; ///< A studio's, in place of the world's ground.
+    bool _skyCleared = false;
     Material _plain;
     Material _skyMaterial;
     Material _spriteMaterial;

@@ -6,6 +6,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/SceneShader.h"
@@ -144,6 +145,53 @@ TEST_F(Drawing, WhatTheFogHidesInTheSkyIsNotDrawn) {
         EXPECT_EQ(trianglesDrawn() - (clear == CameraClear::Sky ? sky : 0), squares * 2)
             << static_cast<int>(clear) << " " << share << " " << intensity;
     }
+}
+
+TEST_F(Drawing, TheSkyBoxIsDrawnAfterTheSolidSceneAndBeforeTheSkyBehindIt) {
+    // A green wall almost at the sky, as a sky box's clouds are, behind a red square.
+    MeshData wall{.OpaqueIndices = {0, 1, 2, 0, 2, 3}, .Joints = {{.Name = "Root"}}};
+    for (const Vec3 corner : {Vec3(-200, -200, 99), Vec3(-200, 200, 99), Vec3(200, 200, 99), Vec3(200, -200, 99)}) {
+        wall.Vertices.push_back({corner, -axis::Forward, {0, 255, 0, 255}, SurfaceFinish::Glow});
+    }
+    auto box = std::make_shared<Material>();
+    box->Mesh = std::make_shared<Mesh>(wall);
+    box->Fog = 0;
+    box->Bend = 0;
+    PerGame<ShaderGlobals>().SkyBox = box;
+    Eye->Clear = CameraClear::Sky;
+    Eye->FarClip = 1000;
+    Place({0, 0, 4});
+
+    RenderQueue queue;
+    queue.Gather(PerGame<RenderWorld>(), *Eye, true);
+    std::vector<std::pair<RenderQueue::Pass, bool>> order;
+    for (const RenderQueue::Draw& draw : queue.Draws()) {
+        order.emplace_back(draw.Pass, draw.Mesh == box->Mesh.get());
+    }
+    using enum RenderQueue::Pass;
+    EXPECT_THAT(order, testing::ElementsAre(std::pair(Opaque, false), std::pair(Sky, true), std::pair(Sky, false)))
+        << "the depth test skips what the square hides of the box, and what the box hides of the sky";
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), Red);
+    EXPECT_EQ(PixelAt(1, 1), Green);
+}
+
+TEST_F(Drawing, BelowItsGradientTheSkyIsTheFarFogsColourWithoutBeingDrawn) {
+    ShaderGlobals& globals = PerGame<ShaderGlobals>();
+    globals.SetColor("FogColor", {0.2f, 0.4f, 0.6f});
+    globals.SetColor("_SkyColor", {0, 1, 0});
+    globals.SetFloat("_SkyGradientOffset2", 0.3f); // From level to 17 degrees up.
+    Eye->Clear = CameraClear::Sky;
+    const auto skyTriangles = [&](float pitch) {
+        Eye->Object().SetRotation(Euler({pitch, 0, 0}));
+        Screen->Draw();
+        return PerGame<RenderWorld>().Statistics.Triangles;
+    };
+    const int lookingUp = skyTriangles(-50);
+    EXPECT_LT(skyTriangles(20), lookingUp * 3 / 4) << "what lies below the level is left out";
+    EXPECT_EQ(PixelAt(1, 1), glm::ivec3(51, 102, 153));
+    EXPECT_EQ(PixelAt(Side - 2, Side - 2), Green);
+    EXPECT_EQ(skyTriangles(60), 0);
+    EXPECT_EQ(PixelAt(Side / 2, Side / 2), glm::ivec3(51, 102, 153));
 }
 
 TEST_F(Drawing, WhatTheBendBringsIntoViewIsDrawn) {

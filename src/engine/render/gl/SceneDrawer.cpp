@@ -28,15 +28,16 @@ bool HasExtension(std::string_view name) {
     return false;
 }
 
-void ClearFor(const Camera& camera, bool brightnessInAlpha) {
+/// `sky`: the colour of the sky where the queue leaves it to the clear.
+void ClearFor(const Camera& camera, bool brightnessInAlpha, std::optional<Vec3> sky) {
     const Color& back = camera.Background;
-    const Vec3 rgb = back.Rgb() * back.A;
+    const Vec3 rgb = sky ? *sky : back.Rgb() * back.A;
     glDepthMask(GL_TRUE);
     glClearColor(rgb.r, rgb.g, rgb.b,
-                 brightnessInAlpha      ? glm::dot(rgb, Vec3(0.3f, 0.59f, 0.11f))
-                 : camera.TargetTexture ? back.A
-                                        : 1);
-    glClear(GL_DEPTH_BUFFER_BIT | (camera.Clear == CameraClear::Color ? GL_COLOR_BUFFER_BIT : 0));
+                 brightnessInAlpha              ? glm::dot(rgb, Vec3(0.3f, 0.59f, 0.11f))
+                 : camera.TargetTexture && !sky ? back.A
+                                                : 1);
+    glClear(GL_DEPTH_BUFFER_BIT | (camera.Clear == CameraClear::Color || sky ? GL_COLOR_BUFFER_BIT : 0));
 }
 
 } // namespace
@@ -174,7 +175,8 @@ void SceneDrawer::Draw(FrameStatistics& statistics, bool brightnessInAlpha,
     }
 
     if (clears) {
-        ClearFor(camera, brightnessInAlpha);
+        ClearFor(camera, brightnessInAlpha,
+                 _queue.SkyCleared() ? std::optional(SceneShader::SkyBelowGradient(_view)) : std::nullopt);
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

@@ -114,7 +114,8 @@ void main() {
     rgb = isShadow ? shadow.rgb : rgb;
     float alpha = base.a * (isShadow ? shadow.a : 1.0) * saturate((height - surface[2].z) * 4.0);
 
-    // The far fog takes the colour of the sky behind it, so that what it covers truly disappears.
+    // The far fog takes the colour of the sky behind it, so that what it covers truly disappears. Where the sky is
+    // the far fog's colour alone, SkyBelowGradient gives the same.
     float elevation = world.y / mix(max(abs(gl_Position.w), 1.0), distance, skyShape.w) * skyShape.x;
     vec3 backdrop = mix(fogOuter.rgb, sky.rgb, smoothstep(skyShape.y, max(skyShape.z, skyShape.y + 0.001), elevation));
     vec2 fog = clamp(distance / FogReach * fogRanges.xz + fogRanges.yw, 0.0, 1.0) * (fogOuter.w * surface[1].x);
@@ -170,6 +171,13 @@ void main() {
     pixel = vec4(color.rgb, dot(color.rgb, vec3(0.3, 0.59, 0.11)));
     coverage = color;
 })";
+}
+
+Vec3 SceneShader::SkyBelowGradient(const ViewUniforms& view) {
+    // As the sky's vertices take it: the far fog's colour as the backdrop, darkened and saturated as all else.
+    const Vec3 rgb = Vec3(view.FogOuter) * view.Light.w;
+    const Vec3 grey(glm::dot(rgb, Vec3(0.3f, 0.59f, 0.11f)));
+    return glm::clamp(Lerp(grey, rgb, 1 + view.Grading.z), 0.0f, 1.0f);
 }
 
 SurfaceUniforms SurfaceUniforms::Of(const Material& material) {

@@ -12,6 +12,7 @@ class Camera;
 class Material;
 class RenderQueue;
 class Texture;
+struct ViewUniforms;
 
 /// The shader of the scene, in versions. All light, fog and sky is worked out per vertex, as a software rasteriser pays
 /// dearly for every operation on a pixel.
@@ -30,6 +31,9 @@ struct SceneShader {
     /// `keepsBrightness`: for what is blended over a picture that carries its brightness in alpha; needs the device
     /// to blend by a second output.
     [[nodiscard]] static std::string_view FragmentSource(bool keepsBrightness = false);
+    /// The colour that the vertex shader gives the sky below where its gradient starts, for the clear to give where
+    /// the sky is left out.
+    [[nodiscard]] static Vec3 SkyBelowGradient(const ViewUniforms& view);
 };
 
 /// The colours at the bottom, middle and top of what a surface reflects.
