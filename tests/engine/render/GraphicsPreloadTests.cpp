@@ -1,6 +1,5 @@
 #include "engine/render/GraphicsPreload.h"
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -59,11 +58,8 @@ TEST(GraphicsPreload, LoadsWhatTheWindowWouldOnlyWhenThereIsADisplay) {
         const Environment x11("DISPLAY", ":65534");
         const GraphicsPreload preload;
     }
-    if (!IsLoaded("/libGL.so.1")) {
-        void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_EQ(library, nullptr) << "the graphics library is there, but was not loaded";
-        GTEST_SKIP() << "This machine has no graphics library";
-    }
+    // The game cannot open a window without the graphics library, so a machine that builds it has one.
+    ASSERT_TRUE(IsLoaded("/libGL.so.1")) << "with a display named, the graphics library is loaded";
     EXPECT_TRUE(IsLoaded("/libGLX_mesa.so.0"));
     const bool software = !std::filesystem::exists("/dev/dri") && std::getenv("LIBGL_DRIVERS_PATH") == nullptr;
     if (software) {
