@@ -19,6 +19,7 @@ int main(int argc, char** argv) try {
         return *exitCode;
     }
 
+    startup::Game::OpenLibraries(options);
     const GraphicsPreload graphics;
     startup::Game game(options);
     WindowLoop window;

@@ -10,6 +10,7 @@
 #include "engine/canvas/graphics/Image.h"
 #include "engine/http/HttpClient.h"
 #include "standins/StandIns.h"
+#include "standins/server/StandInServer.h"
 #include "standins/server/StandInServices.h"
 #include "startup/ContentTypes.h"
 #include "startup/ControlSounds.h"
@@ -87,6 +88,16 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
     }
     _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap->GetComponent<ui::UIScreen>(),
                                         options.Debug, !options.Driven);
+}
+
+void Game::OpenLibraries(const GameOptions& options) {
+    if (options.Services.starts_with("builtin")) {
+        try {
+            standins::StandInServer::OpenModule();
+        } catch (const IOException&) {
+            // Starting the services reports it.
+        }
+    }
 }
 
 bool Game::IsComingUp() const {

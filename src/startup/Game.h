@@ -38,6 +38,10 @@ public:
     /// Throws an Exception whose message is one line for the player. `prepare` runs once the package is mounted and
     /// the built-in services are up, before anything is loaded.
     explicit Game(const GameOptions& options, const std::function<void(Game&)>& prepare = {});
+    /// Opens the libraries that making a game with these options opens, for a caller that loads others on a thread
+    /// while the game is made: the loader opens one library at a time, so that one opened while the graphics driver
+    /// loads would wait for all of it. One that cannot be opened is left for the game to report.
+    static void OpenLibraries(const GameOptions& options);
     /// Quits as closing the window does.
     ~Game() { _host.NotifyQuit(); }
 

@@ -456,6 +456,7 @@ void MeasurePreviews(WindowLoop& window, const startup::Game& game, run::GameSys
 void MeasureWindow(const std::filesystem::path& data, std::chrono::system_clock::time_point launched) {
     startup::GameOptions options;
     options.DataFolder = Veteran(data).DataFolder;
+    startup::Game::OpenLibraries(options);
     const GraphicsPreload graphics;
     startup::Game game(options);
     WindowLoop window;

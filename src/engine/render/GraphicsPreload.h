@@ -9,7 +9,8 @@ namespace kestrel::engine {
 /// while whose making they load; waits for its thread when it goes. It loads what opening a window on the display
 /// that the environment names loads: the graphics libraries in front of the driver, and, where there is no graphics
 /// device and so the drawing is done in software, that driver with its compiler library, the largest of them all. A
-/// library that is not there is left out, and leaves the window to fail as it would have.
+/// library that is not there is left out, and leaves the window to fail as it would have. The loader opens one
+/// library at a time: what the game opens while it is made is best opened before this starts.
 class GraphicsPreload {
 public:
     GraphicsPreload();

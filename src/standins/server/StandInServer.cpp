@@ -10,7 +10,7 @@ namespace kestrel::standins {
 namespace {
 
 /// The module beside the program, opened once and kept for the process's life.
-loopback::Open OpenModule() {
+loopback::Open ServerModule() {
     static const loopback::Open open = [] {
         const std::filesystem::path module =
             std::filesystem::read_symlink("/proc/self/exe").parent_path() / loopback::ModuleName;
@@ -36,7 +36,7 @@ public:
 
     explicit Listener(std::function<DateTime()> now) : _now(std::move(now)) {
         try {
-            OpenModule()([this](loopback::Exchange& exchange) { Serve(exchange); }, _server);
+            ServerModule()([this](loopback::Exchange& exchange) { Serve(exchange); }, _server);
         } catch (const std::runtime_error& error) {
             throw IOException(fmt::format("The built-in services found {}", error.what()));
         }
@@ -109,6 +109,10 @@ private:
 StandInServer::StandInServer(std::function<DateTime()> now) : _listener(std::make_unique<Listener>(std::move(now))) {}
 
 StandInServer::~StandInServer() = default;
+
+void StandInServer::OpenModule() {
+    ServerModule();
+}
 
 Uri StandInServer::Address() const {
     return Uri("http://127.0.0.1:" + std::to_string(_listener->Port()));

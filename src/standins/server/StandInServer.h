@@ -40,6 +40,10 @@ public:
     explicit StandInServer(std::function<DateTime()> now);
     ~StandInServer();
 
+    /// Opens the module through which every server serves, once for the process, as the first server would. Throws
+    /// IOException where it cannot be opened.
+    static void OpenModule();
+
     [[nodiscard]] Uri Address() const;
 
     /// `pattern` is a regular expression for the whole path. The first route that matches answers.
