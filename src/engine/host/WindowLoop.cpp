@@ -74,7 +74,7 @@ WindowLoop::WindowLoop() {
     _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [this] {
         if (_pictureDue && !_minimized) {
             ShowPicture();
-            _display->Render();
+            _display->Render(_hurried);
             _pictureDrawn = true;
         }
     });
@@ -125,6 +125,7 @@ bool WindowLoop::RunFrame(bool hurry) {
         _nextPicture = now + period;
     }
     LogFailure([this] { PollEvents(); });
+    _hurried = hurry;
     PerGame<FrameLoop>().RunFrame(std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count());
     const bool drawn = std::exchange(_pictureDrawn, false);
     _pictureWaiting |= drawn;

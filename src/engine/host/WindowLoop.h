@@ -19,7 +19,7 @@ public:
     static void CatchQuitSignals();
     /// Runs one frame; false once the player or the game has asked to quit. A hurried frame does not wait its turn,
     /// and is drawn only when a picture is due; its picture goes up at the end of the first frame that finds it
-    /// finished, and at the latest before the next picture is drawn.
+    /// finished, and at the latest before the next picture is drawn. It puts a UI over black straight on the screen.
     bool RunFrame(bool hurry);
     /// Puts up at once a picture that a hurried frame has drawn and not yet shown, waiting for the device to finish it.
     void ShowPicture();
@@ -38,6 +38,7 @@ private:
     bool _pictureWaiting = false; ///< Drawn, and not yet put up.
     bool _minimized = false;
     bool _soundDue = true;
+    bool _hurried = false; ///< The frame under way is one of the start's.
 };
 
 } // namespace kestrel::engine

@@ -154,8 +154,8 @@ void Display::Draw() {
     Show();
 }
 
-void Display::Render() {
-    _surface->Drawer->Draw(PerGame<Application>().ScreenSize);
+void Display::Render(bool hurried) {
+    _surface->Drawer->Draw(PerGame<Application>().ScreenSize, hurried);
     // Not waited for: the device fills the picture while the game goes on with the next frame, and showing it, or
     // reading it back, waits for the rest.
     if (_surface->Drawn) {

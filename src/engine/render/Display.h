@@ -34,8 +34,8 @@ public:
     /// Draws the game as it is now and shows it, without waiting for the screen's refresh.
     void Draw();
     /// The two halves of `Draw`: the picture handed to the device, which finishes it while the caller goes on; and
-    /// then on the screen, once it is finished.
-    void Render();
+    /// then on the screen, once it is finished. A `hurried` picture is one of the start's (see `FrameDrawer::Draw`).
+    void Render(bool hurried = false);
     void Show();
     /// Whether the device has finished the picture last handed to it, so that showing it would not wait.
     [[nodiscard]] bool IsRendered() const;

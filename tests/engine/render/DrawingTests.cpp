@@ -9,6 +9,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/FrameDrawer.h"
 #include "engine/render/gl/SceneShader.h"
 #include "support/TestRuntime.h"
 
@@ -580,6 +581,33 @@ TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheW
     PixelAt(0, 0);
     Eye->Object().SetPosition({0, 0, 0});
     EXPECT_EQ(partly.Pixels, Screen->Capture().Pixels);
+}
+
+TEST_F(Drawing, AHurriedFramePutsTheUIOverBlackAsAKeptFrameWould) {
+    // Nothing of the world shows: the UI stands over black, a bar that slides under a half see-through one.
+    float left = 0;
+    const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
+        const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
+        const Vertex2D sliding[] = {{{left, 10}, {}, paint},
+                                    {{left, 20}, {}, paint},
+                                    {{left + 12, 20}, {}, paint},
+                                    {{left + 12, 10}, {}, paint}};
+        list.AddQuads({}, sliding);
+        const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
+        const Vertex2D still[] = {
+            {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
+        list.AddQuads({}, still);
+    });
+    Eye->Object().SetActive(false);
+    FrameDrawer drawer(false);
+    // In and out of hurry, as the start's frames and those after it come.
+    const bool hurried[] = {true, true, false, false, true, false};
+    for (std::size_t frame = 0; frame < std::size(hurried); ++frame) {
+        left = 4.0f * static_cast<float>(frame);
+        drawer.Draw({Side, Side}, hurried[frame]);
+        const Bitmap picture = FrameDrawer::Read({Side, Side});
+        EXPECT_EQ(picture.Pixels, Screen->Capture().Pixels) << frame;
+    }
 }
 
 TEST_F(Drawing, EveryLevelSmoothsEdgesAndKeepsFlatColourExact) {

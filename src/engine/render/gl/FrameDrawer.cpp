@@ -34,7 +34,7 @@ FrameDrawer::FrameDrawer(bool hasWindow) : _hasWindow(hasWindow), _overlay(_reso
     glDisable(GL_DITHER);
 }
 
-void FrameDrawer::Draw(glm::ivec2 size) {
+void FrameDrawer::Draw(glm::ivec2 size, bool hurried) {
     RenderWorld& world = PerGame<RenderWorld>();
     _statistics = {};
     for (Camera* camera : world.Cameras()) {
@@ -81,11 +81,11 @@ void FrameDrawer::Draw(glm::ivec2 size) {
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
     ++_frames;
     std::optional<Backdrop> backdrop;
-    if (onScreen.empty()) {
+    if (onScreen.empty() && !hurried) {
         ForgetStill();
         _veiled.Object.reset();
         backdrop = Backdrop{};
-    } else if (_list.Veils(whole)) {
+    } else if (!onScreen.empty() && _list.Veils(whole)) {
         ForgetStill();
         // Behind a veil the world is barely seen, and what moves there is not missed: it is drawn once, when the veil
         // closes over it, and that picture stands in for it until the veil lifts.

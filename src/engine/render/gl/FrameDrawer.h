@@ -15,7 +15,10 @@ public:
     /// Without a window the frame goes into a framebuffer of its own.
     explicit FrameDrawer(bool hasWindow);
 
-    void Draw(glm::ivec2 size);
+    /// A `hurried` frame, as while the game starts, puts a UI over black straight on the screen rather than keep the
+    /// UI's frame to draw again only where it changes: the kept frame is copied to the screen, and a software device
+    /// makes the programs for that copy first, which takes longer than the start's first picture takes to draw.
+    void Draw(glm::ivec2 size, bool hurried = false);
     /// The frame just drawn.
     [[nodiscard]] static Bitmap Read(glm::ivec2 size);
 
