@@ -63,7 +63,11 @@ Bitmap Texture::Pixels() const {
         return _bitmap;
     }
     if (_prefetched.valid()) {
-        return _holdsPrefetched ? _prefetched.get() : std::exchange(_prefetched, {}).get();
+        if (_holdsPrefetched) {
+            return *_prefetched.get();
+        }
+        // Taken, the pixels decoded ahead have no other reader: they move rather than be copied.
+        return std::move(*std::exchange(_prefetched, {}).get());
     }
     ++decodedOnTheSpot;
     return Decode();
@@ -76,7 +80,7 @@ int Texture::DecodedOnTheSpot() {
 void Texture::Prefetch(bool hold) const {
     _holdsPrefetched = _holdsPrefetched || (hold && !_png.empty());
     if (!_png.empty() && !_prefetched.valid()) {
-        _prefetched = std::async(std::launch::async, [this] { return Decode(); }).share();
+        _prefetched = std::async(std::launch::async, [this] { return std::make_shared<Bitmap>(Decode()); }).share();
     }
 }
 

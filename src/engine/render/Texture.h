@@ -71,7 +71,7 @@ private:
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
-    mutable std::shared_future<Bitmap> _prefetched;
+    mutable std::shared_future<std::shared_ptr<Bitmap>> _prefetched;
     mutable bool _holdsPrefetched = false;
     mutable std::vector<Patch> _patches;
 };
