@@ -94,13 +94,14 @@ private:
 };
 
 /// Starts decoding, on threads of their own, the pictures of these screens, whose templates it loads; gives the sprites
-/// whose pictures are decoded.
-std::vector<std::shared_ptr<Sprite>> PrefetchScreens(const ui::UIScreenTable& screens, std::span<const DataTag> tags) {
+/// whose pictures are decoded. Those that are `held` serve every size that they are drawn at until they are let go.
+std::vector<std::shared_ptr<Sprite>> PrefetchScreens(const ui::UIScreenTable& screens, std::span<const DataTag> tags,
+                                                     bool held = false) {
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (const DataTag screen : tags) {
         try {
             std::ranges::move(
-                PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false),
+                PrefetchSprites(*PerGame<Assets>().Load<Template>(screens.Template(screen).Address)->Root, false, held),
                 std::back_inserter(sprites));
         } catch (const std::exception&) {
             // Only a head start: the screen's own load reports what is wrong with it.
@@ -127,10 +128,11 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     longerTurns.reset();
     // The wipe that covers the bootstrap screen comes first: its template is loaded once the start-up's steps are
     // done, and its pictures decoded on threads of their own, so that the frames that first show it need not do
-    // either; earlier, the threads would slow the steps' work.
+    // either; earlier, the threads would slow the steps' work. They are held until it has lifted: the curtain's
+    // feathered edges are drawn at several sizes as it drops, and each would otherwise decode their file again.
     std::vector<std::shared_ptr<Sprite>> prefetched;
     if (_drawn) {
-        prefetched = PrefetchScreens(*references.UIScreens, std::array{ui::ScreenTransition::Tag});
+        prefetched = PrefetchScreens(*references.UIScreens, std::array{ui::ScreenTransition::Tag}, true);
     }
 
     GameSystemsBuilder builder;
