@@ -1,6 +1,6 @@
 #include "engine/physics/ConvexHull.h"
 
-#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace kestrel::engine {
@@ -10,23 +10,54 @@ namespace {
 /// Points that are closer than this have no direction between them.
 constexpr double Touching = 1e-9;
 
-/// A hull as Bullet's shape, relative to a nearby origin.
-class BulletHull {
+/// A hull as Bullet's shape, relative to a nearby origin. Its support is the point cloud's own rule, worked out in the
+/// same operations (the first point of the greatest dot product, the first point where none compares), so that the
+/// solver's answers are those of the point cloud to the bit; the cloud's dispatch on its type, its scaling and its
+/// caches are left out, since these shapes live for one query.
+class BulletHull final : public btConvexInternalShape {
 public:
-    BulletHull(const ConvexHull& hull, const glm::dvec3& origin) {
+    BulletHull(const ConvexHull& hull, const glm::dvec3& origin) : _count(hull.Count) {
+        m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
         for (int i = 0; i < hull.Count; ++i) {
             const glm::dvec3 point = hull.Points[i] - origin;
             _points[i] = btVector3(point.x, point.y, point.z);
         }
-        _shape.setPoints(_points.data(), hull.Count, false);
-        _shape.setMargin(hull.Radius);
+        m_collisionMargin = hull.Radius;
     }
 
-    [[nodiscard]] const btConvexShape* Shape() const { return &_shape; }
+    [[nodiscard]] const btConvexShape* Shape() const { return this; }
+
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override {
+        double greatest = -std::numeric_limits<double>::infinity();
+        int chosen = 0;
+        for (int i = 0; i < _count; ++i) {
+            const double dot = _points[i].dot(direction);
+            if (dot > greatest) {
+                greatest = dot;
+                chosen = i;
+            }
+        }
+        return _points[chosen];
+    }
+
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* supports,
+                                                           int count) const override {
+        for (int i = 0; i < count; ++i) {
+            supports[i] = localGetSupportingVertexWithoutMargin(directions[i]);
+        }
+    }
+
+    void getAabb(const btTransform& transform, btVector3& min, btVector3& max) const override {
+        getAabbSlow(transform, min, max);
+    }
+
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+
+    [[nodiscard]] const char* getName() const override { return "Hull"; }
 
 private:
     std::array<btVector3, ColliderShape::MaxPoints> _points;
-    btConvexPointCloudShape _shape;
+    int _count;
 };
 
 glm::dvec3 FromBullet(const btVector3& vector) {
