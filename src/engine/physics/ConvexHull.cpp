@@ -18,9 +18,12 @@ class BulletHull final : public btConvexInternalShape {
 public:
     BulletHull(const ConvexHull& hull, const glm::dvec3& origin) : _count(hull.Count) {
         m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
-        for (int i = 0; i < hull.Count; ++i) {
-            const glm::dvec3 point = hull.Points[i] - origin;
-            _points[i] = btVector3(point.x, point.y, point.z);
+        for (int i = 0; i < Room; ++i) {
+            // The room beyond the hull repeats its first point, which can never be the first of the greatest.
+            const glm::dvec3 point = hull.Points[i < hull.Count ? i : 0] - origin;
+            _x[i] = point.x;
+            _y[i] = point.y;
+            _z[i] = point.z;
         }
         m_collisionMargin = hull.Radius;
     }
@@ -28,16 +31,8 @@ public:
     [[nodiscard]] const btConvexShape* Shape() const { return this; }
 
     btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override {
-        double greatest = -std::numeric_limits<double>::infinity();
-        int chosen = 0;
-        for (int i = 0; i < _count; ++i) {
-            const double dot = _points[i].dot(direction);
-            if (dot > greatest) {
-                greatest = dot;
-                chosen = i;
-            }
-        }
-        return _points[chosen];
+        // A segment, a point or a sphere is the probe of nearly every query, and needs no more than two products.
+        return _count <= 2 ? Support<2>(direction) : Support<Room>(direction);
     }
 
     void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* supports,
@@ -56,7 +51,29 @@ public:
     [[nodiscard]] const char* getName() const override { return "Hull"; }
 
 private:
-    std::array<btVector3, ColliderShape::MaxPoints> _points;
+    static constexpr int Room = ColliderShape::MaxPoints;
+
+    /// Every product first, in columns that the compiler takes two at a time; then the first of the greatest.
+    template <int Count>
+    [[nodiscard]] btVector3 Support(const btVector3& direction) const {
+        std::array<double, Count> dots;
+        for (int i = 0; i < Count; ++i) {
+            dots[i] = _x[i] * direction.x() + _y[i] * direction.y() + _z[i] * direction.z();
+        }
+        double greatest = -std::numeric_limits<double>::infinity();
+        int chosen = 0;
+        for (int i = 0; i < Count; ++i) {
+            if (dots[i] > greatest) {
+                greatest = dots[i];
+                chosen = i;
+            }
+        }
+        return {_x[chosen], _y[chosen], _z[chosen]};
+    }
+
+    std::array<double, Room> _x;
+    std::array<double, Room> _y;
+    std::array<double, Room> _z;
     int _count;
 };
 
