@@ -18,8 +18,10 @@ class BulletHull final : public btConvexInternalShape {
 public:
     BulletHull(const ConvexHull& hull, const glm::dvec3& origin) : _count(hull.Count) {
         m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
-        for (int i = 0; i < Room; ++i) {
-            // The room beyond the hull repeats its first point, which can never be the first of the greatest.
+        // The room beyond the hull repeats its first point, which can never be the first of the greatest. A probe's
+        // support reads two points only.
+        const int filled = _count <= 2 ? 2 : Room;
+        for (int i = 0; i < filled; ++i) {
             const glm::dvec3 point = hull.Points[i < hull.Count ? i : 0] - origin;
             _x[i] = point.x;
             _y[i] = point.y;
