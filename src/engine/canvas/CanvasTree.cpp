@@ -3,6 +3,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/graphics/Label.h"
+#include "engine/scene/Scene.h"
 
 namespace kestrel::engine {
 namespace {
@@ -35,9 +36,18 @@ bool Fits(const CanvasNode& node, int axis) {
 } // namespace
 
 void CanvasTree::Build(SceneObject& root) {
-    _nodes.clear();
-    _graphics.clear();
-    Collect(root, -1);
+    // Most frames change the text and the places on a screen but not which objects and parts stand on it.
+    const std::uint64_t structure = PerGame<Scene>().StructureVersion();
+    if (_root == &root && _structure == structure && !_nodes.empty()) {
+        RefreshParts();
+    } else {
+        _nodes.clear();
+        _graphics.clear();
+        _sliders.clear();
+        Collect(root, -1);
+        _root = &root;
+        _structure = structure;
+    }
 
     const Canvas* canvas = Canvas::Of(root);
     _worldToScreen = canvas ? canvas->ToScreen() : Affine2();
@@ -96,10 +106,26 @@ void CanvasTree::AddPart(CanvasNode& node, Component& part) {
         node.TakesTouches |= _graphics.back()->BlocksTouches;
     }
     if (roles & Role<Slider>) {
+        _sliders.emplace_back(static_cast<int>(&node - _nodes.data()), static_cast<Slider*>(&part));
         static_cast<Slider&>(part).ShowValue();
         node.TakesTouches |= node.Control->Interactable;
     } else {
-        node.TakesTouches |= (roles & (Role<IPointerHandler> | Role<IDragHandler>)) != 0;
+        node.HandlesPointer |= (roles & (Role<IPointerHandler> | Role<IDragHandler>)) != 0;
+        node.TakesTouches |= node.HandlesPointer;
+    }
+}
+
+void CanvasTree::RefreshParts() {
+    for (CanvasNode& node : _nodes) {
+        node.Extent = Vec2(0);
+        node.TakesTouches = node.HandlesPointer;
+        for (const Graphic* graphic : GraphicsOf(node)) {
+            node.TakesTouches |= graphic->BlocksTouches;
+        }
+    }
+    for (const auto& [index, slider] : _sliders) {
+        slider->ShowValue();
+        _nodes[index].TakesTouches |= slider->Interactable;
     }
 }
 

@@ -10,6 +10,7 @@ class CanvasGroup;
 class Control;
 class Graphic;
 class Label;
+class Slider;
 
 /// An active object of a canvas, with its enabled parts and the place that layout gave it.
 struct CanvasNode {
@@ -26,6 +27,7 @@ struct CanvasNode {
     bool IsButton = false;
     bool Masks = false;
     bool TakesTouches = false;
+    bool HandlesPointer = false; ///< A part other than a slider takes presses or drags.
 
     Vec2 Extent{0};
     Box2 Local;
@@ -37,7 +39,8 @@ struct CanvasNode {
 };
 
 /// A flat list of the active objects on and below one object, parents first, which is the order of drawing.
-/// Its pointers hold until the scene next changes; building again reuses the memory.
+/// Its pointers hold until the scene next changes; building again reuses the memory, and lists the objects again only
+/// when the scene's structure has changed since.
 class CanvasTree {
 public:
     /// Lists the objects and lays them out: widths first, since the height of wrapped text depends on them.
@@ -52,6 +55,8 @@ public:
 private:
     void Collect(SceneObject& object, int parent);
     void AddPart(CanvasNode& node, Component& part);
+    /// What parts may change between frames without changing the structure: sliders' fills, what takes touches.
+    void RefreshParts();
     void Measure(int axis);
     void Arrange(int axis, float parentExtent);
     void Place(const Box2& parentRect, const Affine2& parentToScreen);
@@ -60,6 +65,9 @@ private:
 
     std::vector<CanvasNode> _nodes;
     std::vector<Graphic*> _graphics;
+    std::vector<std::pair<int, Slider*>> _sliders; ///< With the index of their node, in the order of the parts.
+    const SceneObject* _root = nullptr;
+    std::uint64_t _structure = 0; ///< The scene's structure when `_nodes` was listed.
     std::vector<LayoutSlot> _slots;
     std::vector<UIRect*> _slotRects;
     std::unordered_map<const ComponentType*, unsigned> _roles; ///< Saves a row of dynamic casts for every component.

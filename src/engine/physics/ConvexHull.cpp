@@ -1,6 +1,6 @@
 #include "engine/physics/ConvexHull.h"
 
-#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace kestrel::engine {
@@ -10,23 +10,73 @@ namespace {
 /// Points that are closer than this have no direction between them.
 constexpr double Touching = 1e-9;
 
-/// A hull as Bullet's shape, relative to a nearby origin.
-class BulletHull {
+/// A hull as Bullet's shape, relative to a nearby origin. Its support is the point cloud's own rule, worked out in the
+/// same operations (the first point of the greatest dot product, the first point where none compares), so that the
+/// solver's answers are those of the point cloud to the bit; the cloud's dispatch on its type, its scaling and its
+/// caches are left out, since these shapes live for one query.
+class BulletHull final : public btConvexInternalShape {
 public:
-    BulletHull(const ConvexHull& hull, const glm::dvec3& origin) {
-        for (int i = 0; i < hull.Count; ++i) {
-            const glm::dvec3 point = hull.Points[i] - origin;
-            _points[i] = btVector3(point.x, point.y, point.z);
+    BulletHull(const ConvexHull& hull, const glm::dvec3& origin) : _count(hull.Count) {
+        m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
+        // The room beyond the hull repeats its first point, which can never be the first of the greatest. A probe's
+        // support reads two points only.
+        const int filled = _count <= 2 ? 2 : Room;
+        for (int i = 0; i < filled; ++i) {
+            const glm::dvec3 point = hull.Points[i < hull.Count ? i : 0] - origin;
+            _x[i] = point.x;
+            _y[i] = point.y;
+            _z[i] = point.z;
         }
-        _shape.setPoints(_points.data(), hull.Count, false);
-        _shape.setMargin(hull.Radius);
+        m_collisionMargin = hull.Radius;
     }
 
-    [[nodiscard]] const btConvexShape* Shape() const { return &_shape; }
+    [[nodiscard]] const btConvexShape* Shape() const { return this; }
+
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override {
+        // A segment, a point or a sphere is the probe of nearly every query, and needs no more than two products.
+        return _count <= 2 ? Support<2>(direction) : Support<Room>(direction);
+    }
+
+    void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* supports,
+                                                           int count) const override {
+        for (int i = 0; i < count; ++i) {
+            supports[i] = localGetSupportingVertexWithoutMargin(directions[i]);
+        }
+    }
+
+    void getAabb(const btTransform& transform, btVector3& min, btVector3& max) const override {
+        getAabbSlow(transform, min, max);
+    }
+
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+
+    [[nodiscard]] const char* getName() const override { return "Hull"; }
 
 private:
-    std::array<btVector3, ColliderShape::MaxPoints> _points;
-    btConvexPointCloudShape _shape;
+    static constexpr int Room = ColliderShape::MaxPoints;
+
+    /// Every product first, in columns that the compiler takes two at a time; then the first of the greatest.
+    template <int Count>
+    [[nodiscard]] btVector3 Support(const btVector3& direction) const {
+        std::array<double, Count> dots;
+        for (int i = 0; i < Count; ++i) {
+            dots[i] = _x[i] * direction.x() + _y[i] * direction.y() + _z[i] * direction.z();
+        }
+        double greatest = -std::numeric_limits<double>::infinity();
+        int chosen = 0;
+        for (int i = 0; i < Count; ++i) {
+            if (dots[i] > greatest) {
+                greatest = dots[i];
+                chosen = i;
+            }
+        }
+        return {_x[chosen], _y[chosen], _z[chosen]};
+    }
+
+    std::array<double, Room> _x;
+    std::array<double, Room> _y;
+    std::array<double, Room> _z;
+    int _count;
 };
 
 glm::dvec3 FromBullet(const btVector3& vector) {

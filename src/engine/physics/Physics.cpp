@@ -87,16 +87,23 @@ public:
         RefreshStale();
         const btDbvtVolume volume = VolumeOf(min, max);
         _near.clear();
-        _pending.assign(_tree.m_root ? 1 : 0, _tree.m_root);
-        while (!_pending.empty()) {
-            const btDbvtNode* node = _pending.back();
-            _pending.pop_back();
-            if (!Intersect(node->volume, volume)) {
-                continue;
+        _pending.clear();
+        // Children are tested before they are put aside, and the one that meets the box is walked into at once.
+        const btDbvtNode* node = _tree.m_root && Intersect(_tree.m_root->volume, volume) ? _tree.m_root : nullptr;
+        while (node || !_pending.empty()) {
+            if (!node) {
+                node = _pending.back();
+                _pending.pop_back();
             }
             if (node->isinternal()) {
-                _pending.push_back(node->childs[0]);
-                _pending.push_back(node->childs[1]);
+                const btDbvtNode* first = node->childs[0];
+                const btDbvtNode* second = node->childs[1];
+                const bool meetsFirst = Intersect(first->volume, volume);
+                const bool meetsSecond = Intersect(second->volume, volume);
+                if (meetsFirst && meetsSecond) {
+                    _pending.push_back(second);
+                }
+                node = meetsFirst ? first : meetsSecond ? second : nullptr;
                 continue;
             }
             const Body& body = _bodies[node->dataAsInt];
@@ -104,6 +111,7 @@ public:
                 (!body.Owner->IsTrigger || triggers == QueryTriggers::Collide)) {
                 _near.push_back(&body);
             }
+            node = nullptr;
         }
         std::ranges::sort(_near, {}, &Body::Serial);
         return _near;

@@ -44,7 +44,9 @@ FieldPointer detail::MemberOf(FieldPointer whole, std::string_view member) {
 }
 
 void Component::SetEnabled(bool enabled) {
-    _enabled = enabled;
+    if (std::exchange(_enabled, enabled) != enabled) {
+        ++PerGame<Scene>()._structureVersion;
+    }
     SyncState();
 }
 

@@ -40,6 +40,7 @@ void Scene::Identify(Destructible& fresh) {
 }
 
 SceneObject& Scene::Link(std::string name, SceneObject* parent, std::vector<std::shared_ptr<SceneObject>>& siblings) {
+    ++_structureVersion;
     SceneObject& object = *siblings.emplace_back(std::make_shared<SceneObject>());
     Identify(object);
     object._name = std::move(name);
@@ -156,6 +157,7 @@ void Scene::DestroyComponent(Component& component) {
     if (std::exchange(component._dying, true)) {
         return;
     }
+    ++_structureVersion;
     _remains.push_back(component.shared_from_this());
     SceneObject& object = *component._object;
     component.SyncState();
@@ -171,6 +173,7 @@ void Scene::DestroyObject(SceneObject& object) {
     if (std::exchange(object._dying, true)) {
         return;
     }
+    ++_structureVersion;
     object.RefreshActivity();
 
     // Everything is told while everything is still there. A handler may move a child to safety.

@@ -21,13 +21,20 @@ public:
     SceneObject& NewObject(std::string name, SceneObject* parent);
     SceneObject& NewTemplateRoot(std::string name);
     /// Sets a new object's own flag without waking anything.
-    static void MarkActive(SceneObject& object, bool active) { object._activeSelf = active; }
+    static void MarkActive(SceneObject& object, bool active) {
+        object._activeSelf = active;
+        ++PerGame<Scene>()._structureVersion;
+    }
     static void Launch(SceneObject& object);
 
     /// Throws, leaving nothing, when a component cannot be built.
     SceneObject& Copy(SceneObject& original, SceneObject* parent, ComponentServices* services = nullptr);
     void DestroyLater(const Ref<Destructible>& target) { _doomed.push_back(target); }
     void DestroyNow(Destructible& target);
+
+    /// Changes whenever an object is made, moved among its siblings or to another parent, made active or inactive, or
+    /// when a component is added, enabled, disabled or destroyed: what a walk over objects and their parts would see.
+    [[nodiscard]] std::uint64_t StructureVersion() const { return _structureVersion; }
 
 private:
     friend class Component;

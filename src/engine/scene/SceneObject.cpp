@@ -42,6 +42,7 @@ void SceneObject::SetLayerRecursively(int layer) {
 
 void SceneObject::SetActive(bool active) {
     if (std::exchange(_activeSelf, active) != active) {
+        ++PerGame<Scene>()._structureVersion;
         RefreshActivity();
     }
 }
@@ -254,6 +255,7 @@ Component& SceneObject::Attach(const ComponentType& type, ComponentServices* ser
                                                    TypeName(*type.Class), Path()));
     }
     Component& component = *_components.emplace_back(type.Create(services));
+    ++PerGame<Scene>()._structureVersion;
     PerGame<Scene>().Identify(component);
     component._object = this;
     component._type = &type;

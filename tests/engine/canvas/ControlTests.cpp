@@ -1,6 +1,7 @@
 #include "CanvasFixture.h"
 #include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
 
 namespace kestrel {
@@ -40,6 +41,21 @@ TEST_F(CanvasControls, AButtonClicksOnlyWhenPressedAndReleasedOnItWhileUsable) {
     Get<CanvasGroup>("Group").Interactable = false;
     Tap(Middle);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasControls, ACoverThatComesToBlockTouchesOrAControlSwitchedOffBetweenFramesTakesEffect) {
+    Show(R"({"name": "Ok", "components": {"UIRect": {"size": 200}, "Button": {}}},
+            {"name": "Cover", "components": {"Image": {}}})");
+    CountClicks("Ok");
+    Tap(Middle);
+    Get<Image>("Cover").BlocksTouches = true;
+    Tap(Middle);
+    EXPECT_EQ(clicks, 1);
+    Get<Image>("Cover").BlocksTouches = false;
+    Tap(Middle);
+    Get<Button>("Ok").SetEnabled(false);
+    Tap(Middle);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(CanvasControls, AHandlerMayDestroyItsOwnControl) {

@@ -46,6 +46,38 @@ TEST_F(CanvasLayout, NestedGroupsSizeThemselvesToWrappedTextAndSkipHiddenRows) {
     EXPECT_NEAR(Get("List").Size().y, 10 + 3 * 60 + 10, 0.01);
 }
 
+TEST_F(CanvasLayout, ARowFollowsObjectsAndPartsThatComeGoAndChangeOrderBetweenFrames) {
+    Show(R"({"name": "Row", "components": {"UIRect": {"anchor": "TopLeft", "size": [1000, 100]},
+                                           "HorizontalLayout": {"align": "TopLeft"}},
+             "children": [{"name": "A", "components": {"UIRect": {"size": 100}}},
+                          {"name": "B", "components": {"UIRect": {"size": 100}}}]})");
+    EXPECT_EQ(Pixels("B").Min.x, 50);
+
+    Get("A").SetEnabled(false);
+    game.Step();
+    EXPECT_EQ(Pixels("B").Min.x, 0) << "a part switched off";
+    Get("A").SetEnabled(true);
+    root->Find("A")->SetActive(false);
+    game.Step();
+    EXPECT_EQ(Pixels("B").Min.x, 0) << "an object switched off";
+    root->Find("A")->SetActive(true);
+
+    const Ref<SceneObject> first = SceneObject::Create("First", root->Find("Row"));
+    first->AddComponent<UIRect>()->SetSizeDelta({300, 100});
+    first->SetSiblingIndex(0);
+    game.Step();
+    EXPECT_EQ(Pixels("B").Min.x, 200) << "a new object put first";
+    const Ref<SceneObject> empty = SceneObject::Create("Empty", root->Find("Row"));
+    empty->SetSiblingIndex(0);
+    game.Step();
+    empty->AddComponent<UIRect>()->SetSizeDelta({200, 100});
+    game.Step();
+    EXPECT_EQ(Pixels("B").Min.x, 300) << "a part added to an object that had none";
+    DestroyImmediate(first);
+    game.Step();
+    EXPECT_EQ(Pixels("B").Min.x, 150);
+}
+
 TEST_F(CanvasLayout, AGridTakesAsManyColumnsAsFit) {
     Show(R"({"name": "Grid", "components": {
                 "UIRect": {"anchor": "TopLeft", "size": [220, 0], "fitHeight": true},

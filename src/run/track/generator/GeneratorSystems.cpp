@@ -208,7 +208,11 @@ void GeneratorLoaderSystem::LoadThemeAhead() {
         return;
     }
     for (const Entity entity : World().Filter<Generator>()) {
-        for (const ThemeStackReferences& district : World().Get<Generator>(entity).Scheduler->Districts()) {
+        const std::shared_ptr<IScheduler>& scheduler = World().Get<Generator>(entity).Scheduler;
+        if (_themesAheadOf.lock() == scheduler) {
+            continue;
+        }
+        for (const ThemeStackReferences& district : scheduler->Districts()) {
             for (const ThemeConfigReference& theme : district.References) {
                 if (_themesAhead.insert(theme.Address).second) {
                     _themesLoading.push_back(PerGame<Assets>().LoadAsync<ThemeConfig>(theme.Address));
@@ -216,6 +220,7 @@ void GeneratorLoaderSystem::LoadThemeAhead() {
                 }
             }
         }
+        _themesAheadOf = scheduler;
     }
 }
 

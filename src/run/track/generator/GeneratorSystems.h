@@ -73,6 +73,8 @@ private:
     int _frameNextOperationAllowed = 0;
     std::set<std::string> _themesAhead; ///< The addresses of the themes loaded ahead, or being loaded.
     std::vector<AssetHandle> _themesLoading;
+    /// A scheduler whose districts' themes have all been asked for: its districts do not change.
+    std::weak_ptr<const IScheduler> _themesAheadOf;
 };
 
 /// Queues the spawning of chunks that come near and the teardown of those left behind, tracks the active chunk, and

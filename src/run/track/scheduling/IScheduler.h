@@ -51,7 +51,8 @@ public:
     virtual ~IScheduler() = default;
 
     virtual SchedulerChunk Next() = 0;
-    /// The districts whose chunks it may come to, so that their themes can be loaded before the first is reached.
+    /// The districts whose chunks it may come to, so that their themes can be loaded before the first is reached. The
+    /// same for the whole life of the scheduler.
     [[nodiscard]] virtual std::vector<ThemeStackReferences> Districts() const { return {}; }
     /// Appends a report of its state in rich text.
     virtual void RenderDebug(std::string& text) const = 0;
