@@ -566,10 +566,10 @@ TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheW
                                     {{left + 12, 20}, {}, paint},
                                     {{left + 12, 10}, {}, paint}};
         list.AddQuads({}, sliding);
+        // A draw of its own, clipped, which reaches over the bar's way but not all of the screen's height.
         const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
-        const Vertex2D still[] = {
-            {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
-        list.AddQuads({}, still);
+        const Vertex2D still[] = {{{20, 5}, {}, veil}, {{20, 25}, {}, veil}, {{30, 25}, {}, veil}, {{30, 5}, {}, veil}};
+        list.AddQuads({.Clip = ClipRect{{0, 0}, {Side, Side}}}, still);
     });
     // A screen of our own keeps the UI as composed; a window's picture is composed apart and copied across. The
     // offscreen driver stands in for a display.
