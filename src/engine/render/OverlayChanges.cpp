@@ -18,7 +18,7 @@ std::vector<PixelArea> OverlayChanges::Compare(const DrawList2D& list, std::uint
     const PixelArea screen{{0, 0}, size};
     const std::vector<Vertex2D>& vertices = list.Vertices();
     const std::vector<std::uint32_t>& indices = list.Indices();
-    std::vector<Seen> seen;
+    std::vector<SeenArea> seen;
     seen.reserve(indices.size() / 3);
     for (std::size_t index = 0; index < list.Batches().size(); ++index) {
         const DrawList2D::Batch& batch = list.Batches()[index];
@@ -47,11 +47,8 @@ std::vector<PixelArea> OverlayChanges::Compare(const DrawList2D& list, std::uint
         }
     }
     std::ranges::sort(seen);
-    std::vector<Seen> differing;
-    std::ranges::set_symmetric_difference(seen, _seen, std::back_inserter(differing));
+    std::vector<PixelArea> changed = Differing(seen, _seen);
     _seen = std::move(seen);
-    std::vector<PixelArea> changed(differing.size());
-    std::ranges::transform(differing, changed.begin(), &Seen::Where);
     return changed;
 }
 

@@ -19,15 +19,7 @@ public:
     void Forget() { _seen.clear(); }
 
 private:
-    struct Seen {
-        std::uint64_t Digest = 0;
-        PixelArea Where;
-
-        auto operator<=>(const Seen& other) const { return Digest <=> other.Digest; }
-        bool operator==(const Seen& other) const { return Digest == other.Digest; }
-    };
-
-    std::vector<Seen> _seen; ///< By digest.
+    std::vector<SeenArea> _seen; ///< By digest.
 };
 
 /// Areas that hold all of `areas`, fewer of them: those that overlap are joined, and then the two whose joining adds

@@ -34,11 +34,19 @@ PixelArea PixelArea::Grown(int pixels, const PixelArea& bounds) const {
     return {glm::max(Min - pixels, bounds.Min), glm::min(Max + pixels, bounds.Max)};
 }
 
+std::vector<PixelArea> Differing(std::span<const SeenArea> now, std::span<const SeenArea> before) {
+    std::vector<SeenArea> differing;
+    std::ranges::set_symmetric_difference(now, before, std::back_inserter(differing));
+    std::vector<PixelArea> areas(differing.size());
+    std::ranges::transform(differing, areas.begin(), &SeenArea::Where);
+    return areas;
+}
+
 PixelArea PictureChanges::Compare(const RenderQueue& queue, std::span<const std::uint64_t> digests, std::uint64_t look,
                                   glm::ivec2 size) {
     const PixelArea whole{{0, 0}, size};
     const std::vector<RenderQueue::Item>& items = queue.Items();
-    std::vector<Seen> seen(items.size());
+    std::vector<SeenArea> seen(items.size());
     _queue = &queue;
     if (!_known || look != _look || size != _size) {
         _drawDigests.clear();
@@ -60,10 +68,8 @@ PixelArea PictureChanges::Compare(const RenderQueue& queue, std::span<const std:
     PixelArea changed;
     if (sameLook) {
         // What is in one list and not in the other has appeared, gone or moved: its pixels then and now change.
-        std::vector<Seen> differing;
-        std::ranges::set_symmetric_difference(seen, _seen, std::back_inserter(differing));
-        for (const Seen& one : differing) {
-            changed = changed.Joined(one.Where);
+        for (const PixelArea& one : Differing(seen, _seen)) {
+            changed = changed.Joined(one);
         }
     } else {
         changed = whole;

@@ -21,6 +21,20 @@ struct PixelArea {
     bool operator==(const PixelArea&) const = default;
 };
 
+/// Something drawn: a digest of all that its pixels depend on, and where they lie. Ordered by the digest alone, so
+/// that two frames' sorted lists of them tell what appeared, went, moved or changed.
+struct SeenArea {
+    std::uint64_t Digest = 0;
+    PixelArea Where;
+
+    auto operator<=>(const SeenArea& other) const { return Digest <=> other.Digest; }
+    bool operator==(const SeenArea& other) const { return Digest == other.Digest; }
+};
+
+/// Where the pixels of `now` and of `before`, both sorted, differ: the places of what is in one and not in the other,
+/// as they are in the list that holds it.
+[[nodiscard]] std::vector<PixelArea> Differing(std::span<const SeenArea> now, std::span<const SeenArea> before);
+
 /// Which part of a camera's picture differs from the one drawn last, so that a camera that stands still draws again
 /// only around what moved: at home the rider's idle and a coin's turn, not the whole street. Needs no graphics device.
 class PictureChanges {
@@ -56,15 +70,7 @@ private:
     /// live too, until there are no more.
     bool SeenThroughOverLive(bool takeIn);
 
-    struct Seen {
-        std::uint64_t Digest = 0;
-        PixelArea Where;
-
-        auto operator<=>(const Seen& other) const { return Digest <=> other.Digest; }
-        bool operator==(const Seen& other) const { return Digest == other.Digest; }
-    };
-
-    std::vector<Seen> _seen; ///< By digest.
+    std::vector<SeenArea> _seen; ///< By digest.
     std::uint64_t _look = 0;
     glm::ivec2 _size{0};
     bool _known = false;

@@ -567,20 +567,38 @@ TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheW
                                     {{left + 12, 20}, {}, paint},
                                     {{left + 12, 10}, {}, paint}};
         list.AddQuads({}, sliding);
+        // A draw of its own, clipped, which reaches over the bar's way but not all of the screen's height.
         const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
-        const Vertex2D still[] = {
-            {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
-        list.AddQuads({}, still);
+        const Vertex2D still[] = {{{20, 5}, {}, veil}, {{20, 25}, {}, veil}, {{30, 25}, {}, veil}, {{30, 5}, {}, veil}};
+        list.AddQuads({.Clip = ClipRect{{0, 0}, {Side, Side}}}, still);
     });
-    Bitmap partly;
-    for (int frame = 0; frame < 6; ++frame) {
-        left = 4.0f * static_cast<float>(frame);
-        partly = Screen->Capture();
+    // A screen of our own keeps the UI as composed; a window's picture is composed apart and copied across. The
+    // offscreen driver stands in for a display.
+    const char* const driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string driverBefore = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const bool window : {false, true}) {
+        Screen.reset();
+        Screen = window ? Display::OpenWindow("Drawing", {Side, Side}, {}) : Display::OpenOffscreen();
+        ASSERT_EQ(PerGame<Application>().ScreenSize, glm::ivec2(Side)) << window;
+        Bitmap partly;
+        for (int frame = 0; frame < 6; ++frame) {
+            left = 4.0f * static_cast<float>(frame);
+            partly = Screen->Capture();
+        }
+        // The bar, last at 20 to 32, shows beyond the veil.
+        const std::uint8_t* bar = partly.At(31, partly.Height - 15);
+        EXPECT_THAT((std::array{bar[1], bar[2]}), testing::ElementsAre(0, 255)) << window;
+        Eye->Object().SetPosition({0, 0, 1});
+        PixelAt(0, 0);
+        Eye->Object().SetPosition({0, 0, 0});
+        EXPECT_EQ(partly.Pixels, Screen->Capture().Pixels) << window;
     }
-    Eye->Object().SetPosition({0, 0, 1});
-    PixelAt(0, 0);
-    Eye->Object().SetPosition({0, 0, 0});
-    EXPECT_EQ(partly.Pixels, Screen->Capture().Pixels);
+    if (driver) {
+        setenv("SDL_VIDEODRIVER", driverBefore.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }
 
 TEST_F(Drawing, AHurriedFramePutsTheUIOverBlackAsAKeptFrameWould) {

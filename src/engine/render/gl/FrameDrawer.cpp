@@ -76,7 +76,8 @@ void FrameDrawer::Draw(glm::ivec2 size, bool hurried) {
     if (studios.empty()) {
         _studioDetour.Object.reset();
     }
-    const GLuint screen = _hasWindow ? 0 : _resources.Target(_screen, size).Framebuffer;
+    const GpuObject* ownScreen = _hasWindow ? nullptr : &_resources.Target(_screen, size);
+    const GLuint screen = ownScreen ? ownScreen->Framebuffer : 0;
     const std::span<const Camera* const> onScreen(cameras.data(),
                                                   _list.Hides(whole) ? 0 : cameras.size() - studios.size());
     ++_frames;
@@ -102,10 +103,11 @@ void FrameDrawer::Draw(glm::ivec2 size, bool hurried) {
         }
     }
     if (backdrop) {
-        Compose(*backdrop, screen, size);
+        Compose(*backdrop, ownScreen, size);
     } else {
         _composed.Object.reset();
         _composedOver = nullptr;
+        _composedInto = 0;
         _overlay.Draw(_list, size, _statistics);
     }
     _resources.TakeUploads(_statistics);
@@ -266,12 +268,17 @@ bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint frame
     return true;
 }
 
-void FrameDrawer::Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ivec2 size) {
+void FrameDrawer::Compose(const Backdrop& backdrop, const GpuObject* ownScreen, glm::ivec2 size) {
     const PixelArea whole{{0, 0}, size};
-    const GpuObject* composedBefore = _composed.Object.get();
-    const GpuObject& composed = _resources.Target(_composed, size, 0, false);
+    // A software device finishes a picture before another reads it, and the rest of the frame waits for that. So a
+    // window's picture is composed apart and copied across, but a screen of our own keeps what was composed into it.
+    if (ownScreen) {
+        _composed.Object.reset();
+    }
+    const GpuObject& composed = ownScreen ? *ownScreen : _resources.Target(_composed, size, 0, false);
+    const bool sameTarget = composed.Serial == std::exchange(_composedInto, composed.Serial);
     const bool sameBackdrop = backdrop.Picture == std::exchange(_composedOver, backdrop.Picture);
-    if (&composed != composedBefore || !sameBackdrop) {
+    if (!sameTarget || !sameBackdrop) {
         _overlayChanges.Forget();
     }
     std::vector<std::uint64_t> pictures;
@@ -302,7 +309,7 @@ void FrameDrawer::Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ive
     // Each area draws all of the UI's triangles again, which costs little beside its pixels.
     constexpr std::size_t MostAreas = 8;
     areas = Gathered(std::move(areas), MostAreas);
-    if (&composed != composedBefore || !sameBackdrop) {
+    if (!sameTarget || !sameBackdrop) {
         areas = {whole};
     }
     Bind(composed.Framebuffer, size);
@@ -322,10 +329,12 @@ void FrameDrawer::Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ive
     const PixelArea nothing;
     _overlay.Draw(_list, size, _statistics, areas.empty() ? std::span(&nothing, 1) : std::span(areas));
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    Bind(framebuffer, size);
+    if (!ownScreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    Bind(ownScreen ? ownScreen->Framebuffer : 0, size);
 }
 
 void FrameDrawer::ForgetStill() {

@@ -39,8 +39,9 @@ private:
     bool DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
                    std::optional<Backdrop>& backdrop);
     void ForgetStill();
-    /// Puts the UI over `backdrop` into `framebuffer`: again only where either has changed since the frame before.
-    void Compose(const Backdrop& backdrop, GLuint framebuffer, glm::ivec2 size);
+    /// Puts the UI over `backdrop` on the screen, `ownScreen` or else the window's: again only where either has changed
+    /// since the frame before.
+    void Compose(const Backdrop& backdrop, const GpuObject* ownScreen, glm::ivec2 size);
 
     bool _hasWindow;
     /// Whether the window merges our samples itself, which needs the same format as ours. Until it is known, it is
@@ -62,8 +63,9 @@ private:
     std::uint64_t _lastLook = 0;
     PictureChanges _changes;
     std::vector<std::uint64_t> _digests;
-    /// The UI over a backdrop, as last drawn, while there is one.
+    /// In a window, the UI over a backdrop as last drawn, while there is one.
     GpuCache _composed;
+    std::uint64_t _composedInto = 0;          ///< The serial of what holds that picture: `_composed` or the screen.
     const GpuObject* _composedOver = nullptr; ///< Its backdrop.
     OverlayChanges _overlayChanges;
     std::uint64_t _frames = 0;

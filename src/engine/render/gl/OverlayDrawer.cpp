@@ -45,6 +45,18 @@ bool ClipTo(const std::optional<ClipRect>& clip, glm::ivec2 screenSize, const Pi
     return max.x > min.x && max.y > min.y;
 }
 
+/// The pixels that the triangles of `count` indices from `first` may cover, with one to spare on each side.
+PixelArea Reach(const DrawList2D& list, std::uint32_t first, std::uint32_t count) {
+    Vec2 least(std::numeric_limits<float>::max());
+    Vec2 most(std::numeric_limits<float>::lowest());
+    for (std::uint32_t index = first; index < first + count; ++index) {
+        const Vec2 position = list.Vertices()[list.Indices()[index]].Position;
+        least = glm::min(least, position);
+        most = glm::max(most, position);
+    }
+    return {glm::ivec2(glm::floor(least)) - 1, glm::ivec2(glm::ceil(most)) + 1};
+}
+
 } // namespace
 
 OverlayDrawer::OverlayDrawer(GpuResources& resources) : _resources(resources), _stream(resources.MakeGeometry()) {
@@ -82,7 +94,12 @@ void OverlayDrawer::Draw(const DrawList2D& list, glm::ivec2 screenSize, FrameSta
             uvScale = image->UvScale;
         }
         UseProgramFor(state, screenSize, uvScale);
+        // A software device shades every vertex of a draw again for each area, also one that the draw misses.
+        const PixelArea reach = areas.empty() ? PixelArea{} : Reach(list, firstIndex, indexCount);
         for (std::size_t area = 0; area < std::max<std::size_t>(areas.size(), 1); ++area) {
+            if (!areas.empty() && !reach.Overlaps(areas[area])) {
+                continue;
+            }
             if (ClipTo(state.Clip, screenSize, areas.empty() ? nullptr : &areas[area])) {
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                                BufferOffset(firstIndex * sizeof(std::uint32_t)));
