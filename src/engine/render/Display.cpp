@@ -2,6 +2,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/render/CompilerCode.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameDrawer.h"
 
@@ -103,6 +104,8 @@ struct Display::Surface {
         PerGame<QualitySettings>().FitDevice(
             IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
         Drawer.emplace(HasWindow);
+        // Opening the context and making the drawer's programs ran much of the compiler.
+        CompilerCode::LetGo();
     }
 
     bool HasWindow = false;
@@ -110,6 +113,7 @@ struct Display::Surface {
     SDL_GLContext Context = nullptr;
     std::optional<FrameDrawer> Drawer;
     GLsync Drawn = nullptr; ///< Passed once the device has finished the picture last handed to it.
+    int Rendered = 0;
 };
 
 Display::Display(std::unique_ptr<Surface> surface) : _surface(std::move(surface)) {
@@ -163,6 +167,12 @@ void Display::Render(bool hurried) {
     }
     _surface->Drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    // A software renderer compiles a shader the first time that it draws with a state, so compiles come in bursts as
+    // screens change, and between them its compiler's code lies unused. Letting go of it takes some 0.15 ms.
+    constexpr int FramesBetweenLettingGo = 30;
+    if (++_surface->Rendered % FramesBetweenLettingGo == 0) {
+        CompilerCode::LetGo();
+    }
 }
 
 bool Display::IsRendered() const {

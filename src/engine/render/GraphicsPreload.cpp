@@ -1,5 +1,7 @@
 #include "engine/render/GraphicsPreload.h"
 
+#include "engine/render/CompilerCode.h"
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <link.h>
@@ -47,6 +49,7 @@ void LoadDriverLibraries(bool wayland) {
     if (const std::filesystem::path folder = DriverFolder(vendor); !folder.empty()) {
         // Never closed: the window's context holds the driver for as long as the game runs.
         dlopen((folder / "swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+        CompilerCode::LetGo();
     }
 }
 
