@@ -2,12 +2,13 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
-#include "engine/render/CompilerCode.h"
+#include "engine/render/LoadedCode.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameDrawer.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -104,8 +105,9 @@ struct Display::Surface {
         PerGame<QualitySettings>().FitDevice(
             IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
         Drawer.emplace(HasWindow);
-        // Opening the context and making the drawer's programs ran much of the compiler.
-        CompilerCode::LetGo();
+        // By now what the start loads is loaded, and opening the context and making the drawer's programs ran much
+        // of the compiler.
+        LoadedCode::LetGoOfAll();
     }
 
     bool HasWindow = false;
@@ -159,7 +161,10 @@ void Display::Draw() {
 }
 
 void Display::Render(bool hurried) {
+    // Real time, not the game's: it decides only what memory the process holds.
+    const auto started = std::chrono::steady_clock::now();
     _surface->Drawer->Draw(PerGame<Application>().ScreenSize, hurried);
+    const auto drawing = std::chrono::steady_clock::now() - started;
     // Not waited for: the device fills the picture while the game goes on with the next frame, and showing it, or
     // reading it back, waits for the rest.
     if (_surface->Drawn) {
@@ -167,11 +172,13 @@ void Display::Render(bool hurried) {
     }
     _surface->Drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-    // A software renderer compiles a shader the first time that it draws with a state, so compiles come in bursts as
-    // screens change, and between them its compiler's code lies unused. Letting go of it takes some 0.15 ms.
+    // A software renderer compiles a shader the first time that it draws with a state, which makes that drawing slow,
+    // so compiles come in bursts as screens change, and between them its compiler's code lies unused. Letting go of it
+    // takes some 0.15 ms.
     constexpr int FramesBetweenLettingGo = 30;
-    if (++_surface->Rendered % FramesBetweenLettingGo == 0) {
-        CompilerCode::LetGo();
+    constexpr auto SlowDrawing = std::chrono::milliseconds(25);
+    if (++_surface->Rendered % FramesBetweenLettingGo == 0 || drawing > SlowDrawing) {
+        LoadedCode::LetGoOfCompiler();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsPreload.h"
 
-#include "engine/render/CompilerCode.h"
+#include "engine/render/LoadedCode.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -49,7 +49,7 @@ void LoadDriverLibraries(bool wayland) {
     if (const std::filesystem::path folder = DriverFolder(vendor); !folder.empty()) {
         // Never closed: the window's context holds the driver for as long as the game runs.
         dlopen((folder / "swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
-        CompilerCode::LetGo();
+        LoadedCode::LetGoOfCompiler();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/render/CompilerCode.h"
+#include "engine/render/LoadedCode.h"
 
 #include "engine/base/Application.h"
 #include "engine/render/Camera.h"
@@ -12,23 +12,22 @@
 namespace kestrel::engine {
 namespace {
 
-/// The kibibytes of the compiler library's code that the process holds; none where the library is not loaded.
-std::optional<int> ResidentCompilerCode() {
+/// The kibibytes of code that the process holds of the files whose path has `part` in it; none where no such file is
+/// mapped.
+std::optional<int> ResidentCode(std::string_view part) {
     std::ifstream maps("/proc/self/smaps");
     std::optional<int> resident;
     bool counted = false;
     for (std::string line; std::getline(maps, line);) {
-        if (line.empty() || !std::isxdigit(static_cast<unsigned char>(line.front())) || line.find(' ') > 40) {
-            if (counted && line.starts_with("Rss:")) {
-                *resident += std::stoi(line.substr(4));
-            }
-            continue;
-        }
-        // "start-end perms offset device inode path"
-        const std::string permissions = line.substr(line.find(' ') + 1, 4);
-        counted = line.find("/libLLVM") != std::string::npos && permissions[2] == 'x';
-        if (counted && !resident) {
-            resident = 0;
+        // A mapping's line, "start-end perms offset device inode path", is followed by lines of "Name: value".
+        const std::string_view first = std::string_view(line).substr(0, line.find(' '));
+        if (first.find('-') != std::string_view::npos) {
+            const std::string_view permissions = std::string_view(line).substr(first.size() + 1, 4);
+            counted =
+                permissions[2] == 'x' && line.find('/') != std::string::npos && line.find(part) != std::string::npos;
+            resident = counted ? resident.value_or(0) : resident;
+        } else if (counted && line.starts_with("Rss:")) {
+            *resident += std::stoi(line.substr(4));
         }
     }
     return resident;
@@ -51,12 +50,12 @@ glm::ivec3 Middle(const Bitmap& picture) {
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-TEST(CompilerCode, IsLetGoOfBetweenCompilesWhichStillWork) {
+TEST(LoadedCode, IsLetGoOfBetweenCompilesWhichStillWork) {
     TestRuntime game;
     PerGame<Application>().ScreenSize = {16, 16};
     // Opening it lets go of what making the first programs ran.
     std::unique_ptr<Display> screen = Display::OpenOffscreen();
-    if (!ResidentCompilerCode()) {
+    if (!ResidentCode("/libLLVM")) {
         GTEST_SKIP() << "the renderer here has no compiler library";
     }
     Ref<Camera> eye = SceneObject::Create("Camera")->AddComponent<Camera>();
@@ -65,12 +64,31 @@ TEST(CompilerCode, IsLetGoOfBetweenCompilesWhichStillWork) {
     const Ref<SceneObject> square = Square();
     // The first draw of a mesh compiles the renderer's shaders for its state.
     EXPECT_EQ(Middle(screen->Capture()), (glm::ivec3{255, 0, 0}));
-    const int compiled = *ResidentCompilerCode();
+    const int compiled = *ResidentCode("/libLLVM");
     ASSERT_GT(compiled, 1024);
 
-    CompilerCode::LetGo();
-    EXPECT_LT(*ResidentCompilerCode(), compiled / 4);
+    LoadedCode::LetGoOfCompiler();
+    EXPECT_LT(*ResidentCode("/libLLVM"), compiled / 4);
     EXPECT_EQ(Middle(screen->Capture()), (glm::ivec3{255, 0, 0}));
+}
+
+TEST(LoadedCode, AllIsLetGoOfAndWhatRunsComesBack) {
+    TestRuntime game;
+    PerGame<Application>().ScreenSize = {16, 16};
+    std::unique_ptr<Display> screen = Display::OpenOffscreen();
+    Ref<Camera> eye = SceneObject::Create("Camera")->AddComponent<Camera>();
+    eye->FieldOfView = 90;
+    eye->Clear = CameraClear::Color;
+    const Ref<SceneObject> square = Square();
+    EXPECT_EQ(Middle(screen->Capture()), (glm::ivec3{255, 0, 0}));
+    const int loaded = *ResidentCode("/");
+
+    LoadedCode::LetGoOfAll();
+    const int kept = *ResidentCode("/");
+    EXPECT_LT(kept, loaded / 2);
+    // The program and its libraries go on as before, and what they run is mapped again.
+    EXPECT_EQ(Middle(screen->Capture()), (glm::ivec3{255, 0, 0}));
+    EXPECT_GT(*ResidentCode("/"), kept);
 }
 
 } // namespace
