@@ -68,11 +68,11 @@ void TrialScheduler::CreateTrialScheduleRunTime(const gamedata::TrialSchedule& s
     if (!runTime) {
         return;
     }
-    const auto existing = std::ranges::find(_schedules, runTime->Id, &TrialScheduleRunTime::Id);
-    if (existing != _schedules.end()) {
-        *existing = *runTime;
-    } else {
+    const auto [at, added] = _scheduleAt.try_emplace(runTime->Id, _schedules.size());
+    if (added) {
         _schedules.push_back(*runTime);
+    } else {
+        _schedules[at->second] = *runTime;
     }
 }
 
@@ -114,7 +114,7 @@ bool TrialScheduler::ClearExpiredTrials() {
     bool removed = false;
     for (const profile::TrialData& data : _storage.GetTrialDatas()) {
         const std::string id = data.Id.value_or("");
-        const bool scheduled = std::ranges::find(_schedules, id, &TrialScheduleRunTime::Id) != _schedules.end();
+        const bool scheduled = _scheduleAt.contains(id);
         if (scheduled && _timers.TryGetTimerFor(TrialTimerId(id))) {
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace kestrel::trials {
 
@@ -66,6 +67,8 @@ private:
     std::map<DataTag, gamedata::TrialGameData> _gameDatas;
     /// In the order in which the schedules were first built.
     std::vector<TrialScheduleRunTime> _schedules;
+    /// Where each id stands in `_schedules`: the game data lists schedules by the thousand.
+    std::unordered_map<std::string, std::size_t> _scheduleAt;
     TrialScheduleRunTime _introductionTrialSchedule;
     TimeSpan _claimDelay;
 };

@@ -19,7 +19,9 @@ void Resolve(void* library, Function& function, const char* name) {
 }
 
 CurlLibrary Open() {
-    void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    // Its functions are bound as they are first called: bound all at once, with those of the libraries that it
+    // brings in, they take longer than the opening itself, on the thread that sends the first request.
+    void* library = dlopen(LibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         throw HttpTransportException(HttpFailure::Other,
                                      fmt::format("The HTTP library cannot be opened: {}", dlerror()));

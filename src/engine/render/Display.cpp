@@ -73,6 +73,10 @@ struct Display::Surface {
         } else if (!std::getenv("WAYLAND_DISPLAY")) {
             // Asked in vain, Wayland's library writes a complaint of its own.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+            // The context comes through EGL, as on Wayland and off screen: through GLX, SDL first makes a context of
+            // its own and throws it away, only to read the names of the extensions, which costs a software device
+            // as much as the window's own context.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Fail("No display");

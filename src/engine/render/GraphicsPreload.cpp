@@ -38,11 +38,12 @@ bool DrawsInSoftware() {
     return !std::filesystem::exists("/dev/dri", unknown) && !unknown;
 }
 
-void LoadDriverLibraries(bool wayland) {
+void LoadDriverLibraries() {
     // With the same flags as those that open them later, so that the later opening finds them as it would have left
-    // them: SDL opens the dispatching library, which opens the vendor's, which opens the driver.
-    void* front = dlopen(wayland ? "libEGL.so.1" : "libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-    void* vendor = front ? dlopen(wayland ? "libEGL_mesa.so.0" : "libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    // them: SDL opens the dispatching library, which opens the vendor's, which opens the driver. The window's context
+    // comes through EGL on X11 as on Wayland.
+    void* front = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* vendor = front ? dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
     if (vendor == nullptr || !DrawsInSoftware()) {
         return;
     }
@@ -56,11 +57,8 @@ void LoadDriverLibraries(bool wayland) {
 } // namespace
 
 GraphicsPreload::GraphicsPreload() {
-    // SDL takes X11 where there is one.
-    const bool x11 = std::getenv("DISPLAY") != nullptr;
-    const bool wayland = !x11 && std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (x11 || wayland) {
-        _loading = std::thread(LoadDriverLibraries, wayland);
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+        _loading = std::thread(LoadDriverLibraries);
     }
 }
 

@@ -45,13 +45,13 @@ private:
 
 // Nothing can be unloaded again, so the cases follow each other in one test: first without a display, then with one.
 TEST(GraphicsPreload, LoadsWhatTheWindowWouldOnlyWhenThereIsADisplay) {
-    ASSERT_FALSE(IsLoaded("/libGL.so.1")) << "the test program itself loads the graphics libraries";
+    ASSERT_FALSE(IsLoaded("/libEGL.so.1")) << "the test program itself loads the graphics libraries";
     {
         const Environment x11("DISPLAY", nullptr);
         const Environment wayland("WAYLAND_DISPLAY", nullptr);
         const GraphicsPreload preload;
     }
-    EXPECT_FALSE(IsLoaded("/libGL.so.1"));
+    EXPECT_FALSE(IsLoaded("/libEGL.so.1"));
 
     {
         // Named, not reached: loading the libraries needs no display to answer.
@@ -59,8 +59,8 @@ TEST(GraphicsPreload, LoadsWhatTheWindowWouldOnlyWhenThereIsADisplay) {
         const GraphicsPreload preload;
     }
     // The game cannot open a window without the graphics library, so a machine that builds it has one.
-    ASSERT_TRUE(IsLoaded("/libGL.so.1")) << "with a display named, the graphics library is loaded";
-    EXPECT_TRUE(IsLoaded("/libGLX_mesa.so.0"));
+    ASSERT_TRUE(IsLoaded("/libEGL.so.1")) << "with a display named, the graphics library is loaded";
+    EXPECT_TRUE(IsLoaded("/libEGL_mesa.so.0"));
     const bool software = !std::filesystem::exists("/dev/dri") && std::getenv("LIBGL_DRIVERS_PATH") == nullptr;
     if (software) {
         EXPECT_TRUE(IsLoaded("/swrast_dri.so")) << "without a graphics device the software driver is drawn with";

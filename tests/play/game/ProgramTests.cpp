@@ -30,14 +30,7 @@ bool Eventually(const std::function<bool()>& done, int seconds = 240) {
 
 class VirtualScreen {
 public:
-    /// `options` go to the display server: "-extension GLX" takes its OpenGL away.
-    explicit VirtualScreen(std::vector<std::string> options = {})
-        : _server([&] {
-              std::vector<std::string> command{"Xvfb", "-displayfd",   "1",         "-screen",
-                                               "0",    "1280x1200x24", "-nolisten", "tcp"};
-              command.insert(command.end(), options.begin(), options.end());
-              return command;
-          }()) {
+    VirtualScreen() : _server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1200x24", "-nolisten", "tcp"}) {
         Eventually([this] { return _server.Output().ends_with('\n') || !_server.IsRunning(); });
     }
     [[nodiscard]] std::vector<std::string> Environment() const {
@@ -135,18 +128,21 @@ TEST(Programs, AWindowWithoutOpenGlOrAGameThatCannotStartIsSaidInALastLine) {
     std::filesystem::remove(spoilt);
     WriteFile(spoilt, "{\"type\": \"GameReferencesConfig\", \"references\": [");
     const struct {
-        std::vector<std::string> screenOptions;
+        std::vector<std::string> environment;
         std::vector<std::string> options;
         std::string message;
     } cases[] = {
-        {{"-extension", "GLX"}, {}, "No OpenGL ES 3"},
+        // The window's context comes through EGL: without a vendor's library behind it, there is no OpenGL.
+        {{"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}, {}, "No OpenGL ES 3"},
         {{}, {"--package", package.Path()}, "the game could not start: config/GameReferencesConfig.json: parse error"},
     };
-    for (const auto& [screenOptions, options, message] : cases) {
-        const VirtualScreen screen(screenOptions);
+    for (const auto& [environment, options, message] : cases) {
+        const VirtualScreen screen;
         std::vector<std::string> command{GameProgram, "--data-dir", saves.Path(), "--services", "none"};
         command.insert(command.end(), options.begin(), options.end());
-        ChildProcess game(command, screen.Environment());
+        std::vector<std::string> variables = screen.Environment();
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        ChildProcess game(command, variables);
         EXPECT_EQ(game.Wait(), 1) << message;
         const std::vector<std::string> lines = Strings::Split(Strings::Trim(game.ErrorOutput()), '\n');
         EXPECT_THAT(lines.back(), HasSubstr(message)) << game.ErrorOutput();
