@@ -125,6 +125,12 @@ TEST(Home, ItsLevelBarBehindTheLevelUpScreenShowsTheLevelTaken) {
     saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 61; });
     Play game(saves);
     game.Reach("ScreenLevelUp");
+    game.Step(2);
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "progressionLabel") {
+            EXPECT_EQ(element.Text.find("61/"), std::string::npos) << "a bar counted past its end: " << element.Text;
+        }
+    }
     game.Until([&] { return game.Offers("button"); }, 600);
     // Home's bar comes first, the level-up screen's second; both read the new level's first point.
     std::vector<std::string> bars, levels;

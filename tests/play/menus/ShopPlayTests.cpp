@@ -170,8 +170,7 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     SaveFolder saves;
     WriteWallet(saves, 300, 5);
     Play game(saves);
-    OpenShop(game);
-    game.Step(200); // past the first seconds, in which an item takes no tap
+    OpenShop(game); // within the first seconds of home, in which each item's first tap counts as any other
 
     TapCell(game, "Video box");
     game.Reach("ScreenDialogue", 60);

@@ -3,6 +3,8 @@
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
 
+#include <algorithm>
+
 namespace kestrel::ui {
 namespace {
 
@@ -40,8 +42,10 @@ void ScreenLevelUp::OnContinue() {
 }
 
 void ScreenLevelUp::ShowLevel() {
-    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
-                                              _levelService->GetXpRequirementForNextLevel());
+    // Until the animation takes a level that is due, its bar stands full rather than counting past its end.
+    const int needed = _levelService->GetXpRequirementForNextLevel();
+    const int shown = _levelService->HasPendingLevelUp() ? std::min(_levelService->XP(), needed) : _levelService->XP();
+    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), shown, needed);
 }
 
 } // namespace kestrel::ui

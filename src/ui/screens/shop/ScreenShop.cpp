@@ -192,11 +192,13 @@ void ScreenShop::RefreshTopBar() {
 
 bool ScreenShop::AcceptTap(const economy::ShopItem& item) {
     const double now = PerGame<FrameTime>().Total;
-    double& last = _lastTappedTimes[item.GetHashCode()];
-    if (now <= last + DoubleTapThreshold) {
+    // An item never tapped takes its tap whenever it comes: the game's time starts near zero at home, so a last tap
+    // taken as zero would refuse every tap of the first seconds.
+    const auto [last, first] = _lastTappedTimes.try_emplace(item.GetHashCode(), now);
+    if (!first && now <= last->second + DoubleTapThreshold) {
         return false;
     }
-    last = now;
+    last->second = now;
     return true;
 }
 
