@@ -186,6 +186,7 @@ void CanvasSystem::Draw(DrawList2D& list) {
     for (const CanvasTree& tree : _state->Trees) {
         DrawTree(tree, list, _state->Pictures, _state->Looks);
     }
+    _state->Pictures.EndFrame();
     PerGame<RecentBitmaps>().EndFrame();
 }
 

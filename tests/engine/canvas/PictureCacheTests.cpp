@@ -53,5 +53,59 @@ TEST(PictureCache, ALargePictureHasATextureOfItsOwnOnlyWhileItIsShown) {
     EXPECT_EQ(made, 3) << "the packed picture stays; the large one was let go";
 }
 
+TEST(PictureCache, MakesOnePictureOfferedAheadAtTheEndOfAFrameThatMakesNoOther) {
+    PictureCache cache;
+    std::vector<std::uint32_t> made;
+    const auto maker = [&](std::uint32_t id) {
+        return [&made, id](Vec2&) {
+            made.push_back(id);
+            return Bitmap(20, 20);
+        };
+    };
+    cache.Get({1, 1}, maker(1));
+    cache.Ahead({1, 2}, maker(2));
+    cache.EndFrame();
+    EXPECT_THAT(made, testing::ElementsAre(1)) << "the frame made a picture of its own";
+
+    cache.BeginFrame();
+    cache.Ahead({1, 1}, maker(1));
+    EXPECT_TRUE(cache.TakesAhead()) << "one already made is no offer";
+    cache.Ahead({1, 2}, maker(2));
+    EXPECT_FALSE(cache.TakesAhead());
+    cache.Ahead({1, 3}, maker(3));
+    cache.Get({1, 1}, maker(1));
+    cache.EndFrame();
+    EXPECT_THAT(made, testing::ElementsAre(1, 2)) << "only the first offer counts";
+    EXPECT_TRUE(cache.Has({1, 2}));
+
+    cache.BeginFrame();
+    const Picture ahead = cache.Get({1, 2}, maker(2));
+    cache.EndFrame();
+    EXPECT_THAT(made, testing::ElementsAre(1, 2));
+    EXPECT_EQ(ahead.Size, Vec2(20, 20));
+}
+
+TEST(PictureCache, MakesNothingAheadThatWouldOpenAPage) {
+    PictureCache cache;
+    // Sixteen shelves of the page's whole width, padded, fill it.
+    const Texture* page = nullptr;
+    for (std::uint32_t id = 1; id <= 16; ++id) {
+        page = cache.Get({1, id}, [](Vec2&) { return Bitmap(1534, 90); }).Source;
+    }
+    cache.BeginFrame();
+    int made = 0;
+    cache.Ahead({2, 1}, [&](Vec2&) {
+        ++made;
+        return Bitmap(10, 10);
+    });
+    cache.EndFrame();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(cache.Has({2, 1}));
+    cache.BeginFrame();
+    cache.Ahead({2, 1}, [&](Vec2&) { return Bitmap(10, 10); });
+    EXPECT_TRUE(cache.TakesAhead()) << "refused once, it is not offered again";
+    EXPECT_NE(cache.Get({2, 2}, [](Vec2&) { return Bitmap(10, 10); }).Source, page) << "it would have opened a page";
+}
+
 } // namespace
 } // namespace kestrel::engine

@@ -18,6 +18,13 @@ std::uint32_t Quantized(float value, float steps) {
     return static_cast<std::uint32_t>(RoundToInt(value * steps));
 }
 
+/// `pixels` and `spread` at the glyph's density; sets the origin from the pen to the picture's top left.
+Bitmap MakeGlyph(const FontFace& face, std::uint32_t glyph, float pixels, float spread, float shift, Vec2& origin) {
+    const GlyphBitmap bitmap = face.Rasterize(glyph, pixels, spread, shift);
+    origin = Vec2(bitmap.Left - 1, bitmap.Top + 1);
+    return DrawGlyph(bitmap);
+}
+
 /// `Uv` runs from the top, `fraction` from the bottom.
 Vec2 UvAt(const Picture& picture, Vec2 fraction) {
     return picture.Uv.At({fraction.x, 1 - fraction.y});
@@ -198,7 +205,7 @@ void Painter::Sector(const Picture& picture, const Box2& rect, float share, cons
 }
 
 void Painter::Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float size, float spread, const Color& color) {
-    const float density = std::min(_density, LargestGlyphPixels / size);
+    const float density = GlyphDensity(size);
     float shift = 0;
     if (_pixelExact && density == _density) {
         const Vec2 pixel = _context.ToScreen(pen);
@@ -206,20 +213,43 @@ void Painter::Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float s
         shift = x - std::floor(x);
         pen = _context.ToScreen.Unmap({std::floor(x), std::round(pixel.y)});
     }
-    const PictureCache::Key key{GlyphKind,
-                                face.Id(),
-                                glyph,
-                                Quantized(size * density, 4),
-                                Quantized(spread * density, 8),
-                                Quantized(shift, GlyphPositionsPerPixel)};
-    const Picture& picture = _cache.Get(key, [&](Vec2& origin) {
-        const GlyphBitmap bitmap = face.Rasterize(glyph, size * density, spread * density, shift);
-        origin = Vec2(bitmap.Left - 1, bitmap.Top + 1);
-        return DrawGlyph(bitmap);
-    });
+    const Picture& picture =
+        _cache.Get(GlyphKey(face, glyph, size * density, spread * density, shift), [&](Vec2& origin) {
+            return MakeGlyph(face, glyph, size * density, spread * density, shift, origin);
+        });
     const Vec2 topLeft = pen + picture.Origin / density;
     const Vec2 extent = picture.Size / density;
     Quad(picture, {{topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y}}, color);
+}
+
+void Painter::GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread) {
+    const float density = GlyphDensity(size);
+    // Where a glyph falls between pixels decides its picture, and a changing number moves its glyphs.
+    const int shifts = _pixelExact && density == _density ? static_cast<int>(GlyphPositionsPerPixel) : 1;
+    for (const std::uint32_t glyph : glyphs) {
+        for (int step = 0; step < shifts && _cache.TakesAhead(); ++step) {
+            const float shift = static_cast<float>(step) / GlyphPositionsPerPixel;
+            const PictureCache::Key key = GlyphKey(face, glyph, size * density, spread * density, shift);
+            if (!_cache.Has(key)) {
+                _cache.Ahead(key, [&face, glyph, pixels = size * density, spread = spread * density, shift](
+                                      Vec2& origin) { return MakeGlyph(face, glyph, pixels, spread, shift, origin); });
+            }
+        }
+    }
+}
+
+float Painter::GlyphDensity(float size) const {
+    return std::min(_density, LargestGlyphPixels / size);
+}
+
+PictureCache::Key Painter::GlyphKey(const FontFace& face, std::uint32_t glyph, float pixels, float spread,
+                                    float shift) {
+    return {GlyphKind,
+            face.Id(),
+            glyph,
+            Quantized(pixels, 4),
+            Quantized(spread, 8),
+            Quantized(shift, GlyphPositionsPerPixel)};
 }
 
 } // namespace kestrel::engine

@@ -54,8 +54,16 @@ public:
     void Sector(const Picture& picture, const Box2& rect, float share, const Shade& shade);
     /// `spread` thickens the glyph on every side.
     void Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float size, float spread, const Color& color);
+    /// Offers the cache the pictures that `Glyph` would make for these glyphs of this size wherever they fall, for it
+    /// to make ahead (see `PictureCache::Ahead`). `face` must last until the frame's pictures are drawn.
+    void GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread);
 
 private:
+    /// Pixels for each unit at which a glyph of this size is made: a large one is capped.
+    [[nodiscard]] float GlyphDensity(float size) const;
+    /// `pixels` and `spread` at the glyph's density; `shift` of a pixel to the right.
+    [[nodiscard]] static PictureCache::Key GlyphKey(const FontFace& face, std::uint32_t glyph, float pixels,
+                                                    float spread, float shift);
     [[nodiscard]] DrawState2D StateFor(const Picture& picture, const Shade& shade) const;
     /// The least alpha of a plain colour, and 0 for any other picture.
     [[nodiscard]] float PlainAlpha(const Picture& picture, const DrawState2D& state, std::span<const Vertex2D> corners);

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrel::engine {
@@ -14,6 +15,8 @@ constexpr int ShelfStep = 8;
 
 void PictureCache::BeginFrame() {
     ++_frame;
+    _ahead.reset();
+    _madeInFrame = false;
     std::erase_if(_pictures,
                   [this](const auto& picture) { return picture.second.Own && picture.second.LastFrame + 1 < _frame; });
     // A single frame that needs several pages must not make every frame start afresh.
@@ -24,8 +27,44 @@ void PictureCache::BeginFrame() {
         _pictures.clear();
         _pages.resize(1);
         _shelves.clear();
+        _refusedAhead.clear();
         _startedAfresh = true;
     }
+}
+
+void PictureCache::Ahead(const Key& key, std::function<Bitmap(Vec2&)> make) {
+    if (TakesAhead() && !Has(key) && !_refusedAhead.contains(key)) {
+        _ahead = Offer{key, std::move(make)};
+    }
+}
+
+void PictureCache::EndFrame() {
+    const std::optional<Offer> offer = std::exchange(_ahead, std::nullopt);
+    if (std::exchange(_madeInFrame, false) || !offer || Has(offer->Wanted)) {
+        return;
+    }
+    Vec2 origin(0);
+    Bitmap bitmap = offer->Make(origin);
+    // Ahead of need, a picture is not worth a page of its own, nor one that starts the cache afresh.
+    if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Width * bitmap.Height > LargestPacked ||
+        std::max(bitmap.Width, bitmap.Height) > LargestSide || !HasRoomFor(bitmap.Width + 2, bitmap.Height + 2)) {
+        _refusedAhead.insert(offer->Wanted);
+        return;
+    }
+    Entry& entry = _pictures.emplace(offer->Wanted, Pack(std::move(bitmap))).first->second;
+    entry.Shown.Origin = origin;
+    entry.LastFrame = _frame;
+}
+
+bool PictureCache::HasRoomFor(int width, int height) const {
+    const int shelfHeight = (height + ShelfStep - 1) / ShelfStep * ShelfStep;
+    if (std::ranges::any_of(_shelves, [&](const Shelf& shelf) {
+            return shelf.Height >= shelfHeight && shelf.Used + width <= PageSide;
+        })) {
+        return true;
+    }
+    const int top = _shelves.empty() ? 0 : _shelves.back().Top + _shelves.back().Height;
+    return !_pages.empty() && top + shelfHeight <= PageSide;
 }
 
 PictureCache::Shelf& PictureCache::ShelfFor(int width, int height) {

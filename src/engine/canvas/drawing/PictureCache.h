@@ -4,8 +4,11 @@
 #include "engine/render/Bitmap.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace kestrel::engine {
 
@@ -40,13 +43,27 @@ public:
             Vec2 origin(0);
             found = _pictures.emplace(key, Pack(make(origin))).first;
             found->second.Shown.Origin = origin;
+            _madeInFrame = true;
         }
         found->second.LastFrame = _frame;
         return found->second.Shown;
     }
 
+    /// Whether an offer to `Ahead` would still be taken in this frame; so that one who has several offers to make
+    /// stops at the first that counts.
+    [[nodiscard]] bool TakesAhead() const { return !_ahead.has_value(); }
+    /// Whether the picture has been made, and is not yet let go.
+    [[nodiscard]] bool Has(const Key& key) const { return _pictures.contains(key); }
+    /// Offers a picture that is likely to be shown soon, such as a digit of a number that counts up, to be made at the
+    /// end of this frame if the frame makes no other picture, and fits where it would not start a page: so that the
+    /// frame that first shows it need not make it, and no frame makes more than one ahead. Only the first offer of a
+    /// frame counts; `make`, which must serve until `EndFrame`, is called then or not at all.
+    void Ahead(const Key& key, std::function<Bitmap(Vec2&)> make);
+
     /// Starts afresh when pictures that are no longer shown have piled up.
     void BeginFrame();
+    /// Once the frame's pictures are drawn: makes the picture offered ahead, as `Ahead` says.
+    void EndFrame();
 
 private:
     struct Entry {
@@ -61,8 +78,15 @@ private:
         int Used = 0;
     };
 
+    struct Offer {
+        Key Wanted;
+        std::function<Bitmap(Vec2&)> Make;
+    };
+
     Entry Pack(Bitmap bitmap);
     Shelf& ShelfFor(int width, int height);
+    /// Whether a packed picture of this size fits on the last page.
+    [[nodiscard]] bool HasRoomFor(int width, int height) const;
 
     std::map<Key, Entry> _pictures;
     std::uint64_t _frame = 0;
@@ -70,6 +94,9 @@ private:
     std::vector<Shelf> _shelves; ///< Of the last page.
     std::size_t _pagesOfOneFrame = 1;
     bool _startedAfresh = false;
+    bool _madeInFrame = false;
+    std::optional<Offer> _ahead;
+    std::set<Key> _refusedAhead; ///< Until the cache starts afresh, as they would be made and refused each frame.
 };
 
 } // namespace kestrel::engine

@@ -1,6 +1,7 @@
 #include "engine/canvas/graphics/Image.h"
 
 #include "engine/canvas/drawing/Painter.h"
+#include "engine/canvas/graphics/UIParticles.h"
 #include "engine/render/Texture.h"
 
 namespace kestrel::engine {
@@ -44,11 +45,17 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
 
 std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive, bool hold) {
     std::vector<std::shared_ptr<Sprite>> sprites;
-    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(includeInactive)) {
-        if (image->Sprite) {
-            image->Sprite->Picture().Prefetch(hold);
-            sprites.push_back(image->Sprite);
+    const auto prefetch = [&](const std::shared_ptr<Sprite>& sprite) {
+        if (sprite) {
+            sprite->Picture().Prefetch(hold);
+            sprites.push_back(sprite);
         }
+    };
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(includeInactive)) {
+        prefetch(image->Sprite);
+    }
+    for (const Ref<UIParticles>& particles : root.GetComponentsInChildren<UIParticles>(includeInactive)) {
+        prefetch(particles->Sprite);
     }
     return sprites;
 }

@@ -25,9 +25,9 @@ public:
     KESTREL_FIELDS_AFTER(Graphic, Sprite, KeepAspect, Additive, BottomColor, Fill, FillAmount)
 };
 
-/// Starts decoding the sprites of the images in and below `root` (see `Texture::Prefetch`): with `includeInactive`
-/// also those that are hidden beneath it, and otherwise only those that show once `root` itself does. Gives the
-/// sprites, whose pictures' `DropPrefetched` lets go of what no drawing took.
+/// Starts decoding the sprites of the images and particles in and below `root` (see `Texture::Prefetch`): with
+/// `includeInactive` also those that are hidden beneath it, and otherwise only those that show once `root` itself does.
+/// Gives the sprites, whose pictures' `DropPrefetched` lets go of what no drawing took.
 std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive = true,
                                                      bool hold = false);
 

@@ -1,6 +1,7 @@
 #include "engine/canvas/graphics/Label.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Strings.h"
 #include "engine/canvas/drawing/Painter.h"
 
 namespace kestrel::engine {
@@ -120,6 +121,26 @@ void Label::Paint(Painter& painter, const Box2& rect) {
         PaintGlyphs(painter, arranged.Block, origin, Outline, outline);
     }
     PaintGlyphs(painter, arranged.Block, origin, 0, std::nullopt);
+    if (!Ahead.empty()) {
+        OfferAhead(painter, arranged.Block);
+    }
+}
+
+void Label::OfferAhead(Painter& painter, const TextBlock& block) {
+    const auto first = std::ranges::find_if(block.Glyphs, [](const PlacedGlyph& glyph) { return glyph.Face; });
+    if (first == block.Glyphs.end()) {
+        return;
+    }
+    if (first->Face != std::exchange(_aheadFace, first->Face)) {
+        _aheadGlyphs.clear();
+        for (const ShapedGlyph& shaped : first->Face->Shape(Strings::ToUtf32(Ahead), false)) {
+            _aheadGlyphs.push_back(shaped.Glyph);
+        }
+    }
+    if (Shadow > 0 || Outline > 0) {
+        painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, (first->Weight + Outline) * first->Size);
+    }
+    painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, first->Weight * first->Size);
 }
 
 void Label::PaintGlyphs(Painter& painter, const TextBlock& block, Vec2 origin, float spread,

@@ -23,6 +23,10 @@ public:
     float Outline = 0;
     float Shadow = 0; ///< How far a copy of the outline drops.
     Color OutlineColor = Color::Black;
+    /// Characters that the text is likely to show soon, such as the digits of a number that counts up: their glyphs,
+    /// in the face, size and layers of the text's first, are made ahead in frames that make no other picture (see
+    /// `PictureCache::Ahead`), so that the frame that changes the text need not make them.
+    std::string Ahead;
 
     [[nodiscard]] const std::string& Text() const { return _text; }
     void SetText(std::string_view text);
@@ -43,7 +47,7 @@ public:
     void Check() const override;
 
     KESTREL_FIELDS_AFTER(Graphic, _text, Font, Size, MinSize, Align, Wrap, Rich, RightToLeft, LineHeight, Tracking,
-                         Outline, Shadow, OutlineColor)
+                         Outline, Shadow, OutlineColor, Ahead)
 
 private:
     struct Arranged {
@@ -62,6 +66,7 @@ private:
 
     void PaintGlyphs(Painter& painter, const TextBlock& block, Vec2 origin, float spread,
                      std::optional<Color> color) const;
+    void OfferAhead(Painter& painter, const TextBlock& block);
 
     std::string _text;
     bool _shaped = false;
@@ -73,6 +78,8 @@ private:
     TextLayout _layout;
     std::optional<Arranged> _arranged;
     std::array<std::optional<std::pair<TextFormat, Vec2>>, 2> _preferred; ///< Unbounded, and at a width.
+    const FontFace* _aheadFace = nullptr;
+    std::vector<std::uint32_t> _aheadGlyphs; ///< Of `Ahead` in that face.
 };
 
 } // namespace kestrel::engine

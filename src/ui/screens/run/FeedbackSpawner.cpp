@@ -43,6 +43,9 @@ void FeedbackSpawner::PrefetchPictures(bool running) {
     if (!_screen || !Display::IsOpen()) {
         return;
     }
+    // The screen's own too: the recent pictures do not keep those that it shows only later, or at sizes that change
+    // (the counter's coin, the board's finger and sparkles), once a run has gone on for a while.
+    std::ranges::move(PrefetchSprites(_screen->Object(), true, true), std::back_inserter(_prefetched));
     const ScreenRun::FeedbackSetup& setup = _screen->Feedback();
     for (const Ref<SceneObject>& widget :
          {setup.ScoreFeedbackTemplate, setup.MultiplierFeedbackTemplate, setup.SecretStarFeedbackTemplate,

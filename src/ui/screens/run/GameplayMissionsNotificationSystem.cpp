@@ -2,6 +2,9 @@
 
 #include "core/container/SceneObjectContext.h"
 #include "core/logging/Logs.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/render/Display.h"
+#include "engine/render/Texture.h"
 #include "gamedata/DataTags.h"
 #include "ui/library/UILayouts.h"
 
@@ -53,6 +56,9 @@ bool GameplayMissionsNotificationSystem::SetScreen() {
     }
     _context = screen->Object().GetComponent<IContext>();
     _pool->Prewarm(screen->MissionNotificationTemplate(), *_context);
+    if (screen->MissionNotificationTemplate() && Display::IsOpen()) {
+        _prefetched = PrefetchSprites(*screen->MissionNotificationTemplate(), true, true);
+    }
     _screenRun = screen;
     return true;
 }
@@ -170,6 +176,9 @@ void GameplayMissionsNotificationSystem::Destroy(EcsSystems&) {
         world.DelEntity(*queue);
     }
     _queue = {};
+    for (const std::shared_ptr<Sprite>& sprite : std::exchange(_prefetched, {})) {
+        sprite->Picture().DropPrefetched();
+    }
     _pool->TearDown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pools/Pool.h"
+#include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/Ecs.h"
 #include "run/flow/SharedData.h"
 #include "run/missions/MissionComponents.h"
@@ -49,6 +50,9 @@ private:
     std::shared_ptr<Pool> _pool;
     Ref<ScreenMissionNotification> _screenRun;
     Ref<IContext> _context;
+    /// The pop-up's pictures, decoded ahead and held for every size that it grows through until the run is over: the
+    /// first pop-up of a run decoded its icons in the frame that showed it, and its tick again as it grew.
+    std::vector<std::shared_ptr<Sprite>> _prefetched;
     PackedEntity _queue; ///< Of this run; held only with its generation, as the world reuses ids.
 };
 
