@@ -555,18 +555,21 @@ TEST_F(Drawing, AStillCamerasSceneKeepsWhatStandsStillAndDrawsOverItOnlyWhatMove
     EXPECT_EQ(partly.Pixels, whole.Pixels);
 }
 
+/// A bar 12 pixels wide from `left`, whose colour changes with where it stands.
+void AddSlidingBar(DrawList2D& list, float left) {
+    const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
+    const Vertex2D sliding[] = {
+        {{left, 10}, {}, paint}, {{left, 20}, {}, paint}, {{left + 12, 20}, {}, paint}, {{left + 12, 10}, {}, paint}};
+    list.AddQuads({}, sliding);
+}
+
 TEST_F(Drawing, TheUIOverAStillPictureIsDrawnAgainWhereItChangedAsADrawingOfTheWholeWould) {
     PerGame<QualitySettings>().SetLevel(0);
     Place({0, 0, 8});
     // A bar that slides and changes colour under a half see-through one that stands still.
     float left = 0;
     const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
-        const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
-        const Vertex2D sliding[] = {{{left, 10}, {}, paint},
-                                    {{left, 20}, {}, paint},
-                                    {{left + 12, 20}, {}, paint},
-                                    {{left + 12, 10}, {}, paint}};
-        list.AddQuads({}, sliding);
+        AddSlidingBar(list, left);
         // A draw of its own, clipped, which reaches over the bar's way but not all of the screen's height.
         const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
         const Vertex2D still[] = {{{20, 5}, {}, veil}, {{20, 25}, {}, veil}, {{30, 25}, {}, veil}, {{30, 5}, {}, veil}};
@@ -605,12 +608,7 @@ TEST_F(Drawing, AHurriedFramePutsTheUIOverBlackAsAKeptFrameWould) {
     // Nothing of the world shows: the UI stands over black, a bar that slides under a half see-through one.
     float left = 0;
     const Subscription shown = PerGame<RenderWorld>().Overlay.Subscribe([&](DrawList2D& list) {
-        const std::uint32_t paint = PackColor(Color(left / Side, 0, 1));
-        const Vertex2D sliding[] = {{{left, 10}, {}, paint},
-                                    {{left, 20}, {}, paint},
-                                    {{left + 12, 20}, {}, paint},
-                                    {{left + 12, 10}, {}, paint}};
-        list.AddQuads({}, sliding);
+        AddSlidingBar(list, left);
         const std::uint32_t veil = PackColor(Color(0, 0.5f, 0, 0.5f));
         const Vertex2D still[] = {
             {{20, 0}, {}, veil}, {{20, Side}, {}, veil}, {{30, Side}, {}, veil}, {{30, 0}, {}, veil}};
