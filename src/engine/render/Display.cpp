@@ -91,7 +91,7 @@ struct Display::Surface {
         return surface;
     }
 
-    void Open(const std::string& title, glm::ivec2 size, Uint32 flags) {
+    void Open(const std::string& title, glm::ivec2 size, Uint32 flags, const Bitmap& icon = {}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -99,8 +99,22 @@ struct Display::Surface {
             SDL_GL_SetAttribute(channel, 8);
         }
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // Made hidden and shown once it has its icon, so that nothing sees the window without it.
         Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                  flags | SDL_WINDOW_OPENGL);
+                                  flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (Window && icon.Width > 0 && icon.Height > 0) {
+            // SDL copies the pixels, so the picture only has to last this call.
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Pixels.data()), icon.Width,
+                                                   icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (picture) {
+                SDL_SetWindowIcon(Window, picture);
+                SDL_FreeSurface(picture);
+            }
+        }
+        if (Window && (flags & SDL_WINDOW_HIDDEN) == 0) {
+            SDL_ShowWindow(Window);
+        }
         Context = Window ? SDL_GL_CreateContext(Window) : nullptr;
         if (!Context) {
             Fail("No OpenGL ES 3");
@@ -137,17 +151,7 @@ bool Display::IsOpen() {
 std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
     LimitFillThreads();
     auto surface = Surface::Start(true);
-    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE);
-    if (icon.Width > 0 && icon.Height > 0) {
-        // SDL copies the pixels, so the picture only has to last this call.
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Pixels.data()), icon.Width, icon.Height,
-                                               32, icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (picture) {
-            SDL_SetWindowIcon(surface->Window, picture);
-            SDL_FreeSurface(picture);
-        }
-    }
+    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE, icon);
     std::unique_ptr<Display> display(new Display(std::move(surface)));
     display->FollowWindowSize();
     return display;
