@@ -187,9 +187,12 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_EQ(Stored(saves, Currencies::Key), 2);
     ASSERT_TRUE(CloseRewards(game));
     EXPECT_EQ(game.Text("coins"), "2,300") << "the bar equals the wallet";
-    EXPECT_TRUE(std::ranges::any_of(game.Elements(), [](const VisibleElement& element) {
-        return element.Name == "label" && element.Text == "2,300"; // the currency bar above every home screen
-    })) << "and so does the top bar of home";
+    const auto topBarShows = [&game](std::string_view coins) {
+        return std::ranges::any_of(game.Elements(), [coins](const VisibleElement& element) {
+            return element.Name == "label" && element.Text == coins; // the currency bar above every home screen
+        });
+    };
+    EXPECT_FALSE(topBarShows("2,300")) << "the top bar leaves the wallet to the shop's own";
 
     game.Step(200);
     TapCell(game, "Super box");
@@ -200,6 +203,10 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     game.Step(20);
     EXPECT_TRUE(game.ShowsText("Not enough coins")) << "a price in coins says so";
     EXPECT_EQ(Held(game, Currencies::Coin), 2300);
+    game.Step(120);
+    game.Press("btnHome");
+    game.Step(60);
+    EXPECT_TRUE(topBarShows("2,300")) << "past the shop, the top bar shows the wallet again";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

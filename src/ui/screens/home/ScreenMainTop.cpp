@@ -44,6 +44,11 @@ void ScreenMainTop::Refresh() {
     _currencyBarWidget->UpdateWidget(*_shared->Profile);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::XP, experience);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::SeasonPoint, seasonPoints);
+    // The shop shows the wallet beside its title, where a purchase changes it.
+    const bool wallet = !menu.IsShowing(Screens::ScreenShop);
+    for (const DataTag currency : {DataTags::Currencies::Coin, DataTags::Currencies::Key}) {
+        _topBarWidget->SetWidgetVisibility(currency, wallet);
+    }
     // The season's bar hears of points only as they are added: as it comes into view, it is told where they stand.
     if (seasonPoints && !std::exchange(_seasonShown, true)) {
         _progression->UpdateAllPlayerProgressionData();

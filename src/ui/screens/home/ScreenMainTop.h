@@ -14,7 +14,8 @@ class IUnlockService;
 
 namespace kestrel::ui {
 
-/// The top bar: the wallet, and those progression bars that suit the screens showing beneath it.
+/// The top bar: the wallet, unless the screen beneath shows its own, and those progression bars that suit the
+/// screens showing beneath it.
 class ScreenMainTop final : public UIScreenOf<ScreenMainTop>, public IWithRefreshOnLayoutChange {
 public:
     using Dependencies = Needs<run::SharedData&, economy::IUnlockService&, economy::ISeasonPassService&,

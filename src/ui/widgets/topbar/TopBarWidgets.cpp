@@ -33,6 +33,9 @@ void TopBarWidget::SetWidgetVisibility(DataTag tag, bool visibility) {
     if (found != _progressionBarContent.end()) {
         found->Content->SetActive(visibility);
     }
+    if (const CurrencyData* counter = TryGetCurrencyData(tag)) {
+        counter->currencyAnimator->Object().SetActive(visibility);
+    }
 }
 
 const TopBarWidget::CurrencyData* TopBarWidget::TryGetCurrencyData(DataTag tag) const {

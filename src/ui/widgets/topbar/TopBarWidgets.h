@@ -47,7 +47,7 @@ public:
         KESTREL_FIELDS(DataTag, Content)
     };
 
-    /// A tag without a bar is ignored.
+    /// Shows or hides the bar or the counter of `tag`; a tag with neither is ignored.
     void SetWidgetVisibility(DataTag tag, bool visibility);
     [[nodiscard]] const CurrencyData* TryGetCurrencyData(DataTag tag) const;
 
