@@ -57,7 +57,7 @@ std::string GetLocalizedNotificationDescription(const gamedata::IMissionData& mi
     }
     const std::string text = ui::LocalizationHelper::GetString(
         ui::LocalizationHelper::Tab::Missions, missionData.LocalizationId, ui::LocalizationHelper::NotificationKey);
-    return Format(text, missionData.AmountToComplete);
+    return Format(text, ToText(missionData.AmountToComplete, "N0"));
 }
 
 } // namespace kestrel::run::MissionsHelper

@@ -19,7 +19,7 @@ std::shared_ptr<Sprite> SpriteAt(const AssetRef& reference) {
 } // namespace
 
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
-    Present(rewardContext, ToText(rewardContext.LayoutData.Amount));
+    Present(rewardContext, ToText(rewardContext.LayoutData.Amount, "N0"));
     _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};
 }
 
@@ -103,7 +103,7 @@ int RewardWidget::WalletAmount() const {
 
 void TokenRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     const economy::RewardLayoutData& reward = rewardContext.LayoutData;
-    Present(rewardContext, Format("+{0}", reward.Amount));
+    Present(rewardContext, "+" + ToText(reward.Amount, "N0"));
     _rewardNameText->SetText(reward.RewardName);
     _hasReachedMaxLevel = reward.HasReachedMaxLevel;
     _hasTokensToUpgrade = reward.CurrentTokenAmount >= reward.UpgradeTokenCost;

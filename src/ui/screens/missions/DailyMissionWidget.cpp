@@ -63,8 +63,9 @@ void DailyMissionWidget::SetupWidget(const missions::MissionSnapshot& mission, s
     _missionContent->SetActive(true);
     _lockedContent->SetActive(false);
     _missionImage->Sprite = std::move(sprite);
-    _descriptionText->SetText(LocalizationHelper::GetStringFormat(
-        Format(MissionsStrings::Description, mission.Data.LocalizationId.Text()), mission.Data.AmountToComplete));
+    _descriptionText->SetText(
+        LocalizationHelper::GetStringFormat(Format(MissionsStrings::Description, mission.Data.LocalizationId.Text()),
+                                            ToText(mission.Data.AmountToComplete, "N0")));
 
     ClearRewards();
     AddReward(Currencies::XP, mission.Data.XP);

@@ -191,16 +191,16 @@ MainlineMissionWidget::Context GetContext(const missions::MissionSnapshot& missi
                                           std::shared_ptr<Sprite> missionLockedSprite,
                                           std::function<void()> onClickCallback) {
     const MissionWidgetState state = GetState(mission);
-    return {
-        .State = state,
-        .Description = LocalizationHelper::GetStringFormat(
-            Format(MissionsStrings::Description, mission.Data.LocalizationId.Text()), mission.Data.AmountToComplete),
-        .ClaimText = GetClaimedText(state),
-        .ProgressText = CountFormat(mission.Progress.Progress, mission.Data.AmountToComplete),
-        .AmountToComplete = mission.Data.AmountToComplete,
-        .Progress = mission.Progress.Progress,
-        .LockedSprite = std::move(missionLockedSprite),
-        .OnClaimCallback = std::move(onClickCallback)};
+    return {.State = state,
+            .Description = LocalizationHelper::GetStringFormat(
+                Format(MissionsStrings::Description, mission.Data.LocalizationId.Text()),
+                ToText(mission.Data.AmountToComplete, "N0")),
+            .ClaimText = GetClaimedText(state),
+            .ProgressText = CountFormat(mission.Progress.Progress, mission.Data.AmountToComplete),
+            .AmountToComplete = mission.Data.AmountToComplete,
+            .Progress = mission.Progress.Progress,
+            .LockedSprite = std::move(missionLockedSprite),
+            .OnClaimCallback = std::move(onClickCallback)};
 }
 
 std::vector<MissionRewardWidget::Context> GetContexts(std::span<const gamedata::Reward> rewards, std::optional<int> xp,
