@@ -606,7 +606,7 @@ TEST(MysteryBoxContents, TheSuperBoxShowsItsTwoSetsAndShowingThemDoesNotChangeAD
     std::vector<std::string> texts;
     const std::vector<Reward> shown = DrawAfter(true, &texts);
     for (const std::string_view text :
-         {"Super Box", "65% chance", "35% chance", "600-1200", "25-60", "3-5", "or", "and", "Coins", "Keys"}) {
+         {"Super box", "65% chance", "35% chance", "600-1200", "25-60", "3-5", "or", "and", "Coins", "Keys"}) {
         EXPECT_THAT(texts, Contains(std::string(text)));
     }
     const std::vector<Reward> unseen = DrawAfter(false);
