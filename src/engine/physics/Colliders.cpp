@@ -25,6 +25,12 @@ void Collider::OnDisable() {
     }
 }
 
+void Collider::OnTransformChanged() {
+    if (_body >= 0) {
+        PerGame<Physics>().MarkMoved(*this);
+    }
+}
+
 void Collider::OnFieldsChanged() {
     if (_body >= 0) {
         PerGame<Physics>().MarkChanged(*this);

@@ -33,7 +33,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformChanged() override { OnFieldsChanged(); }
+    void OnTransformChanged() override;
     /// Code that edits the fields of an active collider calls this afterwards.
     void OnFieldsChanged() override;
 

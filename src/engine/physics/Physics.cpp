@@ -46,10 +46,13 @@ class Physics::Bodies {
 public:
     struct Body {
         Collider* Owner = nullptr;
+        /// In the owner's space: kept while only the owner's object moves, as a moving train's cars do at every step.
+        ColliderShape Shape;
         ConvexHull Hull;
         btDbvtNode* Leaf = nullptr;
         std::uint64_t Serial = 0;
         bool Stale = false;
+        bool ShapeStale = false;
     };
 
     int Add(Collider& collider) {
@@ -61,7 +64,7 @@ public:
         _free.pop_back();
         _bodies[index].Owner = &collider;
         _bodies[index].Serial = ++_lastSerial;
-        MarkStale(index);
+        MarkStale(index, true);
         return index;
     }
 
@@ -75,7 +78,9 @@ public:
         _free.push_back(index);
     }
 
-    void MarkStale(int index) {
+    /// With `shape`, the collider's own fields have changed too.
+    void MarkStale(int index, bool shape) {
+        _bodies[index].ShapeStale |= shape;
         if (!std::exchange(_bodies[index].Stale, true)) {
             _stale.push_back(index);
         }
@@ -160,7 +165,11 @@ private:
             if (body.Owner == nullptr) {
                 continue;
             }
-            body.Hull = ConvexHull(body.Owner->LocalShape(), body.Owner->Object().WorldMatrix());
+            if (std::exchange(body.ShapeStale, false)) {
+                body.Shape = body.Owner->LocalShape();
+            }
+            const glm::dvec3 before = body.Hull.Points[0];
+            body.Hull = ConvexHull(body.Shape, body.Owner->Object().WorldMatrix());
             btDbvtVolume volume = VolumeOf(body.Hull.Min(), body.Hull.Max());
             if (body.Leaf == nullptr) {
                 body.Leaf = _tree.insert(volume, nullptr);
@@ -168,8 +177,16 @@ private:
                 // Track arrives in order of depth, which would grow the tree into a list.
                 _tree.optimizeIncremental(1);
             } else {
+                // A box that leaves its room is given more, and room ahead for some steps at the pace that it moved:
+                // a train or a coin on one moves at every step, and would otherwise be taken out of the tree and put
+                // back at most of them. The queries measure every candidate, so the room changes no answer.
                 constexpr double Slack = 0.5;
-                _tree.update(body.Leaf, volume, Slack);
+                constexpr double StepsAhead = 10;
+                // A jump, as of an object put back in its pool, tells nothing of where it goes next.
+                constexpr double LongestStep = 2;
+                const glm::dvec3 moved = body.Hull.Points[0] - before;
+                const glm::dvec3 ahead = glm::length(moved) < LongestStep ? moved * StepsAhead : glm::dvec3(0);
+                _tree.update(body.Leaf, volume, btVector3(ahead.x, ahead.y, ahead.z), Slack);
             }
         }
         _stale.clear();
@@ -260,7 +277,11 @@ void Physics::Remove(Collider& collider) {
 }
 
 void Physics::MarkChanged(const Collider& collider) {
-    _bodies->MarkStale(collider._body);
+    _bodies->MarkStale(collider._body, true);
+}
+
+void Physics::MarkMoved(const Collider& collider) {
+    _bodies->MarkStale(collider._body, false);
 }
 
 } // namespace kestrel::engine

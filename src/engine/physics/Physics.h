@@ -67,6 +67,7 @@ private:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkChanged(const Collider& collider);
+    void MarkMoved(const Collider& collider);
 
     std::unique_ptr<Bodies> _bodies;
     std::array<LayerMask, Layers::Count> _ignored;

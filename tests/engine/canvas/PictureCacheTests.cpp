@@ -41,13 +41,16 @@ TEST(PictureCache, ALargePictureHasATextureOfItsOwnOnlyWhileItIsShown) {
     EXPECT_EQ(large.Source->Width(), 500);
     EXPECT_EQ(large.Uv, (Box2{{0, 0}, {1, 1}}));
 
+    const std::uint64_t letGo = cache.LetGo();
     cache.BeginFrame();
     get(2, 500);
     cache.BeginFrame();
     get(2, 500);
     EXPECT_EQ(made, 2) << "kept while it is asked for every frame";
+    EXPECT_EQ(cache.LetGo(), letGo);
     cache.BeginFrame();
     cache.BeginFrame();
+    EXPECT_GT(cache.LetGo(), letGo) << "what was found made may be gone";
     get(1, 100);
     get(2, 500);
     EXPECT_EQ(made, 3) << "the packed picture stays; the large one was let go";
@@ -104,6 +107,7 @@ TEST(PictureCache, MakesNothingAheadThatWouldOpenAPage) {
     cache.BeginFrame();
     cache.Ahead({2, 1}, [&](Vec2&) { return Bitmap(10, 10); });
     EXPECT_TRUE(cache.TakesAhead()) << "refused once, it is not offered again";
+    EXPECT_FALSE(cache.WantsAhead({2, 1}));
     EXPECT_NE(cache.Get({2, 2}, [](Vec2&) { return Bitmap(10, 10); }).Source, page) << "it would have opened a page";
 }
 

@@ -136,6 +136,37 @@ TEST_P(PhysicsTest, AnOncomingTrainIsMetHeadOnAndPushes) {
     EXPECT_NEAR(blows[0].Normal.z, -1, 1e-3f);
 }
 
+TEST_P(PhysicsTest, ACarThatMovesAtEveryStepIsMetWhereItIsWithTheShapeThatItsFieldsGiveIt) {
+    const auto train = SceneObject::Create("Train");
+    train->SetPosition(origin);
+    const auto car = Block({-1, 0, 40}, {1, 2, 50});
+    car->Object().SetParent(train);
+    std::array<Collider*, 1> buffer;
+    const auto meets = [&](float z) { return !physics.OverlapBox(origin + Vec3(0, 1, z), Vec3(0.1f), buffer).empty(); };
+    const auto front = [&] {
+        // From beyond the fixture's body.
+        const auto hit = physics.Raycast(origin + Vec3(0, 1, 5), axis::Forward);
+        return hit ? hit->Distance + 5 : 0;
+    };
+    for (int step = 1; step <= 40; ++step) {
+        train->SetLocalPosition(origin - axis::Forward * (0.6f * static_cast<float>(step)));
+        const float nose = 40 - 0.6f * static_cast<float>(step);
+        ASSERT_TRUE(meets(nose + 0.15f)) << step;
+        ASSERT_FALSE(meets(nose - 0.15f)) << "ahead of the car, at step " << step;
+        ASSERT_FALSE(meets(nose + 10.15f)) << "behind the car, at step " << step;
+        ASSERT_NEAR(front(), nose, 0.01f) << step;
+    }
+    car->Size.z = 4;
+    car->Center.z = 2;
+    car->OnFieldsChanged();
+    EXPECT_NEAR(front(), 16, 0.01f);
+    EXPECT_FALSE(meets(20.15f));
+    train->SetLocalPosition(origin + axis::Forward * 500.0f);
+    EXPECT_TRUE(meets(540.15f));
+    EXPECT_FALSE(meets(16.15f));
+    EXPECT_NEAR(front(), 540, 0.01f);
+}
+
 TEST_P(PhysicsTest, ALowBarStopsOnlyATallBodyAndNeverPushesItThroughTheFloor) {
     Floor(1);
     Block({-1.3f, 1.25f, 5}, {1.3f, 4, 15});

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "core/container/DiContainer.h"
@@ -19,6 +21,26 @@ namespace kestrel {
 namespace {
 
 using namespace testing;
+
+/// Whether a connection to this port of loopback is still open on the server's side: one that it has not yet read,
+/// answered and closed, as it does after each request.
+bool ServerHoldsConnections(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        constexpr std::string_view Listening = "0A";
+        constexpr std::string_view TimeWait = "06";
+        if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == port && state != Listening &&
+            state != TimeWait) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST(KilledGame, ComesBackOnItsLastGoodDataAndKeepsEveryStoredEventWholeAndInOrder) {
     const SaveFolder saves;
@@ -46,6 +68,7 @@ TEST(KilledGame, ComesBackOnItsLastGoodDataAndKeepsEveryStoredEventWholeAndInOrd
     boards["defaultBoard"]["energyDrainPerSecond"] = 3;
     server.Server.Synchronized([&] { server.Content.OfferGamedata("update", {{"boards", boards.Text()}}); });
     const std::string address = server.Server.Address().ToString();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
     server.Server.Intercept([&](const standins::ServiceRequest& request, standins::ServiceResponse&) {
         if (request.Path.ends_with("/analytics/send")) {
             Upload upload{.Kills = kills};
@@ -71,8 +94,14 @@ TEST(KilledGame, ComesBackOnItsLastGoodDataAndKeepsEveryStoredEventWholeAndInOrd
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         game.Signal(SIGKILL);
         ASSERT_EQ(game.Wait(), 128 + SIGKILL) << game.ErrorOutput();
-        // What the killed game had sent before it died may still wait for a thread of the server.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // What the killed game had sent before it died may still wait for a thread of the server, however long a busy
+        // machine keeps it waiting: each upload must count among those of the game that sent it.
+        const auto waited = std::chrono::steady_clock::now();
+        while (ServerHoldsConnections(port)) {
+            ASSERT_LT(std::chrono::steady_clock::now() - waited, std::chrono::seconds(30))
+                << "The server never closed the killed game's connections";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         ++kills;
 
         Play offline(saves);

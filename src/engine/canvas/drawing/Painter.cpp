@@ -222,20 +222,35 @@ void Painter::Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float s
     Quad(picture, {{topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y}}, color);
 }
 
-void Painter::GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread) {
+void Painter::GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread,
+                          std::optional<GlyphsMade>& made) {
     const float density = GlyphDensity(size);
     // Where a glyph falls between pixels decides its picture, and a changing number moves its glyphs.
     const int shifts = _pixelExact && density == _density ? static_cast<int>(GlyphPositionsPerPixel) : 1;
+    const GlyphsMade offer{
+        &_cache,
+        _cache.LetGo(),
+        {face.Id(), Quantized(size * density, 4), Quantized(spread * density, 8), static_cast<std::uint32_t>(shifts)},
+        glyphs.size()};
+    if (made == offer) {
+        return;
+    }
+    made.reset();
     for (const std::uint32_t glyph : glyphs) {
-        for (int step = 0; step < shifts && _cache.TakesAhead(); ++step) {
+        for (int step = 0; step < shifts; ++step) {
+            if (!_cache.TakesAhead()) {
+                return;
+            }
             const float shift = static_cast<float>(step) / GlyphPositionsPerPixel;
             const PictureCache::Key key = GlyphKey(face, glyph, size * density, spread * density, shift);
-            if (!_cache.Has(key)) {
+            if (_cache.WantsAhead(key)) {
                 _cache.Ahead(key, [&face, glyph, pixels = size * density, spread = spread * density, shift](
                                       Vec2& origin) { return MakeGlyph(face, glyph, pixels, spread, shift, origin); });
+                return;
             }
         }
     }
+    made = offer;
 }
 
 float Painter::GlyphDensity(float size) const {

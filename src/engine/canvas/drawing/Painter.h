@@ -54,9 +54,21 @@ public:
     void Sector(const Picture& picture, const Box2& rect, float share, const Shade& shade);
     /// `spread` thickens the glyph on every side.
     void Glyph(const FontFace& face, std::uint32_t glyph, Vec2 pen, float size, float spread, const Color& color);
+    /// An offer of `GlyphsAhead` that found none of its pictures left to make.
+    struct GlyphsMade {
+        const PictureCache* Cache = nullptr;
+        std::uint64_t LetGo = 0;
+        std::array<std::uint32_t, 4> Offer{}; ///< The face, the size, the spread and the places between pixels.
+        std::size_t Glyphs = 0;
+
+        bool operator==(const GlyphsMade&) const = default;
+    };
     /// Offers the cache the pictures that `Glyph` would make for these glyphs of this size wherever they fall, for it
-    /// to make ahead (see `PictureCache::Ahead`). `face` must last until the frame's pictures are drawn.
-    void GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread);
+    /// to make ahead (see `PictureCache::Ahead`). `face` must last until the frame's pictures are drawn. `made`, kept
+    /// by the caller for the same glyphs, spares the offer its look at every picture once none is left to make, until
+    /// the cache lets pictures go or the offer changes.
+    void GlyphsAhead(const FontFace& face, std::span<const std::uint32_t> glyphs, float size, float spread,
+                     std::optional<GlyphsMade>& made);
 
 private:
     /// Pixels for each unit at which a glyph of this size is made: a large one is capped.

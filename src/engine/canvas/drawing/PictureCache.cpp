@@ -17,8 +17,11 @@ void PictureCache::BeginFrame() {
     ++_frame;
     _ahead.reset();
     _madeInFrame = false;
-    std::erase_if(_pictures,
-                  [this](const auto& picture) { return picture.second.Own && picture.second.LastFrame + 1 < _frame; });
+    if (std::erase_if(_pictures, [this](const auto& picture) {
+            return picture.second.Own && picture.second.LastFrame + 1 < _frame;
+        }) > 0) {
+        ++_letGo;
+    }
     // A single frame that needs several pages must not make every frame start afresh.
     if (std::exchange(_startedAfresh, false)) {
         _pagesOfOneFrame = std::max<std::size_t>(1, _pages.size());
@@ -29,11 +32,12 @@ void PictureCache::BeginFrame() {
         _shelves.clear();
         _refusedAhead.clear();
         _startedAfresh = true;
+        ++_letGo;
     }
 }
 
 void PictureCache::Ahead(const Key& key, std::function<Bitmap(Vec2&)> make) {
-    if (TakesAhead() && !Has(key) && !_refusedAhead.contains(key)) {
+    if (TakesAhead() && WantsAhead(key)) {
         _ahead = Offer{key, std::move(make)};
     }
 }

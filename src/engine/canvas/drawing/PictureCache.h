@@ -54,6 +54,11 @@ public:
     [[nodiscard]] bool TakesAhead() const { return !_ahead.has_value(); }
     /// Whether the picture has been made, and is not yet let go.
     [[nodiscard]] bool Has(const Key& key) const { return _pictures.contains(key); }
+    /// Whether an offer of this picture to `Ahead` would count: it is not made, nor refused since the cache started
+    /// afresh.
+    [[nodiscard]] bool WantsAhead(const Key& key) const { return !Has(key) && !_refusedAhead.contains(key); }
+    /// Grows whenever pictures are let go: while it stands still, what `Has` or `WantsAhead` said still holds.
+    [[nodiscard]] std::uint64_t LetGo() const { return _letGo; }
     /// Offers a picture that is likely to be shown soon, such as a digit of a number that counts up, to be made at the
     /// end of this frame if the frame makes no other picture, and fits where it would not start a page: so that the
     /// frame that first shows it need not make it, and no frame makes more than one ahead. Only the first offer of a
@@ -90,6 +95,7 @@ private:
 
     std::map<Key, Entry> _pictures;
     std::uint64_t _frame = 0;
+    std::uint64_t _letGo = 0;
     std::vector<std::shared_ptr<Texture>> _pages;
     std::vector<Shelf> _shelves; ///< Of the last page.
     std::size_t _pagesOfOneFrame = 1;

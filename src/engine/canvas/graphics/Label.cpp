@@ -133,14 +133,16 @@ void Label::OfferAhead(Painter& painter, const TextBlock& block) {
     }
     if (first->Face != std::exchange(_aheadFace, first->Face)) {
         _aheadGlyphs.clear();
+        _aheadMade = {};
         for (const ShapedGlyph& shaped : first->Face->Shape(Strings::ToUtf32(Ahead), false)) {
             _aheadGlyphs.push_back(shaped.Glyph);
         }
     }
     if (Shadow > 0 || Outline > 0) {
-        painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, (first->Weight + Outline) * first->Size);
+        painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, (first->Weight + Outline) * first->Size,
+                            _aheadMade[0]);
     }
-    painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, first->Weight * first->Size);
+    painter.GlyphsAhead(*first->Face, _aheadGlyphs, first->Size, first->Weight * first->Size, _aheadMade[1]);
 }
 
 void Label::PaintGlyphs(Painter& painter, const TextBlock& block, Vec2 origin, float spread,

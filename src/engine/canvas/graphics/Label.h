@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/drawing/Painter.h"
 #include "engine/canvas/graphics/Graphic.h"
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/canvas/layout/UIRect.h"
@@ -79,7 +80,8 @@ private:
     std::optional<Arranged> _arranged;
     std::array<std::optional<std::pair<TextFormat, Vec2>>, 2> _preferred; ///< Unbounded, and at a width.
     const FontFace* _aheadFace = nullptr;
-    std::vector<std::uint32_t> _aheadGlyphs; ///< Of `Ahead` in that face.
+    std::vector<std::uint32_t> _aheadGlyphs;                      ///< Of `Ahead` in that face.
+    std::array<std::optional<Painter::GlyphsMade>, 2> _aheadMade; ///< With the outline's spread, and without.
 };
 
 } // namespace kestrel::engine
