@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace kestrel::engine {
@@ -148,10 +149,14 @@ bool Display::IsOpen() {
     return PerGame<OpenDisplay>().Open;
 }
 
-std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, std::function<Bitmap()> icon) {
     LimitFillThreads();
+    std::future<Bitmap> picture;
+    if (icon) {
+        picture = std::async(std::launch::async, std::move(icon));
+    }
     auto surface = Surface::Start(true);
-    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE, icon);
+    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE, picture.valid() ? picture.get() : Bitmap());
     std::unique_ptr<Display> display(new Display(std::move(surface)));
     display->FollowWindowSize();
     return display;
