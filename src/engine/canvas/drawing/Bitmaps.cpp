@@ -3,6 +3,7 @@
 #include "engine/canvas/Box2.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kestrel::engine {
 namespace {
@@ -34,13 +35,14 @@ using Lanes = float __attribute__((ext_vector_type(4)));
 using ByteLanes = std::uint8_t __attribute__((ext_vector_type(4)));
 using IntLanes = std::int32_t __attribute__((ext_vector_type(4)));
 
-/// The pixel's colour with an alpha of 255.
-Lanes Opaque(const std::uint8_t* pixel) {
+/// The pixel's colour with an alpha of 255, times its own alpha and `weight`.
+Lanes Weighed(const std::uint8_t* pixel, float weight) {
     ByteLanes bytes;
     std::memcpy(&bytes, pixel, sizeof(bytes));
     Lanes lanes = __builtin_convertvector(bytes, Lanes);
+    const float alpha = lanes.w;
     lanes.w = 255;
-    return lanes;
+    return lanes * (alpha * weight);
 }
 
 /// Stores as `Store` above does, to the same bytes.
@@ -134,12 +136,17 @@ Bitmap Shrink(const Bitmap& source, int width, int height) {
         ForEachCovered(y, source.Height, height, [&](int sourceY, float share) {
             const float weight = share / (255 * 255);
             const std::uint8_t* pixel = source.At(0, sourceY);
+            if (std::exchange(first, false)) {
+                for (Lanes& sum : row) {
+                    sum = Weighed(pixel, weight);
+                    pixel += 4;
+                }
+                return;
+            }
             for (Lanes& sum : row) {
-                const Lanes weighed = Opaque(pixel) * (static_cast<float>(pixel[3]) * weight);
-                sum = first ? weighed : sum + weighed;
+                sum += Weighed(pixel, weight);
                 pixel += 4;
             }
-            first = false;
         });
         for (int x = 0; x < width; ++x) {
             Lanes color = 0;
