@@ -20,6 +20,8 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace kestrel {
@@ -86,7 +88,14 @@ TEST(Window, ARealPointerScrollsAndClicksACookedScene) {
     PerGame<Assets>().Files.Mount(cook.Package() / "content");
     PerGame<Assets>().Files.Add("fixture/Scene.template.json", cook.Sources.Bytes("fixture/Scene.template.json"));
 
+    unsetenv("XCOMPOSECACHE");
     WindowLoop window;
+    // Where libX11 keeps the table of compose sequences compiled: in the game's cache, in a folder that only its owner
+    // may write to, as libX11 takes no other.
+    const std::filesystem::path compose = data.Path() / "cache" / "compose";
+    const char* composeCache = std::getenv("XCOMPOSECACHE");
+    EXPECT_EQ(composeCache ? composeCache : "", compose.string());
+    EXPECT_EQ(std::filesystem::status(compose).permissions(), std::filesystem::perms::owner_all);
     const auto runUntil = [&](const std::function<bool()>& done) {
         for (int frame = 0; frame < 600 && !done(); ++frame) {
             window.RunFrame(false);

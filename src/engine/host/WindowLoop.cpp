@@ -19,12 +19,23 @@ namespace {
 
 std::atomic<bool> quitSignalled = false;
 
-/// A missing or unreadable icon costs the window only its picture.
-Bitmap LoadIcon(const std::string& address) {
+/// Read here, and decoded where the display calls it. A missing or unreadable icon costs the window only its picture,
+/// and `failure` says why.
+std::function<Bitmap()> LoadIcon(const std::string& address, std::string& failure) {
+    if (address.empty()) {
+        return {};
+    }
     try {
-        return address.empty() ? Bitmap() : Bitmap::DecodePng(PerGame<Assets>().Files.Bytes(address));
+        return [bytes = PerGame<Assets>().Files.Bytes(address), &failure] {
+            try {
+                return Bitmap::DecodePng(bytes);
+            } catch (const std::exception& error) {
+                failure = error.what();
+                return Bitmap();
+            }
+        };
     } catch (const std::exception& error) {
-        EngineLog::Warning("host", fmt::format("The window has no icon: {}", error.what()));
+        failure = error.what();
         return {};
     }
 }
@@ -47,7 +58,12 @@ void WindowLoop::CatchQuitSignals() {
 
 WindowLoop::WindowLoop() {
     Application& application = PerGame<Application>();
-    _display = Display::OpenWindow(application.ProductName, application.ScreenSize, LoadIcon(application.Icon));
+    std::string iconFailure;
+    _display =
+        Display::OpenWindow(application.ProductName, application.ScreenSize, LoadIcon(application.Icon, iconFailure));
+    if (!iconFailure.empty()) {
+        EngineLog::Warning("host", fmt::format("The window has no icon: {}", iconFailure));
+    }
     DescribeGraphics(_display->Graphics());
     PerGame<AudioEngine>().SetListener([] {
         const Camera* camera = Camera::Main();

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <thread>
 
 namespace kestrel::engine {
@@ -41,6 +43,29 @@ void LimitFillThreads() {
     constexpr unsigned FillThreads = 4;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, FillThreads);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+/// Opening a window's input method on X11 compiles the table of compose sequences, by which dead keys type accents,
+/// and that costs the start more than any other part of opening the window. libX11 keeps the compiled table in the
+/// folder that XCOMPOSECACHE names, and reads it there while the table is unchanged: one in the game's cache, for as
+/// long as the environment names none of its own. libX11 takes no folder that others may write to, and as root uses
+/// only the system's.
+void CacheComposeTable() {
+    // What this process set for an earlier game is replaced, as that game's folder may be gone.
+    static std::string set;
+    const char* chosen = std::getenv("XCOMPOSECACHE");
+    const std::filesystem::path& cache = PerGame<Application>().CacheFolder;
+    if ((chosen && chosen != set) || cache.empty()) {
+        return;
+    }
+    const std::filesystem::path folder = cache / "compose";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (!error) {
+        set = folder.string();
+        setenv("XCOMPOSECACHE", set.c_str(), 1);
+    }
 }
 
 } // namespace
@@ -148,10 +173,15 @@ bool Display::IsOpen() {
     return PerGame<OpenDisplay>().Open;
 }
 
-std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, const Bitmap& icon) {
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, std::function<Bitmap()> icon) {
     LimitFillThreads();
+    CacheComposeTable();
+    std::future<Bitmap> picture;
+    if (icon) {
+        picture = std::async(std::launch::async, std::move(icon));
+    }
     auto surface = Surface::Start(true);
-    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE, icon);
+    surface->Open(title, FittedToScreen(size), SDL_WINDOW_RESIZABLE, picture.valid() ? picture.get() : Bitmap());
     std::unique_ptr<Display> display(new Display(std::move(surface)));
     display->FollowWindowSize();
     return display;

@@ -4,6 +4,7 @@
 #include "engine/base/Math.h"
 #include "engine/render/Bitmap.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,10 @@ class Display {
 public:
     /// A resizable window of this size, or as much of it as fits the screen; it starts SDL's video and events, which
     /// the host polls. Sets `Application::ScreenSize`. Throws DisplayException.
-    /// An empty `icon` leaves the system's own.
+    /// `icon` gives the window's picture, and is called on a thread of its own while the video starts, which takes
+    /// longer; an empty picture, or none, leaves the system's own.
     [[nodiscard]] static std::unique_ptr<Display> OpenWindow(const std::string& title, glm::ivec2 size,
-                                                             const Bitmap& icon = {});
+                                                             std::function<Bitmap()> icon = {});
     /// Needs no display, and draws at `Application::ScreenSize`. Throws DisplayException.
     [[nodiscard]] static std::unique_ptr<Display> OpenOffscreen();
     ~Display();

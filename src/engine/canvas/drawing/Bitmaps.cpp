@@ -2,6 +2,9 @@
 
 #include "engine/canvas/Box2.h"
 
+#include <cstring>
+#include <utility>
+
 namespace kestrel::engine {
 namespace {
 
@@ -23,6 +26,30 @@ float Coverage(Vec2 point, const Box2& box, float radius) {
     const Vec2 corner = glm::abs(point - box.Center()) - half + radius;
     const float distance = glm::length(glm::max(corner, 0.0f)) + std::min(std::max(corner.x, corner.y), 0.0f) - radius;
     return Clamp01(0.5f - distance);
+}
+
+/// Four floats that the compiler keeps in one register. An operation on them does in each what the same operation on
+/// a Vec4 does in each of its fields, to the same bits, in one instruction for all four, where a Vec4 here takes one
+/// for each: the start's first frame shrinks its logo and its backdrop's skylines.
+using Lanes = float __attribute__((ext_vector_type(4)));
+using ByteLanes = std::uint8_t __attribute__((ext_vector_type(4)));
+using IntLanes = std::int32_t __attribute__((ext_vector_type(4)));
+
+/// The pixel's colour with an alpha of 255, times its own alpha and `weight`.
+Lanes Weighed(const std::uint8_t* pixel, float weight) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, pixel, sizeof(bytes));
+    Lanes lanes = __builtin_convertvector(bytes, Lanes);
+    const float alpha = lanes.w;
+    lanes.w = 255;
+    return lanes * (alpha * weight);
+}
+
+/// Stores as `Store` above does, to the same bytes.
+void Store(std::uint8_t* pixel, Lanes rgba) {
+    const Lanes value = __builtin_elementwise_min(__builtin_elementwise_max(rgba, Lanes(0)), Lanes(1)) * 255.0f + 0.5f;
+    const ByteLanes bytes = __builtin_convertvector(__builtin_convertvector(value, IntLanes), ByteLanes);
+    std::memcpy(pixel, &bytes, sizeof(bytes));
 }
 
 /// Calls `add` with each of `from` cells that cell `index` of `to` covers, and the share that it has in it.
@@ -100,24 +127,36 @@ Bitmap Shrink(const Bitmap& source, int width, int height) {
     }
     firstCell.push_back(cells.size());
 
+    // The first row that a new row covers sets the sums, rather than add to sums set to zero: a sum and zero add up
+    // to the sum.
     Bitmap bitmap(width, height);
-    std::vector<Vec4> row(source.Width);
+    std::vector<Lanes> row(source.Width);
     for (int y = 0; y < height; ++y) {
-        std::ranges::fill(row, Vec4(0));
+        bool first = true;
         ForEachCovered(y, source.Height, height, [&](int sourceY, float share) {
             const float weight = share / (255 * 255);
             const std::uint8_t* pixel = source.At(0, sourceY);
-            for (Vec4& sum : row) {
-                sum += Vec4(pixel[0], pixel[1], pixel[2], 255) * (static_cast<float>(pixel[3]) * weight);
+            if (std::exchange(first, false)) {
+                for (Lanes& sum : row) {
+                    sum = Weighed(pixel, weight);
+                    pixel += 4;
+                }
+                return;
+            }
+            for (Lanes& sum : row) {
+                sum += Weighed(pixel, weight);
                 pixel += 4;
             }
         });
         for (int x = 0; x < width; ++x) {
-            Vec4 color(0);
+            Lanes color = 0;
             for (std::size_t cell = firstCell[x]; cell < firstCell[x + 1]; ++cell) {
                 color += row[cells[cell].Index] * cells[cell].Share;
             }
-            Store(bitmap, x, y, color.a > 0 ? Vec3(color) / color.a : Vec3(0), color.a);
+            // A clear pixel stays as the new picture starts.
+            if (color.w > 0) {
+                Store(bitmap.At(x, y), color / Lanes{color.w, color.w, color.w, 1});
+            }
         }
     }
     return bitmap;
