@@ -25,13 +25,15 @@ public:
     /// Those that it was made from; none for a blank texture or a render texture.
     [[nodiscard]] Bitmap Pixels() const;
     /// The same halved as often as they stay at least `width` by `height`, for making a smaller picture of them. A
-    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size.
+    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size;
+    /// those of a picture held by `Prefetch` are kept with it.
     [[nodiscard]] std::shared_ptr<const Bitmap> PixelsForAtLeast(int width, int height) const;
     /// Starts decoding them on a thread of their own, so that the first drawing finds them ready: for what the first
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.
     /// With `hold`, the pixels serve every drawing until `DropPrefetched`, rather than only the first: for a picture
-    /// that grows in through sizes that none of the recent pictures keep.
+    /// that grows in through sizes that none of the recent pictures keep. Its halvings are made on the same thread
+    /// and held with it, a third more memory, so that growing through sizes never halves it in the frame.
     void Prefetch(bool hold = false) const;
     /// Lets go of pixels that `Prefetch` decoded and no drawing has taken (or that it holds), as when what they were
     /// for was not shown or is over.
@@ -58,8 +60,18 @@ protected:
 private:
     friend class GpuResources;
 
+    /// Pixels decoded ahead.
+    struct Decoded {
+        Bitmap Whole;
+        /// `[i]` halved i + 1 times, for a picture that is held: made on the decoding thread, or as first wanted
+        /// where the picture came to be held only after its decoding had begun.
+        std::vector<std::shared_ptr<const Bitmap>> Halvings;
+    };
+
     static std::uint64_t NextId();
     [[nodiscard]] Bitmap Decode() const;
+    /// Makes those of `held`'s halvings that it lacks, down to `halvings`.
+    static void HalveTo(Decoded& held, int halvings);
 
     struct Patch {
         int X;
@@ -71,7 +83,7 @@ private:
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
-    mutable std::shared_future<std::shared_ptr<Bitmap>> _prefetched;
+    mutable std::shared_future<std::shared_ptr<Decoded>> _prefetched;
     mutable bool _holdsPrefetched = false;
     mutable std::vector<Patch> _patches;
 };
