@@ -63,6 +63,13 @@ void FeedbackSpawner::PrefetchPictures(bool running) {
     }
 }
 
+void FeedbackSpawner::Prefetch(const std::shared_ptr<Sprite>& sprite) {
+    if (sprite && _picturesPrefetched && Display::IsOpen()) {
+        sprite->Picture().Prefetch(true);
+        _prefetched.push_back(sprite);
+    }
+}
+
 void FeedbackSpawner::TearDown() {
     PrefetchPictures(false);
     _perkTriggeredEvents.clear();
