@@ -79,10 +79,10 @@ int Texture::DecodedOnTheSpot() {
     return decodedOnTheSpot.load();
 }
 
-void Texture::Prefetch(bool hold) const {
+void Texture::Prefetch(bool hold, bool halveAhead) const {
     _holdsPrefetched = _holdsPrefetched || (hold && !_png.empty());
     if (!_png.empty() && !_prefetched.valid()) {
-        _prefetched = std::async(std::launch::async, [this, halve = _holdsPrefetched] {
+        _prefetched = std::async(std::launch::async, [this, halve = _holdsPrefetched && halveAhead] {
                           auto decoded = std::make_shared<Decoded>(Decoded{.Whole = Decode()});
                           if (halve) {
                               HalveTo(*decoded, std::bit_width(static_cast<unsigned>(std::min(_width, _height))) - 1);

@@ -32,9 +32,10 @@ public:
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.
     /// With `hold`, the pixels serve every drawing until `DropPrefetched`, rather than only the first: for a picture
-    /// that grows in through sizes that none of the recent pictures keep. Its halvings are made on the same thread
-    /// and held with it, a third more memory, so that growing through sizes never halves it in the frame.
-    void Prefetch(bool hold = false) const;
+    /// that grows in through sizes that none of the recent pictures keep; the halvings that drawings ask for are held
+    /// with it. With `halveAhead` too, all its halvings are made on the same thread, a third more memory, so that one
+    /// that grows through sizes never halves itself in the frames that show it.
+    void Prefetch(bool hold = false, bool halveAhead = false) const;
     /// Lets go of pixels that `Prefetch` decoded and no drawing has taken (or that it holds), as when what they were
     /// for was not shown or is over.
     void DropPrefetched() const {
@@ -63,8 +64,8 @@ private:
     /// Pixels decoded ahead.
     struct Decoded {
         Bitmap Whole;
-        /// `[i]` halved i + 1 times, for a picture that is held: made on the decoding thread, or as first wanted
-        /// where the picture came to be held only after its decoding had begun.
+        /// `[i]` halved i + 1 times, for a picture that is held: made on the decoding thread where they are wanted
+        /// ahead, and otherwise as each is first wanted.
         std::vector<std::shared_ptr<const Bitmap>> Halvings;
     };
 

@@ -149,17 +149,17 @@ TEST(TexturePixels, OneHeldAfterDecodingAheadGrowsInThroughItsHalvingsWithoutDec
         picture.Pixels[pixel] = static_cast<std::uint8_t>(pixel / 4 % 253);
         picture.Pixels[pixel + 3] = static_cast<std::uint8_t>(pixel / 4 % 7 * 40);
     }
-    // Held from the start, its halvings are made as it is decoded; held only later, as they are first wanted.
-    for (const bool heldAtOnce : {true, false}) {
+    // Its halvings made as it is decoded, or as each is first wanted, held later or from the start.
+    for (const bool aheadAndAtOnce : {true, false}) {
         const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
-        texture->Prefetch(heldAtOnce);
+        texture->Prefetch(aheadAndAtOnce, aheadAndAtOnce);
         texture->Prefetch(true);
         const int decoded = Texture::DecodedOnTheSpot();
         const std::size_t recentBytes = PerGame<RecentBitmaps>().Bytes();
         Bitmap expected = picture;
         for (const int width : {64, 32, 16, 8, 4, 2}) {
             const auto pixels = texture->PixelsForAtLeast(width, 1);
-            EXPECT_EQ(pixels->Pixels, expected.Pixels) << width << (heldAtOnce ? "" : ", held later");
+            EXPECT_EQ(pixels->Pixels, expected.Pixels) << width << (aheadAndAtOnce ? "" : ", held later");
             EXPECT_EQ(texture->PixelsForAtLeast(width, 1), pixels) << "held with the texture";
             expected = expected.Halved();
         }
