@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <utility>
 
 namespace kestrel::engine {
 namespace {
@@ -64,10 +66,10 @@ Bitmap Texture::Pixels() const {
     }
     if (_prefetched.valid()) {
         if (_holdsPrefetched) {
-            return *_prefetched.get();
+            return _prefetched.get()->Whole;
         }
         // Taken, the pixels decoded ahead have no other reader: they move rather than be copied.
-        return std::move(*std::exchange(_prefetched, {}).get());
+        return std::move(std::exchange(_prefetched, {}).get()->Whole);
     }
     ++decodedOnTheSpot;
     return Decode();
@@ -77,10 +79,23 @@ int Texture::DecodedOnTheSpot() {
     return decodedOnTheSpot.load();
 }
 
-void Texture::Prefetch(bool hold) const {
+void Texture::Prefetch(bool hold, bool halveAhead) const {
     _holdsPrefetched = _holdsPrefetched || (hold && !_png.empty());
     if (!_png.empty() && !_prefetched.valid()) {
-        _prefetched = std::async(std::launch::async, [this] { return std::make_shared<Bitmap>(Decode()); }).share();
+        _prefetched = std::async(std::launch::async, [this, halve = _holdsPrefetched && halveAhead] {
+                          auto decoded = std::make_shared<Decoded>(Decoded{.Whole = Decode()});
+                          if (halve) {
+                              HalveTo(*decoded, std::bit_width(static_cast<unsigned>(std::min(_width, _height))) - 1);
+                          }
+                          return decoded;
+                      }).share();
+    }
+}
+
+void Texture::HalveTo(Decoded& held, int halvings) {
+    while (std::cmp_less(held.Halvings.size(), halvings)) {
+        const Bitmap& larger = held.Halvings.empty() ? held.Whole : *held.Halvings.back();
+        held.Halvings.push_back(std::make_shared<const Bitmap>(larger.Halved()));
     }
 }
 
@@ -101,6 +116,14 @@ std::shared_ptr<const Bitmap> Texture::PixelsForAtLeast(int width, int height) c
     if (_png.empty() && halvings == 0) {
         // Held by the texture itself.
         return {std::shared_ptr<const Bitmap>(), &_bitmap};
+    }
+    if (_holdsPrefetched && _prefetched.valid()) {
+        const std::shared_ptr<Decoded>& held = _prefetched.get();
+        if (halvings == 0) {
+            return {held, &held->Whole};
+        }
+        HalveTo(*held, halvings);
+        return held->Halvings[static_cast<std::size_t>(halvings - 1)];
     }
     RecentBitmaps& recent = PerGame<RecentBitmaps>();
     // Kept halved, they take a quarter of the memory for each halving and are quicker to shrink further.

@@ -25,14 +25,17 @@ public:
     /// Those that it was made from; none for a blank texture or a render texture.
     [[nodiscard]] Bitmap Pixels() const;
     /// The same halved as often as they stay at least `width` by `height`, for making a smaller picture of them. A
-    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size.
+    /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size;
+    /// those of a picture held by `Prefetch` are kept with it.
     [[nodiscard]] std::shared_ptr<const Bitmap> PixelsForAtLeast(int width, int height) const;
     /// Starts decoding them on a thread of their own, so that the first drawing finds them ready: for what the first
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.
     /// With `hold`, the pixels serve every drawing until `DropPrefetched`, rather than only the first: for a picture
-    /// that grows in through sizes that none of the recent pictures keep.
-    void Prefetch(bool hold = false) const;
+    /// that grows in through sizes that none of the recent pictures keep; the halvings that drawings ask for are held
+    /// with it. With `halveAhead` too, all its halvings are made on the same thread, a third more memory, so that one
+    /// that grows through sizes never halves itself in the frames that show it.
+    void Prefetch(bool hold = false, bool halveAhead = false) const;
     /// Lets go of pixels that `Prefetch` decoded and no drawing has taken (or that it holds), as when what they were
     /// for was not shown or is over.
     void DropPrefetched() const {
@@ -58,8 +61,18 @@ protected:
 private:
     friend class GpuResources;
 
+    /// Pixels decoded ahead.
+    struct Decoded {
+        Bitmap Whole;
+        /// `[i]` halved i + 1 times, for a picture that is held: made on the decoding thread where they are wanted
+        /// ahead, and otherwise as each is first wanted.
+        std::vector<std::shared_ptr<const Bitmap>> Halvings;
+    };
+
     static std::uint64_t NextId();
     [[nodiscard]] Bitmap Decode() const;
+    /// Makes those of `held`'s halvings that it lacks, down to `halvings`.
+    static void HalveTo(Decoded& held, int halvings);
 
     struct Patch {
         int X;
@@ -71,7 +84,7 @@ private:
     std::string _png;
     std::string _file;
     Bitmap _bitmap;
-    mutable std::shared_future<std::shared_ptr<Bitmap>> _prefetched;
+    mutable std::shared_future<std::shared_ptr<Decoded>> _prefetched;
     mutable bool _holdsPrefetched = false;
     mutable std::vector<Patch> _patches;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Display.h"
 #include "engine/render/RenderWorld.h"
 #include "gamedata/DataTags.h"
 #include "run/flow/ConvertToEntity.h"
@@ -52,6 +53,19 @@ void GlobalShaderSystem::Run(EcsSystems&) {
                                  !event.DisableOverride);
     }
     GlobalShaderState& state = _state.Get();
+    if (!_picturesPrefetched && Display::IsOpen()) {
+        // A look's reflections are first drawn in the frame that blends it in, as a district begins: decoded now and
+        // held, so that no such frame waits for their decoding. They are a few pixels each.
+        _picturesPrefetched = true;
+        for (const auto& mapping : state.Mapping) {
+            for (const std::shared_ptr<Texture>& picture :
+                 {mapping.Values->ReflectionTexture, mapping.Values->GlassReflectionTexture}) {
+                if (picture) {
+                    picture->Prefetch(true);
+                }
+            }
+        }
+    }
     GlobalShaderBlendState& blend = state.Blend;
     if (!std::exchange(blend.Applied, true) && blend.Kind == GlobalShaderBlendKind::Fixed) {
         GlobalShaderValues::ApplyValues(*state.Light, *blend.Fixed.Src);

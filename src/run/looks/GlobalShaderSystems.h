@@ -37,6 +37,7 @@ private:
     EcsShared<SharedData> _shared{this};
     EcsSingleton<GlobalShaderState> _state{this};
     GlobalShaderHelper _looks{this};
+    bool _picturesPrefetched = false;
 };
 
 /// Switches to the menu's look each time the home screen's run becomes ready.

@@ -142,20 +142,34 @@ TEST(TexturePixels, OneTooLargeToKeepWholeIsKeptAtItsLargestHalvingThatFitsAndSh
     EXPECT_EQ(recent.Bytes() - before, halfBytes + quarter->Pixels.size() + eighth->Pixels.size());
 }
 
-TEST(TexturePixels, OneHeldAfterDecodingAheadGrowsInThroughLargerSizesUntilItIsLetGo) {
+TEST(TexturePixels, OneHeldAfterDecodingAheadGrowsInThroughItsHalvingsWithoutDecodingOrKeepingThemElsewhere) {
     TestRuntime runtime;
-    Bitmap picture(64, 64);
-    picture.Pixels[3] = 255;
-    const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
-    texture->Prefetch(true);
-    const int decoded = Texture::DecodedOnTheSpot();
-    for (const int side : {8, 16, 32, 64}) {
-        EXPECT_EQ(texture->PixelsForAtLeast(side, side)->Width, side);
+    Bitmap picture(64, 32);
+    for (std::size_t pixel = 0; pixel < picture.Pixels.size(); pixel += 4) {
+        picture.Pixels[pixel] = static_cast<std::uint8_t>(pixel / 4 % 253);
+        picture.Pixels[pixel + 3] = static_cast<std::uint8_t>(pixel / 4 % 7 * 40);
     }
-    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded);
-    texture->DropPrefetched();
-    EXPECT_EQ(texture->Pixels().Pixels, picture.Pixels);
-    EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded + 1) << "decoded anew once let go";
+    // Its halvings made as it is decoded, or as each is first wanted, held later or from the start.
+    for (const bool aheadAndAtOnce : {true, false}) {
+        const auto texture = Texture::FromPng(picture.EncodePng(), "Icon.png");
+        texture->Prefetch(aheadAndAtOnce, aheadAndAtOnce);
+        texture->Prefetch(true);
+        const int decoded = Texture::DecodedOnTheSpot();
+        const std::size_t recentBytes = PerGame<RecentBitmaps>().Bytes();
+        Bitmap expected = picture;
+        for (const int width : {64, 32, 16, 8, 4, 2}) {
+            const auto pixels = texture->PixelsForAtLeast(width, 1);
+            EXPECT_EQ(pixels->Pixels, expected.Pixels) << width << (aheadAndAtOnce ? "" : ", held later");
+            EXPECT_EQ(texture->PixelsForAtLeast(width, 1), pixels) << "held with the texture";
+            expected = expected.Halved();
+        }
+        EXPECT_EQ(texture->PixelsForAtLeast(1, 1)->Width, 2) << "no halving below a side of one";
+        EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded);
+        EXPECT_EQ(PerGame<RecentBitmaps>().Bytes(), recentBytes);
+        texture->DropPrefetched();
+        EXPECT_EQ(texture->PixelsForAtLeast(64, 32)->Pixels, picture.Pixels);
+        EXPECT_EQ(Texture::DecodedOnTheSpot(), decoded + 1) << "decoded anew once let go";
+    }
 }
 
 TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
@@ -171,6 +185,10 @@ TEST(TexturePixels, PrefetchedAreTheDecodedOnesAndAFaultStillNamesTheFile) {
     torn->Prefetch();
     EXPECT_THAT([&] { (void)torn->Pixels(); },
                 testing::ThrowsMessage<ContentException>(testing::StartsWith("Torn.png: ")));
+    const auto tornHeld = Texture::FromPng(picture.EncodePng().substr(0, 40), "TornHeld.png");
+    tornHeld->Prefetch(true);
+    EXPECT_THAT([&] { (void)tornHeld->PixelsForAtLeast(1, 1); },
+                testing::ThrowsMessage<ContentException>(testing::StartsWith("TornHeld.png: ")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/pools/Pool.h"
 #include "economy/boards/BoardsConfig.h"
 #include "engine/assets/Assets.h"
+#include "engine/render/Texture.h"
 #include "gamedata/DataTags.h"
 #include "play/support/FixtureRun.h"
 #include "run/boards/BoardComponents.h"
@@ -109,6 +110,21 @@ TEST_F(RunDisplay, LeavesNothingBehindForTheNextRun) {
     EXPECT_EQ(Count<PowerUpDurationWidgetComponent>(), bars);
     EXPECT_EQ(Count<PoolComponent>(), 0);
     EXPECT_EQ(play.Text("scoreText"), "0");
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
+// The board's icon reaches the display only once the board has loaded, after the run has begun.
+TEST(DrawnRunDisplay, DecodesNoPictureOnTheSpotAsTheRunBegins) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions options = Play::Options(saves);
+    options.Render = true;
+    Play play(options);
+    play.ReachHome();
+    play.StartRun();
+    const int decoded = engine::Texture::DecodedOnTheSpot();
+    play.Step(120);
+    EXPECT_EQ(engine::Texture::DecodedOnTheSpot(), decoded);
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 

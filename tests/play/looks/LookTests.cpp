@@ -1,6 +1,7 @@
 #include "engine/base/Files.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Texture.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
 #include "run/looks/GlobalShaderState.h"
@@ -37,6 +38,23 @@ TEST(Looks, HomeAndTheRunEachShowTheirLookOfTheDistrictWithinTheBudget) {
         play.Step(60);
         expectLook(DataTag::None);
     }
+}
+
+// A district's look is first drawn in the frame that blends it in, which waited for its reflections to be decoded.
+TEST(Looks, EachLooksReflectionsAreDecodedAheadOfTheFrameThatFirstDrawsThem) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(saves);
+    play.ReachHome();
+    play.Shot(saves.Path() / "look.png");
+    play.Step(1);
+    const run::GlobalShaderState& state = EcsSingleton<run::GlobalShaderState>(play.World()).Get();
+    const int decoded = engine::Texture::DecodedOnTheSpot();
+    for (const auto& look : state.Mapping) {
+        run::GlobalShaderValues::ApplyValues(*state.Light, *look.Values);
+        play.Shot(saves.Path() / "look.png");
+    }
+    EXPECT_EQ(engine::Texture::DecodedOnTheSpot(), decoded);
 }
 
 /// The pixels that differ between two pictures by more than a trace.

@@ -43,11 +43,12 @@ void RawImage::Paint(Painter& painter, const Box2& rect) {
     }
 }
 
-std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive, bool hold) {
+std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive, bool hold,
+                                                     bool halveAhead) {
     std::vector<std::shared_ptr<Sprite>> sprites;
     const auto prefetch = [&](const std::shared_ptr<Sprite>& sprite) {
         if (sprite) {
-            sprite->Picture().Prefetch(hold);
+            sprite->Picture().Prefetch(hold, halveAhead);
             sprites.push_back(sprite);
         }
     };

@@ -27,9 +27,10 @@ public:
 
 /// Starts decoding the sprites of the images and particles in and below `root` (see `Texture::Prefetch`): with
 /// `includeInactive` also those that are hidden beneath it, and otherwise only those that show once `root` itself does.
-/// Gives the sprites, whose pictures' `DropPrefetched` lets go of what no drawing took.
+/// Gives the sprites, whose pictures' `DropPrefetched` lets go of what no drawing took. `hold` and `halveAhead` are
+/// those of `Texture::Prefetch`.
 std::vector<std::shared_ptr<Sprite>> PrefetchSprites(const SceneObject& root, bool includeInactive = true,
-                                                     bool hold = false);
+                                                     bool hold = false, bool halveAhead = false);
 
 /// Shows a texture as it is, such as one that a camera draws into. Without one it draws nothing.
 class RawImage : public Graphic {

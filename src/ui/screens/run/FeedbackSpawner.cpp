@@ -23,7 +23,7 @@ void FeedbackSpawner::PrewarmPools(ScreenRun& screen) {
     const ScreenRun::FeedbackSetup& setup = screen.Feedback();
     for (const Ref<SceneObject>& widget :
          {setup.ScoreFeedbackTemplate, setup.MultiplierFeedbackTemplate, setup.SecretStarFeedbackTemplate,
-          setup.PowerUpTemplate, setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
+          setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
         _pool->Prewarm(widget, *_cachedContext);
     }
 }
@@ -43,23 +43,34 @@ void FeedbackSpawner::PrefetchPictures(bool running) {
     if (!_screen || !Display::IsOpen()) {
         return;
     }
+    const ScreenRun::FeedbackSetup& setup = _screen->Feedback();
+    // A power-up's icon, glow and burst of rays grow in through many sizes in a few frames: their halvings are made
+    // ahead too.
+    if (setup.PowerUpTemplate) {
+        std::ranges::move(PrefetchSprites(*setup.PowerUpTemplate, true, true, true), std::back_inserter(_prefetched));
+        if (const Ref<PowerupFeedbackWidget> powerups = setup.PowerUpTemplate->GetComponent<PowerupFeedbackWidget>()) {
+            for (const std::shared_ptr<Sprite>& sprite : powerups->Sprites()) {
+                sprite->Picture().Prefetch(true, true);
+                _prefetched.push_back(sprite);
+            }
+        }
+    }
     // The screen's own too: the recent pictures do not keep those that it shows only later, or at sizes that change
     // (the counter's coin, the board's finger and sparkles), once a run has gone on for a while.
     std::ranges::move(PrefetchSprites(_screen->Object(), true, true), std::back_inserter(_prefetched));
-    const ScreenRun::FeedbackSetup& setup = _screen->Feedback();
     for (const Ref<SceneObject>& widget :
          {setup.ScoreFeedbackTemplate, setup.MultiplierFeedbackTemplate, setup.SecretStarFeedbackTemplate,
-          setup.PowerUpTemplate, setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
+          setup.PerkTriggerTemplate, setup.BoardPerkFeedback, setup.KeyFeedback}) {
         if (widget) {
             std::ranges::move(PrefetchSprites(*widget, true, true), std::back_inserter(_prefetched));
         }
     }
-    if (const Ref<PowerupFeedbackWidget> powerups =
-            setup.PowerUpTemplate ? setup.PowerUpTemplate->GetComponent<PowerupFeedbackWidget>() : nullptr) {
-        for (const std::shared_ptr<Sprite>& sprite : powerups->Sprites()) {
-            sprite->Picture().Prefetch(true);
-            _prefetched.push_back(sprite);
-        }
+}
+
+void FeedbackSpawner::Prefetch(const std::shared_ptr<Sprite>& sprite) {
+    if (sprite && _picturesPrefetched && Display::IsOpen()) {
+        sprite->Picture().Prefetch(true);
+        _prefetched.push_back(sprite);
     }
 }
 

@@ -20,6 +20,9 @@ public:
     void PrewarmPools(ScreenRun& screen);
     void Update(EcsWorld& world, SharedData& shared);
     void TearDown();
+    /// Starts decoding a picture that the run's screen is given once the run has begun (the board's icon, once the
+    /// board has loaded), and holds it until the run is over as it does those of the screen.
+    void Prefetch(const std::shared_ptr<Sprite>& sprite);
 
 private:
     static constexpr float ScoreVisualDelay = 0.04f;

@@ -43,7 +43,10 @@ void ScreenRunSystem::Init(EcsSystems&) {
 void ScreenRunSystem::Run(EcsSystems&) {
     const std::optional<Entity> player = FindPlayer();
     for (const Entity entity : World().Filter<BoardSpriteUpdateComponent>()) {
-        _screen->SetBoardSprite(World().Pop<BoardSpriteUpdateComponent>(entity)->Sprite);
+        const std::shared_ptr<Sprite> sprite = World().Pop<BoardSpriteUpdateComponent>(entity)->Sprite;
+        // Decoded while the frame's other work goes on, rather than where the drawing first asks for it.
+        _feedback.Prefetch(sprite);
+        _screen->SetBoardSprite(sprite);
     }
     _feedback.Update(World(), *_shared);
     _screen->UpdateRunData(_shared->Run);
