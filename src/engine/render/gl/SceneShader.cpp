@@ -101,9 +101,11 @@ void main() {
     vec4 base = paint * tint * surface[0];
     bool unlit = finish == Glow || finish > Window || surface[1].z > 0.0;
     vec3 rgb = unlit ? base.rgb : illuminate(base.rgb, normal, toEye, height, finish, character);
+#if SHINES
     // See-through glass is clear where it faces the camera, like a soap bubble.
     float edge = 1.0 - abs(dot(normal, toEye));
     base.a = finish == Glass && base.a < 1.0 ? saturate(base.a * (0.15 + 3.0 * edge * edge)) : base.a;
+#endif
     rgb = mix(rgb, overrideColor.rgb, overrideColor.a * 0.08);
     rgb = mix(rgb, vec3(0.09, 0.1, 0.2), surface[2].y * 0.92);
 
