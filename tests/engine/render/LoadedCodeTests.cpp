@@ -91,5 +91,22 @@ TEST(LoadedCode, AllIsLetGoOfAndWhatRunsComesBack) {
     EXPECT_GT(*ResidentCode("/"), kept);
 }
 
+TEST(LoadedCode, WhatTheStartRanIsLetGoOfAsTheFirstCameraIsDrawn) {
+    TestRuntime game;
+    PerGame<Application>().ScreenSize = {16, 16};
+    std::unique_ptr<Display> screen = Display::OpenOffscreen();
+    // The start decodes pictures, which no drawing of a camera does.
+    std::ignore = Bitmap::DecodePng(Bitmap(64, 64).EncodePng());
+    const int decoding = ResidentCode("/libpng").value_or(0);
+    ASSERT_GT(decoding, 0);
+
+    Ref<Camera> eye = SceneObject::Create("Camera")->AddComponent<Camera>();
+    eye->FieldOfView = 90;
+    eye->Clear = CameraClear::Color;
+    const Ref<SceneObject> square = Square();
+    EXPECT_EQ(Middle(screen->Capture()), (glm::ivec3{255, 0, 0}));
+    EXPECT_LT(ResidentCode("/libpng").value_or(0), decoding);
+}
+
 } // namespace
 } // namespace kestrel::engine

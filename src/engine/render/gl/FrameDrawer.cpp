@@ -2,6 +2,7 @@
 
 #include "engine/base/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LoadedCode.h"
 #include "engine/render/QualitySettings.h"
 
 #include <bit>
@@ -62,10 +63,7 @@ void FrameDrawer::Draw(glm::ivec2 size, bool hurried) {
         GpuObject& target = _resources.TargetOf(texture, UsefulSize(texture, size));
         // A picture that would come out as it stands is kept. Several cameras that share one texture draw it together.
         const bool alone = std::ranges::count(studios, studio->TargetTexture, &Camera::TargetTexture) == 1;
-        if (!_scene) {
-            _scene.emplace(_resources);
-        }
-        _scene->Gather(*studio, pipeline.Shadows);
+        Scene().Gather(*studio, pipeline.Shadows);
         const std::uint64_t digest = alone ? Combine(_scene->Digest(), pipeline) : 0;
         if (digest != 0 && digest == target.Content) {
             continue;
@@ -120,8 +118,8 @@ void FrameDrawer::DrawCameras(std::span<const Camera* const> cameras, GLuint fra
     const RenderPipeline& pipeline = *PerGame<QualitySettings>().Pipeline();
     const int samples = pipeline.SmoothEdges ? 4 : 0;
     const bool filtered = samples == 0 && pipeline.EdgeFilter;
-    if (!_scene && !cameras.empty()) {
-        _scene.emplace(_resources);
+    if (!cameras.empty()) {
+        Scene();
     }
     // A screen is opaque, so its alpha is free to carry what the filter reads.
     const bool brightnessInAlpha =
@@ -189,10 +187,7 @@ bool FrameDrawer::DrawStill(std::span<const Camera* const> cameras, GLuint frame
         return false;
     }
     const Camera& camera = *cameras.front();
-    if (!_scene) {
-        _scene.emplace(_resources);
-    }
-    _scene->Gather(camera, pipeline.Shadows);
+    Scene().Gather(camera, pipeline.Shadows);
     const bool brightnessInAlpha = _scene->KeepsBrightness();
     const std::uint64_t look = Combine(_scene->LookDigest(), pipeline);
     if (look != std::exchange(_lastLook, look)) {
@@ -335,6 +330,17 @@ void FrameDrawer::Compose(const Backdrop& backdrop, const GpuObject* ownScreen, 
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     Bind(ownScreen ? ownScreen->Framebuffer : 0, size);
+}
+
+SceneDrawer& FrameDrawer::Scene() {
+    if (!_scene) {
+        // The first camera is drawn once the start has loaded what its screen shows. The code of that loading lies
+        // unused from then on, and would stay under the compiler's code that the first scene's compiles map, where
+        // the process's memory peaks; what drawing runs is mapped again as it runs.
+        LoadedCode::LetGoOfAll();
+        _scene.emplace(_resources);
+    }
+    return *_scene;
 }
 
 void FrameDrawer::ForgetStill() {

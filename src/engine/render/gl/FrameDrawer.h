@@ -38,6 +38,8 @@ private:
     /// nothing, where neither can be done.
     bool DrawStill(std::span<const Camera* const> cameras, GLuint framebuffer, glm::ivec2 size,
                    std::optional<Backdrop>& backdrop);
+    /// Made for the first camera, as it is drawn.
+    SceneDrawer& Scene();
     void ForgetStill();
     /// Puts the UI over `backdrop` on the screen, `ownScreen` or else the window's: again only where either has changed
     /// since the frame before.
