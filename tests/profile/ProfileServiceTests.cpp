@@ -137,10 +137,11 @@ TEST_F(ProfileServiceTest, LevelsAreTakenOneAtATime) {
     EXPECT_EQ(levels.LevelIndex(), 0);
     EXPECT_EQ(levels.CalculateNextLevel(0, 350), (IPlayerLevelService::NextLevel{2, 300}));
     EXPECT_EQ(levels.CalculateNextLevel(0, 100), (IPlayerLevelService::NextLevel{1, 100}));
-    // A bar shows the pending levels taken, and at the last one the experience that is left.
-    EXPECT_EQ(levels.RolledOver(0, 99), (IPlayerLevelService::LevelProgress{0, 99, 100}));
-    EXPECT_EQ(levels.RolledOver(0, 150), (IPlayerLevelService::LevelProgress{1, 50, 200}));
-    EXPECT_EQ(levels.RolledOver(0, 350), (IPlayerLevelService::LevelProgress{2, 50, 0}));
+    // A bar stands full at its level until the level is taken, and at the last level shows what is gathered.
+    EXPECT_EQ(levels.HeldAtLevel(0, 99), (IPlayerLevelService::LevelProgress{0, 99, 100}));
+    EXPECT_EQ(levels.HeldAtLevel(0, 350), (IPlayerLevelService::LevelProgress{0, 100, 100}));
+    EXPECT_EQ(levels.HeldAtLevel(1, 250), (IPlayerLevelService::LevelProgress{1, 200, 200}));
+    EXPECT_EQ(levels.HeldAtLevel(2, 50), (IPlayerLevelService::LevelProgress{2, 50, 0}));
     for (const int left : {250, 50}) {
         ASSERT_TRUE(levels.HasPendingLevelUp());
         levels.UpdateLevel();

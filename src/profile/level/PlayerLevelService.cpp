@@ -1,5 +1,7 @@
 #include "profile/level/PlayerLevelService.h"
 
+#include <algorithm>
+
 namespace kestrel::profile {
 
 PlayerLevelService::PlayerLevelService(IProfileService& profileService, LevelProgression progressConfig,
@@ -64,10 +66,9 @@ IPlayerLevelService::NextLevel PlayerLevelService::CalculateNextLevel(int curren
     return next;
 }
 
-IPlayerLevelService::LevelProgress IPlayerLevelService::RolledOver(int level, int xp) const {
-    const NextLevel reached = CalculateNextLevel(level, xp);
-    return {reached.Level, WrappingDifference(xp, reached.ConsumedXp),
-            GetProgressRequiredFor(WrappingSum(reached.Level, 1))};
+IPlayerLevelService::LevelProgress IPlayerLevelService::HeldAtLevel(int level, int xp) const {
+    const int required = GetProgressRequiredFor(WrappingSum(level, 1));
+    return {level, required > 0 ? std::min(xp, required) : xp, required};
 }
 
 } // namespace kestrel::profile

@@ -45,9 +45,9 @@ public:
     /// What it takes to reach `level` from the one below; 0 outside the table.
     [[nodiscard]] virtual int GetProgressRequiredFor(int level) const = 0;
     [[nodiscard]] virtual NextLevel CalculateNextLevel(int currentLevel, int currentPoints) const = 0;
-    /// Where `xp` at `level` stands once the levels that it suffices for are counted in, as a bar shows it before the
-    /// level-ups are taken.
-    [[nodiscard]] LevelProgress RolledOver(int level, int xp) const;
+    /// How a bar shows `xp` at `level`: a level that it suffices for is not yet taken, so the bar stands full at
+    /// `level` until the level-up screen takes it, rather than count past its end or show the next level early.
+    [[nodiscard]] LevelProgress HeldAtLevel(int level, int xp) const;
 };
 
 class PlayerLevelService final : public IPlayerLevelService {

@@ -275,7 +275,7 @@ TEST(RunOverScreen, CountsUpWhatIsCreditedAndCannotBeLeftBeforeThat) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
-TEST(RunOverScreen, TheExperienceBarRollsOverIntoTheNextLevel) {
+TEST(RunOverScreen, TheExperienceBarStandsFullAtTheRunsLevelAndLeavesTheLevelUpToHome) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& player) { player.XP = 55; });
     FixtureRun play(saves, {});
@@ -287,8 +287,7 @@ TEST(RunOverScreen, TheExperienceBarRollsOverIntoTheNextLevel) {
     const auto& levels = play.Game().Entry().Container().Get<profile::IPlayerLevelService>();
     const int first = levels.GetProgressRequiredFor(1);
     ASSERT_LT(55, first);
-    ASSERT_GE(total, first);
-    ASSERT_LT(total - first, levels.GetProgressRequiredFor(2));
+    ASSERT_GT(total, first) << "the run must earn past the level's end";
 
     std::vector<std::string> shown;
     for (int frame = 0; frame < 300; ++frame) {
@@ -302,10 +301,12 @@ TEST(RunOverScreen, TheExperienceBarRollsOverIntoTheNextLevel) {
         }
         const std::vector<std::string> parts = Strings::Split(text, '/');
         ASSERT_EQ(parts.size(), 2U) << text;
-        ASSERT_LT(std::stoi(parts[0]), std::stoi(parts[1])) << text;
+        ASSERT_LE(std::stoi(parts[0]), std::stoi(parts[1])) << text;
     }
-    EXPECT_EQ(shown.back(), fmt::format("2 {}/{}", total - first, levels.GetProgressRequiredFor(2)));
+    // The new level is the level-up screen's to tell: the run's level stays beside a full bar.
     EXPECT_THAT(shown, testing::Contains(fmt::format("1 55/{}", first)));
+    EXPECT_THAT(shown, testing::Each(testing::StartsWith("1 ")));
+    EXPECT_EQ(shown.back(), fmt::format("1 {0}/{0}", first));
     EXPECT_EQ(levels.LevelIndex(), 0); // taken at home
 }
 

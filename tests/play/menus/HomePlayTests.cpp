@@ -120,19 +120,22 @@ TEST(Home, TheWalletShowsCoinsAndKeysAtOneSize) {
     }
 }
 
-TEST(Home, ItsLevelBarBehindTheLevelUpScreenShowsTheLevelTaken) {
+TEST(Home, ItsLevelBarsShowTheNewLevelOnlyOnceTheLevelUpScreenTakesIt) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& profile) { profile.XP = 61; });
     Play game(saves);
     game.Reach("ScreenLevelUp");
     game.Step(2);
+    // Before the animation takes the level, every bar stands full at the level before it.
     for (const VisibleElement& element : game.Elements()) {
         if (element.Name == "progressionLabel") {
-            EXPECT_EQ(element.Text.find("61/"), std::string::npos) << "a bar counted past its end: " << element.Text;
+            EXPECT_EQ(element.Text, "60/60") << "a bar counted past its end or into the next level";
+        } else if (element.Name == "levelLabel") {
+            EXPECT_EQ(element.Text, "1") << "the new level showed before the level-up screen told it";
         }
     }
     game.Until([&] { return game.Offers("button"); }, 600);
-    // Home's bar comes first, the level-up screen's second; both read the new level's first point.
+    // Home's bar comes first, the level-up screen's second, which has taken the level.
     std::vector<std::string> bars, levels;
     for (const VisibleElement& element : game.Elements()) {
         if (element.Name == "progressionLabel") {
@@ -141,8 +144,17 @@ TEST(Home, ItsLevelBarBehindTheLevelUpScreenShowsTheLevelTaken) {
             levels.push_back(element.Text);
         }
     }
-    EXPECT_THAT(bars, testing::ElementsAre("1/100", "1/100"));
-    EXPECT_THAT(levels, testing::ElementsAre("2", "2"));
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[1], "1/100");
+    EXPECT_EQ(levels[1], "2");
+    // Home, uncovered, reads the new level's first point too.
+    game.Press("button");
+    game.Reach("ScreenPlayerLadder");
+    game.Press("close");
+    game.Until([&] { return !game.Shows("ScreenPlayerLadder"); }, 300);
+    game.Step(30);
+    EXPECT_EQ(game.Text("progressionLabel"), "1/100");
+    EXPECT_EQ(game.Text("levelLabel"), "2");
 }
 
 TEST(Home, LeavingTheLevelUpScreenEarlyLosesNoLevel) {

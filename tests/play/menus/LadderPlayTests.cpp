@@ -1,6 +1,8 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +12,7 @@
 #include "startup/Game.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/ScreenMain.h"
+#include "ui/screens/ladders/LadderWidgets.h"
 #include "ui/screens/ladders/ScreenPlayerLadder.h"
 #include "ui/screens/ladders/ScreenScoreLadder.h"
 #include "ui/screens/rewards/ScreenDistrictUnlockReward.h"
@@ -255,6 +258,46 @@ TEST(PlayerLadder, TheListHoldsEveryStepAndEasesToTheLowestNotClaimed) {
     }
     EXPECT_TRUE(RewardButton(game, "Commercial")) << "the focused step is in view";
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(ScoreLadder, AStepsLockAndInfoStandClearOfTheMarksOfItsRewards) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        game.ReachHome();
+        game.Press("btnScoreLadder");
+        game.Reach("ScreenScoreLadder", 120);
+        game.Step(60);
+        const Ref<ui::ScreenScoreLadder> screen = Shown<ui::ScreenScoreLadder>(game);
+        ASSERT_TRUE(screen);
+        int marked = 0;
+        for (const Ref<ui::LadderRewardWidget>& step :
+             screen->Object().GetComponentsInChildren<ui::LadderRewardWidget>()) {
+            const SceneObject& button = step->Object();
+            std::vector<Box2> badges;
+            for (const std::string_view badge : {"Mark", "Info"}) {
+                if (const Ref<SceneObject> found = button.Find(badge); found && found->ActiveInHierarchy()) {
+                    badges.push_back(UIRect::Of(*found).ScreenBounds());
+                }
+            }
+            for (const Ref<Image>& image : button.GetComponentsInChildren<Image>()) {
+                if (image->Object().Name() != "Currency" || !image->Sprite) {
+                    continue;
+                }
+                ++marked;
+                // With room between them, as two badges that merely touch read as one.
+                const Box2 around = UIRect::Of(image->Object()).ScreenBounds();
+                const Box2 mark = around.Grown(around.Width() / 4);
+                for (const Box2& badge : badges) {
+                    EXPECT_TRUE(mark.Intersection(badge).IsEmpty()) << "at " << size.x << "x" << size.y;
+                }
+            }
+        }
+        EXPECT_GT(marked, 0) << "no reward with a mark in view at " << size.x << "x" << size.y;
+    }
 }
 
 TEST(ScoreLadder, AWonRiderTurnsUnlockedInTheRowAndFiftyOpeningsLeaveNothingBehind) {

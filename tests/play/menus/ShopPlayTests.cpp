@@ -5,6 +5,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
+#include "engine/canvas/graphics/Label.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "gamedata/DataTags.h"
 #include "play/support/DriveProcess.h"
 #include "standins/server/StandInServices.h"
@@ -163,6 +165,40 @@ TEST(Shop, EveryCategorysTitleLeavesRoomForItsDescendersAboveItsCells) {
             EXPECT_GE(cell->Bounds.Min.y - title->Bounds.Max.y, 0.25f * title->Bounds.Size().y)
                 << category << " at " << size.x << "x" << size.y;
         }
+    }
+}
+
+TEST(Shop, TheTitlesOfARowsCellsStandAtOneSizeAndNoneIsCut) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        SaveFolder saves;
+        WriteWallet(saves, 300, 5);
+        drive::DriverOptions options = Play::Options(saves);
+        options.Size = size;
+        Play game(options);
+        OpenShop(game);
+        EcsWorld& menus = game.Systems().Worlds.ByName("ui");
+        const SceneObject& shop =
+            menus.FirstComponentOrThrow<ui::UIScreenInstance<ui::shop::ScreenShop>>().Screen->Object();
+        int rows = 0;
+        for (const Ref<ui::shop::ShopCategoryUI>& row : shop.GetComponentsInChildren<ui::shop::ShopCategoryUI>()) {
+            std::vector<std::pair<std::string, float>> titles;
+            for (const Ref<SceneObject>& cell : row->Items()->Children()) {
+                if (const Ref<SceneObject> name = cell->Find("Name"); cell->ActiveInHierarchy() && name) {
+                    Label& label = *name->GetComponent<Label>();
+                    titles.emplace_back(label.Text(), label.FittedSize());
+                    // Drawn at its size, the title keeps inside its cell.
+                    EXPECT_LE(label.PreferredSize().x * label.FittedSize() / label.Size, UIRect::Of(*name).Size().x)
+                        << label.Text();
+                }
+            }
+            ++rows;
+            ASSERT_GE(titles.size(), 2u) << size.x << "x" << size.y;
+            for (const auto& [text, fitted] : titles) {
+                EXPECT_FLOAT_EQ(fitted, titles.front().second)
+                    << text << " beside " << titles.front().first << " at " << size.x << "x" << size.y;
+            }
+        }
+        EXPECT_EQ(rows, 3) << size.x << "x" << size.y;
     }
 }
 

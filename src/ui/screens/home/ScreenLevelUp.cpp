@@ -3,8 +3,6 @@
 #include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
 
-#include <algorithm>
-
 namespace kestrel::ui {
 namespace {
 
@@ -43,9 +41,8 @@ void ScreenLevelUp::OnContinue() {
 
 void ScreenLevelUp::ShowLevel() {
     // Until the animation takes a level that is due, its bar stands full rather than counting past its end.
-    const int needed = _levelService->GetXpRequirementForNextLevel();
-    const int shown = _levelService->HasPendingLevelUp() ? std::min(_levelService->XP(), needed) : _levelService->XP();
-    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), shown, needed);
+    const auto [level, xp, required] = _levelService->HeldAtLevel(_levelService->LevelIndex(), _levelService->XP());
+    _playerLevelXPWidget->SetPlayerLevelAndXP(level, xp, required);
 }
 
 } // namespace kestrel::ui

@@ -61,8 +61,9 @@ void ScreenMain::UpdateScreen() {
     _scoreLadderBreadCrumb->SetActive(CheckLadderReward());
     _playerLadderBreadCrumb->SetActive(CheckPlayerLadder());
     _dailyAdRewardBreadCrumb->SetActive(_btnDailyAdRewards->Object().ActiveSelf() && CheckDailyAdReward());
-    // A level-up that waits to be taken shows as taken, as the top bar shows it, never as a bar past its end.
-    const auto [level, xp, required] = _levelService->RolledOver(_levelService->LevelIndex(), _levelService->XP());
+    // A level-up that waits to be taken is the level-up screen's to show: until then the bar stands full, as the top
+    // bar's does, never past its end.
+    const auto [level, xp, required] = _levelService->HeldAtLevel(_levelService->LevelIndex(), _levelService->XP());
     _playerLevelXPWidget->SetPlayerLevelAndXP(level, xp, required);
     if (_seasonPassShown) {
         _seasonPassHomePresenter->Refresh();

@@ -17,8 +17,8 @@ void ScreenPlayerLadder::OnEnable() {
     _tooltipClick = _globalRunBonusTooltipButton->Clicked.Subscribe([this] { ShowGlobalBonusTooltip(); });
     _closeClick = _close->Clicked.Subscribe([this] { OnClose(); });
     UpdateLadder();
-    _playerLevelXPWidget->SetPlayerLevelAndXP(_levelService->LevelIndex(), _levelService->XP(),
-                                              _levelService->GetXpRequirementForNextLevel());
+    const auto [level, xp, required] = _levelService->HeldAtLevel(_levelService->LevelIndex(), _levelService->XP());
+    _playerLevelXPWidget->SetPlayerLevelAndXP(level, xp, required);
     _contentRoot->RebuildLayout();
     _contentRoot->RebuildLayout();
 }

@@ -38,8 +38,8 @@ int NumberInterpolator::Update() {
 ProgressionInterpolator::Output ProgressionInterpolator::Update(bool force) {
     if ((force || !Approximately(Blend, _lastAppliedBlend)) && _progressive) {
         _lastAppliedBlend = Blend;
-        // A bar that fills rolls over into the next level rather than count past its end.
-        const auto [level, value, target] = _progressive->RolledOver(_currentLevel, BlendInteger(_begin, _end, Blend));
+        // Level-ups are the level-up screen's to show: a bar that fills stands full at its level.
+        const auto [level, value, target] = _progressive->HeldAtLevel(_currentLevel, BlendInteger(_begin, _end, Blend));
         _output = {level, value, target};
     }
     return _output;

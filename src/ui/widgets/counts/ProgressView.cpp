@@ -28,14 +28,12 @@ void ProgressView::UpdateInterpolatorCredited(int earnedXP) {
     const int xp = _levelService->XP();
     // Level-ups are taken at home, so the level is still the one at which the experience was earned.
     _levelInterpolator = {profile::WrappingDifference(xp, earnedXP), xp, _levelService->LevelIndex(), &*_levelService};
-    _shownLevel = _levelService->LevelIndex();
 }
 
 void ProgressView::Count(int newXP) {
     const int xp = _levelService->XP();
     _levelInterpolator = {xp, TruncateToInt(static_cast<double>(xp) + newXP), _levelService->LevelIndex(),
                           &*_levelService};
-    _shownLevel = _levelService->LevelIndex();
 }
 
 void ProgressView::Update() {
@@ -48,9 +46,9 @@ void ProgressView::Update() {
     }
     _interpolatorFinished = Approximately(_levelInterpolator.Blend, 1);
     if (_currencyBarWidget) {
-        // The level shown moves with the bar when it rolls over, and the level-up plays as it does.
-        const bool rolledOver = level > std::exchange(_shownLevel, level);
-        _currencyBarWidget->UpdateProgress(DataTags::PlayerStats::XP, level, value, target, false, true, rolledOver);
+        // The level label keeps the level of the run: the level-up screen at home is where a new level shows.
+        _currencyBarWidget->UpdateProgress(DataTags::PlayerStats::XP, level, value, target, true, true,
+                                           _levelService->HasPendingLevelUp());
     }
 }
 

@@ -70,7 +70,6 @@ private:
     Ref<RewardParticleReferences> _rewardParticle;
     Ref<CurrencyBarWidget> _currencyBarWidget;
     int _progress = 0;
-    int _shownLevel = 0; ///< The level that the bar showed last.
     bool _interpolatorEnabled = false;
     bool _interpolatorFinished = false;
 };

@@ -39,8 +39,8 @@ void CurrencyBarWidget::UpdateWidget(profile::PlayerProfile& profile) {
     for (const CurrencyTuple& counter : _currencyTuples) {
         counter.Label->SetText(ToText(economy::CurrencyPresenter::ReadCurrency(counter.CurrencyTag, profile), "N0"));
     }
-    // Until home takes a pending level-up, the bar shows it taken.
-    const auto [level, xp, required] = _levelService->RolledOver(_levelService->LevelIndex(), _levelService->XP());
+    // Until the level-up screen takes a pending level-up, the bar stands full at the level before it.
+    const auto [level, xp, required] = _levelService->HeldAtLevel(_levelService->LevelIndex(), _levelService->XP());
     UpdateProgress(DataTags::PlayerStats::XP, level, xp, required, false, false, false);
 }
 
