@@ -84,10 +84,11 @@ TEST(KilledGame, ComesBackOnItsLastGoodDataAndKeepsEveryStoredEventWholeAndInOrd
     const auto drainRate = [](Play& game) {
         return game.Game().Entry().Container().Get<BoardCollection>().DefaultBoard.EnergyDrainPerSecond;
     };
-    // Ever later kills, from the start through the update and the uploads, at least eight and until a start offline
-    // plays the new set. Each killed game is followed by an offline start.
+    // Ever later kills, from the start through the update and the uploads: from 20 ms, before a quick machine has the
+    // update, to past 1.5 s, and until a start offline plays the new set. Each killed game is followed by an offline
+    // start.
     std::vector<float> played;
-    for (int milliseconds = 150; played.size() < 8 || played.back() != 3; milliseconds = milliseconds * 3 / 2) {
+    for (int milliseconds = 20; milliseconds < 1'500 || played.back() != 3; milliseconds = milliseconds * 3 / 2) {
         ASSERT_LT(milliseconds, 30'000) << "The update never got through";
         ChildProcess game({BinFolder() / "kestrel-drive", "--data-dir", saves.Path(), "--services", address}, {},
                           "step 1000000\n");
