@@ -36,12 +36,12 @@ glm::ivec2 FittedToScreen(glm::ivec2 size) {
     return glm::max(glm::ivec2(Vec2(size) * std::min(room.x, room.y)), 1);
 }
 
-/// A software renderer fills the window's pictures on a few threads rather than one for each core: sixty pictures a
-/// second need no more, and each further thread is woken for every portion of every frame, and so costs more than it
-/// brings. A count that the player has set stands.
-void LimitFillThreads() {
-    constexpr unsigned FillThreads = 4;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, FillThreads);
+/// A software renderer fills pictures on a few threads rather than one for each core: each thread is woken for every
+/// portion of every frame, on the thread that draws, and beyond a few that costs more than it brings. A window's sixty
+/// pictures a second need four; pictures drawn as fast as they can be, off screen, gain up to eight. A count that the
+/// player has set stands.
+void LimitFillThreads(unsigned most) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, most);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
@@ -174,7 +174,8 @@ bool Display::IsOpen() {
 }
 
 std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec2 size, std::function<Bitmap()> icon) {
-    LimitFillThreads();
+    constexpr unsigned WindowFillThreads = 4;
+    LimitFillThreads(WindowFillThreads);
     CacheComposeTable();
     std::future<Bitmap> picture;
     if (icon) {
@@ -188,6 +189,8 @@ std::unique_ptr<Display> Display::OpenWindow(const std::string& title, glm::ivec
 }
 
 std::unique_ptr<Display> Display::OpenOffscreen() {
+    constexpr unsigned OffscreenFillThreads = 8;
+    LimitFillThreads(OffscreenFillThreads);
     auto surface = Surface::Start(false);
     surface->Open("", {1, 1}, SDL_WINDOW_HIDDEN);
     return std::unique_ptr<Display>(new Display(std::move(surface)));
