@@ -168,7 +168,8 @@ private:
             if (std::exchange(body.ShapeStale, false)) {
                 body.Shape = body.Owner->LocalShape();
             }
-            const glm::dvec3 before = body.Hull.Points[0];
+            // Where a body already in the tree stood; a new one has no hull yet.
+            const glm::dvec3 before = body.Leaf != nullptr ? body.Hull.Points[0] : glm::dvec3(0);
             body.Hull = ConvexHull(body.Shape, body.Owner->Object().WorldMatrix());
             btDbvtVolume volume = VolumeOf(body.Hull.Min(), body.Hull.Max());
             if (body.Leaf == nullptr) {
