@@ -168,10 +168,8 @@ private:
             if (std::exchange(body.ShapeStale, false)) {
                 body.Shape = body.Owner->LocalShape();
             }
-            // Where a body already in the tree stood; a new one has no hull yet.
-            const glm::dvec3 before = body.Leaf != nullptr ? body.Hull.Points[0] : glm::dvec3(0);
-            body.Hull = ConvexHull(body.Shape, body.Owner->Object().WorldMatrix());
-            btDbvtVolume volume = VolumeOf(body.Hull.Min(), body.Hull.Max());
+            ConvexHull hull(body.Shape, body.Owner->Object().WorldMatrix());
+            btDbvtVolume volume = VolumeOf(hull.Min(), hull.Max());
             if (body.Leaf == nullptr) {
                 body.Leaf = _tree.insert(volume, nullptr);
                 body.Leaf->dataAsInt = index;
@@ -185,10 +183,11 @@ private:
                 constexpr double StepsAhead = 10;
                 // A jump, as of an object put back in its pool, tells nothing of where it goes next.
                 constexpr double LongestStep = 2;
-                const glm::dvec3 moved = body.Hull.Points[0] - before;
+                const glm::dvec3 moved = hull.Points[0] - body.Hull.Points[0];
                 const glm::dvec3 ahead = glm::length(moved) < LongestStep ? moved * StepsAhead : glm::dvec3(0);
                 _tree.update(body.Leaf, volume, btVector3(ahead.x, ahead.y, ahead.z), Slack);
             }
+            body.Hull = std::move(hull);
         }
         _stale.clear();
     }
