@@ -183,6 +183,17 @@ TEST(CookGamedata, ARewardThatWouldCostThePlayerOrCouldNeverBePaidIsRefusedByFil
     }
 }
 
+TEST(CookGamedata, ABrokenDocumentIsOneFaultUnderItsOwnName) {
+    const TempFolder folder;
+    Cook cook(SourceFolder() / "content", folder.Path() / "package");
+    cook.Sources.Add("gamedata/mainlineMissions.json", R"({"missionSets": [)");
+    CookGamedata(cook);
+    CheckRewards(cook);
+    CheckLadderDistricts(cook);
+    EXPECT_THAT(cook.Faults(),
+                testing::ElementsAre(testing::StartsWith("gamedata/mainlineMissions.json: parse error at line 1")));
+}
+
 TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
     const TempFolder folder;
     Cook cook(SourceFolder() / "content", folder.Path() / "package");
