@@ -28,12 +28,28 @@ std::string WithEscapedKeysUnknown(std::string_view text) {
 
 } // namespace
 
-void GamedataJson::Read(std::string_view text, const std::function<void(JsonReader&, const Json&)>& read) {
+void GamedataJson::Read(std::string_view text, const std::function<void(JsonReader&, const Json&)>& read,
+                        std::string_view document) {
+    JsonReader reader(Dialect, std::string(document));
+    // The place of an error refers to the keys of the parsed text, which must outlive the message being made.
+    Json json;
     try {
-        JsonReader reader(Dialect);
-        read(reader, Json::Parse(WithEscapedKeysUnknown(text)));
-    } catch (const JsonNullRecordException&) {
-        throw InvalidOperationException("typecode is null, struct not supported");
+        // The reader puts the document and the place in front of the message of the types that it knows; an invalid
+        // operation is carried through it as a fault of content, which no record of the game data raises otherwise.
+        reader.Locating([&] {
+            try {
+                json = Json::Parse(WithEscapedKeysUnknown(text));
+                read(reader, json);
+            } catch (const JsonNullRecordException&) {
+                throw JsonNullRecordException("typecode is null, struct not supported");
+            } catch (const InvalidOperationException& error) {
+                throw ContentException(error.what());
+            }
+        });
+    } catch (const JsonNullRecordException& error) {
+        throw InvalidOperationException(error.what());
+    } catch (const ContentException& error) {
+        throw InvalidOperationException(error.what());
     } catch (const JsonException& error) {
         throw GamedataParseException(error.what(), std::current_exception());
     }

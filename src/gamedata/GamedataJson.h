@@ -16,16 +16,23 @@ namespace GamedataJson {
 
 inline constexpr JsonDialect Dialect{.EnumsAsNumbers = true};
 
-void Read(std::string_view text, const std::function<void(JsonReader&, const Json&)>& read);
+/// `document` names the text in errors, which also give the place in it: "riders.json: riders[2].dataTag: ...".
+void Read(std::string_view text, const std::function<void(JsonReader&, const Json&)>& read,
+          std::string_view document = {});
 [[nodiscard]] std::string Write(const std::function<Json()>& write);
 
 /// Throws GamedataParseException for a fault of syntax or type, and InvalidOperationException for null in the place of
-/// a record that cannot be absent.
+/// a record that cannot be absent; either message starts with `document`, when given, and the place.
 template <class T>
-[[nodiscard]] T Deserialize(std::string_view text) {
+[[nodiscard]] T Deserialize(std::string_view text, std::string_view document = {}) {
     T value{};
-    Read(text, [&](JsonReader& reader, const Json& json) { reader.Read(json, value); });
+    Read(text, [&](JsonReader& reader, const Json& json) { reader.Read(json, value); }, document);
     return value;
+}
+
+/// The name by which errors know the document of this key.
+[[nodiscard]] inline std::string DocumentName(std::string_view key) {
+    return std::string(key) + ".json";
 }
 
 /// Throws KeyNotFoundException when the set has no document of exactly that name.
@@ -35,7 +42,7 @@ template <class T>
     if (object == nullptr) {
         throw KeyNotFoundException("Missing gamedata object: " + std::string(key));
     }
-    return Deserialize<T>(object->Bytes);
+    return Deserialize<T>(object->Bytes, DocumentName(key));
 }
 
 /// Indented text. Throws GamedataWriteException.

@@ -1,3 +1,4 @@
+#include "core/container/DiContainer.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
@@ -178,6 +179,30 @@ TEST_F(Economy, SeasonPointsOpenTiersAndAreSavedAtOnce) {
     Get<ISeasonPassDataProvider>().ResetSeason("a season that is over");
     seasons.RefreshSeason();
     EXPECT_EQ(seasons.TryGetModel().value().AccumulatedPoints, 0);
+}
+
+TEST(Grants, ANegativeAmountNeverReachesTheWalletWhateverPaysIt) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Wallet = {{{Tag::Coin, 60000}, {Tag::Key, 5}}}; });
+    Play game(saves);
+    game.ReachHome();
+    DiContainer& container = game.Game().Entry().Container();
+    IRewardService& rewards = container.Get<IRewardService>();
+    const Reward coins{Tag::Coin, -97650};
+    const Reward keys[] = {coins, {Tag::Key, -3}};
+    // Gifts, season tiers and shop products claim one reward, boxes and trials a list, ladders a step.
+    EXPECT_EQ(rewards.Claim(coins).ClaimType, DataTag::None);
+    EXPECT_THAT(rewards.ClaimAllInstantly(keys), testing::IsEmpty());
+    ClaimResult step;
+    EXPECT_FALSE(rewards.TryClaimPlayerLadderReward("step", coins, step));
+    // Missions pay through the counting bar.
+    container.Get<IPlayerProgressionDataController>().AddCurrencyWithInterpolationFromPosition(Tag::Coin, -5, {});
+
+    const profile::PlayerShopProfile& wallet = container.Get<profile::PlayerProfile>().ShopProfile();
+    EXPECT_EQ(wallet.GetOrAddCurrency(Tag::Coin).Count, 60000);
+    EXPECT_EQ(wallet.GetOrAddCurrency(Tag::Key).Count, 5);
+    EXPECT_FALSE(container.Get<profile::PlayerProfile>().ProgressionProfile().IsPlayerLadderRewardClaimed("step"));
+    EXPECT_THAT(game.Errors(), testing::AllOf(testing::SizeIs(5), testing::Each(testing::HasSubstr("is refused"))));
 }
 
 } // namespace kestrel::economy

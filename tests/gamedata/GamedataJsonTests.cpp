@@ -61,9 +61,15 @@ TEST(GamedataJson, AFaultyDocumentFailsTheWholeLoad) {
     EXPECT_THAT([] { (void)Collection::FromGamedataObjects(SetWith("riders", "Riders", "{}")); },
                 ThrowsMessage<KeyNotFoundException>(StrEq("Missing gamedata object: riders")));
 
-    for (const std::string text : {"null", R"({"riders":[{},null]})", R"({"riders":[{"upgradeCondition":null}]})"}) {
-        EXPECT_THAT([&] { (void)Collection::FromGamedataObjects(SetWith("riders", "riders", text)); },
-                    ThrowsMessage<InvalidOperationException>(StrEq("typecode is null, struct not supported")));
+    const struct {
+        std::string_view Text, Place;
+    } nulls[] = {{"null", ""},
+                 {R"({"riders":[{},null]})", "riders[1]: "},
+                 {R"({"riders":[{"upgradeCondition":null}]})", "riders[0].upgradeCondition: "}};
+    for (const auto& [text, place] : nulls) {
+        EXPECT_THAT([&] { (void)Collection::FromGamedataObjects(SetWith("riders", "riders", std::string(text))); },
+                    ThrowsMessage<InvalidOperationException>(
+                        StrEq(fmt::format("riders.json: {}typecode is null, struct not supported", place))));
     }
     const std::string malformed[] = {"",
                                      R"({"riders":[{)",
@@ -79,6 +85,24 @@ TEST(GamedataJson, AFaultyDocumentFailsTheWholeLoad) {
     for (const std::string& text : malformed) {
         EXPECT_THROW((void)Collection::FromGamedataObjects(SetWith("riders", "riders", text)), GamedataParseException)
             << text.substr(0, 60);
+    }
+}
+
+TEST(GamedataJson, AnErrorNamesTheDocumentAndThePlaceInIt) {
+    const struct {
+        std::string Key, Text, Message;
+    } cases[] = {
+        {"shopInfo", R"({"categories": [{"items": [{"products": [{"amount": 1099511627776}]}]}]})",
+         "shopInfo.json: categories[0].items[0].products[0].amount: the number is out of range"},
+        {"seasonPass", R"({"seasons": [{"tiers": [{}, {"requiredPoints": "lots"}]}]})",
+         "seasonPass.json: seasons[0].tiers[1].requiredPoints: "},
+        {"riders", R"({"riders": [{"dataTag": 1},)", "riders.json: parse error at line 1, column 28"},
+        {"mainlineMissions", R"({"missionSets": [{"gameplayMissions": [{"progressProperties": [true]}]}]})",
+         "mainlineMissions.json: missionSets[0].gameplayMissions[0].progressProperties[0]: "},
+    };
+    for (const auto& [key, text, message] : cases) {
+        EXPECT_THAT([&] { (void)Collection::FromGamedataObjects(SetWith(key, key, text)); },
+                    ThrowsMessage<GamedataParseException>(testing::StartsWith(message)));
     }
 }
 

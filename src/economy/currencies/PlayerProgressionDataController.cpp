@@ -1,5 +1,6 @@
 #include "economy/currencies/PlayerProgressionDataController.h"
 
+#include "economy/rewards/RewardService.h"
 #include "gamedata/DataTags.h"
 #include "ui/localization/LocalizationHelper.h"
 
@@ -65,6 +66,9 @@ void PlayerProgressionDataController::UpdateAllPlayerProgressionData() {
 
 void PlayerProgressionDataController::AddCurrencyWithInterpolationFromPosition(DataTag currency, int added,
                                                                                Vec3 start) {
+    if (!IsPayable(currency, added)) {
+        return;
+    }
     const int before = _wallet.GetOrAddCurrency(currency).Count;
     const int after = _wallet.AddCurrency(currency, added).Count;
     OnViewModelUpdate.Raise(CountingUp(CountModel(currency, before, after), added, start));

@@ -1,5 +1,6 @@
 #include "economy/rewards/RewardService.h"
 
+#include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/riders/RiderService.h"
 #include "economy/upgrades/UpgradeService.h"
@@ -8,6 +9,15 @@
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::economy {
+
+bool IsPayable(DataTag currency, int amount) {
+    if (amount >= 0) {
+        return true;
+    }
+    Logs::Game().Error(fmt::format("A grant of {} {} is refused: a reward never takes from the player", amount,
+                                   DataTags::NameOf(currency)));
+    return false;
+}
 
 RewardService::RewardService(profile::PlayerProfile& profile, IRiderService& riders, IBoardService& boards,
                              const IUpgradeService& upgrades, const ICurrencyConfig& currencies,
@@ -23,6 +33,9 @@ RewardService::RewardService(profile::PlayerProfile& profile, IRiderService& rid
 
 ClaimResult RewardService::Claim(const Reward& reward) {
     namespace Tag = DataTags::Currencies;
+    if (!IsPayable(reward.RewardType, reward.Value)) {
+        return {reward, DataTag::None};
+    }
     const auto [base, item] = Currencies::GetCurrencyTypes(reward);
     switch (base) {
     case Tag::Coin:

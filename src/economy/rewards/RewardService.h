@@ -11,6 +11,10 @@ class IBoardService;
 class IRiderService;
 class IUpgradeService;
 
+/// False, with one error logged, for a negative amount: whatever the game data says, a grant never takes from the
+/// wallet.
+[[nodiscard]] bool IsPayable(DataTag currency, int amount);
+
 /// A granted reward as the screens show it.
 struct RewardLayoutData {
     DataTag RewardDataTag;

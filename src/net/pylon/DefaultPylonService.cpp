@@ -123,7 +123,15 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
     }
     GamedataSet set = co_await _gamedataManager->Pull(*_gamedataLatest, token);
     // Right digests do not make right data, and applying deletes the last good set.
-    co_await RequireUsable(set.Identifier, token);
+    try {
+        co_await RequireUsable(set.Identifier, token);
+    } catch (const std::exception& error) {
+        token.ThrowIfCancellationRequested();
+        // The whole set is turned away, in one line that says which document and field are at fault.
+        _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
+                                  set.Identifier.Key, error.what()));
+        throw;
+    }
 
     _gamedataStaged = set.Identifier;
     _experimentStaged = _experimentTarget.value_or(ClientExperiment());

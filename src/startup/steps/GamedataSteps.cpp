@@ -8,6 +8,7 @@
 #include "economy/riders/RiderService.h"
 #include "engine/base/Application.h"
 #include "gamedata/Collection.h"
+#include "gamedata/GamedataRules.h"
 #include "gamedata/GamedataService.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/connection/NetworkService.h"
@@ -31,11 +32,14 @@ void BindDocuments(DiContainer& container, const std::shared_ptr<Collection>& co
          &Collection::BoardCollection, &Collection::SeasonPassGameData);
 }
 
-/// A set that parses but has nobody to run as would fail every start from then on.
+/// A set that parses but has nobody to run as would fail every start from then on, and one that breaks the rules
+/// that the package was cooked to would cost the player.
 void RequirePlayable(const GamedataObjects& objects) {
-    if (Collection::FromGamedataObjects(objects)->Riders.Riders.empty()) {
+    const std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
+    if (collection->Riders.Riders.empty()) {
         throw ContentException("The game data has no riders");
     }
+    GamedataRules::Check(*collection);
 }
 
 } // namespace

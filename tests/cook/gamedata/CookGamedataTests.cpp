@@ -48,7 +48,8 @@ TEST(CookGamedata, TheShippedDocumentsMatchTheirManifestAndRoundTrip) {
 std::string Season(std::string_view start, std::string_view free = "Currencies.RiderUnlock^Character.Kirrin",
                    std::string_view premium = "Currencies.BoardUnlock^Boards.Sablo") {
     return fmt::format(R"({{"startDate": "{0}", "tiers": [
-        {{"freeReward": {{"id": "{0}a"}}, "premiumReward": {{"id": "{0}b"}}}},
+        {{"freeReward": {{"id": "{0}a", "reward": {{"rewardType": "Currencies.Coin", "value": 1}}}},
+         "premiumReward": {{"id": "{0}b", "reward": {{"rewardType": "Currencies.Key", "value": 1}}}}}},
         {{"freeReward": {{"id": "{0}c", "reward": {{"rewardType": "{1}"}}}},
          "premiumReward": {{"id": "{0}d", "reward": {{"rewardType": "{2}"}}}}}}]}})",
                        start, free, premium);
@@ -69,7 +70,9 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         {"riders", R"({"riders": [{"dataTag": "Character.Ilko", "perk": []}]})", "riders[0].perk: unknown key"},
         {"riders", R"({"riders": [{"dataTag": "Character.Nobody"}]})", "is not a tag"},
         {"riders", R"({"riders": [{"dataTag": "Boards.Ilko"}]})", "wrong kind"},
-        {"playerLadder", R"({"playerLadderSteps": [{"id": "a"}, {"id": "a"}]})", "used twice"},
+        {"playerLadder", R"({"playerLadderSteps": [{"id": "a", "rewards": [{"rewardType": "Currencies.Coin"}]},
+                                               {"id": "a", "rewards": [{"rewardType": "Currencies.Coin"}]}]})",
+         "used twice"},
         {"seasonPass", R"({"seasons": [{"startDate": "spring"}]})", "not a date"},
         {"seasonPass", R"({"seasons": []})", "needs a season"},
         {"seasonPass", seasons + Season("2024-01-01T10:00:00Z") + "]}", "not a date without a zone"},
@@ -77,7 +80,10 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         {"seasonPass", seasons + Season("01-02-2024 10:00:00") + "," + Season("01-01-2024 10:00:00") + "]}",
          "before the season above it"},
         {"seasonPass", seasons + Season("01-01-2024 10:00:00", "Currencies.Coin") + "]}", "the last tier"},
-        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024", "tiers": [{}]}]})", "two tiers"},
+        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024", "tiers": [{
+             "freeReward": {"reward": {"rewardType": "Currencies.Coin"}},
+             "premiumReward": {"reward": {"rewardType": "Currencies.Coin"}}}]}]})",
+         "two tiers"},
         {"shopInfo", ShopOfOneItem(R"("type": "CostTypes.SoftCurrency", "costSoftCurrency": {"amount": -5})"),
          "negative price"},
         {"shopInfo", ShopOfOneItem(R"("type": "CostTypes.Incremental", "costIncremental": {"prices": []})"),
@@ -114,6 +120,78 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
         EXPECT_THAT(cook.Faults(),
                     testing::ElementsAre(testing::AllOf(testing::StartsWith(name), testing::HasSubstr(fault))));
     }
+}
+
+/// A box of one prize, which stands in the place `prize` of the box's rewards.
+std::string BoxOf(std::string_view prize, int jackpot = 0) {
+    return fmt::format(R"({{"mysteryBoxes": [{{"dataTag": "ShopProducts.MysteryBox_Regular", "jackpotPercentage": {},
+        "rewards": [{{"rewardType": "Currencies.Key", "amountMin": 1, "amountMax": 2, "probability": 50}}, {{{}}}]}}]}})",
+                       jackpot, prize);
+}
+
+TEST(CookGamedata, ARewardThatWouldCostThePlayerOrCouldNeverBePaidIsRefusedByFileAndField) {
+    const std::string coins = R"("rewardType": "Currencies.Coin", )";
+    const struct {
+        std::string File, Text, Fault;
+    } cases[] = {
+        {"mysteryBox", BoxOf(coins + R"("amountMin": -100000, "amountMax": -50000, "probability": 50)"),
+         "mysteryBoxes[0].rewards[1].amountMin: -100000 is a negative amount"},
+        {"mysteryBox", BoxOf(coins + R"("amountMin": 500, "amountMax": 150, "probability": 50)"),
+         "mysteryBoxes[0].rewards[1].amountMin: 500 is above amountMax, 150"},
+        {"mysteryBox", BoxOf(coins + R"("amountMin": 1, "amountMax": 2, "probability": 101)"),
+         "mysteryBoxes[0].rewards[1].probability: 101 is outside 0 to 100"},
+        {"mysteryBox", BoxOf(coins + R"("amountMin": 1, "amountMax": 2, "probability": 50)", -4),
+         "mysteryBoxes[0].jackpotPercentage: -4 is outside 0 to 100"},
+        {"mysteryBox", BoxOf(R"("rewardType": "Districts.Park", "amountMin": 1, "amountMax": 1, "probability": 9)"),
+         "mysteryBoxes[0].rewards[1].rewardType: Districts.Park is no currency"},
+        {"dailyAdRewards",
+         R"({"adSlots": [{"rewards": [{"rewardType": "Currencies.Key", "amountMin": 0, "amountMax": -1}]}]})",
+         "adSlots[0].rewards[0].amountMax: -1 is a negative amount"},
+        {"ladders",
+         R"({"ladderCollection": [{"dataTag": "Character.Ilko", "riderLadderSteps": [
+             {"id": "a", "rewards": [{"rewardType": "Currencies.Coin", "value": -300}]}]}]})",
+         "ladderCollection[0].riderLadderSteps[0].rewards[0].value: -300 is a negative amount"},
+        {"playerLadder", R"({"playerLadderSteps": [{"id": "a", "score": 10}]})",
+         "playerLadderSteps[0].rewards: the step gives nothing"},
+        {"trials", R"({"trials": [{"ladderSteps": [{"id": "a", "rewards": []}]}]})",
+         "trials[0].ladderSteps[0].rewards: the step gives nothing"},
+        {"mainlineMissions",
+         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000",
+             "rewards": [{"rewardType": 12345, "value": 5}]}]}]})",
+         "missionSets[0].gameplayMissions[0].rewards[0].rewardType: DataTag(12345) is no currency"},
+        {"mainlineMissions", R"({"missionSets": [{"rewards": [{"rewardType": "Currencies.Key", "value": -1}]}]})",
+         "missionSets[0].rewards[0].value: -1 is a negative amount"},
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "conditionProperties": [10, 0]}]})",
+         "gameplayMissions[0].conditionProperties[1]: the property type 0, which does not exist"},
+        {"seasonPass",
+         R"({"seasons": [{"tiers": [{"freeReward": {"reward": {"rewardType": "Currencies.Coin", "value": -5}}}]}]})",
+         "seasons[0].tiers[0].freeReward.reward.value: -5 is a negative amount"},
+        {"shopInfo", R"({"starterPack": {"productInfos": [{"productDataTag": "Currencies.Coin", "amount": -7500}]}})",
+         "starterPack.productInfos[0].amount: -7500 is a negative amount"},
+        {"shopProducts",
+         R"({"Products": [{"Name": "daily_coins", "Product items": [{"Id": "coins", "Amount": -300}]}]})",
+         "Products[0].Product items[0].Amount: -300 is a negative amount"},
+    };
+    for (const auto& [file, text, fault] : cases) {
+        const TempFolder folder;
+        Cook cook(SourceFolder() / "content", folder.Path() / "package");
+        const std::string name = "gamedata/" + file + ".json";
+        cook.Sources.Add(name, text);
+        CookGamedata(cook);
+        EXPECT_THAT(cook.Faults(), testing::ElementsAre(name + ": " + fault));
+    }
+}
+
+TEST(CookGamedata, ABrokenDocumentIsOneFaultUnderItsOwnName) {
+    const TempFolder folder;
+    Cook cook(SourceFolder() / "content", folder.Path() / "package");
+    cook.Sources.Add("gamedata/mainlineMissions.json", R"({"missionSets": [)");
+    CookGamedata(cook);
+    CheckRewards(cook);
+    CheckLadderDistricts(cook);
+    EXPECT_THAT(cook.Faults(),
+                testing::ElementsAre(testing::StartsWith("gamedata/mainlineMissions.json: parse error at line 1")));
 }
 
 TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {

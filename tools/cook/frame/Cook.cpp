@@ -73,6 +73,10 @@ void Cook::Fault(std::string_view source, std::string_view message) {
     _faults.insert(message.starts_with(source) ? std::string(message) : fmt::format("{}: {}", source, message));
 }
 
+bool Cook::HasFaultUnder(std::string_view prefix) const {
+    return std::ranges::any_of(_faults, [prefix](const std::string& fault) { return fault.starts_with(prefix); });
+}
+
 std::string AssetPath(std::string_view source, std::string_view suffix) {
     return fmt::format("content/{}{}", ContentFiles::AddressOf(source), suffix);
 }

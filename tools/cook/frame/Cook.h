@@ -35,6 +35,9 @@ public:
     void Try(std::string_view source, const std::function<void()>& work);
     void Fault(std::string_view source, std::string_view message);
     [[nodiscard]] const std::set<std::string>& Faults() const { return _faults; }
+    /// Whether a source whose name starts with `prefix` has a fault. A check that reads such a source leaves it to
+    /// that fault, so that the first line names the file at fault and nothing repeats it under another name.
+    [[nodiscard]] bool HasFaultUnder(std::string_view prefix) const;
 
 private:
     [[nodiscard]] std::filesystem::path CacheIndexPath() const;

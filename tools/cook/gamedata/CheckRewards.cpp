@@ -49,6 +49,11 @@ std::set<DataTag> GrantableRewards(Collection& collection) {
     return tags;
 }
 
+/// What the game-data documents grant is checked only once they have cooked without a fault.
+bool GamedataCooked(const Cook& cook) {
+    return !cook.HasFaultUnder("gamedata/");
+}
+
 Collection ReadCollection(Cook& cook) {
     Collection collection;
     collection.ForEachDocument([&](std::string_view key, auto& document) {
@@ -60,6 +65,9 @@ Collection ReadCollection(Cook& cook) {
 } // namespace
 
 void CheckLadderDistricts(Cook& cook) {
+    if (!GamedataCooked(cook)) {
+        return;
+    }
     const std::string file = "config/DistrictSetConfig.json";
     cook.Try(file, [&] {
         const Collection collection = ReadCollection(cook);
@@ -88,6 +96,9 @@ void CheckLadderDistricts(Cook& cook) {
 }
 
 void CheckRewards(Cook& cook) {
+    if (!GamedataCooked(cook)) {
+        return;
+    }
     const std::string file = "config/RiderLadderRewardConfig.json";
     cook.Try(file, [&] {
         Collection collection = ReadCollection(cook);

@@ -6,6 +6,7 @@
 #include "gamedata/Collection.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
+#include "gamedata/GamedataRules.h"
 #include "gamedata/Queries.h"
 
 namespace kestrel::cook {
@@ -110,22 +111,6 @@ void Check(const TrialCollection& document) {
     }
 }
 
-/// A property type that the game does not know would count nothing, and so stall the mission.
-void CheckProperties(const GameplayMissionData& mission) {
-    const auto named = Enumerators<GameplayMissionPropertyType>();
-    for (const auto* list : {&mission.ProgressProperties, &mission.ConditionProperties}) {
-        for (const GameplayMissionPropertyType type : *list) {
-            Require(std::ranges::any_of(named,
-                                        [type](const Enumerator& known) {
-                                            return known.Value == static_cast<long long>(type) &&
-                                                   type != GameplayMissionPropertyType::None;
-                                        }),
-                    fmt::format("{} has the property type {}, which does not exist",
-                                DataTags::NameOf(mission.MissionId), static_cast<int>(type)));
-        }
-    }
-}
-
 /// Profiles store progress by mission id, so an id names one mission of the whole document.
 void CheckMissions(std::set<DataTag>& ids, const std::vector<GameplayMissionData>& gameplay,
                    const std::vector<MetaMissionData>& meta) {
@@ -135,7 +120,6 @@ void CheckMissions(std::set<DataTag>& ids, const std::vector<GameplayMissionData
     for (const GameplayMissionData& mission : gameplay) {
         RequireTag(mission.MissionId, DataTagNamespace::GameplayMissions);
         requireNew(mission.MissionId);
-        CheckProperties(mission);
     }
     for (const MetaMissionData& mission : meta) {
         RequireTag(mission.MissionId, DataTagNamespace::MetaMissions);
@@ -199,11 +183,14 @@ void CookGamedata(Cook& cook) {
     const std::string header = "gamedata/manifest.json";
     std::set<std::string> known{header};
     Json objects;
-    Collection().ForEachDocument([&]<class Document>(std::string_view key, Document&) {
-        const std::string fileName = fmt::format("{}.json", key);
+    Collection cooked;
+    cooked.ForEachDocument([&]<class Document>(std::string_view key, Document& document) {
+        const std::string fileName = GamedataJson::DocumentName(key);
         const std::string source = *known.insert("gamedata/" + fileName).first;
         cook.Try(source, [&] {
-            const auto document = FromJson<Document>(cook.Sources.Document(source), ContentDialect, source);
+            document = FromJson<Document>(cook.Sources.Document(source), ContentDialect, source);
+            // The game holds a set that a server sends to the same rules.
+            GamedataRules::CheckDocument(cooked, key);
             Check(document);
             const std::string text = GamedataJson::Serialize(document);
             Require(GamedataJson::Serialize(GamedataJson::Deserialize<Document>(text)) == text,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gamedata/Collection.h"
+
+namespace kestrel::gamedata {
+
+/// A value of the game data that parses but would cost the player, or could never be granted.
+KESTREL_EXCEPTION(GamedataRuleException, Exception);
+
+/// What every set of game data must keep, whether the package holds it or a server sends it: a reward list (of a box,
+/// a gift, a ladder, a mission, a season tier, a shop product) grants no negative amount, draws between bounds in
+/// order with chances from 0 to 100, and names a currency; a ladder step gives something; a mission counts a kind
+/// of progress that exists.
+namespace GamedataRules {
+
+/// Throws GamedataRuleException for the first rule that the document under `key` breaks, naming the field:
+/// "mysteryBoxes[0].rewards[1].amountMin: -5 is a negative amount".
+void CheckDocument(const Collection& collection, std::string_view key);
+
+/// Every document; the message starts with the document's name, "mysteryBox.json: ...".
+void Check(const Collection& collection);
+
+} // namespace GamedataRules
+
+} // namespace kestrel::gamedata
