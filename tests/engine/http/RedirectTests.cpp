@@ -35,9 +35,10 @@ public:
     }
 
     ~FixedAnswerServer() {
+        // Wakes the accept that the thread waits in; the socket is closed only once nothing can use it.
         shutdown(_socket, SHUT_RDWR);
-        close(_socket);
         _thread.join();
+        close(_socket);
     }
 
     /// "http://127.0.0.1:PORT", without a slash.
