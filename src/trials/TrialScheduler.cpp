@@ -7,6 +7,12 @@
 #include <algorithm>
 
 namespace kestrel::trials {
+namespace {
+
+/// How far a server's clock may stand behind the one that wrote a stamp, before the stamp counts as wrong.
+constexpr TimeSpan ServerClockSlack = TimeSpan::FromHours(1);
+
+} // namespace
 
 std::optional<DateTime> TryParseTrialDate(std::string_view text) {
     while (!text.empty() && text.back() == ' ') {
@@ -125,7 +131,22 @@ bool TrialScheduler::ClearExpiredTrials() {
 }
 
 bool TrialScheduler::TryScheduleIntroductionTrial() {
-    if (_storage.GetIntroductionTrialStartDate() != DateTime::MinValue()) {
+    const DateTime start = _storage.GetIntroductionTrialStartDate();
+    const DateTime now = _network.ServerTime();
+    if (start != DateTime::MinValue() && start > now + ServerClockSlack) {
+        // Given at a server time that was wrong: it has not begun, and left so it would begin only then.
+        _log.WarningFormat("The introduction trial was to start at {0}, after the server's time {1}: it starts anew",
+                           start.ToString(), now.ToString());
+        _storage.RemoveTrial(_introductionTrialSchedule.Id);
+    } else if (start != DateTime::MinValue()) {
+        // Dropped while it runs, when a wrong server time ended its timer: it comes back for the rest of its time.
+        if (_introductionTrialSchedule.StartDate <= now && now < _introductionTrialSchedule.EndDate &&
+            !_storage.TryGetTrialData(_introductionTrialSchedule.Id)) {
+            _log.WarningFormat("The introduction trial {0} was missing while it runs: it is given again",
+                               _introductionTrialSchedule.Id);
+            AddTrialToProfile(_introductionTrialSchedule);
+            return true;
+        }
         return false;
     }
     _storage.SetIntroductionTrialStartDate(_network.ServerTime());

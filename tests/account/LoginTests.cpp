@@ -60,6 +60,43 @@ TEST_F(Login, NoFaultOfTheServerCostsThePlayerTheirAccount) {
     }
 }
 
+TEST_F(Login, AnAnswerThatNamesAnotherUserIsRefusedAndTheStoredAccountKept) {
+    Launch();
+    const AuthUser user = client->User();
+    const std::string intruder = R"({"user":{"id":"intruder"},"idToken":"t","refreshToken":"r","idTokenTtl":3600})";
+
+    services.Spoil("refresh", TestServices::Body(intruder));
+    EXPECT_EQ(Launch(), UserState::Unverified);
+    EXPECT_EQ(client->User(), user);
+    EXPECT_THAT(services.Game().Lines(), Contains("-- message: The answer to the refresh names another user than the "
+                                                  "stored one"));
+    services.Mend();
+    EXPECT_EQ(Launch(), UserState::Verified);
+
+    services.Spoil("connect", TestServices::Body(intruder));
+    EXPECT_THROW(services.Await(client->ConnectProvider(AuthProviderCredentials::ForPlay("spoiled"), {})),
+                 InvalidResponseException);
+    EXPECT_EQ(client->User(), user);
+    EXPECT_EQ(AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile())).User, user);
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
+TEST_F(Login, AnAnswerWithATokenOrIdOver16KiBIsRefusedBeforeAnythingIsStored) {
+    const std::string longText(16 * 1024 + 1, 'x');
+    const std::string answers[] = {
+        R"({"user":{"id":"u"},"idToken":")" + longText + R"(","refreshToken":"r"})",
+        R"({"user":{"id":"u"},"idToken":"t","refreshToken":")" + longText + R"("})",
+        R"({"user":{"id":")" + longText + R"("},"idToken":"t","refreshToken":"r"})",
+        R"({"user":{"id":"u","links":[{"type":"play","id":")" + longText + R"("}]},"idToken":"t","refreshToken":"r"})",
+    };
+    for (const std::string& answer : answers) {
+        services.Spoil("register", TestServices::Body(answer));
+        EXPECT_EQ(Launch(), UserState::Unavailable) << answer.substr(0, 40);
+        EXPECT_FALSE(fs::exists(IdentityFile())) << answer.substr(0, 40);
+        EXPECT_THAT(services.Game().Lines(), Contains(HasSubstr("is longer than 16384 bytes")));
+    }
+}
+
 TEST_F(Login, ARefusedTokenOrAnUnreadableFileRegistersAnew) {
     for (const int status : {400, 403}) {
         Launch();

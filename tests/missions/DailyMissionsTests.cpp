@@ -116,6 +116,11 @@ TEST_F(DailyMissionsTest, TheResetFollowsTheServersSixteenHundred) {
         {{2027, 3, 1, 16}, {2027, 3, 1, 15, 59, 59}, false, {2027, 3, 1, 16}},
         {{2027, 2, 28, 16}, {2027, 3, 1, 15, 59, 59}, true, {2027, 3, 1, 16}},
         {{2027, 3, 1, 16}, DateTime(2027, 3, 1, 16).AddMilliseconds(1), true, {2027, 3, 2, 16}},
+        // Further ahead than a day, a stamp comes from a server time that was wrong, and is recomputed.
+        {{9999, 12, 31, 23, 59, 59}, {2027, 3, 1, 9, 30}, false, {2027, 3, 1, 16}},
+        {{2027, 3, 2, 16}, {2027, 3, 1, 11}, false, {2027, 3, 1, 16}},
+        // A server's clock that stands a little behind the one that set the stamp leaves it alone.
+        {{2027, 3, 2, 16}, {2027, 3, 1, 15, 30}, false, {2027, 3, 2, 16}},
     };
     DailyMissionsService& daily = Start();
     for (const auto& [storedNext, now, resets, next] : cases) {
@@ -125,6 +130,20 @@ TEST_F(DailyMissionsTest, TheResetFollowsTheServersSixteenHundred) {
         EXPECT_EQ(daily.TryResetMissions(), resets) << now.ToIsoString();
         EXPECT_EQ(daily.NextResetTime(), next) << now.ToIsoString();
     }
+}
+
+TEST_F(DailyMissionsTest, AResetStampAheadOfTheServersTimeIsRecomputedAndWritten) {
+    DailyMissionsService& daily = Start();
+    profile.Part().SetDailyMissionsLastResetTimeStamp(253402300799);
+    profile.Part().SetDailyMissionsResetDateTime(DateTime(9999, 12, 31, 23, 59, 59));
+    const std::vector<DataTag> missions = Ids(daily.GetMissions());
+    GoOnline({2027, 3, 1, 9, 30, 0, DateTimeKind::Utc});
+    EXPECT_EQ(profile.Written().DailyMissionLastResetTimeStamp, DateTime(2027, 2, 28, 16, 0, 0).ToUnixSeconds());
+    EXPECT_EQ(profile.Written().DailyMissionNextResetDateTime, DateTime(2027, 3, 1, 16, 0, 0));
+    EXPECT_EQ(Ids(daily.GetMissions()), missions) << "the missions wait for that reset";
+
+    network.Now = DateTime(2027, 3, 1, 16, 0, 1, DateTimeKind::Utc);
+    EXPECT_TRUE(daily.TryResetMissions());
 }
 
 TEST_F(DailyMissionsTest, WithoutAServerTimeTheGameIsOfflineAndNothingResets) {

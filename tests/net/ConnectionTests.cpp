@@ -74,6 +74,29 @@ TEST(HttpRequester, ATokenCannotSmuggleAHeader) {
     EXPECT_THROW(Bearer(request, "token\r\nX-Admin: yes"), ArgumentException);
 }
 
+TEST(ServerTimeHelper, TakesOnlyATimeFromTheBuildUntilSomeYearsAfter) {
+    TestRuntime game;
+    const DateTime built = ServerTimeWindow::BuildDate();
+    Clock::Current().FollowFrames(built);
+    const struct {
+        DateTime date;
+        bool taken;
+    } cases[] = {
+        {built, true},
+        {built.AddYears(ServerTimeWindow::YearsOfPlay), true},
+        {built.AddSeconds(-1), false},
+        {built.AddYears(ServerTimeWindow::YearsOfPlay).AddSeconds(1), false},
+        {DateTime(9999, 12, 31, 23, 59, 59, DateTimeKind::Utc), false},
+        {DateTime::UnixEpoch(), false},
+    };
+    for (const auto& [date, taken] : cases) {
+        ServerTimeHelper helper;
+        EXPECT_TRUE(helper.UpdateServerTime(built.AddDays(1)));
+        EXPECT_EQ(helper.UpdateServerTime(date), taken) << date.ToIsoString();
+        EXPECT_EQ(helper.ServerTime(), taken ? date : built.AddDays(1)) << date.ToIsoString();
+    }
+}
+
 class Listener : public Test {
 protected:
     Listener() {

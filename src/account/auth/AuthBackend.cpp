@@ -55,6 +55,33 @@ struct StateResponse {
     }
 };
 
+/// Far beyond any token or id that the backend issues; a longer one would be stored and sent back as it came.
+constexpr std::size_t MaxTextBytes = 16 * 1024;
+
+void RefuseLongText(const HttpRequest& request, std::string_view field, std::string_view text) {
+    if (text.size() > MaxTextBytes) {
+        throw InvalidResponseException(Format("Refused the answer to {0} {1}: its {2} is longer than {3} bytes",
+                                              request.Method, request.Display(), field, MaxTextBytes));
+    }
+}
+
+/// Before anything of the answer is kept.
+void RefuseLongTexts(const HttpRequest& request, const std::optional<StateResponse>& state) {
+    if (!state) {
+        return;
+    }
+    RefuseLongText(request, "idToken", state->IdentityToken);
+    RefuseLongText(request, "refreshToken", state->RefreshToken);
+    if (const auto& user = state->User) {
+        RefuseLongText(request, "user.id", user->ID);
+        RefuseLongText(request, "user.name", user->Name.value_or(""));
+        RefuseLongText(request, "user.picture", user->ProfilePictureUrl.value_or(""));
+        for (const auto& link : user->Links) {
+            RefuseLongText(request, "user.links.id", link ? link->ID : "");
+        }
+    }
+}
+
 AuthUser MakeUser(const std::optional<StateResponse>& state) {
     if (!state || !state->User) {
         throw InvalidResponseException("No user in backend response");
@@ -149,6 +176,7 @@ AuthStoredIdentity HttpBackend::ReadState(const HttpRequest& request, const Http
             response.Status);
     }
     const auto state = net::ReadJson<std::optional<StateResponse>>(response, AuthJson());
+    RefuseLongTexts(request, state);
     AuthStoredIdentity identity{MakeUser(state)};
     if (refreshToken == RefreshToken::Expected) {
         identity.RefreshToken = {state->RefreshToken};

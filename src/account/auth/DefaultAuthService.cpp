@@ -2,6 +2,7 @@
 
 #include "account/auth/AuthExceptions.h"
 #include "analytics/AnalyticsWrapper.h"
+#include "engine/base/Format.h"
 #include "net/http/HttpRequester.h"
 
 namespace kestrel::account {
@@ -10,6 +11,14 @@ namespace {
 template <class... Kinds>
 bool IsA(const std::exception& error) {
     return (dynamic_cast<const Kinds*>(&error) || ...);
+}
+
+/// Only a registration or a login may change whose identity the device holds: an answer to anything else that names
+/// another user would hand this player's account, or the refresh token that proves it, to someone else's.
+void RequireSameUser(const AuthUser& stored, const AuthUser& answered, std::string_view operation) {
+    if (stored.IsValid() && answered.ID != stored.ID) {
+        throw InvalidResponseException(Format("The answer to {0} names another user than the stored one", operation));
+    }
 }
 
 } // namespace
@@ -124,6 +133,7 @@ Task<AuthIdentityToken> DefaultAuthService::RefreshIdentityToken(CancellationTok
     RequireIdentity();
     try {
         const AuthStoredIdentity refreshed = co_await _backend->Refresh(_identity.RefreshToken, ct);
+        RequireSameUser(_identity.User, refreshed.User, "the refresh");
         co_await EnterVerified(refreshed, ct);
         co_return refreshed.IdentityToken;
     } catch (const InvalidRefreshTokenException& error) {
@@ -155,6 +165,7 @@ Task<> DefaultAuthService::EnterVerified(AuthStoredIdentity identity, Cancellati
 Task<> DefaultAuthService::EnterRelinked(AuthStoredIdentity identity, CancellationToken ct) {
     // Unloaded while the request ran: storing the answer would replace the stored refresh token by an empty one.
     RequireIdentity();
+    RequireSameUser(_identity.User, identity.User, "a link of a provider");
     identity.RefreshToken = _identity.RefreshToken;
     return EnterVerified(std::move(identity), std::move(ct));
 }

@@ -1,5 +1,8 @@
 #include "engine/http/HttpTransfers.h"
 
+#include "engine/base/EngineLog.h"
+#include "engine/base/Format.h"
+#include "engine/base/Strings.h"
 #include "engine/http/CurlLibrary.h"
 
 #include <algorithm>
@@ -31,6 +34,12 @@ HttpFailure FailureOf(CURLcode code) {
     default:
         return HttpFailure::Other;
     }
+}
+
+/// Scheme, user, host and port: what a redirect must keep, so that what a request carries for one server, a token or
+/// an access code in its path, never reaches another.
+Uri Origin(const Uri& address) {
+    return address.Resolve("/");
 }
 
 std::string Trimmed(std::string_view text) {
@@ -78,6 +87,11 @@ public:
     }
 
     void End(CURLcode code) {
+        if (_refusedRedirect) {
+            _outcome.TrySetResult(
+                HttpOutcome{{}, HttpFailure::ConnectFailure, "A redirect to another host was refused"});
+            return;
+        }
         if (code != CURLE_OK) {
             // The fixed text of the code: the detailed one may quote the address.
             _outcome.TrySetResult(HttpOutcome{{}, FailureOf(code), Curl().EasyStrError(code)});
@@ -150,16 +164,44 @@ private:
         if (line.starts_with("HTTP/")) {
             // Each redirect begins a new response.
             _response = {};
-            const std::size_t afterStatus = line.find(' ', line.find(' ') + 1);
+            const std::size_t afterVersion = line.find(' ');
+            const std::size_t afterStatus = line.find(' ', afterVersion + 1);
+            _redirecting = afterVersion != std::string_view::npos && line.substr(afterVersion + 1).starts_with('3');
             _response.ReasonPhrase = afterStatus == std::string_view::npos ? "" : Trimmed(line.substr(afterStatus));
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            _response.Headers.Set(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
+            std::string name = Trimmed(line.substr(0, colon));
+            std::string value = Trimmed(line.substr(colon + 1));
+            if (_redirecting && Strings::EqualsIgnoreCase(name, "Location")) {
+                RefuseRedirectToAnotherHost(value);
+            }
+            _response.Headers.Set(std::move(name), std::move(value));
         }
+    }
+
+    /// Throws, which ends the transfer, when the redirect leaves the origin of the request: every redirect before it
+    /// kept that origin, so it is the base of any relative address.
+    void RefuseRedirectToAnotherHost(const std::string& location) {
+        const Uri origin = Origin(_request.Address);
+        std::optional<Uri> target;
+        try {
+            target = origin.Resolve(location);
+        } catch (const UriFormatException&) {
+            // An address that cannot be read is no redirect that can be checked.
+        }
+        if (target && Origin(*target) == origin) {
+            return;
+        }
+        _refusedRedirect = true;
+        EngineLog::Warning("http", Format("Refused to follow a redirect from {0} to {1}", origin.ToString(),
+                                          target ? Origin(*target).ToString() : std::string("an unreadable address")));
+        throw HttpTransportException(HttpFailure::ConnectFailure, "A redirect to another host was refused");
     }
 
     HttpRequest _request;
     TaskCompletionSource<HttpOutcome> _outcome;
     HttpResponse _response;
+    bool _redirecting = false; ///< The response being read has a 3xx status.
+    bool _refusedRedirect = false;
     CURLM* _multi = nullptr;
     CURL* _easy = nullptr;
     curl_slist* _headers = nullptr;

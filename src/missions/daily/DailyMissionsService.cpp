@@ -40,8 +40,30 @@ DateTime DailyMissionsService::NextResetAfter(DateTime serverTime) {
     return serverTime.Hour() < ServerResetHour ? today : today.AddDays(1);
 }
 
+bool DailyMissionsService::HealResetStamps(DateTime now) {
+    // A server's clock may stand a little behind the one that set the stamps; a wrong one stands days or years away.
+    constexpr TimeSpan Slack = TimeSpan::FromHours(1);
+    const DateTime next = NextResetAfter(now).WithKind(DateTimeKind::Utc);
+    bool healed = false;
+    if (NextResetTime() > now + TimeSpan::FromDays(1) + Slack) {
+        Logs::Game().WarningFormat("The next reset of the daily missions stood at {0}, more than a day after the "
+                                   "server's time {1}: it is due at {2}",
+                                   NextResetTime().ToString(), now.ToString(), next.ToString());
+        Part().SetDailyMissionsResetDateTime(next);
+        healed = true;
+    }
+    if (Part().GetDailyMissionsLastResetTimestamp() > (now + Slack).ToUnixSeconds()) {
+        Part().SetDailyMissionsLastResetTimeStamp(next.AddDays(-1).ToUnixSeconds());
+        healed = true;
+    }
+    return healed;
+}
+
 bool DailyMissionsService::TryResetMissions() {
     const std::optional<DateTime> now = ServerTime();
+    if (now && HealResetStamps(*now)) {
+        _c.ProfileService.Write();
+    }
     if (!now || !(NextResetTime() < *now)) {
         return false;
     }

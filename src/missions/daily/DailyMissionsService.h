@@ -81,6 +81,8 @@ private:
     /// The stored count held to the slots that exist.
     [[nodiscard]] int AdditionalSlots() const;
     DataTag AddNewMissionAtMissionSlotIndex(unsigned missionSlotIndex);
+    /// Puts right stamps that lie further ahead of `now` than a day allows; true when there were any.
+    bool HealResetStamps(DateTime now);
     void OnMissionCompleted(const gamedata::IMissionData& missionData);
 
     DailyMissionsCollaborators _c;

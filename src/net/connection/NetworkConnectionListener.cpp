@@ -1,5 +1,6 @@
 #include "net/connection/NetworkConnectionListener.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/settings/Settings.h"
@@ -9,11 +10,17 @@
 
 namespace kestrel::net {
 
-void ServerTimeHelper::UpdateServerTime(std::optional<DateTime> date) {
-    if (date) {
-        _stopwatch.Restart();
-        _onlineServerTime = date->ToUniversalTime();
+bool ServerTimeHelper::UpdateServerTime(std::optional<DateTime> date) {
+    if (!date) {
+        return true;
     }
+    const DateTime universal = date->ToUniversalTime();
+    if (!_window.Contains(universal)) {
+        return false;
+    }
+    _stopwatch.Restart();
+    _onlineServerTime = universal;
+    return true;
 }
 
 DateTime ServerTimeHelper::ServerTime() const {
@@ -36,6 +43,12 @@ void NetworkConnectionListener::Initialize(std::shared_ptr<IHttpRequester> reque
     _logger = std::move(logger);
     _settings = std::move(settings);
     _httpRequester = std::move(requester);
+    if (const Clock& clock = Clock::Current(); clock.FollowsFrames()) {
+        // A driver or a test plays at a date of its own choosing, which may lie before this build; its servers
+        // follow the same clock, give or take a day.
+        const DateTime played = clock.UtcNow().AddDays(-1);
+        _serverTimeHelper.SetWindow(ServerTimeWindow::From(std::min(ServerTimeWindow::BuildDate(), played)));
+    }
 
     Application& application = PerGame<Application>();
     _onPause = application.PauseChanged.Subscribe([this](bool paused) { _appInPause = paused; });
@@ -115,8 +128,12 @@ Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
     try {
         const HttpResponse response =
             co_await _httpRequester->Request(HttpRequest("GET", Uri(_settings.PingAddress())), deadline.Token());
-        if (response.IsSuccess()) {
-            _serverTimeHelper.UpdateServerTime(response.Date());
+        if (response.IsSuccess() && !_serverTimeHelper.UpdateServerTime(response.Date()) &&
+            !std::exchange(_refusedServerTime, true)) {
+            const ServerTimeWindow& window = _serverTimeHelper.Window();
+            _logger.WarningFormat("Ignored the time {0} that the ping's server answered: this build trusts only times "
+                                  "from {1} to {2}",
+                                  response.Date()->ToString(), window.Earliest.ToString(), window.Latest.ToString());
         }
         _lastInternetCheckTimeMS = static_cast<int>(stopwatch.ElapsedMilliseconds());
         co_return response.IsSuccess();

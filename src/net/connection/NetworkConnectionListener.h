@@ -5,6 +5,7 @@
 #include "engine/base/Signal.h"
 #include "net/connection/INetworkService.h"
 #include "net/connection/NCListenerSettings.h"
+#include "net/connection/ServerTimeWindow.h"
 #include "net/http/IHttpRequester.h"
 
 namespace kestrel::net {
@@ -12,13 +13,17 @@ namespace kestrel::net {
 /// The time of the last Date header, carried forward on the monotonic clock, which the player cannot set.
 class ServerTimeHelper {
 public:
-    void UpdateServerTime(std::optional<DateTime> date);
+    /// False for a date outside the window, which is not taken: the time stays as it was.
+    bool UpdateServerTime(std::optional<DateTime> date);
     void Stop() { _stopwatch.Stop(); }
+    [[nodiscard]] const ServerTimeWindow& Window() const { return _window; }
+    void SetWindow(ServerTimeWindow window) { _window = window; }
 
     [[nodiscard]] DateTime ServerTime() const;
     [[nodiscard]] bool HasFetchedServerTime() const { return _onlineServerTime != DateTime::MinValue(); }
 
 private:
+    ServerTimeWindow _window = ServerTimeWindow::From(ServerTimeWindow::BuildDate());
     DateTime _onlineServerTime;
     Stopwatch _stopwatch;
 };
@@ -77,6 +82,7 @@ private:
     bool _appInPause = false;
     bool _isInternetAvailable = false;
     bool _internetCheckDone = false;
+    bool _refusedServerTime = false; ///< Warned of once.
     int _expBackOff = 1;
     int _maxExpBackOff = 1;
     int _lastInternetCheckTimeMS = 0;

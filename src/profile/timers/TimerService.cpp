@@ -58,9 +58,22 @@ void TimerService::CleanUpExpiredTimers() {
     if (!_networkService.HasServerTime()) {
         return;
     }
+    // How far a server's clock may stand behind the one that started a timer, before the start counts as wrong.
+    constexpr TimeSpan Slack = TimeSpan::FromHours(1);
+    const DateTime now = _networkService.ServerTime();
     for (const auto& [identifier, data] : OrderedMap(_timers.Timers())) {
-        if (TimerInfo::From(data).IsExpired(_networkService.ServerTime())) {
+        TimerInfo info = TimerInfo::From(data);
+        if (info.IsExpired(now)) {
             _timers.RemoveTimer(identifier);
+        } else if (info.IsValid() && info.ServerTime > now + Slack) {
+            // Started at a server time that was wrong: it runs its cooldown from now, or it would end only that much
+            // later.
+            _timers.RemoveTimer(identifier);
+            info.ServerTime = now;
+            if (info.IsExpired(now)) {
+                continue;
+            }
+            _timers.RegisterTimer(info.ToData());
         }
     }
 }
