@@ -1,6 +1,7 @@
 #include "core/container/SceneObjectContext.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
+#include "economy/rewards/RewardConfigs.h"
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "ui/support/MenuFixture.h"
@@ -40,8 +41,14 @@ protected:
     }
 
     RewardContext RewardOf(DataTag currency, int amount) {
+        const economy::CurrencyReference& pictures =
+            _context.Container().Get<economy::ICurrencyConfig>().GetCurrencyConfig(currency);
         RewardContext context;
-        context.LayoutData = {.RewardDataTag = currency, .Amount = amount};
+        context.LayoutData = {.RewardDataTag = currency,
+                              .Amount = amount,
+                              .CurrencyIcon = pictures.Icon,
+                              .PortraitSprite = pictures.Icon,
+                              .CurrencyMaterial = pictures.Material};
         context.ClaimResult = {{currency, amount}, currency};
         context.CurrencyBar = TopCurrencyBar();
         context.Anchor = context.CurrencyBar->GetAnchor(currency);
