@@ -123,7 +123,7 @@ void TokenRewardWidget::Update() {
     _sliderText->SetText(
         _hasReachedMaxLevel
             ? LocalizationHelper::GetString(LocalizationHelper::Tab::UI, "screen_rider_selection", "rider_max_level")
-            : CountFormat(tokens, static_cast<std::int64_t>(_slider->MaxValue())));
+            : CountFormat(tokens, static_cast<std::int64_t>(_slider->MaxValue()), CountSpacing::Spaced));
     if (_slider->MaxValue() <= static_cast<float>(tokens)) {
         _fullBar->SetEnabled(true);
         _upgradeIcon->SetActive(_hasTokensToUpgrade);

@@ -141,7 +141,7 @@ TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
     tokens.LayoutData.UpgradeTokenCost = 10;
     Make<RewardWidget>("ui/widgets/TokenReward")->ApplyContext(tokens);
     Frames(90);
-    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11/10"}));
+    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11 / 10"}));
     Tap("claimButton");
     EXPECT_EQ(_closings, 1);
 
