@@ -114,20 +114,30 @@ TEST(RiderDetails, AnUpgradePaysOnceWhileItsTimelinePlaysAndSurvivesAKill) {
     }
 }
 
-TEST(RiderDetails, WithoutTheCoinsAnUpgradeTakesNothing) {
-    SaveFolder saves;
-    WriteOwnerOfAbrin(saves, 0);
-    Play game(saves);
-    game.ReachHome();
-    OpenDetails(Abrin);
-    AwaitDetails(game);
+TEST(RiderDetails, ATapOnTheGreyUpgradeWithoutTheCoinsOrTokensTakesNothingAndShakesTheButton) {
+    const struct {
+        int coins, tokens;
+    } cases[] = {{0, 100}, {50'000, 0}};
+    for (const auto& [coins, tokens] : cases) {
+        SCOPED_TRACE(fmt::format("{} coins, {} tokens", coins, tokens));
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves, coins, tokens);
+        Play game(saves);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        const ui::UpgradeButtonWidget& button = *Details(game)->UpgradePanel().UpgradeButton;
+        EXPECT_EQ(button.BackgroundImage->Tint, button.InactiveBackground);
 
-    Details(game)->OnRiderUpgrade();
-    EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
-    EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 0);
-    EXPECT_FALSE(Details(game)->IsAnimating());
-    game.Step(2);
-    EXPECT_EQ(Details(game)->UpgradePanel().UpgradeButton->ButtonAnimator->CurrentState().Name, "Denied");
+        game.Press("UpgradeButton");
+        EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
+        EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), coins);
+        EXPECT_FALSE(Details(game)->IsAnimating());
+        game.Step(2);
+        EXPECT_EQ(button.ButtonAnimator->CurrentState().Name, "Denied");
+        EXPECT_EQ(button.BackgroundImage->Tint, button.InactiveBackground) << "still grey";
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
 }
 
 TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
