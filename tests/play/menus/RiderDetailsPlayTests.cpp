@@ -297,6 +297,29 @@ TEST(RiderDetails, AFailedLoadOrAMissingGreetingHidesTheScreenWithOneErrorAndHom
     }
 }
 
+TEST(RiderDetails, TheBackActionClosesAnOpenTooltipBeforeTheScreen) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    const auto tooltipOpen = [&] { return Details(game)->UpgradePanel().UpgradeTooltip->IsOpen(); };
+    for (const char* opener : {"PerkButton", "MultiplierButton"}) {
+        game.Press(opener);
+        game.Step(2);
+        ASSERT_TRUE(tooltipOpen()) << opener;
+        game.Key("Escape");
+        game.Step(2);
+        EXPECT_FALSE(tooltipOpen()) << opener;
+        EXPECT_TRUE(game.Shows("ScreenRiderDetails")) << opener;
+    }
+    game.Key("Escape");
+    game.Until([&] { return !game.Shows("ScreenRiderDetails"); }, 60);
+    EXPECT_FALSE(game.Shows("ScreenRiderDetails"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(RiderDetails, AHideEndsTheUpgradeTimeAndClosesTheTooltip) {
     SaveFolder saves;
     WriteOwnerOfAbrin(saves);
