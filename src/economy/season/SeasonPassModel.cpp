@@ -14,7 +14,7 @@ float SeasonPassModel::NormalizedProgress() const {
 
 std::string SeasonPassModel::ProgressAsString() const {
     return IsMaximized() ? ui::Localization::GetString(ui::LocalizationHelper::SeasonPassKeys::MaxProgress)
-                         : ui::CountFormat(TierRelativePoints, NextTierRequiredPoints);
+                         : ui::CountFormat(TierRelativePoints, NextTierRequiredPoints, ui::CountSpacing::Spaced);
 }
 
 std::string SeasonPassModel::GetNextTierLabel() const {

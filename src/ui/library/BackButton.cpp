@@ -9,14 +9,32 @@
 namespace kestrel::ui {
 namespace {
 
+/// What a tap on the middle of the object would reach.
+Ref<SceneObject> HitAtMiddle(SceneObject& object) {
+    const Box2 bounds = UIRect::Of(object).ScreenBounds();
+    return PerGame<CanvasSystem>().HitTest((bounds.Min + bounds.Max) / 2.0f);
+}
+
 /// Whether a tap on its middle would reach it: it is usable and no card, shade or wipe lies over it.
 bool CanBeTapped(const Button& button) {
     if (!button.IsUsable()) {
         return false;
     }
-    const Box2 bounds = UIRect::Of(button.Object()).ScreenBounds();
-    const Ref<SceneObject> hit = PerGame<CanvasSystem>().HitTest((bounds.Min + bounds.Max) / 2.0f);
+    const Ref<SceneObject> hit = HitAtMiddle(button.Object());
     return hit && hit->GetComponentInParent<Button>().Get() == &button;
+}
+
+/// The open tooltip of the screen that is drawn last, so on top, unless another screen lies over it. A tooltip that
+/// lets touches through is seen through to its own screen.
+Ref<ClosedByBack> TopmostOpen(const UIScreen& screen) {
+    const std::vector<Ref<ClosedByBack>> open = screen.Object().GetComponentsInChildren<ClosedByBack>();
+    for (auto marker = open.rbegin(); marker != open.rend(); ++marker) {
+        const Ref<SceneObject> hit = HitAtMiddle((*marker)->Object());
+        if (!hit || hit->GetComponentInParent<UIScreen>().Get() == &screen) {
+            return *marker;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -31,6 +49,10 @@ void BackActionSystem::Run(EcsSystems&) {
     }
     const std::vector<Ref<UIScreen>> screens = UIViews::ShownScreens();
     for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+        if (const Ref<ClosedByBack> tooltip = TopmostOpen(**screen)) {
+            tooltip->Object().SetActive(false);
+            return;
+        }
         for (const Ref<BackButton>& marker : (*screen)->Object().GetComponentsInChildren<BackButton>()) {
             if (const Ref<Button> button = marker->Object().GetComponent<Button>(); button && CanBeTapped(*button)) {
                 button->Click();

@@ -9,9 +9,14 @@ namespace kestrel::ui {
 /// button, the pause card's resume. It sits on the object of the `Button`.
 class BackButton final : public Component {};
 
-/// The back action: Escape on a keyboard, the back button of a phone. It presses the back button of the frontmost
-/// screen that has one a finger could reach, so that a prompt closes before the screen beneath it and nothing hidden
-/// behind a card or a wipe is pressed. It does nothing while a text field is being edited, which Escape leaves.
+/// Marks what opens over its screen and closes without an answer, a tooltip: the back action hides it, the topmost
+/// open one first, before it presses the back button of the screen beneath.
+class ClosedByBack final : public Component {};
+
+/// The back action: Escape on a keyboard, the back button of a phone. On the frontmost screen that has one a finger
+/// could reach, it hides an open tooltip, or else presses the back button, so that a tooltip closes before its screen,
+/// a prompt before the screen beneath it, and nothing hidden behind a card or a wipe is touched. It does nothing while
+/// a text field is being edited, which Escape leaves.
 class BackActionSystem final : public IEcsRunSystem {
 public:
     static constexpr std::string_view Key = "Escape";

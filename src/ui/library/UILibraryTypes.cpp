@@ -11,7 +11,7 @@
 namespace kestrel::ui {
 
 void RegisterUILibraryTypes(TypeRegistry& types) {
-    types.Add<UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable, BackButton>();
+    types.Add<UIScreen, UITouchable, UISafeRect, UI3DWorldScale, UIScreenTable, BackButton, ClosedByBack>();
 }
 
 } // namespace kestrel::ui

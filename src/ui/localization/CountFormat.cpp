@@ -5,8 +5,8 @@
 
 namespace kestrel::ui {
 
-std::string CountFormat(std::int64_t count, std::int64_t goal) {
-    return Format("{0:N0}/{1:N0}", count, goal);
+std::string CountFormat(std::int64_t count, std::int64_t goal, CountSpacing spacing) {
+    return Format(spacing == CountSpacing::Spaced ? "{0:N0} / {1:N0}" : "{0:N0}/{1:N0}", count, goal);
 }
 
 } // namespace kestrel::ui

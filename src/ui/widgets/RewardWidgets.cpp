@@ -2,21 +2,15 @@
 
 #include "core/util/UIRectExtensions.h"
 #include "economy/rewards/CurrencyPresenter.h"
-#include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"
+#include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileService.h"
 #include "ui/localization/CountFormat.h"
 #include "ui/localization/LocalizationHelper.h"
+#include "ui/sprites/SpriteToShow.h"
 
 namespace kestrel::ui {
-namespace {
-
-std::shared_ptr<Sprite> SpriteAt(const AssetRef& reference) {
-    return reference ? PerGame<Assets>().Load<Sprite>(reference.Address) : nullptr;
-}
-
-} // namespace
 
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
     Present(rewardContext, ToText(rewardContext.LayoutData.Amount, "N0"));
@@ -26,11 +20,12 @@ void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
 void RewardWidget::Present(const RewardContext& rewardContext, const std::string& amountText) {
     const economy::RewardLayoutData& reward = rewardContext.LayoutData;
     _currentRewardContext = rewardContext;
-    _particleSystem->Sprite = SpriteAt(reward.CurrencyMaterial);
+    const std::string subject = DataTags::NameOf(reward.RewardDataTag);
+    _particleSystem->Sprite = SpriteToShow(*_particleSystem, reward.CurrencyMaterial, subject);
     _amount->SetText(amountText);
     _titleText->SetText(reward.Title);
-    _currencyImage->Sprite = SpriteAt(reward.CurrencyIcon);
-    _portraitImage->Sprite = SpriteAt(reward.PortraitSprite);
+    _currencyImage->Sprite = SpriteToShow(*_currencyImage, reward.CurrencyIcon, subject);
+    _portraitImage->Sprite = SpriteToShow(*_portraitImage, reward.PortraitSprite, subject);
     // One claim a showing: a second tap would start the count again, and the widget would never close.
     _claimed = false;
     _claims = _claimButton->Clicked.Subscribe([this, claim = rewardContext.ClaimResult] {
@@ -128,7 +123,7 @@ void TokenRewardWidget::Update() {
     _sliderText->SetText(
         _hasReachedMaxLevel
             ? LocalizationHelper::GetString(LocalizationHelper::Tab::UI, "screen_rider_selection", "rider_max_level")
-            : CountFormat(tokens, static_cast<std::int64_t>(_slider->MaxValue())));
+            : CountFormat(tokens, static_cast<std::int64_t>(_slider->MaxValue()), CountSpacing::Spaced));
     if (_slider->MaxValue() <= static_cast<float>(tokens)) {
         _fullBar->SetEnabled(true);
         _upgradeIcon->SetActive(_hasTokensToUpgrade);

@@ -669,8 +669,14 @@ TEST(PlayerLadder, TheFirstRunBonusExplainsItselfOnceTheLadderIsInView) {
     ASSERT_FALSE(menu.IsShowing(DataTags::Screens::MysteryBoxRewards));
     game.Step(30);
     EXPECT_TRUE(screen->IsTooltipShown());
-    game.Press("close");
+    // The back action takes the tooltip away first, and the ladder with its next press.
+    game.Key("Escape");
+    game.Step(2);
+    EXPECT_FALSE(screen->IsTooltipShown());
+    EXPECT_TRUE(game.Shows("ScreenPlayerLadder"));
+    game.Key("Escape");
     game.Step(30);
+    EXPECT_FALSE(game.Shows("ScreenPlayerLadder"));
     game.Press("btnPlayerScoreLadder");
     game.Reach("ScreenPlayerLadder", 120);
     game.Step(60);

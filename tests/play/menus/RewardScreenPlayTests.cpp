@@ -3,7 +3,9 @@
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderService.h"
+#include "engine/base/Files.h"
 #include "engine/canvas/layout/UIRect.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
 #include "play/support/Play.h"
@@ -120,6 +122,39 @@ TEST(RewardScreen, ACoinRewardWaitsForItsTapAndHidesOnceTheBarHasCaughtUp) {
     EXPECT_TRUE(game.Game.Until([] { return !Menu().IsShowing(ui::ScreenReward::Tag); }, 180));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(game.Shown(Currencies::Coin), coins + 300);
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
+/// The pixels of the coins' yellow below the top bar, whose own coin is left out.
+int CoinYellowBelowTheBar(const Bitmap& picture) {
+    int yellow = 0;
+    for (int y = picture.Height / 10; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const std::uint8_t* pixel = &picture.Pixels[(static_cast<std::size_t>(y) * picture.Width + x) * 4];
+            yellow += pixel[0] > 220 && pixel[1] > 150 && pixel[1] < 225 && pixel[2] < 110 ? 1 : 0;
+        }
+    }
+    return yellow;
+}
+
+TEST(RewardScreen, TheCoinsOfARewardFlyToTheBarAsCoins) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions options = Play::Options(saves);
+    options.Render = true;
+    Rewards game(options);
+    const ClaimResult result = game.Grant({{Currencies::Coin, 300}}).front();
+    auto context = std::make_shared<ui::RewardContext>();
+    context->LayoutData = *game.Get<economy::IRewardService>().TryGetRewardLayoutData(result);
+    context->ClaimResult = result;
+    Menu().Show(ui::ScreenReward::Tag, context);
+    game.Game.Step(60);
+    game.Game.Press("claimButton");
+    // The reward has shrunk away, and the coins are on their way up.
+    game.Game.Step(20);
+    game.Game.Shot(saves.Path() / "flight.png");
+    const Bitmap picture = Bitmap::DecodePng(ReadFile(saves.Path() / "flight.png"));
+    EXPECT_GT(CoinYellowBelowTheBar(picture), 1500);
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 

@@ -114,20 +114,30 @@ TEST(RiderDetails, AnUpgradePaysOnceWhileItsTimelinePlaysAndSurvivesAKill) {
     }
 }
 
-TEST(RiderDetails, WithoutTheCoinsAnUpgradeTakesNothing) {
-    SaveFolder saves;
-    WriteOwnerOfAbrin(saves, 0);
-    Play game(saves);
-    game.ReachHome();
-    OpenDetails(Abrin);
-    AwaitDetails(game);
+TEST(RiderDetails, ATapOnTheGreyUpgradeWithoutTheCoinsOrTokensTakesNothingAndShakesTheButton) {
+    const struct {
+        int coins, tokens;
+    } cases[] = {{0, 100}, {50'000, 0}};
+    for (const auto& [coins, tokens] : cases) {
+        SCOPED_TRACE(fmt::format("{} coins, {} tokens", coins, tokens));
+        SaveFolder saves;
+        WriteOwnerOfAbrin(saves, coins, tokens);
+        Play game(saves);
+        game.ReachHome();
+        OpenDetails(Abrin);
+        AwaitDetails(game);
+        const ui::UpgradeButtonWidget& button = *Details(game)->UpgradePanel().UpgradeButton;
+        EXPECT_EQ(button.BackgroundImage->Tint, button.InactiveBackground);
 
-    Details(game)->OnRiderUpgrade();
-    EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
-    EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 0);
-    EXPECT_FALSE(Details(game)->IsAnimating());
-    game.Step(2);
-    EXPECT_EQ(Details(game)->UpgradePanel().UpgradeButton->ButtonAnimator->CurrentState().Name, "Denied");
+        game.Press("UpgradeButton");
+        EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 1);
+        EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), coins);
+        EXPECT_FALSE(Details(game)->IsAnimating());
+        game.Step(2);
+        EXPECT_EQ(button.ButtonAnimator->CurrentState().Name, "Denied");
+        EXPECT_EQ(button.BackgroundImage->Tint, button.InactiveBackground) << "still grey";
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
 }
 
 TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
@@ -285,6 +295,29 @@ TEST(RiderDetails, AFailedLoadOrAMissingGreetingHidesTheScreenWithOneErrorAndHom
         EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr(std::string(error)))) << what;
         game.StartRun();
     }
+}
+
+TEST(RiderDetails, TheBackActionClosesAnOpenTooltipBeforeTheScreen) {
+    SaveFolder saves;
+    WriteOwnerOfAbrin(saves);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    const auto tooltipOpen = [&] { return Details(game)->UpgradePanel().UpgradeTooltip->IsOpen(); };
+    for (const char* opener : {"PerkButton", "MultiplierButton"}) {
+        game.Press(opener);
+        game.Step(2);
+        ASSERT_TRUE(tooltipOpen()) << opener;
+        game.Key("Escape");
+        game.Step(2);
+        EXPECT_FALSE(tooltipOpen()) << opener;
+        EXPECT_TRUE(game.Shows("ScreenRiderDetails")) << opener;
+    }
+    game.Key("Escape");
+    game.Until([&] { return !game.Shows("ScreenRiderDetails"); }, 60);
+    EXPECT_FALSE(game.Shows("ScreenRiderDetails"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 TEST(RiderDetails, AHideEndsTheUpgradeTimeAndClosesTheTooltip) {

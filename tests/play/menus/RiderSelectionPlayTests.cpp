@@ -132,14 +132,14 @@ TEST(RiderSelection, ShowsEveryRiderWithItsLevelTokensAndNewsAndBringsTheChosenO
     const std::optional<VisibleElement> chosen = CellOf(game, "Wendel");
     ASSERT_TRUE(chosen) << "the chosen rider, last in the grid, is scrolled into view";
     EXPECT_TRUE(Within(game, chosen->Bounds, "tokenCostText"));
-    EXPECT_EQ(Within(game, chosen->Bounds, "tokenCostText")->Text, "4/10");
+    EXPECT_EQ(Within(game, chosen->Bounds, "tokenCostText")->Text, "4 / 10");
 
     game.Drag({270, 300}, {270, 900});
     game.Step(60);
     const std::optional<VisibleElement> ilko = CellOf(game, "Ilko");
     ASSERT_TRUE(ilko);
     EXPECT_EQ(Within(game, ilko->Bounds, "level")->Text, "Level 1");
-    EXPECT_EQ(Within(game, ilko->Bounds, "tokenCostText")->Text, "15/10");
+    EXPECT_EQ(Within(game, ilko->Bounds, "tokenCostText")->Text, "15 / 10");
     EXPECT_TRUE(Within(game, ilko->Bounds, "Crumb")) << "it can be upgraded";
     EXPECT_TRUE(Within(game, CellOf(game, "Solvey")->Bounds, "Crumb")) << "it was won and not yet looked at";
     EXPECT_FALSE(Within(game, CellOf(game, "Emlyn")->Bounds, "level")) << "locked";

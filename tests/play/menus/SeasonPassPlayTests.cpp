@@ -116,7 +116,7 @@ TEST(SeasonPass, HomesEntryShowsTheSeasonAndItsTierAndOpensTheScreenFromTheUnloc
         game.ReachHome();
         EXPECT_EQ(game.Text("title"), "First Tracks");
         EXPECT_EQ(game.Text("nextTierLevelLabel"), "3") << "the tier reached, where the screen's bar shows the next";
-        EXPECT_EQ(game.Text("progressBarLabel"), "170/200");
+        EXPECT_EQ(game.Text("progressBarLabel"), "170 / 200");
         EXPECT_TRUE(EntryMarked(game)) << "rewards wait";
 
         const VisibleElement entry = Entry(game, "First Tracks").value();

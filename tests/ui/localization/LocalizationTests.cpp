@@ -190,13 +190,23 @@ TEST(Countdowns, ShowTheirTwoLargestUnits) {
     }
 }
 
-TEST(Counts, ReadInOneFormWithoutSpacesAndWithGroupedThousands) {
+TEST(Counts, ReadTightOrSpacedWithGroupedThousands) {
+    using enum CountSpacing;
     const struct {
         std::int64_t count, goal;
+        CountSpacing spacing;
         std::string_view text;
-    } cases[] = {{1, 100, "1/100"}, {61, 60, "61/60"}, {0, 0, "0/0"}, {2500, 10000, "2,500/10,000"}};
-    for (const auto& [count, goal, text] : cases) {
-        EXPECT_EQ(CountFormat(count, goal), text);
+    } cases[] = {
+        {1, 100, Tight, "1/100"},
+        {61, 60, Tight, "61/60"},
+        {0, 0, Tight, "0/0"},
+        {2500, 10000, Tight, "2,500/10,000"},
+        {1, 100, Spaced, "1 / 100"},
+        {0, 0, Spaced, "0 / 0"},
+        {2500, 10000, Spaced, "2,500 / 10,000"},
+    };
+    for (const auto& [count, goal, spacing, text] : cases) {
+        EXPECT_EQ(CountFormat(count, goal, spacing), text);
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(MissionPopups, WaitForTheScreenThenShowOneAtATimeCompletionsFirst) {
     EXPECT_GT(Until([&] { return Active() == 1; }), 0);
     EXPECT_TRUE(Shown().IsCompleted);
     EXPECT_EQ(Shown().Progress, 10);
-    EXPECT_THAT(Texts(), testing::IsSupersetOf({"Collect coins", "10/10"}));
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"Collect coins", "10 / 10"}));
 
     // The second waits, so the first leaves after 0.35 s, and the second comes in the frame after.
     EXPECT_NEAR(Until([&] { return Aborted() == 1; }), Pop::MinimumActivationTime, Step);

@@ -5,7 +5,7 @@ namespace kestrel::ui {
 namespace {
 
 TEST_F(Menus, TokensReadInTheCulturesGroupingAndAFreeLevelFillsTheBar) {
-    EXPECT_EQ(TokenProgressText(2500, 10000), "2,500/10,000");
+    EXPECT_EQ(TokenProgressText(2500, 10000), "2,500 / 10,000");
     EXPECT_FLOAT_EQ(TokenProgress(2500, 10000), 0.25f);
     EXPECT_FLOAT_EQ(TokenProgress(0, 0), 1.0f);
     EXPECT_FLOAT_EQ(TokenProgress(12, 0), 1.0f);

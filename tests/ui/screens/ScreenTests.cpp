@@ -57,8 +57,8 @@ TEST_F(Menus, EveryPendingLevelIsTakenOnOneShowingOfTheLevelUpScreen) {
     Tap("button");
     Frames(5);
     EXPECT_TRUE(_menu.IsHidden(Screens::LevelUp));
-    EXPECT_THAT(Texts(), IsSupersetOf({"4", "50/400", "1,234,567"}));
-    EXPECT_EQ(Control("progressionLabel").value_or(VisibleElement{}).Text, "50/400");
+    EXPECT_THAT(Texts(), IsSupersetOf({"4", "50 / 400", "1,234,567"}));
+    EXPECT_EQ(Control("progressionLabel").value_or(VisibleElement{}).Text, "50 / 400");
     EXPECT_FALSE(Control("progressLabel")) << "the top bar leaves the level to the home screen";
 }
 

@@ -155,7 +155,7 @@ TEST_F(SeasonPassPresenterTest, TiersAreBuiltFromTheHighestDownWithItApart) {
     EXPECT_EQ(free.Type, SeasonTierRewardType::Free);
     EXPECT_EQ(_view.Tiers[2].premiumRewardContext.Type, SeasonTierRewardType::Premium);
     EXPECT_TRUE(free.Sprite);
-    EXPECT_EQ(_view.Progress->Text, "40/150");
+    EXPECT_EQ(_view.Progress->Text, "40 / 150");
     EXPECT_EQ(_view.Progress->TierLabel, "3") << "the screen's bar leads to the next tier";
     EXPECT_EQ(_view.Timer, TimeSpan::FromDays(3));
 

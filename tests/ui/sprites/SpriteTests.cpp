@@ -5,12 +5,16 @@
 #include "economy/riders/RiderRoster.h"
 #include "economy/shop/v2/ShopVisuals.h"
 #include "engine/base/TypeName.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/scene/SceneObject.h"
+#include "ui/sprites/SpriteToShow.h"
 #include "ui/sprites/UISpritesProvider.h"
 #include "ui/support/MenuFixture.h"
 
 namespace kestrel::ui {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -142,6 +146,23 @@ TEST_F(Sprites, EveryShippedTrialHasItsOwnBannerAndBackgroundAtHome) {
             EXPECT_NE(shipped.GetSprite(picture), lastResort) << picture.Address;
         }
     }
+}
+
+TEST(SpriteToShow, AnImageWithoutItsSpriteSaysSoOnceForEachNameAndDrawsPlain) {
+    TestRuntime runtime;
+    const Ref<SceneObject> reward = SceneObject::Create("Reward");
+    const Ref<Image> icon = SceneObject::Create("Icon", reward)->AddComponent<Image>();
+    for (int showing = 0; showing < 3; ++showing) {
+        EXPECT_EQ(SpriteToShow(*icon, {}, "Currencies.Coin"), nullptr);
+        EXPECT_EQ(SpriteToShow(*icon, {"ui/sprites/Nothing"}, "Currencies.Coin"), nullptr);
+        EXPECT_EQ(SpriteToShow(*icon, {"ui/sprites/Nothing"}, "Currencies.Key"), nullptr);
+    }
+    EXPECT_THAT(runtime.Errors(),
+                ElementsAre("Reward/Icon has no sprite to show for Currencies.Coin: it draws a plain rectangle",
+                            AllOf(HasSubstr("Reward/Icon cannot show the sprite \"ui/sprites/Nothing\" for "
+                                            "Currencies.Coin"),
+                                  HasSubstr("no asset")),
+                            HasSubstr("for Currencies.Key")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/container/SceneObjectContext.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
 #include "economy/rewards/CurrencyPresenter.h"
+#include "economy/rewards/RewardConfigs.h"
 #include "economy/unlocks/UnlockService.h"
 #include "engine/assets/TypeRegistry.h"
 #include "ui/support/MenuFixture.h"
@@ -40,8 +41,14 @@ protected:
     }
 
     RewardContext RewardOf(DataTag currency, int amount) {
+        const economy::CurrencyReference& pictures =
+            _context.Container().Get<economy::ICurrencyConfig>().GetCurrencyConfig(currency);
         RewardContext context;
-        context.LayoutData = {.RewardDataTag = currency, .Amount = amount};
+        context.LayoutData = {.RewardDataTag = currency,
+                              .Amount = amount,
+                              .CurrencyIcon = pictures.Icon,
+                              .PortraitSprite = pictures.Icon,
+                              .CurrencyMaterial = pictures.Material};
         context.ClaimResult = {{currency, amount}, currency};
         context.CurrencyBar = TopCurrencyBar();
         context.Anchor = context.CurrencyBar->GetAnchor(currency);
@@ -134,7 +141,7 @@ TEST_F(Widgets, TokenAndBonusRewardsShowTheirProgressAndClose) {
     tokens.LayoutData.UpgradeTokenCost = 10;
     Make<RewardWidget>("ui/widgets/TokenReward")->ApplyContext(tokens);
     Frames(90);
-    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11/10"}));
+    EXPECT_THAT(Texts(), IsSupersetOf({"+4", "11 / 10"}));
     Tap("claimButton");
     EXPECT_EQ(_closings, 1);
 

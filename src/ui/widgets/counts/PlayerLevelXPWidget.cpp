@@ -10,7 +10,7 @@ void PlayerLevelXPWidget::SetPlayerLevelAndXP(int playerLevel, int currentXP, in
     _levelLabel->SetText(ToText(playerLevel + 1));
     _slider->SetValue(lastLevel ? 1 : static_cast<float>(currentXP) / static_cast<float>(targetXP));
     _progressionLabel->SetText(lastLevel ? Localization::GetString(_maxProgressionText)
-                                         : CountFormat(currentXP, targetXP));
+                                         : CountFormat(currentXP, targetXP, CountSpacing::Spaced));
     if (_imageOverflow) {
         _imageOverflow->SetEnabled(!lastLevel && currentXP >= targetXP);
     }

@@ -11,7 +11,7 @@ void MissionNotificationWidget::Initialize(bool completed, const std::string& lo
     _slider->SetMinValue(0);
     _slider->SetMaxValue(static_cast<float>(sliderMaxValue));
     _slider->SetValueWithoutNotify(static_cast<float>(sliderCurrentValue));
-    _sliderText->SetText(CountFormat(sliderCurrentValue, sliderMaxValue));
+    _sliderText->SetText(CountFormat(sliderCurrentValue, sliderMaxValue, CountSpacing::Spaced));
     _descriptionText->SetText(localizedDescription);
 }
 

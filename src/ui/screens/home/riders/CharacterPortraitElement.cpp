@@ -8,7 +8,7 @@
 namespace kestrel::ui {
 
 std::string TokenProgressText(int amount, int cost) {
-    return CountFormat(amount, cost);
+    return CountFormat(amount, cost, CountSpacing::Spaced);
 }
 
 float TokenProgress(int amount, int cost) {
