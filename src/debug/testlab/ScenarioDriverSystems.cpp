@@ -108,8 +108,11 @@ void TestingUIInteractionsSystem::Run(EcsSystems&) {
 }
 
 void DeathAfterSecondsSystem::Run(EcsSystems&) {
+    // A revive ends when its screen goes, after the count-down of an advert's: a death before then would be offered
+    // on a screen that is about to leave, and nothing could answer it.
+    const bool reviving = static_cast<bool>(ShownRevive(*_ui));
     for (const Entity player : Snapshot(_players)) {
-        if (_shared->Run.RunTime < _deathAfter) {
+        if (reviving || _shared->Run.RunTime < _deathAfter) {
             _shared->Debug->Invincibility = true;
             continue;
         }

@@ -87,7 +87,7 @@ private:
 };
 
 /// Keeps the rider from dying until that much run time has passed, and from then on puts it into a death that can be
-/// revived in every frame in which it is not dying.
+/// revived in every frame in which it is not dying, once a revive has finished.
 class DeathAfterSecondsSystem final : public IEcsRunSystem {
 public:
     explicit DeathAfterSecondsSystem(float deathAfter = 10) : _deathAfter(deathAfter) {}
@@ -99,6 +99,7 @@ private:
     EcsShared<run::SharedData> _shared{this};
     run::MovementHelper _movement{this};
     EcsFilter<run::Player, run::Speed, run::Velocity, Without<run::Dying>> _players{this};
+    EcsWorldRef _ui{this, "ui"};
 };
 
 /// Presses the revive offer's advert button whenever it can be pressed. Given the seconds of real time that the

@@ -32,6 +32,10 @@ TimeSpan Clock::Monotonic() const {
     return _followsFrames ? TimeSpan(_monotonicTicks) : ReadDeviceClock(CLOCK_BOOTTIME);
 }
 
+TimeSpan Clock::DeviceMonotonic() const {
+    return ReadDeviceClock(CLOCK_BOOTTIME);
+}
+
 void Clock::FollowFrames(DateTime start) {
     _wallTicks = (start.Kind() == DateTimeKind::Local ? start.ToUniversalTime() : start).Ticks();
     _followsFrames = true;
@@ -48,9 +52,16 @@ Stopwatch Stopwatch::StartNew() {
     return stopwatch;
 }
 
+Stopwatch Stopwatch::StartNewOnDevice() {
+    Stopwatch stopwatch;
+    stopwatch._onDevice = true;
+    stopwatch.Start();
+    return stopwatch;
+}
+
 void Stopwatch::Start() {
     if (!_startedAt) {
-        _startedAt = Clock::Current().Monotonic();
+        _startedAt = Now();
     }
 }
 
@@ -59,8 +70,23 @@ void Stopwatch::Stop() {
     _startedAt.reset();
 }
 
+void Stopwatch::Reset() {
+    _measured = {};
+    _startedAt.reset();
+}
+
+void Stopwatch::Restart() {
+    Reset();
+    Start();
+}
+
 TimeSpan Stopwatch::Elapsed() const {
-    return _startedAt ? _measured + (Clock::Current().Monotonic() - *_startedAt) : _measured;
+    return _startedAt ? _measured + (Now() - *_startedAt) : _measured;
+}
+
+TimeSpan Stopwatch::Now() const {
+    const Clock& clock = Clock::Current();
+    return _onDevice ? clock.DeviceMonotonic() : clock.Monotonic();
 }
 
 } // namespace kestrel::engine

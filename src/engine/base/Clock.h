@@ -16,6 +16,9 @@ public:
     [[nodiscard]] DateTime UtcNow() const;
     /// Time since an arbitrary start. Never runs backwards, and counts while the device is suspended.
     [[nodiscard]] TimeSpan Monotonic() const;
+    /// The device's monotonic time, also while the clocks follow frames, under which `Monotonic` stands still within a
+    /// frame. For reports of how long work took; nothing that the game decides may depend on it.
+    [[nodiscard]] TimeSpan DeviceMonotonic() const;
 
     /// From now on the wall clock reads `start` and both clocks move only through `Advance`.
     /// Calling it again sets the wall clock and leaves monotonic time alone.
@@ -34,22 +37,27 @@ private:
 class Stopwatch {
 public:
     [[nodiscard]] static Stopwatch StartNew();
+    /// Measures the device's time, which goes on while the clocks follow frames: for reports, never for decisions.
+    [[nodiscard]] static Stopwatch StartNewOnDevice();
 
     /// Resumes; the time measured so far is kept.
     void Start();
     void Stop();
     /// Stops and zeroes.
-    void Reset() { *this = {}; }
+    void Reset();
     /// Zeroes and starts.
-    void Restart() { *this = StartNew(); }
+    void Restart();
 
     [[nodiscard]] bool IsRunning() const { return _startedAt.has_value(); }
     [[nodiscard]] TimeSpan Elapsed() const;
     [[nodiscard]] int64_t ElapsedMilliseconds() const { return Elapsed().Ticks() / TimeSpan::TicksPerMillisecond; }
 
 private:
+    [[nodiscard]] TimeSpan Now() const;
+
     TimeSpan _measured;
     std::optional<TimeSpan> _startedAt;
+    bool _onDevice = false;
 };
 
 } // namespace kestrel::engine

@@ -7,6 +7,7 @@
 #include "run/pickups/PickupConfigs.h"
 #include "run/pickups/PickupEvents.h"
 #include "run/pickups/PowerUps.h"
+#include "run/player/MovementComponents.h"
 #include "run/score/ScoreComponents.h"
 #include "run/triggers/TriggerComponents.h"
 
@@ -60,6 +61,10 @@ void BouncedTimesSystem::Run(EcsSystems& systems) {
 }
 
 void KeySystem::Run(EcsSystems& systems) {
+    // As with coins, a key taken while the rider is dying is not the run's.
+    if (!World().Filter<Player, Dying>().Empty()) {
+        return;
+    }
     for (const Entity player : World().Filter<RunStatsComponent>()) {
         for (const KeyPickedUp key : systems.Shared<SharedData>().Events.All<KeyPickedUp>()) {
             World().Get<RunStatsComponent>(player).Keys += key.Amount;

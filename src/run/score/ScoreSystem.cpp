@@ -21,9 +21,15 @@ void ScoreSystem::Init(EcsSystems&) {
 }
 
 void ScoreSystem::Run(EcsSystems&) {
+    const bool dying = !_dying.Empty();
     for (const Entity entity : _stats) {
         auto& stats = _stats.Get<RunStatsComponent>(entity);
         ScoreBoard(stats);
+        // The run's data stands still while the rider is dying, so what is taken then is not counted, and widgets
+        // that land wait: a revive credits them, and so does the end of the run.
+        if (dying) {
+            continue;
+        }
         ScoreDistance(stats);
         ScorePickups(stats);
         ScoreStunts(stats);
@@ -32,17 +38,16 @@ void ScoreSystem::Run(EcsSystems&) {
 }
 
 void ScoreSystem::Destroy(EcsSystems&) {
-    // Nothing is copied while the rider is dying, but widgets go on landing.
-    double score = _shared->Run.Score;
-    for (const Entity entity : _stats) {
-        score = std::floor(_stats.Get<RunStatsComponent>(entity).Score);
-        World().DelEntity(entity);
-    }
+    // The score is the one that the run's data last took, with the widgets still in flight: the same figure for the
+    // run-over screen, the high score and the ladders.
+    RunData& run = _shared->Run;
     for (const Entity entity : World().Filter<ScoreFeedbackComponent>()) {
-        score += World().Get<ScoreFeedbackComponent>(entity).Value();
+        run.Score += FloorToInt(World().Get<ScoreFeedbackComponent>(entity).Value());
         World().DelEntity(entity);
     }
-    _shared->Run.Score = FloorToInt(score);
+    for (const Entity entity : _stats) {
+        World().DelEntity(entity);
+    }
 }
 
 void ScoreSystem::ScoreBoard(RunStatsComponent& stats) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/flow/SharedData.h"
+#include "run/player/MovementComponents.h"
 #include "run/score/ScoreComponents.h"
 #include "run/score/StatsConfig.h"
 
@@ -13,7 +14,8 @@ namespace kestrel::run {
 struct SecretStarPickedUp;
 
 /// Turns distance and pickups into score and multiplier. What is shown as a flying widget counts only once that widget
-/// has landed; until then it is a feedback entity, and the end of the run credits those that are left.
+/// has landed; until then it is a feedback entity, and the end of the run credits those that are left. While the rider
+/// is dying nothing is taken or credited.
 class ScoreSystem final : public IEcsInitSystem, public IEcsRunSystem, public IEcsDestroySystem {
 public:
     ScoreSystem(std::shared_ptr<StatsConfig> config, economy::IUpgradeService& upgradeService)
@@ -43,6 +45,7 @@ private:
     EcsShared<SharedData> _shared{this};
     EcsFilter<RunStatsComponent> _stats{this};
     EcsFilter<TriggerFeedbackComponent> _feedbacks{this};
+    EcsFilter<Player, Dying> _dying{this};
     std::shared_ptr<StatsConfig> _config;
     economy::IUpgradeService& _upgradeService;
 };

@@ -110,5 +110,25 @@ TEST(Clock, AStopwatchCountsOnlyWhileItRuns) {
     EXPECT_EQ(DateTime::UtcNow().ToIsoString(), "2026-01-01T00:00:13Z");
 }
 
+TEST(Clock, AStopwatchOnTheDeviceGoesOnWhileTheClocksFollowFrames) {
+    TestRuntime runtime;
+    Clock& clock = Clock::Current();
+    clock.FollowFrames(DateTime(2026, 1, 1));
+    const Stopwatch frames = Stopwatch::StartNew();
+    Stopwatch device = Stopwatch::StartNewOnDevice();
+    // Work that takes some time, however little, as a frame's work does.
+    for (int spins = 0; device.Elapsed() == TimeSpan() && spins < 100'000'000; ++spins) {
+    }
+    EXPECT_GT(device.Elapsed(), TimeSpan());
+    EXPECT_EQ(frames.Elapsed(), TimeSpan());
+
+    clock.Advance(TimeSpan::FromSeconds(10));
+    EXPECT_EQ(frames.ElapsedMilliseconds(), 10'000);
+    EXPECT_LT(device.ElapsedMilliseconds(), 10'000);
+    device.Restart();
+    clock.Advance(TimeSpan::FromSeconds(10));
+    EXPECT_LT(device.ElapsedMilliseconds(), 10'000) << "a restart keeps to the device";
+}
+
 } // namespace
 } // namespace kestrel

@@ -8,6 +8,7 @@
 #include "profile/level/PlayerLevelService.h"
 #include "run/audio/AudioSystem.h"
 #include "run/flow/RunEvents.h"
+#include "run/pickups/PowerUpComponents.h"
 #include "run/score/ScoreComponents.h"
 #include "ui/library/UIRoot.h"
 
@@ -218,6 +219,37 @@ TEST(RunOverScreen, ShowsThePointsThatWereStillInFlightAtTheDeath) {
     play.Step(240);
     EXPECT_EQ(play.Shared().Run.Score, atDeath + 50);
     EXPECT_TRUE(play.ShowsText(std::to_string(atDeath + 50)));
+}
+
+// A sack taken just before a crash bursts into coins, some of which land on the rider once he is down: those are not
+// the run's, and the offer, the run-over screen, the high score and the score mission show one figure, which the
+// wallet's coins earned.
+TEST(RunOverScreen, WhatLandsOnTheRiderWhileHeIsDownNeitherScoresNorPays) {
+    SaveFolder saves;
+    // The level at which the mainline missions, and with them one for score, open.
+    saves.WriteVeteran([](profile::Profile& player) { player.Level = 2; });
+    FixtureRun play(saves, {{{"Pickup", R"("tag": "PickupCoinSack", "z": 12)"}, TrackPiece::Train(25)}});
+    play.Reach("ScreenRevive", 1200);
+    const int offered = play.Shared().Run.Score;
+    const int coins = play.Shared().Run.Coins;
+    ASSERT_GT(coins, 0);
+    ASSERT_TRUE(play.Until([&] { return play.World().Filter<ExplosionCoinComponent>().Empty(); }, 300))
+        << "the sack's last coins have landed";
+    EXPECT_TRUE(play.ShowsText(std::to_string(offered)));
+    play.Press("tapToContinue");
+    play.Reach("RunOver");
+
+    const RunData& run = play.Shared().Run;
+    EXPECT_EQ(run.Score, offered);
+    EXPECT_EQ(run.Coins, coins);
+    EXPECT_EQ(play.Shared().Profile->ProgressionProfile().CurrentCharacterHighscore(), offered);
+    EXPECT_EQ(play.Shared().Profile->CurrencyProfile().Coins(), coins);
+    const auto missions =
+        saves.ReadProfile().MainlineMissions.value_or(OrderedMap<DataTag, profile::MissionProgress>());
+    const auto* score = missions.Find(DataTags::GameplayMissions::MM_Score_5000);
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->Progress, offered);
+    EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
 TEST(RunOverScreen, TheWayHomeIsAShortWipeThatDoesNotStopOnTheEmblem) {

@@ -24,6 +24,7 @@ struct Outcome {
     int Frames = 0; ///< Until it asked to quit.
     int ExitStatus = -1;
     int Runs = 0;           ///< Visits of the state Run.
+    int RunOvers = 0;       ///< Visits of the state RunOver.
     int RevivedWithAds = 0; ///< The most that one run counted.
     int FirstRunFrame = -1;
     std::vector<std::string> Errors;
@@ -49,6 +50,9 @@ Outcome PlayScenario(int number, float maxSeconds, bool online = false, std::fil
                         if (outcome.FirstRunFrame < 0) {
                             outcome.FirstRunFrame = static_cast<int>(PerGame<FrameTime>().Frame);
                         }
+                    }
+                    if (state == run::GameState::RunOver && last != run::GameState::RunOver) {
+                        ++outcome.RunOvers;
                     }
                     last = state;
                     outcome.RevivedWithAds = std::max(outcome.RevivedWithAds, systems->Shared->Run.RevivedWithAdsTimes);
@@ -108,10 +112,14 @@ TEST(Scenarios, EachEndsByItselfWithOneClosedDocumentAndNoError) {
             break;
         case 4:
             EXPECT_GE(outcome.RevivedWithAds, 1);
+            // The rider dies again once the revive is over, and that offer is answered too.
+            EXPECT_EQ(outcome.RunOvers, 1);
+            EXPECT_LT(outcome.Frames - start, RoundToInt(seconds * 60)) << "the run ends before the duration";
             break;
         case 5:
             EXPECT_GE(outcome.Frames - start, 40 * 60) << "nothing kills the rider before 40 s";
             EXPECT_EQ(outcome.RevivedWithAds, 0);
+            EXPECT_EQ(outcome.RunOvers, 1);
             EXPECT_LT(outcome.Frames - start, RoundToInt(seconds * 60)) << "the declined revive ends the run";
             break;
         default:

@@ -3,7 +3,9 @@
 #include "economy/upgrades/UpgradeService.h"
 #include "run/boards/BoardComponents.h"
 #include "run/flow/PerformanceMetricsSystems.h"
+#include "run/flow/RunEvents.h"
 #include "run/pickups/PickupEvents.h"
+#include "run/pickups/PickupSystems.h"
 #include "run/player/MovementComponents.h"
 #include "run/score/RunDataSystems.h"
 #include "run/score/ScoreSystem.h"
@@ -72,16 +74,40 @@ TEST_F(Score, WidgetsCountWhenTheyLandAtTheMultiplierOfWhenTheyWereEarned) {
     EXPECT_EQ(shared.Run.Coins, 3);
 }
 
-TEST_F(Score, NoWidgetIsLostToTheEndOfTheRun) {
-    Happen(CoinSackPickedUp{});
-    world.Add<Dying>(player);
-    LandWidgets();
-    Happen(BurriedItemPickedUp{});
-    EXPECT_EQ(shared.Run.Score, 0);
+TEST_F(Score, NothingTakenWhileTheRiderIsDyingCountsAndWhatLandsThenWaitsForTheReviveOrTheEnd) {
+    const auto keys = EcsSystemsBuilderSimple(world, shared).Add<KeySystem>().Build();
+    keys->Init();
+    for (const bool revived : {false, true}) {
+        SCOPED_TRACE(revived ? "revived" : "not revived");
+        if (revived) {
+            // The next run.
+            shared.Run.Reset();
+            systems->Init();
+        }
+        Happen(PositionChangedEvent{{0, 0, 100}}, CoinPickedUp{2}, CoinSackPickedUp{});
+        ASSERT_EQ(shared.Run.Score, 10 + 6);
 
-    EcsSystemsExtensions::DestroyWithoutClear(*systems);
-    EXPECT_EQ(shared.Run.Score, 25 + 150);
-    EXPECT_EQ(world.EntityCount(), 1);
+        world.Add<Dying>(player);
+        LandWidgets();
+        shared.Events.Push(KeyPickedUp{1});
+        keys->Run();
+        Happen(PositionChangedEvent{{0, 0, 50}}, CoinPickedUp{10}, BurriedItemPickedUp{}, ScoreEvent{40});
+        EXPECT_EQ(shared.Run.Score, 16);
+        if (revived) {
+            world.Del<Dying>(player);
+            Happen();
+            EXPECT_EQ(shared.Run.Score, 16 + 25) << "the sack's widget landed while the rider was down";
+        }
+        const auto& stats = world.FirstComponentOrThrow<RunStatsComponent>();
+        EXPECT_EQ(stats.Coins, 2);
+        EXPECT_EQ(stats.Keys, 0);
+        EXPECT_EQ(shared.Run.Coins, 2);
+
+        EcsSystemsExtensions::DestroyWithoutClear(*systems);
+        EXPECT_EQ(shared.Run.Score, 16 + 25);
+        EXPECT_EQ(world.EntityCount(), 1);
+        world.Del<Dying>(player);
+    }
 }
 
 TEST_F(Score, TheFrameRatesOfARunLeaveOutEarlierStates) {

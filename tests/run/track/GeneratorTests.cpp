@@ -1,4 +1,5 @@
 #include "TrackFixture.h"
+#include "core/features/DebugSettings.h"
 #include "run/track/generator/GeneratorHelper.h"
 #include "run/track/leveldata/ChunkRoots.h"
 #include "run/track/themes/ThemeConfig.h"
@@ -104,6 +105,26 @@ TEST_F(Generating, SpawningKeepsToItsBudgetButAlwaysProgresses) {
     Lay(R"({"components": {"RepeaterData": {"repetitions": 8}}, "children": [{"components": {"SlowSpawn": {}}}]})");
     const auto perFrame = PerGame<std::map<std::int64_t, int>>() | std::views::values;
     EXPECT_THAT(std::vector(perFrame.begin(), perFrame.end()), testing::ElementsAre(1, 3, 3, 1));
+}
+
+// Under a driver the game's clock stands still within a frame: the budget reads it, so that the same commands run in
+// the same frames, and the log reads the device's, so that it does not show every command as taking no time.
+TEST_F(Generating, TheLogTimesEachCommandOnTheDeviceWhileTheBudgetKeepsToTheGamesClock) {
+    PerGame<TypeRegistry>().Add<SlowSpawn>();
+    _shared.Debug->LevelGenerationCaptureEvents = true;
+    std::vector<TimeSpan> instantiations;
+    const Subscription log = PerGame<FrameLoop>().On(FramePhase::LateUpdate, [&] {
+        for (const LogMetricDurationEvent& event : _shared.Events.All<LogMetricDurationEvent>()) {
+            if (event.Operation == LogMetricOperation::InstantiateChunk) {
+                instantiations.push_back(event.Elapsed);
+            }
+        }
+    });
+    Lay(R"({"components": {"RepeaterData": {"repetitions": 8}}, "children": [{"components": {"SlowSpawn": {}}}]})");
+    const auto perFrame = PerGame<std::map<std::int64_t, int>>() | std::views::values;
+    EXPECT_THAT(std::vector(perFrame.begin(), perFrame.end()), testing::ElementsAre(1, 3, 3, 1));
+    ASSERT_FALSE(instantiations.empty());
+    EXPECT_THAT(instantiations, testing::Each(testing::Gt(TimeSpan()))) << "making objects takes time";
 }
 
 TEST_F(Generating, ANodeTreeUsesEachPartOnceBeforeAnyAgain) {

@@ -49,12 +49,14 @@ void GeneratorCommandsSystem::Run(EcsSystems&) {
     const TimeSpan budget = TimeSpan::FromMilliseconds(DefaultFrameBudgetMilliseconds);
     for (const Entity entity : World().Filter<Generator>()) {
         const Generator& generator = World().Get<Generator>(entity);
-        for (TimeSpan elapsed; elapsed < budget && !generator.Queue->Empty();) {
-            const Stopwatch stopwatch = Stopwatch::StartNew();
+        // The budget reads the game's clock, which under a driver stands still within a frame, so that what is built
+        // in which frame repeats; the log reads the device's, so that it tells how long each command really took.
+        const Stopwatch spent = Stopwatch::StartNew();
+        while (spent.Elapsed() < budget && !generator.Queue->Empty()) {
+            const Stopwatch took = Stopwatch::StartNewOnDevice();
             LogMetricDurationEvent metric = std::visit([&](const auto& command) { return Execute(generator, command); },
                                                        *generator.Queue->Dequeue());
-            metric.Elapsed = stopwatch.Elapsed();
-            elapsed += metric.Elapsed;
+            metric.Elapsed = took.Elapsed();
             CaptureMetric(*_shared, std::move(metric));
         }
     }

@@ -177,7 +177,7 @@ void GeneratorLoaderSystem::Release(Entity entity) {
     const Chunk& chunk = World().Get<Chunk>(entity);
     const ChunkLoaded& loaded = World().Get<ChunkLoaded>(entity);
     const auto timed = [&](const std::string& target, auto release) {
-        const Stopwatch stopwatch = Stopwatch::StartNew();
+        const Stopwatch stopwatch = Stopwatch::StartNewOnDevice();
         release();
         CaptureMetric(*_shared, {LogMetricCategory::Objects, LogMetricOperation::Release, stopwatch.Elapsed(), target});
     };
