@@ -14,22 +14,44 @@ ProfileService::ProfileService(Log logger, std::shared_ptr<IProfileStorage> stor
       _riderService(std::move(riderService)) {}
 
 Task<ProfileInitialization> ProfileService::LoadOrInitialize(CancellationToken ct) {
-    bool corrupt = false;
     try {
         _playerProfile->Replace(co_await _storage->Read(ct));
         co_return ProfileInitialization::Loaded;
     } catch (const ProfileNotFoundException&) {
-    } catch (const ProfileCorruptedException& error) {
-        _logger.Warning("Stored profile was invalid, deleting and initializing with empty profile.");
-        _logger.Warning("Error was: " + error.Message());
-        corrupt = true;
-    }
-    if (corrupt) {
-        _storage->SetAside();
-        co_await _storage->Delete(ct);
+    } catch (const ProfileCorruptedException&) {
+        SetAsideDamagedProfile();
     }
     CreateNewProfile();
     co_return ProfileInitialization::Created;
+}
+
+void ProfileService::SetAsideDamagedProfile() {
+    try {
+        const std::string keptAs = _storage->SetAside();
+        _logger.Warning(keptAs.empty() ? "Stored profile could not be read, and a new profile is made"
+                                       : "Stored profile could not be read; it is kept as " + keptAs +
+                                             ", and a new profile is made");
+    } catch (const std::exception& error) {
+        _damagedProfileInPlace = true;
+        _logger.Warning(fmt::format("Stored profile could not be read, nor kept aside ({}); a new profile is made, "
+                                    "which is not saved over it until it can be",
+                                    error.what()));
+    }
+}
+
+void ProfileService::KeepDamagedProfileAside() {
+    if (!_damagedProfileInPlace) {
+        return;
+    }
+    try {
+        const std::string keptAs = _storage->SetAside();
+        _damagedProfileInPlace = false;
+        _logger.Warning("The stored profile that could not be read is now kept as " + keptAs);
+    } catch (const std::exception&) {
+        throw IOException(
+            "The stored profile that could not be read cannot be kept aside, so nothing is written over it",
+            std::current_exception());
+    }
 }
 
 void ProfileService::CreateNewProfile() {
@@ -42,6 +64,7 @@ Task<> ProfileService::WriteAsync(CancellationToken ct) {
     // Cleared now, so that what changes during the wait stays marked.
     _playerProfile->ResetDirtyFlags();
     try {
+        KeepDamagedProfileAside();
         co_await _storage->Write(_playerProfile->AsProfile(), ct);
         OnWritten();
     } catch (const std::exception& error) {
@@ -51,6 +74,7 @@ Task<> ProfileService::WriteAsync(CancellationToken ct) {
 
 void ProfileService::Write() {
     try {
+        KeepDamagedProfileAside();
         _storage->Write(_playerProfile->AsProfile());
         _playerProfile->ResetDirtyFlags();
         OnWritten();
@@ -81,12 +105,14 @@ void ProfileService::OnWriteFailed(const std::exception& error) {
 void ProfileService::Reset() {
     _storage->Delete();
     _storage->DeleteSetAside();
+    _damagedProfileInPlace = false;
     CreateNewProfile();
 }
 
 Task<> ProfileService::Reset(CancellationToken ct) {
     co_await _storage->Delete(ct);
     _storage->DeleteSetAside();
+    _damagedProfileInPlace = false;
     CreateNewProfile();
 }
 

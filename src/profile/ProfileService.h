@@ -24,7 +24,8 @@ public:
     virtual ~IProfileService() = default;
 
     [[nodiscard]] virtual profile::PlayerProfile& PlayerProfile() const = 0;
-    /// A missing or undecodable profile gives a new one. Writes nothing.
+    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. Where it cannot be,
+    /// no write goes over it until a later write has kept it aside. Writes nothing else.
     virtual Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) = 0;
     virtual Task<> WriteAsync(CancellationToken ct) = 0;
     virtual void Write() = 0;
@@ -49,6 +50,8 @@ public:
 
 private:
     void CreateNewProfile();
+    void SetAsideDamagedProfile();
+    void KeepDamagedProfileAside();
     void OnWritten();
     void OnWriteFailed(const std::exception& error);
 
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<profile::PlayerProfile> _playerProfile;
     std::shared_ptr<IInitialRiders> _riderService;
     double _retryTime = 0;
+    bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
 };
 
 } // namespace kestrel::profile

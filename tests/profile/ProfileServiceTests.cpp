@@ -30,13 +30,31 @@ struct FlakyStorage : FileStorage {
     }
 };
 
+class RecordingChannel final : public ILogChannel {
+public:
+    std::string_view Name() const override { return "test"; }
+    LogLevel Level() const override { return LogLevel::All; }
+    void SetLevel(LogLevel) override {}
+    void Info(std::string_view) override {}
+    void Warning(std::string_view message) override { Lines.emplace_back(message); }
+    void Error(std::string_view message) override { Lines.emplace_back(message); }
+    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
+    std::vector<std::string> Lines;
+};
+
 struct ProfileServiceTest : testing::Test {
     TestRuntime Game;
     std::filesystem::path Folder = PerGame<Application>().DataFolder;
     std::shared_ptr<PlayerProfile> Player = PlayerProfile::Empty();
 
+    std::shared_ptr<RecordingChannel> Logged = std::make_shared<RecordingChannel>();
+
     std::shared_ptr<ProfileService> Service(std::shared_ptr<IProfileStorage> storage = MakeDeviceProfileStorage()) {
-        return std::make_shared<ProfileService>(Log::Null, std::move(storage), Player, std::make_shared<NoRiders>());
+        return std::make_shared<ProfileService>(Log(Logged), std::move(storage), Player, std::make_shared<NoRiders>());
+    }
+    void Load(ProfileService& service, const std::string& stored) {
+        WriteFile(Folder / "profile", stored);
+        Finish(service.LoadOrInitialize({}));
     }
     template <class T>
     T Finish(Task<T> task) {
@@ -61,6 +79,35 @@ TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
         service->Reset();
         EXPECT_FALSE(exists(Folder / "profile.corrupt"));
     }
+}
+
+TEST_F(ProfileServiceTest, EveryDamagedProfileIsKeptBesideThoseKeptBefore) {
+    for (const char* damaged : {R"({"first)", R"({"second)", R"({"third)"}) {
+        Load(*Service(), damaged);
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), 5) << damaged;
+    }
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt.1"), R"({"second)");
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt.2"), R"({"third)");
+    EXPECT_THAT(Logged->Lines, testing::Contains(testing::HasSubstr("it is kept as profile.corrupt.2")));
+    Service()->Reset();
+    EXPECT_FALSE(exists(Folder / "profile.corrupt.1"));
+}
+
+TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
+    std::filesystem::create_directory(Folder / "profile.corrupt");
+    const auto service = Service();
+    Load(*service, R"({"first)");
+    EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
+    Player->ProgressionProfile().SetRuns(2);
+    service->Write();
+    Finish(service->WriteAsync({}));
+    EXPECT_EQ(ReadFile(Folder / "profile"), R"({"first)");
+
+    std::filesystem::remove(Folder / "profile.corrupt");
+    service->Write();
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
+    EXPECT_EQ(StoredRuns(), 2);
 }
 
 TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {
