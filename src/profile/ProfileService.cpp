@@ -1,6 +1,7 @@
 #include "profile/ProfileService.h"
 
 #include "engine/base/FrameLoop.h"
+#include "profile/record/ProfileChecks.h"
 #include "profile/storage/ProfileStorages.h"
 
 namespace kestrel::profile {
@@ -15,7 +16,9 @@ ProfileService::ProfileService(Log logger, std::shared_ptr<IProfileStorage> stor
 
 Task<ProfileInitialization> ProfileService::LoadOrInitialize(CancellationToken ct) {
     try {
-        _playerProfile->Replace(co_await _storage->Read(ct));
+        Profile stored = co_await _storage->Read(ct);
+        MendImpossibleAmounts(stored, _logger);
+        _playerProfile->Replace(std::move(stored));
         co_return ProfileInitialization::Loaded;
     } catch (const ProfileNotFoundException&) {
     } catch (const ProfileCorruptedException&) {

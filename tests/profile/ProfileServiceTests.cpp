@@ -1,6 +1,7 @@
 #include "core/storage/FileStorage.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
@@ -108,6 +109,37 @@ TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverU
     service->Write();
     EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
     EXPECT_EQ(StoredRuns(), 2);
+}
+
+TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotCreditsNothing) {
+    namespace Tag = DataTags::Currencies;
+    const auto stored = [](const std::string& run, int runs = 1, int keys = 5) {
+        return fmt::format(R"({{"runs":{},"wallet":[{{"dataTag":{},"count":60000}},{{"dataTag":{},"count":{}}}],)"
+                           R"("incompleteRun":{}}})",
+                           runs, Tag::Coin.Id(), Tag::Key.Id(), keys, run);
+    };
+    const struct {
+        std::string file, warning;
+        int coins, keys, runs;
+    } cases[] = {
+        {stored(R"({"time":5,"score":-100,"coins":-100000,"keys":-100,"xp":-100,"level":0})"),
+         "incompleteRun holds impossible amounts", 60000, 5, 1},
+        {stored(R"({"time":5,"score":10,"coins":-1,"keys":0,"xp":0,"level":0})"), "coins -1", 60000, 5, 1},
+        {stored(R"({"time":-5,"score":0,"coins":0,"keys":0,"xp":0,"level":0})"), "time -5", 60000, 5, 1},
+        {stored(R"({"time":5,"score":10,"coins":7,"keys":1,"xp":0,"level":0})", -1), "runs was -1, read as 0", 60007, 6,
+         1},
+        {stored(R"({"time":0,"score":0,"coins":0,"keys":0,"xp":0,"level":0})", 1, -3), "was -3, read as 0", 60000, 0,
+         1},
+    };
+    for (const auto& [file, warning, coins, keys, runs] : cases) {
+        Logged->Lines.clear();
+        Load(*Service(), file);
+        Player->ProgressionProfile().AddIncompleteRun();
+        EXPECT_EQ(Player->CurrencyProfile().Coins(), coins) << file;
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), keys) << file;
+        EXPECT_EQ(Player->ProgressionProfile().Runs(), runs) << file;
+        EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::HasSubstr(warning))) << file;
+    }
 }
 
 TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {
