@@ -94,13 +94,16 @@ void ProfileService::WriteIfDirty() {
 
 void ProfileService::OnWritten() {
     _retryTime = 0;
+    _writeFailure.Succeeded();
     _logger.Info("PlayerProfile written to disk.");
 }
 
 void ProfileService::OnWriteFailed(const std::exception& error) {
     constexpr double RetrySeconds = 1;
-    _logger.Error("Failed writing profile to storage");
-    _logger.Exception(error);
+    if (_writeFailure.IsNew(error)) {
+        _logger.Error("Failed writing profile to storage");
+        _logger.Exception(error);
+    }
     _playerProfile->MarkDirty();
     _retryTime = PerGame<FrameTime>().UnscaledTotal + RetrySeconds;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/Log.h"
+#include "core/logging/RepeatedFailure.h"
 #include "engine/tasks/Task.h"
 #include "profile/PlayerProfile.h"
 
@@ -18,7 +19,8 @@ public:
 };
 
 /// Owns the live profile and its storage. Nothing is saved by a timer: whoever changes the profile decides when.
-/// No write fails for its caller. A failure is logged, and the profile stays dirty so that it is tried again.
+/// No write fails for its caller. A failure is logged once for each cause, and the profile stays dirty so that it is
+/// tried again.
 class IProfileService {
 public:
     virtual ~IProfileService() = default;
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<profile::PlayerProfile> _playerProfile;
     std::shared_ptr<IInitialRiders> _riderService;
     double _retryTime = 0;
+    core::RepeatedFailure _writeFailure;
     bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
 };
 

@@ -26,8 +26,11 @@ struct FlakyStorage : FileStorage {
     std::atomic<int> Attempts = 0;
 
     void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        // Each attempt names a buffer of its own, as the disk's own failures do.
         ++Attempts;
-        Full ? throw IOException("No space left on device") : FileStorage::WriteTransactional(key, data);
+        Full
+            ? throw IOException(fmt::format("Could not write {}.{}.tmp: No space left on device", key, Attempts.load()))
+            : FileStorage::WriteTransactional(key, data);
     }
 };
 
@@ -140,6 +143,24 @@ TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotC
         EXPECT_EQ(Player->ProgressionProfile().Runs(), runs) << file;
         EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::HasSubstr(warning))) << file;
     }
+}
+
+TEST_F(ProfileServiceTest, AFailingSaveIsLoggedAndToldOnceForEachCause) {
+    const auto disk = std::make_shared<FlakyStorage>(Folder);
+    const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
+    disk->Full = true;
+    for (int save = 0; save < 5; ++save) {
+        Player->ProgressionProfile().SetRuns(save);
+        service->Write();
+    }
+    EXPECT_EQ(Logged->Lines.size(), 2) << "the headline and the exception";
+
+    disk->Full = false;
+    service->Write();
+    EXPECT_EQ(StoredRuns(), 4);
+    disk->Full = true;
+    service->Write();
+    EXPECT_EQ(Logged->Lines.size(), 4);
 }
 
 TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {
