@@ -103,6 +103,7 @@ void ProfileService::OnWriteFailed(const std::exception& error) {
     if (_writeFailure.IsNew(error)) {
         _logger.Error("Failed writing profile to storage");
         _logger.Exception(error);
+        _untoldFailure = FailureReason(error);
     }
     _playerProfile->MarkDirty();
     _retryTime = PerGame<FrameTime>().UnscaledTotal + RetrySeconds;

@@ -50,6 +50,10 @@ public:
     void Reset() override;
     Task<> Reset(CancellationToken ct) override;
 
+    /// Why the profile could not be saved, once for each cause that the writes meet one after another, so that the
+    /// player can be told; then none until a write meets another cause or fails again after one that worked.
+    [[nodiscard]] std::optional<std::string> TakeSaveFailure() { return std::exchange(_untoldFailure, std::nullopt); }
+
 private:
     void CreateNewProfile();
     void SetAsideDamagedProfile();
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<IInitialRiders> _riderService;
     double _retryTime = 0;
     core::RepeatedFailure _writeFailure;
+    std::optional<std::string> _untoldFailure;
     bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
 };
 

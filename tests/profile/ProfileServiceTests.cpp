@@ -107,6 +107,8 @@ TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverU
     service->Write();
     Finish(service->WriteAsync({}));
     EXPECT_EQ(ReadFile(Folder / "profile"), R"({"first)");
+    EXPECT_EQ(service->TakeSaveFailure(), "Is a directory");
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt) << "told once";
 
     std::filesystem::remove(Folder / "profile.corrupt");
     service->Write();
@@ -154,12 +156,15 @@ TEST_F(ProfileServiceTest, AFailingSaveIsLoggedAndToldOnceForEachCause) {
         service->Write();
     }
     EXPECT_EQ(Logged->Lines.size(), 2) << "the headline and the exception";
+    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device");
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt);
 
     disk->Full = false;
     service->Write();
     EXPECT_EQ(StoredRuns(), 4);
     disk->Full = true;
     service->Write();
+    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a new spell of failures";
     EXPECT_EQ(Logged->Lines.size(), 4);
 }
 
