@@ -1,6 +1,7 @@
 #include "profile/ProfileService.h"
 
 #include "engine/base/FrameLoop.h"
+#include "profile/record/ProfileChecks.h"
 #include "profile/storage/ProfileStorages.h"
 
 namespace kestrel::profile {
@@ -14,22 +15,46 @@ ProfileService::ProfileService(Log logger, std::shared_ptr<IProfileStorage> stor
       _riderService(std::move(riderService)) {}
 
 Task<ProfileInitialization> ProfileService::LoadOrInitialize(CancellationToken ct) {
-    bool corrupt = false;
     try {
-        _playerProfile->Replace(co_await _storage->Read(ct));
+        Profile stored = co_await _storage->Read(ct);
+        MendImpossibleAmounts(stored, _logger);
+        _playerProfile->Replace(std::move(stored));
         co_return ProfileInitialization::Loaded;
     } catch (const ProfileNotFoundException&) {
-    } catch (const ProfileCorruptedException& error) {
-        _logger.Warning("Stored profile was invalid, deleting and initializing with empty profile.");
-        _logger.Warning("Error was: " + error.Message());
-        corrupt = true;
-    }
-    if (corrupt) {
-        _storage->SetAside();
-        co_await _storage->Delete(ct);
+    } catch (const ProfileCorruptedException&) {
+        SetAsideDamagedProfile();
     }
     CreateNewProfile();
     co_return ProfileInitialization::Created;
+}
+
+void ProfileService::SetAsideDamagedProfile() {
+    try {
+        const std::string keptAs = _storage->SetAside();
+        _logger.Warning(keptAs.empty() ? "Stored profile could not be read, and a new profile is made"
+                                       : "Stored profile could not be read; it is kept as " + keptAs +
+                                             ", and a new profile is made");
+    } catch (const std::exception& error) {
+        _damagedProfileInPlace = true;
+        _logger.Warning(fmt::format("Stored profile could not be read, nor kept aside ({}); a new profile is made, "
+                                    "which is not saved over it until it can be",
+                                    error.what()));
+    }
+}
+
+void ProfileService::KeepDamagedProfileAside() {
+    if (!_damagedProfileInPlace) {
+        return;
+    }
+    try {
+        const std::string keptAs = _storage->SetAside();
+        _damagedProfileInPlace = false;
+        _logger.Warning("The stored profile that could not be read is now kept as " + keptAs);
+    } catch (const std::exception&) {
+        throw IOException(
+            "The stored profile that could not be read cannot be kept aside, so nothing is written over it",
+            std::current_exception());
+    }
 }
 
 void ProfileService::CreateNewProfile() {
@@ -42,6 +67,7 @@ Task<> ProfileService::WriteAsync(CancellationToken ct) {
     // Cleared now, so that what changes during the wait stays marked.
     _playerProfile->ResetDirtyFlags();
     try {
+        KeepDamagedProfileAside();
         co_await _storage->Write(_playerProfile->AsProfile(), ct);
         OnWritten();
     } catch (const std::exception& error) {
@@ -51,6 +77,7 @@ Task<> ProfileService::WriteAsync(CancellationToken ct) {
 
 void ProfileService::Write() {
     try {
+        KeepDamagedProfileAside();
         _storage->Write(_playerProfile->AsProfile());
         _playerProfile->ResetDirtyFlags();
         OnWritten();
@@ -67,13 +94,17 @@ void ProfileService::WriteIfDirty() {
 
 void ProfileService::OnWritten() {
     _retryTime = 0;
+    _writeFailure.Succeeded();
     _logger.Info("PlayerProfile written to disk.");
 }
 
 void ProfileService::OnWriteFailed(const std::exception& error) {
     constexpr double RetrySeconds = 1;
-    _logger.Error("Failed writing profile to storage");
-    _logger.Exception(error);
+    if (_writeFailure.IsNew(error)) {
+        _logger.Error("Failed writing profile to storage");
+        _logger.Exception(error);
+        _untoldFailure = FailureReason(error);
+    }
     _playerProfile->MarkDirty();
     _retryTime = PerGame<FrameTime>().UnscaledTotal + RetrySeconds;
 }
@@ -81,12 +112,14 @@ void ProfileService::OnWriteFailed(const std::exception& error) {
 void ProfileService::Reset() {
     _storage->Delete();
     _storage->DeleteSetAside();
+    _damagedProfileInPlace = false;
     CreateNewProfile();
 }
 
 Task<> ProfileService::Reset(CancellationToken ct) {
     co_await _storage->Delete(ct);
     _storage->DeleteSetAside();
+    _damagedProfileInPlace = false;
     CreateNewProfile();
 }
 

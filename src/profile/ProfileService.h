@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/Log.h"
+#include "core/logging/RepeatedFailure.h"
 #include "engine/tasks/Task.h"
 #include "profile/PlayerProfile.h"
 
@@ -18,13 +19,15 @@ public:
 };
 
 /// Owns the live profile and its storage. Nothing is saved by a timer: whoever changes the profile decides when.
-/// No write fails for its caller. A failure is logged, and the profile stays dirty so that it is tried again.
+/// No write fails for its caller. A failure is logged once for each cause, and the profile stays dirty so that it is
+/// tried again.
 class IProfileService {
 public:
     virtual ~IProfileService() = default;
 
     [[nodiscard]] virtual profile::PlayerProfile& PlayerProfile() const = 0;
-    /// A missing or undecodable profile gives a new one. Writes nothing.
+    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. Where it cannot be,
+    /// no write goes over it until a later write has kept it aside. Writes nothing else.
     virtual Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) = 0;
     virtual Task<> WriteAsync(CancellationToken ct) = 0;
     virtual void Write() = 0;
@@ -47,8 +50,14 @@ public:
     void Reset() override;
     Task<> Reset(CancellationToken ct) override;
 
+    /// Why the profile could not be saved, once for each cause that the writes meet one after another, so that the
+    /// player can be told; then none until a write meets another cause or fails again after one that worked.
+    [[nodiscard]] std::optional<std::string> TakeSaveFailure() { return std::exchange(_untoldFailure, std::nullopt); }
+
 private:
     void CreateNewProfile();
+    void SetAsideDamagedProfile();
+    void KeepDamagedProfileAside();
     void OnWritten();
     void OnWriteFailed(const std::exception& error);
 
@@ -57,6 +66,9 @@ private:
     std::shared_ptr<profile::PlayerProfile> _playerProfile;
     std::shared_ptr<IInitialRiders> _riderService;
     double _retryTime = 0;
+    core::RepeatedFailure _writeFailure;
+    std::optional<std::string> _untoldFailure;
+    bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
 };
 
 } // namespace kestrel::profile

@@ -15,13 +15,27 @@ struct FailingStorage : FileStorage {
     using FileStorage::WriteTransactional;
 
     void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        // Each attempt names a buffer of its own, as the disk's own failures do.
         if (!FailsFor.empty() && key.find(FailsFor) != std::string::npos) {
-            throw IOException("disk full");
+            throw IOException(fmt::format("Could not write {}.{}.tmp: No space left on device", key, ++Attempts));
         }
         FileStorage::WriteTransactional(key, data);
     }
 
     std::string FailsFor;
+    int Attempts = 0;
+};
+
+class RecordingChannel final : public ILogChannel {
+public:
+    std::string_view Name() const override { return "test"; }
+    LogLevel Level() const override { return LogLevel::All; }
+    void SetLevel(LogLevel) override {}
+    void Info(std::string_view) override {}
+    void Warning(std::string_view message) override { Lines.emplace_back(message); }
+    void Error(std::string_view message) override { Lines.emplace_back(message); }
+    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
+    std::vector<std::string> Lines;
 };
 
 /// Chunks of 1 KB, and room for three.
@@ -98,10 +112,29 @@ TEST_F(EventLog, FailedWritesLoseAndRepeatNothing) {
     EXPECT_EQ(ReadFile(folder.Path() / "Vorn_Analytics_Buffer.log"), "1" + End);
 
     storage->FailsFor = "Chunk";
-    EXPECT_THROW(log->Append(Large('a')), IOException);
+    log->Append(Large('a'));
     storage->FailsFor.clear();
     log->Append("3");
     EXPECT_THAT(Drain(), ElementsAre("1,2," + Large('a') + ",3"));
+}
+
+TEST_F(EventLog, AWriteThatKeepsFailingIsLoggedOnceForEachCause) {
+    const auto logged = std::make_shared<RecordingChannel>();
+    log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 3, storage, Log(logged));
+    storage->FailsFor = "Vorn";
+    for (int event = 0; event < 8; ++event) {
+        log->Append(std::string(100, 'a'));
+    }
+    log->Append(Large('b'));
+    log->Append(Large('c'));
+    EXPECT_THAT(logged->Lines, ElementsAre(HasSubstr("Error appending data"), HasSubstr("Error writing a chunk")));
+
+    storage->FailsFor.clear();
+    EXPECT_EQ(Drain().size(), 1) << "what waited in memory is sent";
+    log->Append("1");
+    storage->FailsFor = "Buffer";
+    log->Append("2");
+    EXPECT_EQ(logged->Lines.size(), 3) << "a failure after a write that worked is told again";
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     }
     Task<> Delete(CancellationToken) override { return CompletedTask(); }
     void Delete() override {}
-    void SetAside() override {}
+    std::string SetAside() override { return {}; }
     void DeleteSetAside() override {}
 
     profile::Profile Written = profile::Profile::Empty();

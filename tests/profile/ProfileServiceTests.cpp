@@ -1,6 +1,7 @@
 #include "core/storage/FileStorage.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "gamedata/DataTags.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
@@ -25,9 +26,24 @@ struct FlakyStorage : FileStorage {
     std::atomic<int> Attempts = 0;
 
     void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        // Each attempt names a buffer of its own, as the disk's own failures do.
         ++Attempts;
-        Full ? throw IOException("No space left on device") : FileStorage::WriteTransactional(key, data);
+        Full
+            ? throw IOException(fmt::format("Could not write {}.{}.tmp: No space left on device", key, Attempts.load()))
+            : FileStorage::WriteTransactional(key, data);
     }
+};
+
+class RecordingChannel final : public ILogChannel {
+public:
+    std::string_view Name() const override { return "test"; }
+    LogLevel Level() const override { return LogLevel::All; }
+    void SetLevel(LogLevel) override {}
+    void Info(std::string_view) override {}
+    void Warning(std::string_view message) override { Lines.emplace_back(message); }
+    void Error(std::string_view message) override { Lines.emplace_back(message); }
+    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
+    std::vector<std::string> Lines;
 };
 
 struct ProfileServiceTest : testing::Test {
@@ -35,8 +51,14 @@ struct ProfileServiceTest : testing::Test {
     std::filesystem::path Folder = PerGame<Application>().DataFolder;
     std::shared_ptr<PlayerProfile> Player = PlayerProfile::Empty();
 
+    std::shared_ptr<RecordingChannel> Logged = std::make_shared<RecordingChannel>();
+
     std::shared_ptr<ProfileService> Service(std::shared_ptr<IProfileStorage> storage = MakeDeviceProfileStorage()) {
-        return std::make_shared<ProfileService>(Log::Null, std::move(storage), Player, std::make_shared<NoRiders>());
+        return std::make_shared<ProfileService>(Log(Logged), std::move(storage), Player, std::make_shared<NoRiders>());
+    }
+    void Load(ProfileService& service, const std::string& stored) {
+        WriteFile(Folder / "profile", stored);
+        Finish(service.LoadOrInitialize({}));
     }
     template <class T>
     T Finish(Task<T> task) {
@@ -61,6 +83,89 @@ TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
         service->Reset();
         EXPECT_FALSE(exists(Folder / "profile.corrupt"));
     }
+}
+
+TEST_F(ProfileServiceTest, EveryDamagedProfileIsKeptBesideThoseKeptBefore) {
+    for (const char* damaged : {R"({"first)", R"({"second)", R"({"third)"}) {
+        Load(*Service(), damaged);
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), 5) << damaged;
+    }
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt.1"), R"({"second)");
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt.2"), R"({"third)");
+    EXPECT_THAT(Logged->Lines, testing::Contains(testing::HasSubstr("it is kept as profile.corrupt.2")));
+    Service()->Reset();
+    EXPECT_FALSE(exists(Folder / "profile.corrupt.1"));
+}
+
+TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
+    std::filesystem::create_directory(Folder / "profile.corrupt");
+    const auto service = Service();
+    Load(*service, R"({"first)");
+    EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
+    Player->ProgressionProfile().SetRuns(2);
+    service->Write();
+    Finish(service->WriteAsync({}));
+    EXPECT_EQ(ReadFile(Folder / "profile"), R"({"first)");
+    EXPECT_EQ(service->TakeSaveFailure(), "Is a directory");
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt) << "told once";
+
+    std::filesystem::remove(Folder / "profile.corrupt");
+    service->Write();
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
+    EXPECT_EQ(StoredRuns(), 2);
+}
+
+TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotCreditsNothing) {
+    namespace Tag = DataTags::Currencies;
+    const auto stored = [](const std::string& run, int runs = 1, int keys = 5) {
+        return fmt::format(R"({{"runs":{},"wallet":[{{"dataTag":{},"count":60000}},{{"dataTag":{},"count":{}}}],)"
+                           R"("incompleteRun":{}}})",
+                           runs, Tag::Coin.Id(), Tag::Key.Id(), keys, run);
+    };
+    const struct {
+        std::string file, warning;
+        int coins, keys, runs;
+    } cases[] = {
+        {stored(R"({"time":5,"score":-100,"coins":-100000,"keys":-100,"xp":-100,"level":0})"),
+         "incompleteRun holds impossible amounts", 60000, 5, 1},
+        {stored(R"({"time":5,"score":10,"coins":-1,"keys":0,"xp":0,"level":0})"), "coins -1", 60000, 5, 1},
+        {stored(R"({"time":-5,"score":0,"coins":0,"keys":0,"xp":0,"level":0})"), "time -5", 60000, 5, 1},
+        {stored(R"({"time":5,"score":10,"coins":7,"keys":1,"xp":0,"level":0})", -1), "runs was -1, read as 0", 60007, 6,
+         1},
+        {stored(R"({"time":0,"score":0,"coins":0,"keys":0,"xp":0,"level":0})", 1, -3), "was -3, read as 0", 60000, 0,
+         1},
+    };
+    for (const auto& [file, warning, coins, keys, runs] : cases) {
+        Logged->Lines.clear();
+        Load(*Service(), file);
+        Player->ProgressionProfile().AddIncompleteRun();
+        EXPECT_EQ(Player->CurrencyProfile().Coins(), coins) << file;
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), keys) << file;
+        EXPECT_EQ(Player->ProgressionProfile().Runs(), runs) << file;
+        EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::HasSubstr(warning))) << file;
+    }
+}
+
+TEST_F(ProfileServiceTest, AFailingSaveIsLoggedAndToldOnceForEachCause) {
+    const auto disk = std::make_shared<FlakyStorage>(Folder);
+    const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
+    disk->Full = true;
+    for (int save = 0; save < 5; ++save) {
+        Player->ProgressionProfile().SetRuns(save);
+        service->Write();
+    }
+    EXPECT_EQ(Logged->Lines.size(), 2) << "the headline and the exception";
+    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device");
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt);
+
+    disk->Full = false;
+    service->Write();
+    EXPECT_EQ(StoredRuns(), 4);
+    disk->Full = true;
+    service->Write();
+    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a new spell of failures";
+    EXPECT_EQ(Logged->Lines.size(), 4);
 }
 
 TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {

@@ -56,10 +56,17 @@ Task<std::optional<ConsentData>> ConsentManager::GetData(CancellationToken token
             }
         } catch (const std::exception& error) {
             const IResolver& failed = *resolver;
-            _logger.InfoFormat("Resolver {0} failed with error: {1}", TypeName(typeid(failed)), error);
+            // No record at all is how every first start begins; one that cannot be read means asking again.
+            if (dynamic_cast<const FileNotFoundException*>(&error)) {
+                _logger.InfoFormat("Resolver {0} failed with error: {1}", TypeName(typeid(failed)), error);
+            } else if (_unreadable.IsNew(error)) {
+                _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",
+                                      TypeName(typeid(failed)), error);
+            }
             continue;
         }
         if (data) {
+            _unreadable.Succeeded();
             Adopt(*data);
             co_return _data;
         }

@@ -3,6 +3,7 @@
 #include "ads/consent/ConsentData.h"
 #include "ads/consent/Tracking.h"
 #include "core/logging/Log.h"
+#include "core/logging/RepeatedFailure.h"
 #include "engine/base/Clock.h"
 
 namespace kestrel::ads {
@@ -60,7 +61,8 @@ private:
     Log _logger;
     std::vector<std::shared_ptr<IResolver>> _resolvers;
     ConsentData _data;
-    bool _unsaved = false; ///< The last save failed, so the file is older than the record.
+    bool _unsaved = false;       ///< The last save failed, so the file is older than the record.
+    RepeatedFailure _unreadable; ///< Each search reads the file again, and a damaged one is told of once.
     Stopwatch _ATTUserInputTimer;
 };
 

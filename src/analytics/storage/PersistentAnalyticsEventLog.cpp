@@ -93,8 +93,11 @@ void PersistentAnalyticsEventLog::StoreBuffer() {
     }
     try {
         AnalyticsEventLogKeeper::Write(*_storage, BufferFilePath, _buffer);
+        _bufferFailure.Succeeded();
     } catch (const std::exception& error) {
-        _logger.ErrorFormat("Error appending data to chunk storage: {0}", ExceptionText(error));
+        if (_bufferFailure.IsNew(error)) {
+            _logger.ErrorFormat("Error appending data to chunk storage: {0}", ExceptionText(error));
+        }
         if (OnChunkStorageFailed) {
             OnChunkStorageFailed(std::current_exception());
         }
@@ -106,7 +109,16 @@ void PersistentAnalyticsEventLog::CreateEventChunk() {
         return;
     }
     // First, so that a failed write leaves the events in the buffer and nowhere else.
-    _chunker.CreateChunk(_buffer);
+    try {
+        _chunker.CreateChunk(_buffer);
+        _chunkFailure.Succeeded();
+    } catch (const std::exception& error) {
+        if (_chunkFailure.IsNew(error)) {
+            _logger.ErrorFormat("Error writing a chunk of analytics events, which wait in memory: {0}",
+                                ExceptionText(error));
+        }
+        return;
+    }
     _chunks.push_back(std::exchange(_buffer, {}));
     _storage->Delete(BufferFilePath);
     if (OnNewChunkCreated) {

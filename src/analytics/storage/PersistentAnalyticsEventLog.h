@@ -5,12 +5,13 @@
 
 #include "analytics/storage/Chunker.h"
 #include "analytics/storage/IEventLog.h"
+#include "core/logging/RepeatedFailure.h"
 
 namespace kestrel::analytics {
 
 /// The queue of events waiting for upload, mirrored on disk so that a kill loses nothing. New events gather in a
 /// buffer, which is cut into a chunk when it is large enough or a backend asks for data. A full log drops its oldest
-/// chunk.
+/// chunk. A write that fails keeps the events in memory and is logged once for each cause, not for each event.
 class PersistentAnalyticsEventLog : public IEventLog {
 public:
     static constexpr const char* BufferFilePath = "Vorn_Analytics_Buffer.log";
@@ -45,6 +46,8 @@ private:
     std::string _buffer;
     bool _oldestIsHandedOut = false;
     std::atomic<std::int64_t> _bytesHeld = 0; ///< In the chunks and the buffer.
+    core::RepeatedFailure _bufferFailure;
+    core::RepeatedFailure _chunkFailure;
 };
 
 } // namespace kestrel::analytics

@@ -34,7 +34,8 @@ Task<> PlayerSettingsService::LoadOrInitializeAsync(CancellationToken ct) {
         _playerSettings->Replace(co_await _gameSettingsStorage->ReadAsync(ct));
         co_return;
     } catch (const PlayerSettingsNotFoundException&) {
-    } catch (const PlayerSettingsCorruptedException&) {
+    } catch (const PlayerSettingsCorruptedException& error) {
+        _logger.Warning(fmt::format("Stored settings could not be read ({}); the defaults replace them", error.what()));
         corrupt = true;
     }
     if (corrupt) {

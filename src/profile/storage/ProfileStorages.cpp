@@ -76,14 +76,29 @@ void PersistentProfileStorage::Delete() {
     Change(std::nullopt)();
 }
 
-void PersistentProfileStorage::SetAside() {
-    if (_file->Storage->Exists(Key)) {
-        _file->Storage->Move(Key, CorruptKey);
+std::string PersistentProfileStorage::CorruptName(int copy) {
+    return copy == 0 ? std::string(CorruptKey) : fmt::format("{}.{}", CorruptKey, copy);
+}
+
+std::string PersistentProfileStorage::SetAside() {
+    const std::lock_guard lock(_file->Mutex);
+    if (!_file->Storage->Exists(Key)) {
+        return {};
     }
+    int copy = 0;
+    while (_file->Storage->Exists(CorruptName(copy))) {
+        ++copy;
+    }
+    // Anything but a file that stands on the name, a folder say, makes the move fail rather than go over it.
+    _file->Storage->Move(Key, CorruptName(copy));
+    return CorruptName(copy);
 }
 
 void PersistentProfileStorage::DeleteSetAside() {
-    _file->Storage->Delete(CorruptKey);
+    const std::lock_guard lock(_file->Mutex);
+    for (int copy = 0; _file->Storage->Exists(CorruptName(copy)); ++copy) {
+        _file->Storage->Delete(CorruptName(copy));
+    }
 }
 
 MigratingProfileStorage::MigratingProfileStorage(Log logger, std::shared_ptr<IProfileStorage> legacyStorage,

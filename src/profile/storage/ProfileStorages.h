@@ -20,8 +20,11 @@ public:
     virtual void Write(const Profile& profile) = 0;
     virtual Task<> Delete(CancellationToken ct) = 0;
     virtual void Delete() = 0;
-    /// Keeps the bytes of a profile that cannot be read, so that someone may yet mend them.
-    virtual void SetAside() = 0;
+    /// Keeps the bytes of a profile that cannot be read, so that someone may yet mend them, beside those kept before
+    /// and never over one of them. Gives the name that they are kept under, empty when there is no profile. Throws when
+    /// they cannot be kept, and then leaves them where they are.
+    virtual std::string SetAside() = 0;
+    /// Deletes every profile that was kept aside.
     virtual void DeleteSetAside() = 0;
 };
 
@@ -33,7 +36,7 @@ public:
     void Write(const Profile& profile) override { _profile = profile; }
     Task<> Delete(CancellationToken ct) override { return Write(Profile::Empty(), ct); }
     void Delete() override { _profile = Profile::Empty(); }
-    void SetAside() override {}
+    std::string SetAside() override { return {}; }
     void DeleteSetAside() override {}
 
 private:
@@ -44,6 +47,7 @@ private:
 class PersistentProfileStorage final : public IProfileStorage {
 public:
     static constexpr const char* Key = "profile";
+    /// The first profile kept aside; the later ones add ".1", ".2", ...
     static constexpr const char* CorruptKey = "profile.corrupt";
 
     PersistentProfileStorage(Log logger, std::shared_ptr<IStorage> storage);
@@ -54,11 +58,12 @@ public:
     void Write(const Profile& profile) override;
     Task<> Delete(CancellationToken ct) override;
     void Delete() override;
-    void SetAside() override;
+    std::string SetAside() override;
     void DeleteSetAside() override;
 
 private:
     struct File;
+    [[nodiscard]] static std::string CorruptName(int copy);
     /// A change of the file that takes its place in line now, and may be carried out later on any thread.
     [[nodiscard]] std::function<void()> Change(std::optional<std::string> document);
 
@@ -80,7 +85,7 @@ public:
     void Write(const Profile& profile) override { _encryptedStorage->Write(profile); }
     Task<> Delete(CancellationToken ct) override { return _encryptedStorage->Delete(ct); }
     void Delete() override { _encryptedStorage->Delete(); }
-    void SetAside() override { _encryptedStorage->SetAside(); }
+    std::string SetAside() override { return _encryptedStorage->SetAside(); }
     void DeleteSetAside() override { _encryptedStorage->DeleteSetAside(); }
 
 private:

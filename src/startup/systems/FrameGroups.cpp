@@ -35,6 +35,7 @@
 #include "ui/library/BackButton.h"
 #include "ui/library/UILayoutSystems.h"
 #include "ui/library/UISystem.h"
+#include "ui/screens/SaveNoticeSystem.h"
 
 namespace kestrel::startup {
 
@@ -100,6 +101,7 @@ void Composition::AddLate(EcsSystemsBuilder& group) const {
         group.Add<debug::DebugPerformanceMetricsSystem>();
         group.Add<debug::DebugPerformanceMetricsStatsSystem>();
     }
+    group.Add(Container.Instantiate<ui::SaveNoticeSystem>());
     group.Add<FacebookPauseSystem>();
     group.Add<net::BundleConfigSystem>(Logs::Addressables());
     group.Add<GlobalShaderSystem>();

@@ -83,6 +83,29 @@ TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
     EXPECT_THAT(_runtime.Errors(), testing::IsEmpty());
 }
 
+TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
+    struct Warnings final : ILogChannel {
+        std::string_view Name() const override { return "test"; }
+        LogLevel Level() const override { return LogLevel::All; }
+        void SetLevel(LogLevel) override {}
+        void Info(std::string_view) override {}
+        void Warning(std::string_view message) override { Lines.emplace_back(message); }
+        void Error(std::string_view message) override { Lines.emplace_back(message); }
+        void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
+        std::vector<std::string> Lines;
+    };
+    const auto logged = std::make_shared<Warnings>();
+    ConsentManager manager(std::make_shared<LocalStorageResolver>(
+        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+    manager.SetLogger(Log(logged));
+    EXPECT_EQ(manager.Age().Result(), std::nullopt);
+    std::ofstream(File()) << R"({"age":2)";
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_EQ(manager.Age().Result(), std::nullopt);
+    }
+    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("Stored consent could not be read")));
+}
+
 TEST_F(Consent, TheAdvertisingIdentifierIsWithheldFromChildrenAndThoseWhoRefused) {
     PerGame<AdvertisingIdHelper>().ReadIdentifier = [] { return "device"; };
     ConsentManager& manager = ConsentManager::Shared();

@@ -126,4 +126,33 @@ TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {
     EXPECT_EQ(saves.ReadProfile().Runs, 2);
 }
 
+TEST(Saving, AFullDiskIsToldOnceOverTheScreenWhileEachLaterSaveIsTried) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    rlimit roomy{};
+    getrlimit(RLIMIT_FSIZE, &roomy);
+    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &roomy); });
+    const rlimit full{16, roomy.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+
+    Play play(saves);
+    play.ReachHome();
+    play.Shared().Profile->ProgressionProfile().SetRuns(7);
+    const std::string notice = "Progress cannot be saved: File too large";
+    int notices = 0;
+    bool shown = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        play.Step();
+        notices += !shown && play.ShowsText(notice);
+        shown = play.ShowsText(notice);
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(saves.ReadProfile().Runs, 1);
+
+    setrlimit(RLIMIT_FSIZE, &roomy);
+    play.Step(61);
+    EXPECT_EQ(saves.ReadProfile().Runs, 7);
+    EXPECT_FALSE(play.ShowsText(notice));
+}
+
 } // namespace kestrel

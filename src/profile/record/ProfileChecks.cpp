@@ -1,0 +1,47 @@
+#include "profile/record/ProfileChecks.h"
+
+#include <cmath>
+
+namespace kestrel::profile {
+namespace {
+
+bool IsImpossible(const CoreRunData& run) {
+    return !std::isfinite(run.Time) || run.Time < 0 || run.Score < 0 || run.Coins < 0 || run.Keys < 0 || run.XP < 0 ||
+           run.Level < 0;
+}
+
+std::string Amounts(const CoreRunData& run) {
+    return fmt::format("time {}, score {}, coins {}, keys {}, xp {}, level {}", run.Time, run.Score, run.Coins,
+                       run.Keys, run.XP, run.Level);
+}
+
+} // namespace
+
+void MendImpossibleAmounts(Profile& profile, const Log& logger) {
+    // Every whole number at the top of the record counts something, and none of them can go below zero in play.
+    auto mendCount = [&](std::string_view key, auto& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, int>) {
+            if (value < 0) {
+                logger.Warning(fmt::format("Stored profile: {} was {}, read as 0", key, value));
+                value = 0;
+            }
+        }
+    };
+    profile.Describe(mendCount);
+    if (profile.Wallet) {
+        for (CurrencyPair& pair : *profile.Wallet) {
+            if (pair.Count < 0) {
+                logger.Warning(
+                    fmt::format("Stored profile: wallet count of {} was {}, read as 0", pair.DataTag, pair.Count));
+                pair.Count = 0;
+            }
+        }
+    }
+    if (IsImpossible(profile.IncompleteRun)) {
+        logger.Warning(fmt::format("Stored profile: incompleteRun holds impossible amounts ({}), dropped uncredited",
+                                   Amounts(profile.IncompleteRun)));
+        profile.IncompleteRun = {};
+    }
+}
+
+} // namespace kestrel::profile
