@@ -9,11 +9,13 @@
 #include "account/cloudsave/CloudsaveService.h"
 #include "account/mail/MailboxService.h"
 #include "account/mail/VornMailProvider.h"
+#include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "net/pylon/PylonExtensions.h"
 #include "net/pylon/PylonJson.h"
 #include "net/pylon/gamedata/ReferenceGamedataResolver.h"
+#include "support/TestFolders.h"
 
 using namespace kestrel;
 using fuzz::Fault;
@@ -175,7 +177,13 @@ void CheckMails(std::string_view text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Runtime* const runtime = new Runtime(); // Lives as long as the process.
+    // One game for the whole process, whose files, such as the mailbox's audience, are its own.
+    static const TempFolder folder;
+    static Runtime* const runtime = [] {
+        auto* made = new Runtime();
+        PerGame<Application>().DataFolder = folder.Path();
+        return made;
+    }();
     (void)runtime;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckLogin(text);
