@@ -106,9 +106,12 @@ TEST_F(Login, ARefusedTokenOrAnUnreadableFileRegistersAnew) {
         EXPECT_NE(auth->GetUser().User, before);
         services.Mend();
     }
-    WriteFile(IdentityFile(), "");
-    EXPECT_EQ(Launch(), UserState::Verified);
-    EXPECT_TRUE(auth->IsNewUser());
+    for (const char* damaged : {"", "null", "{\"userId\": null"}) {
+        WriteFile(IdentityFile(), damaged);
+        EXPECT_EQ(Launch(), UserState::Verified) << damaged;
+        EXPECT_TRUE(auth->IsNewUser()) << damaged;
+        EXPECT_THAT(services.Game().Lines(), Contains(HasSubstr("Failed parsing stored identity"))) << damaged;
+    }
 }
 
 TEST_F(Login, ATokenIsHandedOutUntilTenSecondsAfterItsExpiry) {

@@ -2,7 +2,8 @@
 // its Date header: the login server's state after a login, a refresh and a registration, the server time, the
 // game-data service's manifests, references and pinned set, the cloud save's profile and the mailbox's mails. Each
 // gives a value or the game's own error. An identity that the game would keep reads back, whole and valid, at the next
-// start; a manifest that is read is written and reads back to itself; the server time never runs backwards.
+// start; a manifest that is read is written and reads back to itself; a date is taken as the server time only within
+// the times that a server can rightly answer, and then never runs backwards.
 #include "FuzzFaults.h"
 #include "account/auth/AuthBackend.h"
 #include "account/auth/AuthJson.h"
@@ -99,12 +100,15 @@ void CheckServerTime(std::string_view text) {
     response.Headers.Set("Date", std::string(text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)))));
     const std::optional<DateTime> date = response.Date();
     net::ServerTimeHelper helper;
-    helper.UpdateServerTime(date);
+    const bool taken = helper.UpdateServerTime(date);
     const auto now = ReadOrRefuse([&] { return helper.ServerTime(); });
     if (!now) {
         Fault("the server time cannot be told", text);
     }
-    if (date && *now < date->ToUniversalTime()) {
+    if (date && taken != helper.Window().Contains(date->ToUniversalTime())) {
+        Fault("a date is taken outside the times that a server can rightly answer, or refused inside them", text);
+    }
+    if (date && taken && *now < date->ToUniversalTime()) {
         Fault("the server time runs backwards", now->ToIsoString());
     }
 }

@@ -21,6 +21,9 @@ Task<AuthStoredIdentity> AuthPersistentStorage::FetchIdentity(CancellationToken 
         // A first launch.
     } catch (const ParseException& error) {
         _logger.ErrorFormat("Failed parsing stored identity, error was: ({0})", error);
+    } catch (const JsonNullRecordException& error) {
+        // A file that holds null is damaged as much as one that is not JSON.
+        _logger.ErrorFormat("Failed parsing stored identity, error was: ({0})", error);
     }
     co_return AuthStoredIdentity::Invalid();
 }
