@@ -27,9 +27,13 @@
 namespace kestrel::startup {
 
 void GameOptions::DeclareScenario(CLI::App& command) {
-    command.add_option("--scenario", Scenario, "Plays the test scenario of this number, from 1, and quits")
-        ->type_name("N");
-    command.add_option("--results", Results, "Where a test scenario writes its measurements")->type_name("FILE");
+    CLI::Option* scenario =
+        command.add_option("--scenario", Scenario, "Plays the test scenario of this number, from 1, and quits")
+            ->type_name("N");
+    // Without a scenario there would be nothing to write, and the game would start as if the file had been written.
+    command.add_option("--results", Results, "Where a test scenario writes its measurements")
+        ->type_name("FILE")
+        ->needs(scenario);
     command.add_flag("--debug", Debug, "Adds the debug menu (F1), its overlays and keys");
 }
 

@@ -25,6 +25,14 @@ public:
             Value.Describe(field);
         }
     }
+    /// The record's fields are the provider's, and so are the references that it does without.
+    [[nodiscard]] bool IsOptionalField([[maybe_unused]] const void* field) const {
+        if constexpr (requires { Value.IsOptionalField(field); }) {
+            return Value.IsOptionalField(field);
+        } else {
+            return false;
+        }
+    }
 
     /// Gives the entity a copy of `Value`, in place of any `T` that it has.
     void Convert(Entity entity, EcsWorld& world) override { world.Replace(entity, Value); }

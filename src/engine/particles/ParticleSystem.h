@@ -67,6 +67,7 @@ public:
                          MaxParticles, Shape, Radius, Angle, BoxSize, Space, CustomSpace, StartLifetime, StartSpeed,
                          StartSize, StartRotation, Spin, Velocity, Gravity, Drag, Target, Colors, ColorOverLife,
                          SizeOverLife, Outline, Facing, Stretch, Additive, Mesh)
+    KESTREL_OPTIONAL(CustomSpace, Target)
 
     /// Resumes a paused system; otherwise starts emitting from the beginning, unless it loops and is emitting.
     void Play();

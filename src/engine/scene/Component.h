@@ -13,9 +13,24 @@
         KESTREL_VISIT_NAMED(kestrelMethod, __VA_ARGS__);                                                               \
     }
 
+/// Names the listed references that a template may leave empty, as the class does without them:
+/// `KESTREL_OPTIONAL(_buttonCancel)`. Every other listed `Ref` is bound to a part of the template, and the cook refuses
+/// a template that leaves one empty. A derived class names its base's too.
+#define KESTREL_OPTIONAL(...)                                                                                          \
+    [[nodiscard]] bool IsOptionalField(const void* kestrelField) const {                                               \
+        return ::kestrel::engine::detail::IsOneOf(kestrelField, __VA_ARGS__);                                          \
+    }
+
 namespace kestrel::engine {
 
 struct ComponentType;
+
+namespace detail {
+template <class... Fields>
+[[nodiscard]] bool IsOneOf(const void* field, const Fields&... fields) {
+    return ((field == static_cast<const void*>(std::addressof(fields))) || ...);
+}
+} // namespace detail
 
 /// A field that a clip can animate, or nothing.
 using FieldPointer = std::variant<std::monostate, float*, int*, bool*, Vec2*, Vec3*, Vec4*, Color*>;

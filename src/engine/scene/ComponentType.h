@@ -27,6 +27,9 @@ struct ComponentType {
     void (*Copy)(Component& from, Component& to, const CopyMap&);
     FieldPointer (*FindField)(Component&, std::string_view path);
     std::string_view (*FieldHolding)(Component&, const Destructible&);
+    /// The listed references that refer to nothing and that the class does not name optional: none once the template
+    /// has bound them all.
+    std::vector<std::string_view> (*Unbound)(Component&);
     /// Without an argument it only says whether the method exists.
     bool (*Call)(Component&, std::string_view method, const Json* argument);
 };
@@ -126,6 +129,28 @@ struct HolderFinder {
 };
 
 template <class T>
+struct UnboundFinder {
+    const T& Owner;
+    std::vector<std::string_view> Found;
+
+    template <class Value>
+    void operator()([[maybe_unused]] std::string_view name, [[maybe_unused]] const Value& value) {
+        if constexpr (IsRef<Value>) {
+            if (!value && !IsOptional(&value)) {
+                Found.push_back(name);
+            }
+        }
+    }
+    [[nodiscard]] bool IsOptional([[maybe_unused]] const void* field) const {
+        if constexpr (requires { Owner.IsOptionalField(field); }) {
+            return Owner.IsOptionalField(field);
+        } else {
+            return false;
+        }
+    }
+};
+
+template <class T>
 struct MethodCaller {
     T& Target;
     std::string_view Name;
@@ -217,6 +242,11 @@ const ComponentType& ComponentTypeOf() {
         .FieldHolding =
             [](Component& component, const Destructible& target) {
                 return detail::VisitFields<T>(component, detail::HolderFinder{&target}).Found;
+            },
+        .Unbound =
+            [](Component& component) {
+                return detail::VisitFields<T>(component, detail::UnboundFinder<T>{static_cast<T&>(component), {}})
+                    .Found;
             },
         .Call =
             [](Component& component, std::string_view method, const Json* argument) {

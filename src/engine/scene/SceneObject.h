@@ -204,7 +204,11 @@ void DestroyImmediate(const Ref<Destructible>& target);
 /// The asset made of a `Name.template.json` file: an object tree that never wakes and is only copied.
 struct Template : Asset {
     Ref<SceneObject> Root;
+    /// Refuses a reference that a component binds and the template leaves empty, and what the components refuse.
     void Check() const override;
+    /// Where the template first leaves empty references that a component binds, as "Path.Class: field, field"; else
+    /// empty.
+    [[nodiscard]] std::string Unbound() const;
 };
 [[nodiscard]] Ref<SceneObject> LoadTemplate(std::string_view address);
 

@@ -152,12 +152,29 @@ Ref<SceneObject> LoadTemplate(std::string_view address) {
 }
 
 void Template::Check() const {
+    if (const std::string unbound = Unbound(); !unbound.empty()) {
+        throw ContentException(fmt::format("{}: missing; the class binds what it does not name optional", unbound));
+    }
     Root->ForEachInTree([](SceneObject& object) {
         for (const auto& component : object.Components()) {
             const std::string place = fmt::format("{}.{}", object.Path(), TypeName(*component->Type().Class));
             JsonReader({}, place).Locating([&] { component->Check(); });
         }
     });
+}
+
+std::string Template::Unbound() const {
+    std::string found;
+    Root->ForEachInTree([&](SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            const std::vector<std::string_view> fields = component->Type().Unbound(*component);
+            if (found.empty() && !fields.empty()) {
+                found = fmt::format("{}.{}: {}", object.Path(), TypeName(*component->Type().Class),
+                                    fmt::join(fields, ", "));
+            }
+        }
+    });
+    return found;
 }
 
 Destructible* detail::ResolveReference(JsonReader& reader, const Json& json, bool (*accepts)(Component&),

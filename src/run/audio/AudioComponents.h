@@ -12,6 +12,7 @@ struct AudioComponent {
     Ref<SceneObject> Emitter;
     bool DeleteAfterUse = false; ///< The entity is deleted when the sound has ended.
     KESTREL_FIELDS(AudioAsset, Emitter, DeleteAfterUse)
+    KESTREL_OPTIONAL(Emitter)
 };
 
 /// The instance that the audio system made for an entity.

@@ -42,6 +42,7 @@ struct CoinDoublableComponent {
     std::shared_ptr<Subscription> HideEnded;
     KESTREL_FIELDS(CoinResetPosition, CoinResetRotation, CoinResetScale, Animator, Coin, Glow, AdditionalCoin, Receiver,
                    ShowUpTrigger, ShowInstantTrigger, HideTrigger, Doubled)
+    KESTREL_OPTIONAL(Glow)
 
     /// Only for the value that lies on an entity: the receiver keeps its address.
     void Show(bool instantly);

@@ -19,6 +19,7 @@ public:
 struct TriggerEntityComponent {
     Ref<run::TriggerEntity> TriggerEntity;
     KESTREL_FIELDS(TriggerEntity)
+    KESTREL_OPTIONAL(TriggerEntity)
 };
 
 /// Without a "TriggerEntity" it takes the first one on or below its object.
@@ -74,6 +75,7 @@ struct FixedJumpElementComponent {
     float Z = 0;
     Ref<SceneObject> Source;
     KESTREL_FIELDS(Distance, Height, IsHalfArc, RollBlockTime, Z, Source)
+    KESTREL_OPTIONAL(Source)
 };
 
 /// Takes its whole value from a provider above it, if there is one, and `Z` from where it stands.

@@ -34,6 +34,9 @@ struct UILayoutScreen {
 struct UIScreenLoadCommand {
     engine::Task<Ref<UIScreen>> Task;
 };
+/// A screen whose load failed stays closed: its template does not change while the game runs, and every later load
+/// would fail as this one did.
+struct UIScreenLoadFailed {};
 struct UIScreenUnloadCommand {};
 struct UIScreenActivationCommand {
     std::shared_ptr<const UIActivationContext> Context;

@@ -38,8 +38,9 @@ void UILayoutSystem::FinishLoad(Entity entity) {
     if (load.IsCanceled()) {
         _logger.ErrorFormat("cancelled load: {0} -> {1}", entry.Reference.Address, entry.View);
     } else if (load.IsFaulted()) {
-        _logger.ErrorFormat("failed load: {0} -> {1}", entry.Reference.Address, entry.View);
-        _logger.Exception(load.Error());
+        _logger.ErrorFormat("failed load: {0} -> {1}: {2}", entry.Reference.Address, entry.View,
+                            ExceptionText(load.Error()));
+        _ui->Add(entity, UIScreenLoadFailed{});
     } else {
         UIScreen& screen = *_ui->Add(entity, UIScreenInstance<>{load.Result()}).Screen;
         screen.Layout = {UIScreenLayoutState::Deactivated, entry.LayoutID, entry.ID};

@@ -85,6 +85,9 @@ std::optional<PackedEntityWithWorld> UILayoutCommands::Load(int screenID) const 
         return std::nullopt;
     }
     EcsWorld& world = *_layout.World();
+    if (world.Has<UIScreenLoadFailed>(*entity)) {
+        return std::nullopt;
+    }
     if (!world.Has<UIScreenInstance<>>(*entity) && !world.Has<UIScreenLoadCommand>(*entity)) {
         const UILayoutScreen& screen = world.Get<UILayoutScreen>(*entity);
         world.Add(*entity, UIScreenLoadCommand{UIViews::Get(screen.View).Load<UIScreen>(screen.Reference)});

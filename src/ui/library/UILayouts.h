@@ -34,7 +34,7 @@ public:
     /// Whether the layout has this screen at all.
     [[nodiscard]] bool Contains(int screenID) const;
 
-    /// Makes sure that the screen is loaded or loading, and gives its entity.
+    /// Makes sure that the screen is loaded or loading, and gives its entity; nothing for one that failed to load.
     std::optional<PackedEntityWithWorld> Load(int screenID) const;
     void Show(int screenID, std::shared_ptr<const UIActivationContext> context = nullptr) const;
     /// These two do nothing for a screen that is still loading.

@@ -73,9 +73,14 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
         if (!instance.Operation.Succeeded()) {
             std::rethrow_exception(instance.Operation.Error());
         }
-        const auto screenTemplate = instance.Operation.Result<Template>()->Root->GetComponent<UIScreen>();
+        const Template& loaded = *instance.Operation.Result<Template>();
+        const auto screenTemplate = loaded.Root->GetComponent<UIScreen>();
         if (!screenTemplate || !isWanted(*screenTemplate)) {
             throw ContentException("The loaded template has no screen of the requested type: " + reference.Address);
+        }
+        // Shown, the screen would fail at the reference on every update.
+        if (const std::string unbound = loaded.Unbound(); !unbound.empty()) {
+            throw ContentException(unbound + ": missing; the class binds what it does not name optional");
         }
         instance.Screen = BuildDisabledScreen(*screenTemplate);
     } catch (...) {

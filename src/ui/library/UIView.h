@@ -20,7 +20,8 @@ public:
     [[nodiscard]] int Weight() const { return _weight; }
     [[nodiscard]] SceneObject& Root() const { return *_root; }
 
-    /// The screen is inactive. A failure leaves nothing in the view.
+    /// The screen is inactive. A failure leaves nothing in the view; a template that leaves a reference empty which a
+    /// component binds is a failure.
     template <class T = UIScreen>
     Task<Ref<T>> Load(UIScreenReference reference, std::function<void(T&)> withScreen = {}) {
         const auto isWanted = [](UIScreen& screen) { return dynamic_cast<T*>(&screen) != nullptr; };

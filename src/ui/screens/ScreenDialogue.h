@@ -36,6 +36,7 @@ public:
     void Awake() override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _title, _text, _buttonCancel, _buttonContinue, _continueButtonText)
+    KESTREL_OPTIONAL(_title, _text, _buttonCancel, _buttonContinue, _continueButtonText)
 
 protected:
     Ref<Button> _buttonContinue;

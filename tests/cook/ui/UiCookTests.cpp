@@ -46,17 +46,19 @@ TEST_F(UiCook, MakesSpritesOfDrawingsAndGlyphsAndShipsFontsWithTheirLicences) {
     EXPECT_FALSE(Cooked("licences/fonts-materialdesignicons-webfont.txt").empty());
 }
 
-TEST_F(UiCook, ABrokenDrawingIsRefusedAtItsLine) {
+TEST_F(UiCook, ABrokenDrawingIsRefusedAtItsPlace) {
     const struct {
         std::string_view svg, fault;
     } cases[] = {
-        {"<svg width=\"8\" height=\"8\">\n<rect width=\"8\"/>", "line 1: <svg> is never closed"},
-        {"<svg width=\"8\" height=\"8\">\n<g>\n<rect/></svg>", "line 3: </svg> where </g> was due"},
-        {"<svg width=\"8\" height=\"8\">\n<rect y=8/></svg>", "line 2: the value of y needs quotes"},
-        {"<svg width=\"8\" height=\"8\">\n<rect x=\"1\" y=\"", "line 2: the value of y needs quotes"},
-        {"<svg width=\"8\" height=\"8\">\n<rect fill=\"#fff\"</svg>", "line 2: <rect> has something other"},
-        {"<svg width=\"8\" height=\"8\">\n<!-- a note </svg>", "line 2: \"<!--\" without its \"-->\""},
-        {"<svg width=\"8\" height=\"8\"></svg>\n</svg>", "line 2: </svg> ends no element"},
+        {"<svg width=\"8\" height=\"8\">\n<rect width=\"8\"/>", "line 1, column 1: <svg> is never closed"},
+        {"<svg width=\"8\" height=\"8\">\n  <path d=\"M0 0\">\n</svg>",
+         "line 2, column 3: <path> is never closed: </svg> at line 3, column 1 comes first"},
+        {"<svg width=\"8\" height=\"8\">\n<g>\n<rect/></h></svg>", "line 3, column 8: </h> where </g> was due"},
+        {"<svg width=\"8\" height=\"8\">\n<rect y=8/></svg>", "line 2, column 7: the value of y needs quotes"},
+        {"<svg width=\"8\" height=\"8\">\n<rect x=\"1\" y=\"", "line 2, column 13: the value of y needs quotes"},
+        {"<svg width=\"8\" height=\"8\">\n<rect fill=\"#fff\"</svg>", "line 2, column 18: <rect> has something other"},
+        {"<svg width=\"8\" height=\"8\">\n<!-- a note </svg>", "line 2, column 1: \"<!--\" without its \"-->\""},
+        {"<svg width=\"8\" height=\"8\"></svg>\n</svg>", "line 2, column 1: </svg> ends no element"},
     };
     for (const auto& [svg, fault] : cases) {
         TempFolder otherSources;
@@ -65,6 +67,23 @@ TEST_F(UiCook, ABrokenDrawingIsRefusedAtItsLine) {
         CookUi(other);
         EXPECT_THAT(other.Faults(), ElementsAre(HasSubstr("ui/Broken.svg: " + std::string(fault)))) << svg;
     }
+}
+
+TEST_F(UiCook, ABrokenDrawingIsAnEmptySpriteUntilItIsMended) {
+    std::string broken = "<svg width=\"8\" height=\"6\">\n<path d=\"M0 0 H8 V6 Z\" fill=\"red\">\n</svg>";
+    cook.Sources.Add("ui/Arrow.svg", broken);
+    CookUi(cook);
+    cook.Sweep();
+    EXPECT_THAT(cook.Faults(), ElementsAre(HasSubstr("ui/Arrow.svg: line 2, column 1: <path> is never closed")));
+    EXPECT_THAT(Cooked("content/ui/Arrow.json"), HasSubstr(R"("size":[8,6])"));
+    EXPECT_THAT(Cooked("content/ui/Atlas.json"), HasSubstr(R"("Arrow":"ui/Arrow")"));
+    EXPECT_EQ(Bitmap::DecodePng(Cooked("content/ui/Arrow.png")).Width, 1);
+
+    Cook again{sources.Path(), output.Path() / "package"};
+    again.Sources.Add("ui/Arrow.svg", broken.replace(broken.find("\">\n</svg>"), 2, "\"/>"));
+    CookUi(again);
+    EXPECT_THAT(again.Faults(), ElementsAre());
+    EXPECT_GT(Bitmap::DecodePng(Cooked("content/ui/Arrow.png")).Width, 1);
 }
 
 TEST_F(UiCook, AFaultNamesItsFile) {

@@ -50,6 +50,14 @@ struct Probe : Component {
     }
 };
 
+struct Hinge final : Component {
+    Ref<SceneObject> Door;
+    Ref<Probe> Spring;
+    Ref<SceneObject> Stop; ///< Without one the door swings all the way.
+    KESTREL_FIELDS(Door, Spring, Stop)
+    KESTREL_OPTIONAL(Stop)
+};
+
 struct Marker : Component {};
 struct Badge final : Marker {};
 struct Plain final : Component {};
@@ -59,7 +67,7 @@ struct SceneTest : testing::Test {
     ContentFiles& Files = PerGame<Assets>().Files;
     std::string& Calls = PerGame<std::string>();
 
-    SceneTest() { PerGame<TypeRegistry>().Add<Probe, Tuning>(); }
+    SceneTest() { PerGame<TypeRegistry>().Add<Probe, Tuning, Hinge>(); }
 };
 
 } // namespace
@@ -151,6 +159,32 @@ TEST_F(SceneTest, NestedTemplatesTakeArgumentsAndCopiesPointIntoThemselves) {
     Invoke(right->OnPress);
     EXPECT_EQ(right->Friends[0]->Label, "pressed");
     EXPECT_EQ(std::get<float*>(right->FindField("offset.y")), &right->Offset.y);
+}
+
+TEST_F(SceneTest, ATemplateThatLeavesOutAReferenceThatItsClassBindsIsRefusedWithThePlaceAndTheField) {
+    const struct {
+        std::string_view text, unbound;
+    } cases[] = {
+        {R"({"components": {"Probe": {}, "Hinge": {"door": "#", "spring": "#"}}})", ""},
+        {R"({"components": {"Probe": {}, "Hinge": {"spring": "#", "stop": "#"}}})", "N2.Hinge: Door"},
+        {R"({"components": {"Hinge": {}}})", "N3.Hinge: Door, Spring"},
+        {R"({"children": [{"name": "Leaf", "components": {"Probe": {}, "Hinge": {"door": "#", "spring": ""}}}]})",
+         "N4/Leaf.Hinge: Spring"},
+    };
+    PerGame<Scene>();
+    int number = 0;
+    for (const auto& [text, unbound] : cases) {
+        const std::string address = fmt::format("bind/N{}", ++number);
+        Files.Add(address + ".template.json", std::string(text));
+        const std::shared_ptr<Template> made = PerGame<Assets>().Load<Template>(address);
+        EXPECT_EQ(made->Unbound(), unbound) << text;
+        if (unbound.empty()) {
+            EXPECT_NO_THROW(made->Check());
+        } else {
+            EXPECT_THAT([&] { made->Check(); },
+                        ThrowsMessage<ContentException>(HasSubstr(std::string(unbound) + ": missing")));
+        }
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheWorldPoseWhenAsked) {

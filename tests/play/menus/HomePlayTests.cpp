@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/canvas/layout/UIRect.h"
 #include "gamedata/DataTags.h"
@@ -8,6 +9,8 @@
 #include "ui/screens/shop/ScreenShop.h"
 
 #include <gmock/gmock.h>
+
+#include <regex>
 
 namespace kestrel {
 namespace {
@@ -66,7 +69,30 @@ TEST(Home, AScreenThatFailsToLoadIsLoggedAndTheGameCanStillBePlayed) {
     saves.WriteVeteran();
     Play game(saves, [](startup::Game&) { PerGame<Assets>().Files.Add("ui/screens/MainTop.template.json", "{"); });
     game.StartRun();
-    EXPECT_THAT(game.Errors(), Contains("failed load: ui/screens/MainTop -> View(main_top)"));
+    EXPECT_THAT(game.Errors(), Contains(testing::StartsWith("failed load: ui/screens/MainTop -> View(main_top)")));
+}
+
+TEST(Home, AScreenWhoseTemplateLeavesOutAFieldThatItBindsIsOneErrorAndStaysClosed) {
+    const struct {
+        std::string screen, field, shown;
+    } cases[] = {
+        {"Main", "highscore", "ScreenMain"},
+        {"MainNavigation", "btnShop", "ScreenMainNavigation"},
+    };
+    for (const auto& [screen, field, shown] : cases) {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        const std::string name = "ui/screens/" + screen + ".template.json";
+        const std::string cooked = std::regex_replace(ReadFile(BinFolder() / "package/content" / name),
+                                                      std::regex("\"" + field + "\":\"[^\"]*\",?"), "");
+        Play game(saves, [&](startup::Game&) { PerGame<Assets>().Files.Add(name, cooked); });
+        game.Step(240);
+        game.Key("Space");
+        game.Step(240);
+        EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::AllOf(HasSubstr("ui/screens/" + screen),
+                                                                       HasSubstr(field + ": missing"))));
+        EXPECT_FALSE(game.Shows(shown)) << screen;
+    }
 }
 
 TEST(Home, ItsLevelBarSpacesItsCountAndTheTopBarElsewhereDoesNot) {

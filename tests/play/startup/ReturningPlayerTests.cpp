@@ -116,7 +116,7 @@ TEST(BrokenScreens, EachIsNamedInTheLogAndTheFramesGoOn) {
         play.Step(240);
         play.Key("Space");
         play.Step(240);
-        EXPECT_THAT(play.Errors(), Contains(message));
+        EXPECT_THAT(play.Errors(), Contains(testing::StartsWith(message)));
         EXPECT_THAT(play.Errors(), Contains(HasSubstr("ui/screens/" + screen)));
         EXPECT_LT(play.Errors().size(), 10u) << "nothing is logged frame after frame";
     }

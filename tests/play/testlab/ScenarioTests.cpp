@@ -220,6 +220,7 @@ TEST(Scenarios, ABadRequestIsOneLineBeforeAnyWindow) {
         {{"--scenario", "x"}, "--scenario takes the number of a scenario"},
         {{"--scenario", "1", "--results", (saves.Path() / "no/such/folder/r.json").string()},
          "cannot write the results"},
+        {{"--results", (saves.Path() / "r.json").string()}, "--results requires --scenario"},
         {{"--scenario", "1", "--data-dir", misnamed.Path().string()},
          "No scenario found matching name: NoSuchScenario"},
     };

@@ -46,21 +46,41 @@ public:
     std::vector<TaskCompletionSource<bool>> Wipes;
 };
 
-enum : int { Menu = 1, Home = 10, Shop, Bar, Popup, Broken };
+/// Reads its page on every update, and does without its cover.
+class Ledger final : public UIScreen {
+public:
+    void Update() override { (void)_page->Name(); }
+    KESTREL_FIELDS_AFTER(UIScreen, _page, _cover)
+    KESTREL_OPTIONAL(_cover)
+
+private:
+    Ref<SceneObject> _page;
+    Ref<SceneObject> _cover;
+};
+
+enum : int { Menu = 1, Home = 10, Shop, Bar, Popup, Broken, Unbound, Bound };
 
 class UILibrary : public testing::Test {
 protected:
     UILibrary() {
         PerGame<Scene>();
-        PerGame<TypeRegistry>().Add<UIScreen, Diary, SlowWipe>();
+        PerGame<TypeRegistry>().Add<UIScreen, Diary, SlowWipe, Ledger>();
         PerGame<Assets>().Files.Add("Plain.template.json", R"({"components": {"UIScreen": {}}})");
         PerGame<Assets>().Files.Add("Diary.template.json", R"({"components": {"Diary": {}}})");
         PerGame<Assets>().Files.Add("Wipe.template.json", R"({"components": {"SlowWipe": {}}})");
+        PerGame<Assets>().Files.Add("Unbound.template.json", R"({"components": {"Ledger": {}}})");
+        PerGame<Assets>().Files.Add("Bound.template.json", R"({"components": {"Ledger": {"page": "#"}}})");
         UIViews::SetContext(Context());
         UILayouts::Configure(_ui, {Menu,
                                    "menu",
                                    100,
-                                   {{"back", true, {{Home, {"Diary"}}, {Shop, {"Plain"}}, {Broken, {"Missing"}}}},
+                                   {{"back",
+                                     true,
+                                     {{Home, {"Diary"}},
+                                      {Shop, {"Plain"}},
+                                      {Broken, {"Missing"}},
+                                      {Unbound, {"Unbound"}},
+                                      {Bound, {"Bound"}}}},
                                     {"bar", false, {{Bar, {"Plain"}}}},
                                     {"popup", true, {{Popup, {"Plain"}}}}}});
         _menu = UILayouts::Get(Menu);
@@ -150,7 +170,19 @@ TEST_F(UILibrary, APreloadEndsEvenWhenAScreenFailsToLoad) {
 
     EXPECT_TRUE(load.Succeeded());
     EXPECT_TRUE(HomeScreen());
-    EXPECT_THAT(_runtime.Errors(), Contains("failed load: Missing -> View(menu_back)"));
+    EXPECT_THAT(_runtime.Errors(), Contains(testing::StartsWith("failed load: Missing -> View(menu_back)")));
+}
+
+TEST_F(UILibrary, AScreenWhoseTemplateLeavesABoundReferenceEmptyIsOneErrorAndStaysClosed) {
+    for (int frame = 0; frame < 5; ++frame) {
+        _menu.Show(Unbound);
+        _menu.Show(Bound);
+        Frames();
+    }
+    EXPECT_THAT(_runtime.Errors(), ElementsAre(testing::AllOf(testing::StartsWith("failed load: Unbound -> View("),
+                                                              HasSubstr("Ledger: page: missing"))));
+    EXPECT_FALSE(_menu.IsShowing(Unbound));
+    EXPECT_TRUE(_menu.IsShowing(Bound));
 }
 
 TEST_F(UILibrary, ALoadOfTheWrongKindOfScreenLeavesNothingBehind) {

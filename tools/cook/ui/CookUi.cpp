@@ -90,12 +90,18 @@ std::vector<float> RootNumbers(const std::string& svg, const std::string& attrib
     return {std::istream_iterator<float>(numbers), {}};
 }
 
+/// "line 3, column 5" of a place in a text.
+std::string LineAndColumn(std::string_view text, std::size_t place) {
+    const std::string_view before = text.substr(0, place);
+    const std::size_t lineStart = before.rfind('\n') + 1;
+    return fmt::format("line {}, column {}", 1 + std::ranges::count(before, '\n'), 1 + place - lineStart);
+}
+
 /// Drawings are written by hand, and the rasterizer draws what it can of a broken one without a word: a tag left
-/// open, a stray "<" or an unquoted attribute would pass unnoticed. Throws for the first such fault, with its line.
+/// open, a stray "<" or an unquoted attribute would pass unnoticed. Throws for the first such fault, with its place.
 void CheckMarkup(std::string_view svg) {
     const auto fail = [svg](std::size_t place, std::string_view what) {
-        const auto line = 1 + std::count(svg.begin(), svg.begin() + static_cast<std::ptrdiff_t>(place), '\n');
-        throw ContentException(fmt::format("line {}: {}", line, what));
+        throw ContentException(fmt::format("{}: {}", LineAndColumn(svg, place), what));
     };
     const auto isNameLetter = [](char letter) {
         return std::isalnum(static_cast<unsigned char>(letter)) || letter == ':' || letter == '-' || letter == '_' ||
@@ -141,6 +147,11 @@ void CheckMarkup(std::string_view svg) {
                 fail(start, fmt::format("</{}> is not closed by \">\"", name));
             }
             if (open.empty() || open.back().first != name) {
+                // When an element further out has this name, the one inside it was left open: that is the fault.
+                if (std::ranges::find(open, name, &std::pair<std::string_view, std::size_t>::first) != open.end()) {
+                    fail(open.back().second, fmt::format("<{}> is never closed: </{}> at {} comes first",
+                                                         open.back().first, name, LineAndColumn(svg, start)));
+                }
                 fail(start, open.empty() ? fmt::format("</{}> ends no element", name)
                                          : fmt::format("</{}> where </{}> was due", name, open.back().first));
             }
@@ -217,6 +228,34 @@ void CookSvg(Cook& cook, Atlases& atlases, const std::string& name) {
     const float scale = std::max(1.0f, SmallestCookedSide / std::max(size.x, size.y));
     cook.WriteCached(AssetPath(name, ".png"), svg, [&] { return RasterizeSvg(svg, size * scale).EncodePng(); });
     WriteSprite(cook, atlases, ContentFiles::AddressOf(name), size, {border[0], border[1], border[2], border[3]});
+}
+
+/// A drawing that cannot be cooked is refused, and an empty sprite of its size takes its place, so that the files
+/// that show it are checked for their own faults and not refused for the want of it.
+void StandIn(Cook& cook, Atlases& atlases, const std::string& name) {
+    const std::string bytes = cook.Sources.Bytes(name);
+    const std::vector<float> width = name.ends_with(".svg") ? RootNumbers(bytes, "width") : std::vector<float>();
+    const std::vector<float> height = name.ends_with(".svg") ? RootNumbers(bytes, "height") : std::vector<float>();
+    const bool sized = width.size() == 1 && height.size() == 1 && width[0] >= 1 && height[0] >= 1;
+    try {
+        cook.Write(AssetPath(name, ".png"), Bitmap(1, 1).EncodePng());
+        WriteSprite(cook, atlases, ContentFiles::AddressOf(name), sized ? Vec2(width[0], height[0]) : Vec2(1));
+    } catch (const std::exception&) {
+        // The drawing's own fault is the one to report, and it has been made in part already.
+    }
+}
+
+/// Runs `make`, and puts a stand-in in the place of the drawing when it fails.
+void CookDrawing(Cook& cook, Atlases& atlases, const std::string& name,
+                 void (*make)(Cook&, Atlases&, const std::string&)) {
+    cook.Try(name, [&] {
+        try {
+            make(cook, atlases, name);
+        } catch (const std::exception&) {
+            StandIn(cook, atlases, name);
+            throw;
+        }
+    });
 }
 
 void CookPng(Cook& cook, Atlases& atlases, const std::string& name) {
@@ -322,10 +361,10 @@ void CookUi(Cook& cook) {
     std::set<std::string> packages;
     std::map<std::string, SystemFont> fonts;
     for (const std::string& name : cook.Claim("", ".svg")) {
-        cook.Try(name, [&] { CookSvg(cook, atlases, name); });
+        CookDrawing(cook, atlases, name, CookSvg);
     }
     for (const std::string& name : cook.Claim("ui/", ".png")) {
-        cook.Try(name, [&] { CookPng(cook, atlases, name); });
+        CookDrawing(cook, atlases, name, CookPng);
     }
     for (const std::string& name : cook.Claim("", ".icons.json")) {
         cook.Try(name, [&] { CookIcons(cook, atlases, name, packages); });

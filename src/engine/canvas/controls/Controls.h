@@ -78,6 +78,7 @@ public:
     void OnEnable() override;
 
     KESTREL_FIELDS_AFTER(Control, _isOn, ShownWhenOn, ShownWhenOff)
+    KESTREL_OPTIONAL(ShownWhenOn, ShownWhenOff)
 
 private:
     bool _isOn = false;
@@ -113,6 +114,7 @@ public:
     void OnDrag(const PointerEvent& event) override;
 
     KESTREL_FIELDS_AFTER(Control, _value, _minValue, _maxValue, Fill, Handle, WholeNumbers, Vertical)
+    KESTREL_OPTIONAL(Fill, Handle)
 
 private:
     float _value = 0;

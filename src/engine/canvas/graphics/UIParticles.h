@@ -41,6 +41,7 @@ public:
 
     KESTREL_FIELDS_AFTER(Graphic, Sprite, Colors, Burst, Rate, Duration, Lifetime, Speed, Angle, Size, Spin, EndScale,
                          Gravity, Drag, Additive, PlayOnEnable, Target)
+    KESTREL_OPTIONAL(Target)
     KESTREL_METHODS(&UIParticles::Play, &UIParticles::Stop)
 
 private:

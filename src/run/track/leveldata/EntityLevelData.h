@@ -133,6 +133,7 @@ private:
 class TrialCrewComponentData final : public EntityOwningLevelData {
 public:
     KESTREL_FIELDS_AFTER(BaseLevelData, _crew, _crewCloseUpCamera)
+    KESTREL_OPTIONAL(_crewCloseUpCamera)
 
     void Spawn(const SpawnContext& ctx, SpawnState state) override;
 

@@ -76,6 +76,8 @@ public:
     KESTREL_FIELDS(ClaimRewardButton, InfoButton, _imageStatus, _imageClaimedStatus, _imageGraphics,
                    _imageShadowGraphics, _imageOutline, _animatorGraphics, _availableFocus, _offlineIcon, _spriteLocked,
                    _spriteCheckmark, _fillButtonAvailable, _fillButtonClaimed, _rewardParent, _currencyToTierWidgets)
+    KESTREL_OPTIONAL(_imageStatus, _imageClaimedStatus, _imageGraphics, _imageShadowGraphics, _imageOutline,
+                     _animatorGraphics, _availableFocus, _offlineIcon)
 
     Ref<Button> ClaimRewardButton;
     Ref<Button> InfoButton;

@@ -68,6 +68,7 @@ public:
     void Init(PackedEntity entity, float value, bool showVfx);
     void InitializeInterpolators(SceneObject& begin, SceneObject& end) { Aim(begin, end, true); }
     KESTREL_FIELDS_AFTER(TimelineWidget, _text, _vfx)
+    KESTREL_OPTIONAL(_vfx)
 
 private:
     Ref<Label> _text;

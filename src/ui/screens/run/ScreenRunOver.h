@@ -31,6 +31,7 @@ public:
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _coins, _score, _xp, _scoreOutline, _continueButton,
                          _progressView)
+    KESTREL_OPTIONAL(_scoreOutline)
 
 private:
     /// Points that were still in flight at the death arrive later, so this is repeated.

@@ -36,6 +36,7 @@ public:
 
     KESTREL_FIELDS_AFTER(UIScreen, _animator, _animatorTag, _coins, _score, _xp, _scoreOutline, _continueButton,
                          _progressView)
+    KESTREL_OPTIONAL(_coins, _score, _scoreOutline, _xp)
 
 private:
     void StartAnimating();

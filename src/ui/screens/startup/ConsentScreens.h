@@ -50,6 +50,7 @@ public:
     void Awake() override;
 
     KESTREL_FIELDS_AFTER(UIScreen, _text, _buttonConfirm, _buttonRefuse)
+    KESTREL_OPTIONAL(_buttonConfirm, _buttonRefuse)
 
 private:
     void OnLink(const UILabelLink::Link& link) const;

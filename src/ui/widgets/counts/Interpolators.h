@@ -117,6 +117,7 @@ public:
     void OnDisable() override;
 
     KESTREL_FIELDS(begin, end, beginOffsetRandom, endOffsetRandom, x_blend_value, y_blend_value)
+    KESTREL_OPTIONAL(begin, end)
 
 private:
     Vec2 _beginOffset{0};

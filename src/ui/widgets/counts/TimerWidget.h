@@ -22,6 +22,7 @@ public:
     void Update() override;
 
     KESTREL_FIELDS(_header, _expiredHeader, _refreshTimerText)
+    KESTREL_OPTIONAL(_header, _expiredHeader)
 
 private:
     Ref<SceneObject> _header;

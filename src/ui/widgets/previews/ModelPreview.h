@@ -50,6 +50,7 @@ public:
     void LateUpdate() override;
 
     KESTREL_FIELDS(Model, Target, Distance, Pitch, FieldOfView, Yaw, DegreesPerUnit, LightAngles, Background)
+    KESTREL_OPTIONAL(Model)
 
 private:
     void Build();

@@ -63,7 +63,7 @@ void CurrencyBarWidget::UpdateProgress(DataTag progression, int level, int curre
         } else {
             bar.LevelLabel->SetText(ToText(level + 1));
         }
-        if (levelUpgrade && triggerAnimations && !bar.LevelUpTrigger.empty()) {
+        if (levelUpgrade && triggerAnimations && !bar.LevelUpTrigger.empty() && _animator) {
             _animator->SetTrigger(bar.LevelUpTrigger);
         }
         ShowAmount(bar, current, target);
@@ -82,7 +82,9 @@ void CurrencyBarWidget::ShowProgress(DataTag progression, int addition) {
     for (const ProgressionTuple& bar : _progressionTuples) {
         if (bar.StatTag == progression) {
             bar.AdditionLabel->SetText(Format("+{0}", addition));
-            _animator->SetTrigger(bar.ProgressTrigger);
+            if (_animator) {
+                _animator->SetTrigger(bar.ProgressTrigger);
+            }
         }
     }
 }

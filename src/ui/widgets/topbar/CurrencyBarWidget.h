@@ -64,6 +64,7 @@ public:
     void ShowProgressCurrency(DataTag tag, bool visibility);
 
     KESTREL_FIELDS(_currencyTuples, _progressionTuples, _animator)
+    KESTREL_OPTIONAL(_animator)
     KESTREL_METHODS(&CurrencyBarWidget::UpdateCachedLevels)
 
 private:

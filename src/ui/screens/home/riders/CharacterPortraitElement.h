@@ -39,6 +39,8 @@ public:
     KESTREL_FIELDS(_animator, _image, _buttonImage, _lock, _name, _lockedColor, _unavailableColor, _level, _levelRoot,
                    _multiplier, _tokenCostText, _button, _selected, _unlockColor, _grayscaleColor, _slider,
                    _canvasGroup, _unavailableAlpha, _breadCrumbWidget)
+    /// It does without an animator, and takes the breadcrumb on its object when it is given none.
+    KESTREL_OPTIONAL(_animator, _breadCrumbWidget)
 
 private:
     Ref<Animator> _animator;

@@ -40,6 +40,7 @@ public:
 
     KESTREL_FIELDS(_nameText, _descriptionText, _scoreText, _timerWidget, _graphicsAnimator, _button, _banner,
                    _backgroundPanel, _trialImage, _gradient, _lockedGraphics, _riderImages, _breadcrumb)
+    KESTREL_OPTIONAL(_graphicsAnimator)
 
 private:
     Ref<Label> _nameText;
