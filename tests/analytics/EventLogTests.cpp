@@ -3,6 +3,7 @@
 #include "analytics/storage/PersistentAnalyticsEventLog.h"
 #include "core/storage/FileStorage.h"
 #include "engine/base/Files.h"
+#include "support/RecordingChannel.h"
 #include "support/TestRuntime.h"
 
 namespace kestrel::analytics {
@@ -24,18 +25,6 @@ struct FailingStorage : FileStorage {
 
     std::string FailsFor;
     int Attempts = 0;
-};
-
-class RecordingChannel final : public ILogChannel {
-public:
-    std::string_view Name() const override { return "test"; }
-    LogLevel Level() const override { return LogLevel::All; }
-    void SetLevel(LogLevel) override {}
-    void Info(std::string_view) override {}
-    void Warning(std::string_view message) override { Lines.emplace_back(message); }
-    void Error(std::string_view message) override { Lines.emplace_back(message); }
-    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
-    std::vector<std::string> Lines;
 };
 
 /// Chunks of 1 KB, and room for three.

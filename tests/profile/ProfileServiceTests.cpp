@@ -6,6 +6,7 @@
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
 #include "profile/timers/TimerService.h"
+#include "support/RecordingChannel.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -32,18 +33,6 @@ struct FlakyStorage : FileStorage {
             ? throw IOException(fmt::format("Could not write {}.{}.tmp: No space left on device", key, Attempts.load()))
             : FileStorage::WriteTransactional(key, data);
     }
-};
-
-class RecordingChannel final : public ILogChannel {
-public:
-    std::string_view Name() const override { return "test"; }
-    LogLevel Level() const override { return LogLevel::All; }
-    void SetLevel(LogLevel) override {}
-    void Info(std::string_view) override {}
-    void Warning(std::string_view message) override { Lines.emplace_back(message); }
-    void Error(std::string_view message) override { Lines.emplace_back(message); }
-    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
-    std::vector<std::string> Lines;
 };
 
 struct ProfileServiceTest : testing::Test {

@@ -1,3 +1,4 @@
+#include "support/RecordingChannel.h"
 #include "trials/TrialStorage.h"
 #include "trials/TrialsService.h"
 
@@ -15,18 +16,6 @@ constexpr DataTag Stomp = -1559434526;
 constexpr DataTag Surf = 910966250;
 constexpr DataTag RiderA = 101, RiderB = 102, RiderC = 103;
 constexpr DataTag Brooklyn = 555;
-
-class RecordingChannel final : public ILogChannel {
-public:
-    std::string_view Name() const override { return "test"; }
-    LogLevel Level() const override { return LogLevel::All; }
-    void SetLevel(LogLevel) override {}
-    void Info(std::string_view) override {}
-    void Warning(std::string_view message) override { Lines.emplace_back(message); }
-    void Error(std::string_view message) override { Lines.emplace_back(message); }
-    void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
-    std::vector<std::string> Lines;
-};
 
 class Network final : public net::INetworkService {
 public:

@@ -4,6 +4,7 @@
 #include "core/storage/FileStorage.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "support/RecordingChannel.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
@@ -84,17 +85,7 @@ TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
 }
 
 TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
-    struct Warnings final : ILogChannel {
-        std::string_view Name() const override { return "test"; }
-        LogLevel Level() const override { return LogLevel::All; }
-        void SetLevel(LogLevel) override {}
-        void Info(std::string_view) override {}
-        void Warning(std::string_view message) override { Lines.emplace_back(message); }
-        void Error(std::string_view message) override { Lines.emplace_back(message); }
-        void Exception(const std::exception& exception) override { Lines.emplace_back(exception.what()); }
-        std::vector<std::string> Lines;
-    };
-    const auto logged = std::make_shared<Warnings>();
+    const auto logged = std::make_shared<RecordingChannel>();
     ConsentManager manager(std::make_shared<LocalStorageResolver>(
         File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
     manager.SetLogger(Log(logged));
