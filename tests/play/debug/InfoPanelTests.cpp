@@ -53,6 +53,13 @@ TEST_F(InfoPanels, ReadOnlyPanelsShowTheGameAsItIs) {
     EXPECT_THAT(lines, Contains("  Field EXPERIMENT = default/default"));
 }
 
+TEST_F(PanelsGame, OnlineTheNetworkPanelShowsTheConnectionToTheBuiltinServices) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    Build<DebugPanelNetwork>();
+    EXPECT_THAT(_panel.Lines(),
+                testing::IsSupersetOf({"  Field ONLINE = True", "  Field CONNECTION = ConnectedToLoopback"}));
+}
+
 TEST_F(InfoPanels, WithoutLinkingOptionsTheSocialPanelSaysSo) {
     // The second is what the game holds while its social login step has not run, as when the feature is switched on
     // from the menu after the start.
