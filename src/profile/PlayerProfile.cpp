@@ -17,7 +17,6 @@ void PlayerProfile::ResetDirtyFlags() {
 
 void PlayerProfile::Replace(Profile profile) {
     _profile = std::move(profile);
-    _currency.OnCurrencyUpdatedEvent.Clear();
     _seasonPass.IsDirty = false;
     ResetDirtyFlags();
 }

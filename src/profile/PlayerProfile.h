@@ -28,7 +28,7 @@ public:
 
     /// Whether a part other than the consent, the analytics flags and the season pass has changed since the last write.
     [[nodiscard]] bool IsDirty() const;
-    /// Leaves every part clean, and without the listeners that it had.
+    /// Leaves every part clean. The wallet keeps its listeners: what shows it goes on following it.
     void Replace(Profile profile);
     [[nodiscard]] const Profile& AsProfile() const { return _profile; }
 

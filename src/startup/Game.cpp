@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/http/HttpClient.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "standins/StandIns.h"
 #include "standins/server/StandInServer.h"
 #include "standins/server/StandInServices.h"
@@ -116,8 +117,10 @@ bool Game::IsComingUp() const {
 }
 
 void Game::ConnectServices(const std::string& services) {
+    std::optional<Uri> server;
     if (services == "builtin" || services == "builtin-without-date") {
         _builtinServices = &standins::StartBuiltinServices();
+        server = _builtinServices->Server.Address();
         if (services == "builtin-without-date") {
             // Online, but without the server's time.
             _builtinServices->Server.Intercept(
@@ -126,11 +129,18 @@ void Game::ConnectServices(const std::string& services) {
                 });
         }
     } else if (services != "none") {
-        const std::optional<Uri> server = Uri::TryParse(services);
+        server = Uri::TryParse(services);
         if (!server) {
             throw ArgumentException("--services takes builtin, builtin-without-date, none or the address of a server");
         }
         PerGame<HttpClient>().RedirectServices(*server);
+    }
+    // On a phone its own code reports the kind of connection. Here the game has the one to its services: loopback to
+    // the built-in ones or a local server, else the computer's network, of a kind that it does not tell. Without
+    // services nothing is reported.
+    if (server) {
+        PerGame<net::NetworkConnectionListener>().OnReceivedNetworkStatus(
+            server->IsLoopback() ? net::NetworkStatus::ConnectedToLoopback : net::NetworkStatus::ConnectedToOther);
     }
 }
 

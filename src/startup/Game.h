@@ -46,6 +46,8 @@ public:
     ~Game() { _host.NotifyQuit(); }
 
     [[nodiscard]] Entrypoint& Entry() const { return *_entry; }
+    /// False once the entry point has gone, as a test that composes the game step by step puts it out of the way.
+    [[nodiscard]] bool HasEntry() const { return static_cast<bool>(_entry); }
     /// From the first frame until the start-up has ended and the wipe has uncovered home: frames in which the game
     /// works through steps that each wait for a frame, so they need not wait for the screen. For at most the first
     /// 300 frames, so that a start-up that waits for a server or for the player does not spin.

@@ -8,6 +8,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/render/LoadedCode.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "run/flow/GameSystems.h"
 
@@ -40,6 +41,11 @@ Driver::Driver(const DriverOptions& options, const std::function<void(startup::G
     PerGame<Application>().OpenUrl = [this](const std::string& url) { _opened.push_back(url); };
     if (options.Render) {
         _draw = PerGame<FrameLoop>().On(FramePhase::Draw, [&display = OpenDisplay()] { display.Draw(); });
+    } else {
+        // A display lets go of the code that loading ran as it opens, and again as it draws the first camera, once
+        // the start has loaded home; without one the game does the same at the same moments.
+        LoadedCode::LetGoOfAll();
+        _codeToLetGoAtHome = true;
     }
 }
 
@@ -77,6 +83,10 @@ void Driver::Step(int frames) {
         }
         BeforeFrame.Raise();
         PerGame<FrameLoop>().RunFrame(FrameSeconds);
+        if (_codeToLetGoAtHome && _game.HasEntry() && State() == run::GameState::Home) {
+            _codeToLetGoAtHome = false;
+            LoadedCode::LetGoOfAll();
+        }
     }
 }
 

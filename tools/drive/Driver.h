@@ -82,6 +82,7 @@ private:
         _withoutServices; ///< Whether the errors that every start without a user logs are left out of `Status` at once.
     std::unique_ptr<Display> _display;
     Subscription _draw;
+    bool _codeToLetGoAtHome = false; ///< Without a display, until home has first come up.
     Subscription _autopilot;
     std::vector<std::string> _opened;
     std::optional<net::NetworkStatus> _statusBeforeCut; ///< What the device reported before `network off`.

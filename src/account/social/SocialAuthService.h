@@ -126,11 +126,14 @@ private:
     UserList _users;
 };
 
+/// Stands in until the social login step binds the real service, and for good while the feature is off: nothing to
+/// link.
 class NullSocialAuthService : public ISocialAuthService {
 public:
-    [[nodiscard]] const UserList& Users() const override {
-        throw InvalidOperationException("NullSocialAuthService does not support social auth");
-    }
+    [[nodiscard]] const UserList& Users() const override { return _none; }
+
+private:
+    UserList _none;
 };
 
 struct SocialAuthFactory {

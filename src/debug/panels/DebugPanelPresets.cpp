@@ -2,6 +2,7 @@
 
 #include "core/features/FeatureService.h"
 #include "profile/ProfileService.h"
+#include "ui/library/UILayoutComponents.h"
 
 namespace kestrel::debug {
 
@@ -30,6 +31,17 @@ void DebugPanelPresets::Apply(std::string_view key) const {
         _featureService.SetDebugFeature(feature, enabled);
     }
     _service.Write();
+    // Then what shows the profile shows the new player at once: the wallet's listeners hear of it, and each layout has
+    // its shown screens read the profile again, as another screen's opening does. Only after the write, so that the
+    // stored record is the preset's own: reading a currency that a record lacks adds it at nought.
+    _service.PlayerProfile().CurrencyProfile().OnCurrencyUpdatedEvent.Raise();
+    std::vector<Entity> layouts;
+    for (const Entity layout : _ui.Filter<ui::UILayout>()) {
+        layouts.push_back(layout);
+    }
+    for (const Entity layout : layouts) {
+        _ui.GetOrAdd<ui::UILayoutChanged>(layout);
+    }
 }
 
 } // namespace kestrel::debug

@@ -3,6 +3,7 @@
 #include "account/auth/AuthService.h"
 #include "ads/service/IAdService.h"
 #include "core/build/BuildDetails.h"
+#include "core/ecs/SystemPhases.h"
 #include "core/features/FeatureFlags.h"
 #include "core/features/FeatureService.h"
 #include "core/logging/Logs.h"
@@ -141,7 +142,8 @@ void CreatePlayer(const TabContext& context, Panels& panels) {
     // The presets, profile, account and localization panels.
     DiContainer& container = *context.Container;
     panels.Add(make_shared<DebugPanelPresets>(*context.Shared, container.Get<profile::IProfileService>(),
-                                              container.Get<FeatureService>()));
+                                              container.Get<FeatureService>(),
+                                              context.Systems->World(EcsConstants::UIWorldName)));
     AddMade<DebugPanelProfile>(context, panels);
     panels.Add(make_shared<DebugPanelAuth>(
         container.Resolve<account::AuthService>(), container.Get<profile::IProfileService>(),

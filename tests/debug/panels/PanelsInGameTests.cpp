@@ -2,6 +2,8 @@
 #include "account/auth/AuthService.h"
 #include "ads/service/IAdService.h"
 #include "core/build/BuildDetails.h"
+#include "core/ecs/EcsWorlds.h"
+#include "core/ecs/SystemPhases.h"
 #include "core/features/FeatureFlags.h"
 #include "core/features/FeatureService.h"
 #include "core/random/Djb2.h"
@@ -56,6 +58,7 @@ protected:
     std::shared_ptr<T> Resolve() {
         return Game->Game().Entry().Container().Resolve<T>();
     }
+    [[nodiscard]] EcsWorld& Menus() { return Get<EcsWorlds>().ByName(EcsConstants::UIWorldName); }
     template <class Panel>
     Panel& Build(std::shared_ptr<Panel> panel) {
         panel->BuildPanel(Menu);
@@ -142,7 +145,7 @@ TEST_F(PanelsInGame, TheTrialsPresetStoresAPlayerReadyForTrials) {
     Start();
     auto& features = Get<FeatureService>();
     features.SetDebugFeature(Feature::Trials, false);
-    Build(std::make_shared<DebugPanelPresets>(Game->Shared(), Get<profile::IProfileService>(), features));
+    Build(std::make_shared<DebugPanelPresets>(Game->Shared(), Get<profile::IProfileService>(), features, Menus()));
     auto& presets = Menu.First<FakeDropdown>();
     EXPECT_THAT(presets.Labels(), ElementsAre("Empty", "Trials"));
     EXPECT_EQ(presets.Selected, 0) << "the face names the preset that APPLY would use before any is chosen";
@@ -186,7 +189,7 @@ TEST_F(PanelsInGame, TheEmptyPresetStoresANewPlayersRecordWithWhichTheGameStillP
     Start();
     auto& features = Get<FeatureService>();
     features.SetDebugFeature(Feature::Boards, false);
-    Build(std::make_shared<DebugPanelPresets>(Game->Shared(), Get<profile::IProfileService>(), features));
+    Build(std::make_shared<DebugPanelPresets>(Game->Shared(), Get<profile::IProfileService>(), features, Menus()));
     std::ignore = Menu.Get<FakeButton>("APPLY").Click();
     EXPECT_EQ(_saves.ReadProfile().ToText(), profile::Profile::Empty().ToText());
     EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards)) << "the empty preset forces no feature";

@@ -7,6 +7,8 @@
 #include "engine/canvas/layout/UIRect.h"
 #include "ui/support/MenuFixture.h"
 
+#include <cmath>
+
 namespace kestrel::debug {
 namespace {
 
@@ -165,6 +167,22 @@ TEST(DebugFrameRateText, ShowsRatesColouredByTheirThresholds) {
     EXPECT_THAT(estimate, HasSubstr("<color=orange><b>00.0</b></color> / "));
     EXPECT_EQ(MetricsFramerateEstimates::WindowData({16.66f, 16.7f, 8.04f, 33.36f}).ToString(),
               "Window(16.7ms, 16.7ms, 8.0ms, 33.4ms)");
+}
+
+TEST(DebugFrameRateText, SteadyFramesShowANoughtSpreadAfterOneSign) {
+    // Summed in floats, the average of steady frames can come out a hair above their maximum.
+    const float steady = 16.67f;
+    const float rounded = std::nextafter(steady, 20.0f);
+    const struct {
+        float average, max;
+    } cases[] = {{steady, steady}, {rounded, steady}};
+    for (const auto& [average, max] : cases) {
+        std::string window;
+        DebugPerformanceMetricsStatsSystem::RenderFramerateWindow(
+            {.Raw = steady, .Average = average, .Min = steady, .Max = max}, window);
+        EXPECT_THAT(window, HasSubstr("(<color=white>-0.0 fps</color>)")) << average;
+        EXPECT_THAT(window, HasSubstr("(<color=white>+0.0 ms</color>)")) << average;
+    }
 }
 
 LogMetricDurationEvent Event(float milliseconds, int frame = 0, std::string target = "Chunk",

@@ -53,14 +53,30 @@ TEST_F(InfoPanels, ReadOnlyPanelsShowTheGameAsItIs) {
     EXPECT_THAT(lines, Contains("  Field EXPERIMENT = default/default"));
 }
 
-TEST_F(InfoPanels, WithoutLinkingOptionsTheSocialPanelSaysSo) {
-    const auto panel = std::make_shared<DebugPanelSocialAuth>(
-        std::make_shared<account::SocialAuthService>(account::ISocialAuthService::UserList{}));
-    _panel.Build(*panel);
+TEST_F(PanelsGame, OnlineTheNetworkPanelShowsTheConnectionToTheBuiltinServices) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    Build<DebugPanelNetwork>();
     EXPECT_THAT(_panel.Lines(),
-                ElementsAre("Foldout SOCIAL AUTH", "  Header No linking options are available!",
-                            "  Field Consent is required for linking; please ensure consent was given = A restart "
-                            "may be required"));
+                testing::IsSupersetOf({"  Field ONLINE = True", "  Field CONNECTION = ConnectedToLoopback"}));
+}
+
+TEST_F(InfoPanels, WithoutLinkingOptionsTheSocialPanelSaysSo) {
+    // The second is what the game holds while its social login step has not run, as when the feature is switched on
+    // from the menu after the start.
+    const std::shared_ptr<account::ISocialAuthService> services[] = {
+        std::make_shared<account::SocialAuthService>(account::ISocialAuthService::UserList{}),
+        Container().Resolve<account::ISocialAuthService>(),
+    };
+    ASSERT_TRUE(std::dynamic_pointer_cast<account::NullSocialAuthService>(services[1]));
+    for (const std::shared_ptr<account::ISocialAuthService>& service : services) {
+        PanelHarness harness;
+        const auto panel = std::make_shared<DebugPanelSocialAuth>(service);
+        harness.Build(*panel);
+        EXPECT_THAT(harness.Lines(),
+                    ElementsAre("Foldout SOCIAL AUTH", "  Header No linking options are available!",
+                                "  Field Consent is required for linking; please ensure consent was given = A "
+                                "restart may be required"));
+    }
 }
 
 TEST_F(InfoPanels, OfflineTheMetaPanelsBuildAndAnswerAtOnce) {

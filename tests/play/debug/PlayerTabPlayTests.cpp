@@ -83,6 +83,45 @@ TEST_F(PlayerTab, ThePresetsDropdownShowsThePresetThatApplyWouldPutInPlace) {
     EXPECT_FALSE(Shown("dropdown", ""));
 }
 
+TEST_F(PlayerTab, AnAppliedPresetShowsAtOnceInTheTabAndInTheTopBar) {
+    // The level, then the coins and the keys, from the left.
+    const auto topBar = [&] {
+        std::vector<VisibleElement> shown;
+        std::ranges::copy_if(_game.Drive->Elements(), std::back_inserter(shown), [](const VisibleElement& element) {
+            return (element.Name == "levelLabel" || element.Name == "label") && element.Bounds.Max.y < 80;
+        });
+        std::ranges::sort(shown, {}, [](const VisibleElement& element) { return element.Bounds.Min.x; });
+        std::vector<std::string> texts;
+        std::ranges::transform(shown, std::back_inserter(texts), &VisibleElement::Text);
+        return texts;
+    };
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    Tap(*Shown("button", "PLAYER"));
+    const VisibleElement presets = Shown("dropdown", "Empty").value();
+    Tap(presets);
+    // The first one below the dropdown: the navigation bar has a Trials button too.
+    const std::vector<VisibleElement> shown = _game.Drive->Elements();
+    const auto choice = std::ranges::find_if(shown, [&](const VisibleElement& element) {
+        return element.Kind == "button" && element.Text == "Trials" && element.Bounds.Min.y > presets.Bounds.Min.y &&
+               element.Bounds.Min.y < presets.Bounds.Max.y + 200;
+    });
+    ASSERT_NE(choice, shown.end());
+    Tap(*choice);
+    Tap(*Shown("button", "APPLY"));
+    ASSERT_EQ(_saves.ReadProfile().Level, 6);
+
+    // RUNS, COINS, KEYS, HIGHSCORE, XP, Level.
+    const std::vector<VisibleElement> inputs = Inputs();
+    ASSERT_GE(inputs.size(), 6U);
+    EXPECT_EQ(inputs[1].Text, "100000");
+    EXPECT_EQ(inputs[2].Text, "1000");
+    EXPECT_EQ(inputs[5].Text, "7");
+    _game.Drive->Key("F1");
+    _game.Drive->Step(30);
+    EXPECT_THAT(topBar(), testing::ElementsAre("7", "100,000", "1,000"));
+}
+
 TEST_F(PlayerTab, EveryTabAndEveryOpeningOfTheMenuStartsAtTheTop) {
     _game.Drive->Key("F1");
     _game.Drive->Step(30);

@@ -74,6 +74,11 @@ void TimeFrames(int frames, ui::DataList* list) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
     float direction = 1;
+    if (list) {
+        // Moved as by a finger that keeps moving. A list that snaps glides back onto a row after each step: a long
+        // one then stood nearly still, in frames that drew nothing new, while a short one, turning at its ends, moved.
+        list->Snap = false;
+    }
     const double processorStart = ProcessorMilliseconds();
     for (int frame = 0; frame < frames; ++frame) {
         if (list) {

@@ -112,6 +112,9 @@ void DebugPanelProfile::BuildPanel(IDebugMenuBuilder& root) {
     b.Header("SAVE");
     b.Button("SAVE", Act([](DebugPanelProfile& self) { self._profileService->Write(); }));
     b.Button("SAVE IF DIRTY", Act([](DebugPanelProfile& self) { self._profileService->WriteIfDirty(); }));
+    // The wallet tells of every change to it, and of a whole profile put in place, as a preset is.
+    _walletChanges = _profileService->PlayerProfile().CurrencyProfile().OnCurrencyUpdatedEvent.Subscribe(
+        [this] { _refreshFields = true; });
     _refreshFields = true;
 }
 
@@ -269,6 +272,7 @@ void DebugPanelProfile::UpdatePanel() {
 
 void DebugPanelProfile::DestroyPanel() {
     _shown = false;
+    _walletChanges.Reset();
 }
 
 } // namespace kestrel::debug

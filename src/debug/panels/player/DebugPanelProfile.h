@@ -14,7 +14,8 @@
 namespace kestrel::debug {
 
 /// Reads and changes the live profile: its counters, one rider's and one board's tokens, the tutorial step, the stored
-/// consent, the cooldowns and the claimed ladder rewards; and resets or saves it. Each change is written at once.
+/// consent, the cooldowns and the claimed ladder rewards; and resets or saves it. Each change is written at once, and
+/// the fields show the profile again whenever its wallet changes, as when a preset takes its place.
 /// Counts that the game never holds (a negative wallet or run count, a level outside the level table) are refused:
 /// the field shows its last value again and the kit logs why.
 class DebugPanelProfile final : public IDebugPanel,
@@ -79,6 +80,7 @@ private:
 
     bool _refreshFields = false;
     bool _shown = false;
+    Subscription _walletChanges;
     std::shared_ptr<IDebugInputField<int>> _runs, _coins, _keys, _score, _xp, _level, _globalRunBonus, _tutorialStep,
         _riderTokens, _boardTokens;
     Ref<IDebugField> _consentAge, _consentStatus;

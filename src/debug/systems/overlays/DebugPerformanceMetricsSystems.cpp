@@ -143,12 +143,16 @@ void DebugPerformanceMetricsStatsSystem::RenderFramerateWindow(const MetricsFram
                                                                std::string& text) {
     const float fps = Rate(window.Average);
     const float maxFps = Rate(window.Max);
+    // The slowest frame is never quicker than the average, but over steady frames the rounding of the average can put
+    // it a hair above the maximum; the spread is then nought, shown after its one sign.
+    const float fpsSpread = std::max(fps - maxFps, 0.0f);
+    const float msSpread = std::max(window.Max - window.Average, 0.0f);
     text += "framerate <size=70%>(current / spread)</size>\n";
     text += "<indent=2%><size=90%>";
     text += fmt::format("<color={1}><b>{0:04.1f}</b> fps</color> <size=70%>(<color={3}>-{2:.1f} fps</color>)</size>\n",
-                        fps, FramerateColor(fps, 55, 35), fps - maxFps, "white");
+                        fps, FramerateColor(fps, 55, 35), fpsSpread, "white");
     text += fmt::format("<color={1}><b>{0:04.1f}</b> ms</color> <size=70%>(<color={3}>+{2:.1f} ms</color>)</size>",
-                        window.Raw, "white", window.Max - window.Average, "white");
+                        window.Raw, "white", msSpread, "white");
     text += "</size></indent>";
 }
 
