@@ -1,7 +1,6 @@
 #include "core/storage/FileStorage.h"
 #include "engine/base/Files.h"
 #include "engine/base/Random.h"
-#include "engine/base/ScopeExit.h"
 #include "play/support/Play.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +13,24 @@
 
 namespace kestrel {
 namespace {
+
+/// A disk as good as full for this process, from its making until `MakeRoom` or its end: no file may grow past 16
+/// bytes.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &_roomy);
+        const rlimit full{16, _roomy.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    FullDisk(const FullDisk&) = delete;
+    ~FullDisk() { MakeRoom(); }
+
+    void MakeRoom() const { setrlimit(RLIMIT_FSIZE, &_roomy); }
+
+private:
+    rlimit _roomy{};
+};
 
 /// The buffers of transactional writes beside the profile.
 std::vector<std::string> Buffers(const SaveFolder& saves) {
@@ -104,11 +121,7 @@ TEST(Saving, TheBuffersOfKilledWritesAreGoneAfterTheNextStartAndTheProfileIsInta
 TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {
     const SaveFolder saves;
     saves.WriteVeteran();
-    rlimit roomy{};
-    getrlimit(RLIMIT_FSIZE, &roomy);
-    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &roomy); });
-    const rlimit full{16, roomy.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+    FullDisk disk;
 
     Play play(saves);
     play.StartRun();
@@ -119,7 +132,7 @@ TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {
     play.Step(90);
     const int runsWhileFull = saves.ReadProfile().Runs;
 
-    setrlimit(RLIMIT_FSIZE, &roomy);
+    disk.MakeRoom();
     play.Step(61);
     EXPECT_EQ(runsWhileFull, 1);
     EXPECT_THAT(play.Errors(), testing::Contains("Failed writing profile to storage"));
@@ -129,11 +142,7 @@ TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {
 TEST(Saving, AFullDiskIsToldOnceOverTheScreenWhileEachLaterSaveIsTried) {
     const SaveFolder saves;
     saves.WriteVeteran();
-    rlimit roomy{};
-    getrlimit(RLIMIT_FSIZE, &roomy);
-    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &roomy); });
-    const rlimit full{16, roomy.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
+    FullDisk disk;
 
     Play play(saves);
     play.ReachHome();
@@ -149,7 +158,7 @@ TEST(Saving, AFullDiskIsToldOnceOverTheScreenWhileEachLaterSaveIsTried) {
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(saves.ReadProfile().Runs, 1);
 
-    setrlimit(RLIMIT_FSIZE, &roomy);
+    disk.MakeRoom();
     play.Step(61);
     EXPECT_EQ(saves.ReadProfile().Runs, 7);
     EXPECT_FALSE(play.ShowsText(notice));
