@@ -58,6 +58,10 @@ public:
     void OnDisable() override { _ticks.Reset(); }
 
     KESTREL_FIELDS_AFTER(ScreenDialogue, _toggle)
+    /// As a dialogue's, but for the continue button, which the box holds back and so must be there.
+    [[nodiscard]] bool IsOptionalField(const void* field) const {
+        return field != static_cast<const void*>(&_buttonContinue) && ScreenDialogue::IsOptionalField(field);
+    }
 
 private:
     Ref<Toggle> _toggle;
