@@ -140,6 +140,28 @@ TEST(RiderDetails, ATapOnTheGreyUpgradeWithoutTheCoinsOrTokensTakesNothingAndSha
     }
 }
 
+TEST(RiderDetails, ATapThatCannotBuyWhileTheLastUpgradePlaysShakesTheButtonAndBuysNothing) {
+    SaveFolder saves;
+    // Enough for the first level alone.
+    WriteOwnerOfAbrin(saves, 400, 100);
+    Play game(saves);
+    game.ReachHome();
+    OpenDetails(Abrin);
+    AwaitDetails(game);
+    const ui::UpgradeButtonWidget& button = *Details(game)->UpgradePanel().UpgradeButton;
+
+    game.Press("UpgradeButton");
+    ASSERT_TRUE(Details(game)->IsAnimating());
+    const int coins = game.Shared().Profile->CurrencyProfile().Coins();
+    game.Press("UpgradeButton");
+    game.Step(2);
+    EXPECT_TRUE(Details(game)->IsAnimating());
+    EXPECT_EQ(button.ButtonAnimator->CurrentState().Name, "Denied");
+    EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), coins);
+    EXPECT_EQ(game.Shared().Profile->RidersProfile().GetRiderLevel(Abrin), 2);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(RiderDetails, SelectingAnotherRiderChangesTheProfileOnceAndHomeRidesIt) {
     SaveFolder saves;
     WriteOwnerOfAbrin(saves);

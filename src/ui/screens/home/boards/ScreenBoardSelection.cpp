@@ -215,8 +215,11 @@ void ScreenBoardSelection::RefreshEntireUpgradePanel() {
 }
 
 void ScreenBoardSelection::OnBoardUpgrade() {
-    // A tap while the last upgrade still plays would buy a second level unseen.
+    // A tap while the last upgrade still plays would buy a second level unseen; one that could not buy it says so.
     if (_playingBoardAnimation) {
+        if (!_upgradeService->CanUpgrade(_selectedBoard)) {
+            _upgradePanelWidget->PlayNotEnoughCoinsAnimation();
+        }
         return;
     }
     const Vec3 start = _upgradePanelWidget->Object().Position();

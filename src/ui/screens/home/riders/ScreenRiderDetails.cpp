@@ -280,8 +280,14 @@ void ScreenRiderDetails::RefreshEntireUpgradePanel() {
 }
 
 void ScreenRiderDetails::OnRiderUpgrade() {
-    // A tap while the last upgrade still plays would buy a second level unseen.
-    if (!_ready || _playingBoardAnimation) {
+    if (!_ready) {
+        return;
+    }
+    // A tap while the last upgrade still plays would buy a second level unseen; one that could not buy it says so.
+    if (_playingBoardAnimation) {
+        if (!_upgradeService->CanUpgrade(_riderDataTag)) {
+            _upgradePanelWidget->PlayNotEnoughCoinsAnimation();
+        }
         return;
     }
     const Vec3 start = _upgradePanelWidget->Object().Position();
