@@ -229,6 +229,32 @@ TEST(BoardSelection, WithoutTheCoinsAnUpgradeTakesNothing) {
     EXPECT_EQ(game.Shared().Profile->CurrencyProfile().Coins(), 10);
 }
 
+TEST(BoardSelection, ATapWhileTheLastUpgradePlaysBuysNothingAndShakesTheButtonOnlyWhenItCouldNotBuy) {
+    SaveFolder saves;
+    WriteBoardOwner(saves, 50'000);
+    Play game(saves);
+    game.ReachHome();
+    BoardScreen boards{game};
+    profile::PlayerProfile& profile = *game.Shared().Profile;
+    boards.Open();
+    boards.Screen().ClickedToSelectNewBoard(Abrin, true);
+    const auto& animator = boards.Screen().UpgradePanel().UpgradeButton->ButtonAnimator;
+
+    boards.Screen().OnBoardUpgrade();
+    ASSERT_TRUE(boards.Screen().IsAnimating());
+    boards.Screen().OnBoardUpgrade();
+    game.Step(2);
+    EXPECT_EQ(animator->CurrentState().Name, "Rest") << "enough coins: the tap waits for the timeline";
+
+    profile.CurrencyProfile().SetCoins(0);
+    boards.Screen().OnBoardUpgrade();
+    game.Step(2);
+    EXPECT_TRUE(boards.Screen().IsAnimating());
+    EXPECT_EQ(animator->CurrentState().Name, "Denied");
+    EXPECT_EQ(profile.PlayerBoardsProfile().GetBoardProfile(Abrin).Level, 2);
+    EXPECT_EQ(profile.CurrencyProfile().Coins(), 0);
+}
+
 TEST(BoardSelection, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     SaveFolder saves;
     WriteBoardOwner(saves);
