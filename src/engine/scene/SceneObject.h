@@ -206,9 +206,9 @@ struct Template : Asset {
     Ref<SceneObject> Root;
     /// Refuses a reference that a component binds and the template leaves empty, and what the components refuse.
     void Check() const override;
-    /// Where the template first leaves empty references that a component binds, as "Path.Class: field, field"; else
-    /// empty.
-    [[nodiscard]] std::string Unbound() const;
+    /// Throws ContentException, naming the object, the class and the fields, where the template first leaves empty
+    /// references that a component binds.
+    void RequireBound() const;
 };
 [[nodiscard]] Ref<SceneObject> LoadTemplate(std::string_view address);
 

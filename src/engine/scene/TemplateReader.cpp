@@ -152,9 +152,7 @@ Ref<SceneObject> LoadTemplate(std::string_view address) {
 }
 
 void Template::Check() const {
-    if (const std::string unbound = Unbound(); !unbound.empty()) {
-        throw ContentException(fmt::format("{}: missing; the class binds what it does not name optional", unbound));
-    }
+    RequireBound();
     Root->ForEachInTree([](SceneObject& object) {
         for (const auto& component : object.Components()) {
             const std::string place = fmt::format("{}.{}", object.Path(), TypeName(*component->Type().Class));
@@ -163,7 +161,7 @@ void Template::Check() const {
     });
 }
 
-std::string Template::Unbound() const {
+void Template::RequireBound() const {
     std::string found;
     Root->ForEachInTree([&](SceneObject& object) {
         for (const auto& component : object.Components()) {
@@ -174,7 +172,9 @@ std::string Template::Unbound() const {
             }
         }
     });
-    return found;
+    if (!found.empty()) {
+        throw ContentException(fmt::format("{}: missing; the class binds what it does not name optional", found));
+    }
 }
 
 Destructible* detail::ResolveReference(JsonReader& reader, const Json& json, bool (*accepts)(Component&),

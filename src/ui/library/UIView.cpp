@@ -79,9 +79,7 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
             throw ContentException("The loaded template has no screen of the requested type: " + reference.Address);
         }
         // Shown, the screen would fail at the reference on every update.
-        if (const std::string unbound = loaded.Unbound(); !unbound.empty()) {
-            throw ContentException(unbound + ": missing; the class binds what it does not name optional");
-        }
+        loaded.RequireBound();
         instance.Screen = BuildDisabledScreen(*screenTemplate);
     } catch (...) {
         instance.Operation.Release();

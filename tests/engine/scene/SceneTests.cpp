@@ -10,6 +10,7 @@ namespace kestrel {
 namespace {
 
 using testing::HasSubstr;
+using testing::StartsWith;
 using testing::ThrowsMessage;
 
 struct Tuning : Asset {
@@ -177,12 +178,13 @@ TEST_F(SceneTest, ATemplateThatLeavesOutAReferenceThatItsClassBindsIsRefusedWith
         const std::string address = fmt::format("bind/N{}", ++number);
         Files.Add(address + ".template.json", std::string(text));
         const std::shared_ptr<Template> made = PerGame<Assets>().Load<Template>(address);
-        EXPECT_EQ(made->Unbound(), unbound) << text;
         if (unbound.empty()) {
-            EXPECT_NO_THROW(made->Check());
+            EXPECT_NO_THROW(made->Check()) << text;
+            EXPECT_NO_THROW(made->RequireBound()) << text;
         } else {
-            EXPECT_THAT([&] { made->Check(); },
-                        ThrowsMessage<ContentException>(HasSubstr(std::string(unbound) + ": missing")));
+            const auto missing = ThrowsMessage<ContentException>(StartsWith(std::string(unbound) + ": missing"));
+            EXPECT_THAT([&] { made->Check(); }, missing) << text;
+            EXPECT_THAT([&] { made->RequireBound(); }, missing) << text;
         }
     }
 }
