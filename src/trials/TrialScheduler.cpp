@@ -3,16 +3,11 @@
 #include "core/util/TimeFormatHelper.h"
 #include "economy/shop/ShopCatalogue.h"
 #include "gamedata/Queries.h"
+#include "net/connection/ServerTimeWindow.h"
 
 #include <algorithm>
 
 namespace kestrel::trials {
-namespace {
-
-/// How far a server's clock may stand behind the one that wrote a stamp, before the stamp counts as wrong.
-constexpr TimeSpan ServerClockSlack = TimeSpan::FromHours(1);
-
-} // namespace
 
 std::optional<DateTime> TryParseTrialDate(std::string_view text) {
     while (!text.empty() && text.back() == ' ') {
@@ -133,7 +128,7 @@ bool TrialScheduler::ClearExpiredTrials() {
 bool TrialScheduler::TryScheduleIntroductionTrial() {
     const DateTime start = _storage.GetIntroductionTrialStartDate();
     const DateTime now = _network.ServerTime();
-    if (start != DateTime::MinValue() && start > now + ServerClockSlack) {
+    if (start != DateTime::MinValue() && start > now + net::ServerTimeWindow::ClockSlack) {
         // Given at a server time that was wrong: it has not begun, and left so it would begin only then.
         _log.WarningFormat("The introduction trial was to start at {0}, after the server's time {1}: it starts anew",
                            start.ToString(), now.ToString());

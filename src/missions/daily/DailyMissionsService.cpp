@@ -2,6 +2,7 @@
 
 #include "core/logging/Logs.h"
 #include "gamedata/DataTags.h"
+#include "net/connection/ServerTimeWindow.h"
 
 #include <fmt/format.h>
 
@@ -41,8 +42,7 @@ DateTime DailyMissionsService::NextResetAfter(DateTime serverTime) {
 }
 
 bool DailyMissionsService::HealResetStamps(DateTime now) {
-    // A server's clock may stand a little behind the one that set the stamps; a wrong one stands days or years away.
-    constexpr TimeSpan Slack = TimeSpan::FromHours(1);
+    constexpr TimeSpan Slack = net::ServerTimeWindow::ClockSlack;
     const DateTime next = NextResetAfter(now).WithKind(DateTimeKind::Utc);
     bool healed = false;
     if (NextResetTime() > now + TimeSpan::FromDays(1) + Slack) {

@@ -10,6 +10,9 @@ namespace kestrel::net {
 /// of the player at once, or put them out of reach.
 struct ServerTimeWindow {
     static constexpr int YearsOfPlay = 5;
+    /// How far a server's clock may stand behind the one that wrote a stamp or started a timer before that stamp
+    /// counts as wrong: a wrong server time stands days or years away.
+    static constexpr TimeSpan ClockSlack = TimeSpan::FromHours(1);
 
     /// The date of the source that this program was built from: its last commit when the build was configured, or
     /// the day of configuring where the source has no history.

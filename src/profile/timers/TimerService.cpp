@@ -1,5 +1,7 @@
 #include "profile/timers/TimerService.h"
 
+#include "net/connection/ServerTimeWindow.h"
+
 namespace kestrel::profile {
 
 TimeSpan Timer::RemainingTime() const {
@@ -58,8 +60,7 @@ void TimerService::CleanUpExpiredTimers() {
     if (!_networkService.HasServerTime()) {
         return;
     }
-    // How far a server's clock may stand behind the one that started a timer, before the start counts as wrong.
-    constexpr TimeSpan Slack = TimeSpan::FromHours(1);
+    constexpr TimeSpan Slack = net::ServerTimeWindow::ClockSlack;
     const DateTime now = _networkService.ServerTime();
     for (const auto& [identifier, data] : OrderedMap(_timers.Timers())) {
         TimerInfo info = TimerInfo::From(data);
