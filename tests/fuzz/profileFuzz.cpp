@@ -40,7 +40,7 @@ void CheckProfile(std::string_view text) {
     PersistentProfileStorage stored(Log::Null, storage);
     std::optional<profile::Profile> read;
     try {
-        read = stored.Read();
+        read = stored.Read().Record;
     } catch (const profile::ProfileCorruptedException&) {
         stored.SetAside();
         if (storage->Files.contains(PersistentProfileStorage::Key) ||
@@ -61,7 +61,7 @@ void CheckProfile(std::string_view text) {
     stored.Write(first.AsProfile());
     const std::string written = storage->Files[PersistentProfileStorage::Key];
 
-    profile::PlayerProfile second(Finished(stored.Read({}), "profile"));
+    profile::PlayerProfile second(Finished(stored.Read({}), "profile").Record);
     second.ProgressionProfile().AddIncompleteRun();
     if (second.AsProfile().ToText() != written) {
         Fault("a second start changes the profile", written);

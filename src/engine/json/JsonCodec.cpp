@@ -81,10 +81,8 @@ std::string JsonReader::Located(std::string_view message) const {
     return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ", message);
 }
 
-void JsonReader::Mend(const std::exception& error, const Json& readAs) {
-    // A record or a list would make a long line, and what it reads as is clear from the field.
-    const std::string outcome = readAs.IsArray() || readAs.IsObject() ? "its default" : readAs.Text();
-    Mended.push_back(Located(fmt::format("{}, read as {}", error.what(), outcome)));
+void JsonReader::Mend(const std::exception& error, std::string_view readAs) {
+    Mended.push_back(Located(fmt::format("{}, read as {}", error.what(), readAs)));
 }
 
 void JsonReader::LeaveOut(const std::exception& error) {

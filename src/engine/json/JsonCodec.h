@@ -93,7 +93,11 @@ public:
 
 private:
     [[nodiscard]] std::string Located(std::string_view message) const;
-    void Mend(const std::exception& error, const Json& readAs);
+    /// How the default reads in a line: a number, flag, text or enumerator as itself; a record or a list would make
+    /// too long a line.
+    template <class T>
+    [[nodiscard]] static std::string DefaultText(const T& value);
+    void Mend(const std::exception& error, std::string_view readAs);
     void LeaveOut(const std::exception& error);
 
     std::string _source;
@@ -139,12 +143,28 @@ void JsonReader::ReadMember(const Json& json, T& value) {
                 Read(json, value);
             } catch (const Exception& error) {
                 value = std::move(before);
-                Mend(error, ToJson(value, Dialect));
+                Mend(error, DefaultText(value));
             }
             return;
         }
     }
     Read(json, value);
+}
+
+template <class T>
+std::string JsonReader::DefaultText(const T& value) {
+    if constexpr (std::is_arithmetic_v<T> || std::same_as<T, std::string>) {
+        return Json(value).Text();
+    } else if constexpr (std::is_enum_v<T>) {
+        return Json(EnumName(value)).Text();
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
+        return value ? DefaultText(*value) : "null";
+    } else {
+        return "its default";
+    }
 }
 
 template <class T>
