@@ -290,11 +290,18 @@ TEST_F(ProfileServiceTest, DamagedSettingsAreReplacedAndMissingKeysReadAsOff) {
         Finish(service->LoadOrInitializeAsync({}));
         return service->PlayerSettings().AsGameSettings();
     };
-    for (const char* damaged : {"{", "null", R"({"music":1})", R"({"qualityRecommendation":"Ultra"})"}) {
+    for (const char* damaged : {"{", "null", "[]"}) {
         load(damaged);
         EXPECT_EQ(ReadFile(Folder / "playerSettings"), defaults) << damaged;
     }
     EXPECT_FALSE(load(R"({"sfx":true})").IsMusicEnabled);
+    // A damaged field reads as a missing one does, and the file is written again as it was read.
+    for (const char* damaged : {R"({"music":1,"sfx":true})", R"({"qualityRecommendation":"Ultra","sfx":true})"}) {
+        EXPECT_TRUE(load(damaged).IsSfxEnabled) << damaged;
+        EXPECT_EQ(ReadFile(Folder / "playerSettings"),
+                  R"({"music":false,"sfx":true,"qualityRecommendation":"NotChecked"})")
+            << damaged;
+    }
 }
 
 TEST_F(ProfileServiceTest, LevelsAreTakenOneAtATime) {
