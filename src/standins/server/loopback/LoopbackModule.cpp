@@ -1,5 +1,6 @@
 #include "standins/server/loopback/LoopbackListener.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -59,8 +60,9 @@ private:
             sent.set_content(exchange.Answer, exchange.ContentType.c_str());
             return;
         }
+        // Even an empty answer is announced as one byte, so that it too is cut off.
         sent.set_content_provider(
-            exchange.Answer.size() + 1, exchange.ContentType.c_str(),
+            std::max<std::size_t>(exchange.Answer.size(), 1), exchange.ContentType.c_str(),
             [body = std::move(exchange.Answer)](std::size_t, std::size_t, httplib::DataSink& sink) {
                 sink.write(body.data(), body.size() / 2);
                 return false;
