@@ -180,6 +180,7 @@ AuthStoredIdentity HttpBackend::ReadState(const HttpRequest& request, const Http
     const auto state = net::ReadJson<std::optional<StateResponse>>(response, AuthJson());
     RefuseLongTexts(request, state);
     AuthStoredIdentity identity{MakeUser(state)};
+    identity.Backend = Origin();
     if (refreshToken == RefreshToken::Expected) {
         identity.RefreshToken = {state->RefreshToken};
         if (!identity.RefreshToken.IsValid()) {
