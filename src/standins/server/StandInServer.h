@@ -30,7 +30,8 @@ struct ServiceResponse {
 };
 
 /// A small HTTP server on a free loopback port. Handlers run on its threads, one at a time, and must not touch the
-/// game. What no route matches is answered 404, and a handler that throws 400 (500 for an IOException).
+/// game. What no route matches is answered 404, and a handler that throws 400 (500 for an IOException, with one error
+/// line that gives its cause).
 class StandInServer {
 public:
     using Handler = std::function<ServiceResponse(const ServiceRequest&)>;
