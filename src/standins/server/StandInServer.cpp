@@ -77,6 +77,7 @@ private:
         exchange.Answer = std::move(response.Body);
         exchange.ContentType = std::move(response.ContentType);
         exchange.CutOff = response.CutOff;
+        exchange.TrickleMilliseconds = static_cast<int>(response.Trickle.TotalMilliseconds());
     }
 
     ServiceResponse Dispatch(const std::vector<std::pair<std::string, std::string>>& headers,

@@ -25,6 +25,7 @@ struct ServiceResponse {
     // Ways to go wrong.
     TimeSpan Delay;               ///< Real time before the answer; stopping the server ends the wait.
     bool CutOff = false;          ///< The whole length is announced, but the connection closes halfway.
+    TimeSpan Trickle;             ///< Real time between the bytes of the answer, which go one at a time.
     bool OmitDate = false;        ///< No Date header, so the client learns no server time from the answer.
     std::optional<DateTime> Date; ///< Another Date header than the server's clock gives.
 };

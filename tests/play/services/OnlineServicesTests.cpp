@@ -374,6 +374,27 @@ TEST(OnlineServices, EachAnswerPastItsRequestsLimitIsRefusedInOneLineNamingTheRe
     }
 }
 
+TEST(OnlineServices, ACatalogueThatTricklesHoldsTheStartNoLongerThanItsDeadline) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Play::Online(saves), WithServer([](StandInServices& server) {
+                  server.Server.Intercept([](const auto& request, auto& response) {
+                      if (request.Path.find("/catalog.") != std::string::npos) {
+                          // 100 s in all, and never 5 s without a byte.
+                          response = {200, std::string(1000, ' '), "text/plain"};
+                          response.Trickle = TimeSpan::FromMilliseconds(100);
+                      }
+                  });
+              }));
+    const LogLines lines;
+    const auto start = std::chrono::steady_clock::now();
+    game.ReachHome();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_THAT(lines.With("catalog"),
+                Contains("[addressables] Failed: GET https://content.kestrel.invalid/v1.0/kestrel/local/catalog/1.0.0/"
+                         "catalog.hash, error: No whole answer within the deadline of 5 s"));
+}
+
 TEST(OnlineServices, AServedManifestCannotMoveTheLoginToAHostThatTheSettingsDoNotAllow) {
     const SaveFolder saves;
     saves.WriteVeteran();
