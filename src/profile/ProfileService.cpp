@@ -16,29 +16,52 @@ ProfileService::ProfileService(Log logger, std::shared_ptr<IProfileStorage> stor
 
 Task<ProfileInitialization> ProfileService::LoadOrInitialize(CancellationToken ct) {
     try {
-        Profile stored = co_await _storage->Read(ct);
-        MendImpossibleAmounts(stored, _logger);
-        _playerProfile->Replace(std::move(stored));
+        StoredProfile stored = co_await _storage->Read(ct);
+        if (!stored.Mended.empty()) {
+            KeepCopyOfDamagedProfile(stored.Mended);
+        }
+        MendImpossibleAmounts(stored.Record, _logger);
+        _playerProfile->Replace(std::move(stored.Record));
         co_return ProfileInitialization::Loaded;
     } catch (const ProfileNotFoundException&) {
-    } catch (const ProfileCorruptedException&) {
-        SetAsideDamagedProfile();
+    } catch (const ProfileCorruptedException& error) {
+        SetAsideDamagedProfile(error.Message());
     }
     CreateNewProfile();
     co_return ProfileInitialization::Created;
 }
 
-void ProfileService::SetAsideDamagedProfile() {
+void ProfileService::SetAsideDamagedProfile(const std::string& reason) {
     try {
         const std::string keptAs = _storage->SetAside();
-        _logger.Warning(keptAs.empty() ? "Stored profile could not be read, and a new profile is made"
-                                       : "Stored profile could not be read; it is kept as " + keptAs +
-                                             ", and a new profile is made");
+        _logger.Warning(keptAs.empty()
+                            ? fmt::format("Stored profile could not be read ({}); a new profile is made", reason)
+                            : fmt::format("Stored profile could not be read ({}); it is kept as {}, and a "
+                                          "new profile is made",
+                                          reason, keptAs));
     } catch (const std::exception& error) {
         _damagedProfileInPlace = true;
-        _logger.Warning(fmt::format("Stored profile could not be read, nor kept aside ({}); a new profile is made, "
-                                    "which is not saved over it until it can be",
-                                    error.what()));
+        _logger.Warning(
+            fmt::format("Stored profile could not be read ({}), nor kept aside ({}); a new profile is made, "
+                        "which is not saved over it until it can be",
+                        reason, error.what()));
+    }
+}
+
+void ProfileService::KeepCopyOfDamagedProfile(const std::vector<std::string>& mended) {
+    // One line for each field; the last also says where the file as it was is kept.
+    for (std::size_t i = 0; i + 1 < mended.size(); ++i) {
+        _logger.Warning(mended[i]);
+    }
+    try {
+        const std::string keptAs = _storage->KeepCopyAside();
+        _logger.Warning(keptAs.empty() ? mended.back()
+                                       : fmt::format("{}; the file as it was is kept as {}", mended.back(), keptAs));
+    } catch (const std::exception& error) {
+        _damagedProfileInPlace = true;
+        _logger.Warning(fmt::format("{}; the file as it was cannot be kept aside ({}), so nothing is saved over it "
+                                    "until it can be",
+                                    mended.back(), error.what()));
     }
 }
 

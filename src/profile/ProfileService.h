@@ -26,8 +26,9 @@ public:
     virtual ~IProfileService() = default;
 
     [[nodiscard]] virtual profile::PlayerProfile& PlayerProfile() const = 0;
-    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. Where it cannot be,
-    /// no write goes over it until a later write has kept it aside. Writes nothing else.
+    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. One with fields that
+    /// it cannot use plays on with each of them at its default, and a copy of it as it was is kept aside. Where the
+    /// file cannot be kept aside, no write goes over it until a later write has kept it aside. Writes nothing else.
     virtual Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) = 0;
     virtual Task<> WriteAsync(CancellationToken ct) = 0;
     virtual void Write() = 0;
@@ -56,7 +57,8 @@ public:
 
 private:
     void CreateNewProfile();
-    void SetAsideDamagedProfile();
+    void SetAsideDamagedProfile(const std::string& reason);
+    void KeepCopyOfDamagedProfile(const std::vector<std::string>& mended);
     void KeepDamagedProfileAside();
     void OnWritten();
     void OnWriteFailed(const std::exception& error);
@@ -68,7 +70,8 @@ private:
     double _retryTime = 0;
     core::RepeatedFailure _writeFailure;
     std::optional<std::string> _untoldFailure;
-    bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
+    /// Undecodable, or read with fields that it could not use, and not yet kept aside: nothing may be written over it.
+    bool _damagedProfileInPlace = false;
 };
 
 } // namespace kestrel::profile
