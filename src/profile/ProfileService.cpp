@@ -85,50 +85,60 @@ void ProfileService::CreateNewProfile() {
     _riderService->UnlockInitialRiders();
 }
 
+bool ProfileService::TakeChanges() {
+    // Cleared as the write begins, so that what changes meanwhile, or after a failure, stays marked as new.
+    const bool changed = _playerProfile->IsDirty();
+    _playerProfile->ResetDirtyFlags();
+    return changed;
+}
+
 Task<> ProfileService::WriteAsync(CancellationToken ct) {
     _logger.Info("About to write PlayerProfile to disk");
-    // Cleared now, so that what changes during the wait stays marked.
-    _playerProfile->ResetDirtyFlags();
+    const bool changed = TakeChanges();
     try {
         KeepDamagedProfileAside();
         co_await _storage->Write(_playerProfile->AsProfile(), ct);
         OnWritten();
     } catch (const std::exception& error) {
-        OnWriteFailed(error);
+        OnWriteFailed(error, changed);
     }
 }
 
 void ProfileService::Write() {
+    const bool changed = TakeChanges();
     try {
         KeepDamagedProfileAside();
         _storage->Write(_playerProfile->AsProfile());
-        _playerProfile->ResetDirtyFlags();
         OnWritten();
     } catch (const std::exception& error) {
-        OnWriteFailed(error);
+        OnWriteFailed(error, changed);
     }
 }
 
 void ProfileService::WriteIfDirty() {
-    if (_playerProfile->IsDirty() && PerGame<FrameTime>().UnscaledTotal >= _retryTime) {
+    if ((_playerProfile->IsDirty() || _unsaved) && PerGame<FrameTime>().UnscaledTotal >= _retryTime) {
         Write();
     }
 }
 
 void ProfileService::OnWritten() {
     _retryTime = 0;
+    _unsaved = false;
     _writeFailure.Succeeded();
     _logger.Info("PlayerProfile written to disk.");
 }
 
-void ProfileService::OnWriteFailed(const std::exception& error) {
+void ProfileService::OnWriteFailed(const std::exception& error, bool changed) {
     constexpr double RetrySeconds = 1;
     if (_writeFailure.IsNew(error)) {
         _logger.Error("Failed writing profile to storage");
         _logger.Exception(error);
         _untoldFailure = FailureReason(error);
+    } else if (changed) {
+        // Something newly earned or bought is lost unless the player hears of it; the retries alone say nothing.
+        _untoldFailure = FailureReason(error);
     }
-    _playerProfile->MarkDirty();
+    _unsaved = true;
     _retryTime = PerGame<FrameTime>().UnscaledTotal + RetrySeconds;
 }
 

@@ -210,21 +210,27 @@ TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotC
     }
 }
 
-TEST_F(ProfileServiceTest, AFailingSaveIsLoggedAndToldOnceForEachCause) {
+TEST_F(ProfileServiceTest, AFailingSaveIsLoggedOnceForEachCauseAndToldAgainForEachChangeItLoses) {
     const auto disk = std::make_shared<FlakyStorage>(Folder);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
     disk->Full = true;
-    for (int save = 0; save < 5; ++save) {
+    for (int save = 0; save < 3; ++save) {
         Player->ProgressionProfile().SetRuns(save);
         service->Write();
+        EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a change that is lost, " << save;
     }
     EXPECT_EQ(Logged->Lines.size(), 2) << "the headline and the exception";
-    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device");
-    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt);
+    for (int frame = 0; frame < 150; ++frame) {
+        service->WriteIfDirty();
+        Game.Step();
+    }
+    EXPECT_EQ(disk->Attempts, 5) << "tried again once a second";
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt) << "the retries add nothing to tell";
 
     disk->Full = false;
-    service->Write();
-    EXPECT_EQ(StoredRuns(), 4);
+    Game.Step(60);
+    service->WriteIfDirty();
+    EXPECT_EQ(StoredRuns(), 2);
     disk->Full = true;
     service->Write();
     EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a new spell of failures";
