@@ -119,8 +119,102 @@ TEST(PlayerProfile, TheWalletHasTwoWritersAndRefusesOtherTags) {
     EXPECT_FALSE(profile.IsDirty());
     profile.ShopProfile().SpendCurrency(Tag::Key, 7);
     profile.CurrencyProfile().SetCoins(100);
-    EXPECT_EQ(profile.CurrencyProfile().Keys(), -2);
+    EXPECT_EQ(profile.CurrencyProfile().Keys(), 0) << "spending stops at nothing";
     EXPECT_EQ(notices, 1);
+}
+
+TEST(PlayerProfile, NoCountWrapsPastItsLargestValue) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    struct HugeRun : FakeRun {
+        HugeRun() { Score = Coins = Keys = BoardActivatedTimes = Most; }
+    };
+    const struct {
+        std::string_view name;
+        void (*change)(PlayerProfile&);
+        int (*read)(PlayerProfile&);
+        int expected;
+    } cases[] = {
+        {"a ladder step of 2,147,425,147 coins on 60,000",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(60'000);
+             p.ShopProfile().AddCurrency(Tag::Coin, 2'147'425'147);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"a coin gift through the wallet's face",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(Most - 5);
+             p.CurrencyProfile().SetOrAddCurrency(Tag::Coin, Most, true);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"an unfinished run of 1,000 coins on 2,147,483,000",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(2'147'483'000);
+             FakeRun run;
+             run.Coins = 1'000;
+             p.ProgressionProfile().UpdateFromRun(run, false);
+             p.ProgressionProfile().AddIncompleteRun();
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"a finished run's keys", [](PlayerProfile& p) { p.ProgressionProfile().UpdateFromRun(HugeRun(), true); },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Keys(); }, Most},
+        {"a trial run's coins",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(10);
+             p.ProgressionProfile().UpdateFromTrialRun(HugeRun());
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"board activations",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetBoardActivatedTimes(3);
+             p.ProgressionProfile().UpdateFromRun(HugeRun(), true);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().BoardActivatedTimes(); }, Most},
+        {"runs",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetRuns(Most);
+             p.ProgressionProfile().UpdateFromRun(FakeRun(), true);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().Runs(); }, Most},
+        {"trial runs",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetTrialRuns(Most);
+             p.ProgressionProfile().UpdateFromTrialRun(FakeRun());
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().TrialRuns(); }, Most},
+        {"experience",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetXp(10);
+             p.ProgressionProfile().AddXp(Most, XpSource::Game);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().XP(); }, Most},
+        {"the level",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetLevel(Most);
+             p.ProgressionProfile().LevelUp(0);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().Level(); }, Most},
+        {"a price spent beyond the balance",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(7'500);
+             p.ShopProfile().SpendCurrency(Tag::Coin, Most);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, 0},
+    };
+    for (const auto& [name, change, read, expected] : cases) {
+        PlayerProfile profile;
+        change(profile);
+        EXPECT_EQ(read(profile), expected) << name;
+        PlayerProfile stored(Profile::FromText(profile.AsProfile().ToText()));
+        EXPECT_EQ(read(stored), expected) << name << ", as the next start reads it";
+    }
+
+    Profile record = Profile::Empty();
+    record.BoardProfiles->front()->Level = Most;
+    record.GlobalRunBonus = Most;
+    PlayerProfile stored(record);
+    stored.PlayerBoardsProfile().LevelUp(ProfileDefaults::Board);
+    EXPECT_EQ(stored.PlayerBoardsProfile().GetBoardProfile(ProfileDefaults::Board).Level, Most);
+    EXPECT_EQ(stored.ProgressionProfile().GlobalRunBonus(), Most) << "the stored bonus is one less than it reads";
 }
 
 TEST(PlayerProfile, PricesClimbWhileTheItemsTimerRuns) {

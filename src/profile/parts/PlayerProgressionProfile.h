@@ -51,14 +51,16 @@ public:
     [[nodiscard]] int XP() const { return _record.XP; }
     [[nodiscard]] int Level() const { return _record.Level; }
     void SetXp(int value) { Change().XP = value; }
-    void AddXp(int value, XpSource) { SetXp(WrappingSum(XP(), value)); }
+    void AddXp(int value, XpSource) { SetXp(SaturatingSum(XP(), value)); }
     void SetLevel(int value) { Change().Level = value; }
     void LevelUp(int consumedXp);
 
     [[nodiscard]] DataTag Character() const;
     void SetCharacter(DataTag rider) { Change().Character = rider; }
-    [[nodiscard]] int GlobalRunBonus() const { return WrappingSum(_record.GlobalRunBonus, GlobalRunBonusBaseValue); }
-    void SetGlobalRunBonus(int value) { Change().GlobalRunBonus = WrappingDifference(value, GlobalRunBonusBaseValue); }
+    [[nodiscard]] int GlobalRunBonus() const { return SaturatingSum(_record.GlobalRunBonus, GlobalRunBonusBaseValue); }
+    void SetGlobalRunBonus(int value) {
+        Change().GlobalRunBonus = SaturatingDifference(value, GlobalRunBonusBaseValue);
+    }
     [[nodiscard]] int CurrentCharacterHighscore() const { return _riders.GetHighscore(Character()); }
     void SetCurrentCharacterHighscore(int score) { _riders.SetHighscore(Character(), score); }
 
