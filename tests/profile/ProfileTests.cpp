@@ -1,6 +1,7 @@
 #include "core/json/KestrelJson.h"
 #include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"
+#include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
 
@@ -215,6 +216,42 @@ TEST(PlayerProfile, NoCountWrapsPastItsLargestValue) {
     stored.PlayerBoardsProfile().LevelUp(ProfileDefaults::Board);
     EXPECT_EQ(stored.PlayerBoardsProfile().GetBoardProfile(ProfileDefaults::Board).Level, Most);
     EXPECT_EQ(stored.ProgressionProfile().GlobalRunBonus(), Most) << "the stored bonus is one less than it reads";
+}
+
+TEST(PlayerProfile, ASnapshotIsCreditedOnlyWithinWhatARunOfItsLengthGathers) {
+    RunLimits limits;
+    limits.LongestSeconds = 1'000;
+    limits.PerSecond = {.Score = 100, .Coins = 10, .Keys = 1, .XP = 2};
+    limits.AnyLength = {.Score = 50, .Coins = 30, .Keys = 4, .XP = 20};
+    const struct {
+        CoreRunData snapshot;
+        std::string_view warning;
+    } cases[] = {
+        {{.Time = 30, .Score = 3'050, .Coins = 330, .Keys = 34, .XP = 80}, ""},
+        {{.Time = 30, .Score = 100, .Coins = 1'000'000'000, .Keys = 1'000'000'000},
+         "coins 1000000000 in 30 s, where a run gathers at most 330"},
+        {{.Time = 30, .Keys = 35}, "keys 35 in 30 s, where a run gathers at most 34"},
+        {{.Time = 30, .Score = 3'051}, "score 3051"},
+        {{.Time = 30, .XP = 81}, "xp 81"},
+        {{.Time = 1'001, .Coins = 1}, "a run of 1001 s, where a run lasts at most 1000 s"},
+        {{.Time = std::numeric_limits<float>::infinity()}, "impossible amounts"},
+    };
+    for (const auto& [snapshot, warning] : cases) {
+        PlayerProfile profile;
+        profile.ProgressionProfile().UpdateFromRun(
+            FakeRun{snapshot.Time, snapshot.Score, snapshot.Coins, snapshot.Keys, snapshot.XP}, false);
+        const auto logged = std::make_shared<RecordingChannel>();
+        profile.ProgressionProfile().AddIncompleteRun(limits, Log(logged));
+        const bool credited = warning.empty();
+        EXPECT_EQ(profile.CurrencyProfile().Coins(), credited ? snapshot.Coins : 0) << warning;
+        EXPECT_EQ(profile.ProgressionProfile().Runs(), credited ? 1 : 0) << warning;
+        EXPECT_EQ(profile.AsProfile().IncompleteRun.Time, 0) << "a snapshot is used up either way: " << warning;
+        if (credited) {
+            EXPECT_THAT(logged->Lines, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr(warning)));
+        }
+    }
 }
 
 TEST(PlayerProfile, PricesClimbWhileTheItemsTimerRuns) {

@@ -78,7 +78,12 @@ void PlayerProgressionProfile::UpdateTrial(const RunTotals& run) {
     CreditWallet(run.Core);
 }
 
-void PlayerProgressionProfile::AddIncompleteRun() {
+void PlayerProgressionProfile::AddIncompleteRun(const RunLimits& limits, const Log& logger) {
+    if (const auto impossible = ImpossibleInSnapshot(_record.IncompleteRun, limits)) {
+        logger.Warning(fmt::format("Stored profile: incompleteRun holds {}, dropped uncredited", *impossible));
+        Change().IncompleteRun = {};
+        return;
+    }
     if (const CoreRunData run = _record.IncompleteRun; run.Time > 0) {
         AddXp(run.XP, XpSource::Game);
         CreditEndlessRun(run);

@@ -2,6 +2,7 @@
 
 #include "profile/parts/ItemParts.h"
 #include "profile/parts/WalletParts.h"
+#include "profile/record/ProfileChecks.h"
 
 namespace kestrel::profile {
 
@@ -88,8 +89,9 @@ public:
     /// Credits a finished endless run, experience apart; for an unfinished one, only stores a snapshot of it.
     void UpdateFromRun(const auto& runData, bool isRunFinished) { Update(RunTotals::Of(runData), isRunFinished); }
     void UpdateFromTrialRun(const auto& runData) { UpdateTrial(RunTotals::Of(runData)); }
-    /// Credits the snapshot that a stopped game left behind, as one finished endless run.
-    void AddIncompleteRun();
+    /// Credits the snapshot that a stopped game left behind, as one finished endless run, when a run could have
+    /// gathered it; otherwise drops it uncredited, with one warning that names what was impossible.
+    void AddIncompleteRun(const RunLimits& limits = {}, const Log& logger = Log::Null);
 
 private:
     void Update(const RunTotals& run, bool isRunFinished);
