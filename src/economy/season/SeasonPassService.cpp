@@ -14,7 +14,7 @@ void SetProgress(SeasonPassModel& model, std::span<const SeasonTierGameData> tie
     int remaining = model.AccumulatedPoints;
     int tier = 0;
     for (; tier < last && remaining >= tiers[tier].RequiredPoints; ++tier) {
-        remaining -= tiers[tier].RequiredPoints;
+        remaining = SaturatingDifference(remaining, tiers[tier].RequiredPoints);
     }
     model.CurrentTierIndex = std::min(tier, last);
     model.TierRelativePoints = tier < last ? remaining : 1;

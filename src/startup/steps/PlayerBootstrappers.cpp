@@ -9,13 +9,16 @@
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "gamedata/GamedataService.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
 #include "profile/timers/ServerStamps.h"
 #include "run/analytics/ProfileAnalyticsService.h"
+#include "run/score/SnapshotLimits.h"
 #include "run/track/themes/Districts.h"
+#include "startup/GameReferences.h"
 
 namespace kestrel::startup {
 
@@ -30,6 +33,15 @@ void EnsureADistrict(PlayerDistrictProfile& districts, const run::IDistrictDataP
         })) {
         districts.SetDistrictUnlock(ProfileDefaults::District, true);
     }
+}
+
+/// By the rates of the configuration and the game data that the runs of this start play by.
+RunLimits SnapshotLimits(DiContainer& container, const PlayerProgressionProfile& progression) {
+    const GameReferences& references = *container.Resolve<GameReferences>();
+    const std::shared_ptr<gamedata::Collection> data = container.Get<gamedata::IGamedataService>().Collection();
+    return run::MostARunGathers({*references.PlayerMovementConfig, *references.StatsConfig,
+                                 *references.CoinSackPickupConfig, *references.SecretStarPickUpConfig, *data,
+                                 progression.GlobalRunBonus()});
 }
 
 } // namespace
@@ -74,7 +86,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         co_await service->WriteAsync(context.Token());
     }
     EnsureADistrict(service->PlayerProfile().DistrictProfile(), _container.Get<run::IDistrictDataProvider>());
-    service->PlayerProfile().ProgressionProfile().AddIncompleteRun();
+    PlayerProgressionProfile& progression = service->PlayerProfile().ProgressionProfile();
+    progression.AddIncompleteRun(SnapshotLimits(_container, progression), Logs::Profile());
     co_await service->WriteAsync(context.Token());
 }
 
