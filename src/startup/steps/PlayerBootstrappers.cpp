@@ -67,6 +67,11 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
     _container.RegisterFromInstance<ProfileService>(service);
     _container.RegisterFromInstance<IProfileService>(service);
     _container.RegisterFromInstance<IPlayerLevelService>(_container.Instantiate<PlayerLevelService>());
+    // The server's answers are judged by the stamps of the profile in play: the first answer came before the profile
+    // was read, and a profile loaded from the cloud later brings stamps of its own.
+    PlayerProfile& player = service->PlayerProfile();
+    player.Replaced.Add(
+        [&player] { PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(player.AsProfile())); });
     const auto profileAnalytics = _container.Instantiate<run::ProfileAnalyticsService>();
     profileAnalytics->Initialize();
     _container.RegisterFromInstance<run::ProfileAnalyticsService>(profileAnalytics);
@@ -76,8 +81,6 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         step.SetType("first_launch");
         analytics::AnalyticsPostEventHelper::PostAppStepEvent(step);
     }
-    // The first answer of the servers came before the profile was read: the stamps judge it now.
-    PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(service->PlayerProfile().AsProfile()));
     // The servers forget a user once the deletion is through, and the login has just found that out.
     DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
     if (deletion == DataProcessingJobState::Queued &&
