@@ -66,14 +66,39 @@ TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
-TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
-    for (const auto& fault : {TestServices::Status(404), TestServices::Stall(), TestServices::CutOff(),
-                              TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}}))}) {
+TEST_F(Content, ADownloadThatNeverArrivesFailsAndAnOfflineStartPlaysThePackage) {
+    for (const auto& fault : {TestServices::Stall(), TestServices::CutOff()}) {
         services.Spoil(".bundle", fault);
         Start();
         const DownloadHandle download = content.DownloadContent({Harbor});
         EXPECT_THROW(services.Await(download.Completion), Exception);
         EXPECT_FALSE(content.IsContentAvailable({Harbor}));
+
+        Start(false);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_EQ(Sign(), "packaged");
+    }
+}
+
+TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {
+    const struct {
+        TestServices::Fault Fault;
+        std::string Line;
+    } cases[] = {
+        {TestServices::Status(404), "Refused the content bundle harbor: Failed downloading: harbor, status: NotFound"},
+        {TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}})),
+         "Refused the content bundle harbor: Bundle harbor had invalid hash"},
+    };
+    for (const auto& [fault, line] : cases) {
+        services.Spoil(".bundle", fault);
+        Start();
+        const DownloadHandle download = content.DownloadContent({Harbor});
+        services.Await(download.Completion);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor})) << line;
+        EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
+        EXPECT_EQ(Sign(), "packaged");
+        EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
+        EXPECT_FALSE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash));
 
         Start(false);
         EXPECT_TRUE(content.IsContentAvailable({Harbor}));
