@@ -26,6 +26,8 @@ std::vector<DamagedBundle> DamagedBundles() {
     return {
         {"sprite", "ui/sprites/Logo.json",
          R"({"type":"Sprite","file":"ui/sprites/Logo.png","size":[256,256],"border":"wide"})"},
+        {"picture", "ui/sprites/Logo.json",
+         R"({"type":"Sprite","file":"ui/sprites/Nowhere.png","size":[256,256],"border":[0,0,0,0]})"},
         {"template", "pickups/PickupCoin.template.json",
          R"({"extends":"pickups/parts/Pickup","with":{"sound":"audio/Coin"},
              "components":{"CoinPickupComponentProvider":{"coinWorth":"one"}}})"},
