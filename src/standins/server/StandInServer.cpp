@@ -71,7 +71,7 @@ private:
 
         exchange.Status = response.Status;
         if (!response.OmitDate) {
-            exchange.Date = response.Date.value_or(request.Now).ToHttpString();
+            exchange.Date = response.DateText.value_or(response.Date.value_or(request.Now).ToHttpString());
         }
         exchange.Answer = std::move(response.Body);
         exchange.ContentType = std::move(response.ContentType);
