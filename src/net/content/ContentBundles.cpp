@@ -87,14 +87,28 @@ void ContentBundles::AdoptStoredCatalog() {
 }
 
 bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
-    try {
-        if (!_mounted.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash)) {
-            Mount(bundle.Hash, VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash))));
-        }
-    } catch (const std::exception& error) {
-        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+    if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
+        return _mounted.contains(bundle.Hash);
     }
-    return _mounted.contains(bundle.Hash);
+    BundleArchive::Files files;
+    try {
+        files = VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash)));
+    } catch (const std::exception& error) {
+        // Damaged on this device: a server that lists it gives it again.
+        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+        return false;
+    }
+    try {
+        // Proven again, for it may have been cached by a build that proved less, or proved against another package.
+        if (Proof) {
+            Proof(files);
+        }
+    } catch (const std::exception& fault) {
+        Refuse(bundle, fault);
+        return false;
+    }
+    Mount(bundle.Hash, std::move(files));
+    return true;
 }
 
 void ContentBundles::Mount(const std::string& hash, BundleArchive::Files files) {

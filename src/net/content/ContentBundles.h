@@ -46,7 +46,8 @@ public:
 
     /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
-    /// Runs on the worker thread, before a downloaded bundle is cached, and throws what is wrong with its files.
+    /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
+    /// the main thread before a cached one is mounted.
     std::function<void(const BundleArchive::Files&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.

@@ -93,6 +93,7 @@ TEST_F(Generating, AChunkThatCannotBeUsedIsLoggedAndDropped) {
 }
 
 TEST_F(Generating, ADistrictThatCannotLoadIsOneLineThatSaysWhichAndWhy) {
+    AddTemplate("Chunk", R"({"components": {"LevelChunkData": {}}, "children": []})");
     PerGame<Assets>().Files.Add("Theme.json", R"({"type": "ThemeConfig", "references": "none"})");
     SetIntent();
     _game.Step(10);
