@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/logging/Logs.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
@@ -245,6 +246,30 @@ TEST(MetaSettings, AFileThatLeavesOutTheEndpointMeansProductionAndThePlayersFold
 
     WriteFile(services.Package() / "settings/generated/meta.environment.json", R"({"Endpoint": "Dev"})");
     EXPECT_EQ(MetaSettings::Fetch().Endpoint, MetaEndpoint::Dev);
+}
+
+TEST(MetaSettings, AManifestsBackendIsTakenOnlyOverHttpsToAnAllowedHostOrOnLoopback) {
+    TestRuntime game;
+    MetaSettings settings;
+    settings.BackendHosts = {"kestrel.invalid", "127.0.0.1"};
+    const struct {
+        std::string named;
+        bool taken;
+    } cases[] = {
+        {"https://meta.kestrel.invalid/", true},     {"https://meta-dev.kestrel.invalid:8443/", true},
+        {"https://kestrel.invalid/", true},          {"http://127.0.0.1:8080/", true},
+        {"http://meta.kestrel.invalid/", false},     {"http://backend.example.invalid/", false},
+        {"https://backend.example.invalid/", false}, {"https://meta.kestrel.invalid.example/", false},
+        {"https://evilkestrel.invalid/", false},     {"http://127.0.0.2:8080/", false},
+        {"ftp://meta.kestrel.invalid/", false},
+    };
+    for (const auto& [named, taken] : cases) {
+        const std::size_t before = game.Lines().size();
+        const Uri chosen = settings.ChooseBackend(Uri(named), Logs::Network());
+        EXPECT_EQ(chosen, taken ? Uri(named) : Uri(settings.EndpointFallbackURL)) << named;
+        EXPECT_EQ(game.Lines().size() - before, taken ? 0U : 1U) << named;
+    }
+    EXPECT_THAT(game.Lines().back(), HasSubstr("Refused the backend ftp://meta.kestrel.invalid/"));
 }
 
 } // namespace

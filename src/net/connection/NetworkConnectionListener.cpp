@@ -191,8 +191,10 @@ Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
     const CancellationSource deadline = CancellationSource::Linked({token});
     deadline.CancelAfter(TimeSpan::FromSeconds(_settings.PingTimeoutInSeconds));
     try {
-        const HttpResponse response =
-            co_await _httpRequester->Request(HttpRequest("GET", Uri(_settings.PingAddress())), deadline.Token());
+        // Only the status and the Date header count.
+        const HttpLimits limits{.Bytes = 64 << 10, .Deadline = TimeSpan::FromSeconds(_settings.PingTimeoutInSeconds)};
+        const HttpResponse response = co_await _httpRequester->Request(
+            HttpRequest("GET", Uri(_settings.PingAddress()), limits), deadline.Token());
         if (response.IsSuccess()) {
             TakeServerTime(response);
         }

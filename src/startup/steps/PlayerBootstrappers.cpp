@@ -81,8 +81,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
 Task<> PlayerSettingsServiceBootstrapper::Execute(BootstrapContext context) {
     const auto files = std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Logs::Storage());
     const auto settings = _container.Resolve<PlayerSettings>();
-    const auto service = std::make_shared<PlayerSettingsService>(std::make_shared<PersistentGameSettingsStorage>(files),
-                                                                 settings, Logs::Default());
+    const auto service = std::make_shared<PlayerSettingsService>(
+        std::make_shared<PersistentGameSettingsStorage>(files, Logs::Default()), settings, Logs::Default());
     _container.RegisterFromInstance<PlayerSettings>(settings);
     _container.RegisterFromInstance<PlayerSettingsService>(service);
     return service->LoadOrInitializeAsync(context.Token());
