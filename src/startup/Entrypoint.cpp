@@ -1,4 +1,5 @@
 #include "startup/Entrypoint.h"
+#include "startup/ContentProof.h"
 
 #include "core/logging/Logs.h"
 #include "economy/districts/DistrictConfigs.h"
@@ -120,6 +121,7 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
 
     net::ContentBundles& bundles = PerGame<net::ContentBundles>();
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+    RequireProof(bundles);
     bundles.Initialize();
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
     _rootContext->InstallBindings(references);

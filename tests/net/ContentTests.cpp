@@ -28,6 +28,7 @@ protected:
         services.StartGame(online);
         PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
         PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
+        PerGame<ContentBundles>().Proof = proof;
         PerGame<ContentBundles>().Initialize();
         const Task<> update = Catalogs::Update("local", "1.0.0", {}, Logs::Addressables());
         services.StepUntil([&] { return update.IsDone(); });
@@ -43,6 +44,7 @@ protected:
     BundleLocation bundle;
     RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
     bool updateFailed = false;
+    std::function<void(const BundleArchive::Files&)> proof;
 };
 
 TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
@@ -66,9 +68,8 @@ TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
-TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
-    for (const auto& fault : {TestServices::Status(404), TestServices::Stall(), TestServices::CutOff(),
-                              TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}}))}) {
+TEST_F(Content, ADownloadThatNeverArrivesFailsAndAnOfflineStartPlaysThePackage) {
+    for (const auto& fault : {TestServices::Stall(), TestServices::CutOff()}) {
         services.Spoil(".bundle", fault);
         Start();
         const DownloadHandle download = content.DownloadContent({Harbor});
@@ -79,6 +80,62 @@ TEST_F(Content, AFailedDownloadMountsNothingAndAnOfflineStartPlaysThePackage) {
         EXPECT_TRUE(content.IsContentAvailable({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
     }
+}
+
+TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {
+    const struct {
+        TestServices::Fault Fault;
+        std::string Line;
+    } cases[] = {
+        {TestServices::Status(404), "Refused the content bundle harbor: Failed downloading: harbor, status: NotFound"},
+        {TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}})),
+         "Refused the content bundle harbor: Bundle harbor had invalid hash"},
+    };
+    for (const auto& [fault, line] : cases) {
+        services.Spoil(".bundle", fault);
+        Start();
+        const DownloadHandle download = content.DownloadContent({Harbor});
+        services.Await(download.Completion);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor})) << line;
+        EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
+        EXPECT_EQ(Sign(), "packaged");
+        EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
+        EXPECT_FALSE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash));
+
+        Start(false);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_EQ(Sign(), "packaged");
+    }
+}
+
+TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInTheCache) {
+    const auto refuseTheSign = [](const BundleArchive::Files& files) {
+        if (files.contains("harbor/Sign.txt")) {
+            throw ContentException("harbor/Sign.txt: not a sign");
+        }
+    };
+    const std::string line = "Refused the content bundle harbor: harbor/Sign.txt: not a sign";
+    const auto cached = services.DataFolder() / "cache/bundles" / bundle.Hash;
+
+    proof = refuseTheSign;
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
+    EXPECT_FALSE(std::filesystem::exists(cached));
+
+    // A bundle cached before the proof refused it is dropped, and an offline start plays the package.
+    proof = nullptr;
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    ASSERT_TRUE(std::filesystem::exists(cached));
+    proof = refuseTheSign;
+    Start(false);
+    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
+    EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
 TEST_F(Content, ProgressFollowsTheBytesReceived) {

@@ -14,6 +14,14 @@ Runtime::Runtime() {
     Get<EngineLog>();
 }
 
+Runtime::Runtime(ThisThreadOnly) : _threadOnly(true) {
+    if (_thisThread) {
+        throw InvalidOperationException("A game of this thread alone is already running on it");
+    }
+    _thisThread = this;
+    Get<EngineLog>();
+}
+
 Runtime::~Runtime() {
     _shuttingDown = true;
     for (;;) {
@@ -35,7 +43,7 @@ Runtime::~Runtime() {
         youngest.Object.reset();
         _slots[youngest.Slot] = nullptr;
     }
-    _current = nullptr;
+    (_threadOnly ? _thisThread : _current) = nullptr;
 }
 
 void Runtime::AtShutdown(ShutdownStage stage, std::function<void()> action) {

@@ -22,16 +22,24 @@ enum class ShutdownStage {
 
 /// The life of one game. It owns whatever would otherwise be a global, so that a second game in the same process
 /// starts from nothing. One exists at a time; the thread that makes it is the main thread.
+///
+/// A game of one thread may live beside it, for work that must not touch the process's game, such as proving
+/// downloaded content as the cook would: on the thread that makes it, and there alone, it is the current game.
 class Runtime {
 public:
+    struct ThisThreadOnly {};
+
     Runtime();
+    explicit Runtime(ThisThreadOnly);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
     /// Throws InvalidOperationException outside a game.
-    [[nodiscard]] static Runtime& Current() { return _current ? *_current : ThrowAbsent(); }
-    [[nodiscard]] static bool Exists() { return _current != nullptr; }
+    [[nodiscard]] static Runtime& Current() {
+        return _thisThread ? *_thisThread : _current ? *_current : ThrowAbsent();
+    }
+    [[nodiscard]] static bool Exists() { return _thisThread != nullptr || _current != nullptr; }
 
     [[nodiscard]] bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
     /// Within a stage, the action that was added last runs first.
@@ -67,6 +75,7 @@ private:
     void* Make(std::size_t slot, void* (*create)(), void (*destroy)(void*));
 
     static inline Runtime* _current = nullptr;
+    static inline thread_local Runtime* _thisThread = nullptr;
     static constexpr std::size_t MaxSlots = 512;
 
     std::array<std::atomic<void*>, MaxSlots> _slots{};
@@ -75,6 +84,7 @@ private:
     std::recursive_mutex _mutex;
     std::thread::id _mainThread = std::this_thread::get_id();
     std::atomic<bool> _shuttingDown = false;
+    bool _threadOnly = false;
 };
 
 /// The current game's one T, made on first use. A T that uses another in its destructor asks for it in its

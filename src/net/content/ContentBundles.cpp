@@ -97,14 +97,28 @@ void ContentBundles::AdoptStoredCatalog() {
 }
 
 bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
-    try {
-        if (!_mounted.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash)) {
-            Mount(bundle.Hash, VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash))));
-        }
-    } catch (const std::exception& error) {
-        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+    if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
+        return _mounted.contains(bundle.Hash);
     }
-    return _mounted.contains(bundle.Hash);
+    BundleArchive::Files files;
+    try {
+        files = VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash)));
+    } catch (const std::exception& error) {
+        // Damaged on this device: a server that lists it gives it again.
+        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+        return false;
+    }
+    try {
+        // Proven again, for it may have been cached by a build that proved less, or proved against another package.
+        if (Proof) {
+            Proof(files);
+        }
+    } catch (const std::exception& fault) {
+        Refuse(bundle, fault);
+        return false;
+    }
+    Mount(bundle.Hash, std::move(files));
+    return true;
 }
 
 void ContentBundles::Mount(const std::string& hash, BundleArchive::Files files) {
@@ -183,7 +197,7 @@ void ContentBundles::ClearCache() {
 std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
     std::int64_t size = 0;
     for (const BundleLocation& bundle : bundles) {
-        size += _mounted.contains(bundle.Hash) ? 0 : bundle.Size;
+        size += _mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) ? 0 : bundle.Size;
     }
     return size;
 }
@@ -193,7 +207,7 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
     handle._totalBytes = DownloadSize(bundles);
     std::vector<Task<>> downloads;
     for (const BundleLocation& bundle : bundles) {
-        if (!_mounted.contains(bundle.Hash)) {
+        if (!_mounted.contains(bundle.Hash) && !_refused.contains(bundle.Hash)) {
             downloads.push_back(
                 DownloadBundle(bundle, handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0))));
         }
@@ -203,14 +217,32 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
 }
 
 Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
-    std::string bytes =
-        SuccessfulBody(co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {}), bundle.Name());
-    auto verifyAndCache = [cache = _bundleCache, bundle, bytes = std::move(bytes)]() mutable {
+    // Only an answer that never came fails the download: any other fault is the bundle's.
+    HttpResponse response = co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {});
+    auto proveAndCache = [cache = _bundleCache, bundle, proof = Proof, response = std::move(response)]() mutable {
+        std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
         BundleArchive::Files files = VerifyAndUnpack(bundle, bytes);
+        if (proof) {
+            proof(files);
+        }
         cache.WriteTransactional(bundle.Hash, Convert::ToStream(std::move(bytes)));
         return files;
     };
-    Mount(bundle.Hash, co_await RunOnWorker(std::move(verifyAndCache)));
+    const Task<BundleArchive::Files> proven = RunOnWorker(std::move(proveAndCache));
+    co_await proven.Done();
+    try {
+        Mount(bundle.Hash, proven.Result());
+    } catch (const std::exception& fault) {
+        Refuse(bundle, fault);
+    }
+}
+
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault) {
+    _refused.insert(bundle.Hash);
+    if (_bundleCache.Exists(bundle.Hash)) {
+        _bundleCache.Delete(bundle.Hash);
+    }
+    Logs::Addressables().ErrorFormat("Refused the content bundle {0}: {1}", bundle.Name(), fault);
 }
 
 Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, HttpLimits limits,

@@ -33,14 +33,22 @@ private:
 };
 
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
-/// catalogue's hash, cached as one file, and laid over the package's content from memory, so the names in it never
-/// reach the file system. An asset that has already been loaded changes only at the next start.
+/// catalogue's hash, proven, cached as one file, and laid over the package's content from memory, so the names in it
+/// never reach the file system. An asset that has already been loaded changes only at the next start.
+///
+/// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
+/// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
+/// counts as downloaded for the rest of the game, which plays on the package's content. Only a network that cannot
+/// be reached fails a download.
 class ContentBundles {
 public:
     ContentBundles();
 
     /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
+    /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
+    /// the main thread before a cached one is mounted.
+    std::function<void(const BundleArchive::Files&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
     /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
@@ -67,6 +75,7 @@ private:
     void AdoptStoredCatalog();
     bool MountIfCached(const BundleLocation& bundle);
     void Mount(const std::string& hash, BundleArchive::Files files);
+    void Refuse(const BundleLocation& bundle, const std::exception& fault);
     Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
     /// unanswered is one warning naming the address.
@@ -80,6 +89,7 @@ private:
     std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
     std::string _catalogHash;
     std::set<std::string> _mounted;
+    std::set<std::string> _refused;
 };
 
 } // namespace kestrel::net

@@ -92,7 +92,11 @@ std::string ContentService::OfferRawGamedata(const std::string& manifest,
 
 net::BundleLocation ContentService::OfferBundle(const std::string& name, const std::string& label,
                                                 const net::BundleArchive::Files& files) {
-    const std::string bytes = net::BundleArchive::Pack(files);
+    return OfferRawBundle(name, label, net::BundleArchive::Pack(files));
+}
+
+net::BundleLocation ContentService::OfferRawBundle(const std::string& name, const std::string& label,
+                                                   const std::string& bytes) {
     const std::string hash = Digest::Sha1Hex(bytes);
     const std::string key = name + "_" + hash + ".bundle";
     auto catalog = net::ContentCatalog::Parse(_catalog);

@@ -26,6 +26,8 @@ public:
     /// Lists a bundle of these files in the catalogue.
     net::BundleLocation OfferBundle(const std::string& name, const std::string& label,
                                     const net::BundleArchive::Files& files);
+    /// Lists these bytes as a bundle, whatever they hold.
+    net::BundleLocation OfferRawBundle(const std::string& name, const std::string& label, const std::string& bytes);
 
 private:
     [[nodiscard]] ServiceResponse ClientManifest(const ServiceRequest& request) const;

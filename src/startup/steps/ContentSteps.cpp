@@ -1,4 +1,5 @@
 #include "startup/steps/ContentSteps.h"
+#include "startup/ContentProof.h"
 
 #include "core/build/BuildDetails.h"
 #include "core/logging/Logs.h"
@@ -66,6 +67,7 @@ Task<> BundlesBootstrapper::Execute(BootstrapContext context) {
     if (_container.Get<BuildDetails>().Identifier != "local") {
         bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     }
+    RequireProof(bundles);
     bundles.Initialize();
     co_return;
 }

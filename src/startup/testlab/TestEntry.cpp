@@ -8,6 +8,7 @@
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
 #include "startup/Bootstrapping.h"
+#include "startup/ContentProof.h"
 #include "startup/DefaultContext.h"
 #include "startup/Entrypoint.h"
 #include "startup/Services.h"
@@ -79,6 +80,7 @@ Task<> Entrypoint::ExecuteScenario(Log logger, CancellationToken token) {
     const std::shared_ptr<ScenarioLaunch> launch = _scenario;
     net::ContentBundles& bundles = PerGame<net::ContentBundles>();
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
+    RequireProof(bundles);
     bundles.Initialize();
     const GameReferences references =
         co_await GameReferencesConfig::LoadReferences(launch->Scenario->GameReferencesConfig());

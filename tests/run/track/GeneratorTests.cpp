@@ -92,6 +92,18 @@ TEST_F(Generating, AChunkThatCannotBeUsedIsLoggedAndDropped) {
     }
 }
 
+TEST_F(Generating, ADistrictThatCannotLoadIsOneLineThatSaysWhichAndWhy) {
+    AddTemplate("Chunk", R"({"components": {"LevelChunkData": {}}, "children": []})");
+    PerGame<Assets>().Files.Add("Theme.json", R"({"type": "ThemeConfig", "references": "none"})");
+    SetIntent();
+    _game.Step(10);
+    EXPECT_TRUE(_world.Filter<Chunk>().Empty());
+    EXPECT_THAT(_game.Errors(), testing::Contains(testing::AllOf(
+                                    testing::StartsWith(R"([GeneratorLoader] FAILED LOADING DISTRICT: "Theme": )"),
+                                    testing::HasSubstr("references"))));
+    EXPECT_FALSE(IsLevelReady());
+}
+
 struct SlowSpawn : BaseLevelData, IDeferredSpawn {
     void Spawn(const SpawnContext& ctx, SpawnState state) override { Defer(*this, ctx, state); }
     void SpawnDeferred(const SpawnContext&, SpawnState state) override {

@@ -10,6 +10,7 @@
 #include "cook/track/CookTrack.h"
 #include "cook/ui/CookUi.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/base/Application.h"
 
 namespace kestrel::cook {
@@ -26,24 +27,13 @@ void CopyFiles(Cook& cook, std::string_view from, std::string_view to) {
     }
 }
 
-/// Constants, fragments and abstract files are checked through the files that use them.
-bool StandsAlone(ContentFiles& files, const std::string& name) {
-    if (!name.ends_with(".json")) {
-        return true;
-    }
-    if (files.RawDocument(name).Find("abstract") || name.starts_with("constants/")) {
-        return false;
-    }
-    return name.ends_with(".template.json") || files.Document(name).Find("type");
-}
-
 void CheckAssets(Cook& cook) {
     Assets& assets = PerGame<Assets>();
     std::vector<std::pair<std::string, std::shared_ptr<Asset>>> loaded;
     for (const std::string& name : assets.Files.Names()) {
         cook.Try(name, [&] {
-            if (StandsAlone(assets.Files, name)) {
-                loaded.emplace_back(name, assets.LoadFile(name));
+            if (auto asset = ContentCheck::Load(assets, name)) {
+                loaded.emplace_back(name, std::move(asset));
             }
         });
     }

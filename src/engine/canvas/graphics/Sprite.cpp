@@ -30,6 +30,12 @@ const Texture& Sprite::Picture() const {
     return *_texture;
 }
 
+void Sprite::Check() const {
+    if (!_texture) {
+        (void)Picture();
+    }
+}
+
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
     const auto found = Sprites.find(name);
     return found == Sprites.end() ? nullptr : found->second;

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] std::uint32_t PictureId() const { return _pictureId; }
     /// Reads the file on first use.
     [[nodiscard]] const Texture& Picture() const;
+    /// Its picture is among the content files and can be read.
+    void Check() const override;
 
     KESTREL_FIELDS(File, Size, Border)
 

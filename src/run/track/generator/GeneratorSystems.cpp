@@ -143,11 +143,11 @@ void GeneratorLoaderSystem::Run(EcsSystems&) {
 void GeneratorLoaderSystem::CompleteLoad(Entity entity) {
     const ChunkHandles& handles = World().Get<ChunkHandles>(entity);
     if (handles.Chunk.Status() == LoadStatus::Failed) {
-        return Drop(entity, "[GeneratorLoader] FAILED LOADING CHUNK:", handles.Chunk.Error());
+        return Drop(entity, "[GeneratorLoader] FAILED LOADING CHUNK:", handles.Chunk.Address(), handles.Chunk.Error());
     }
     if (const auto failed = std::ranges::find(handles.Theme, LoadStatus::Failed, &AssetHandle::Status);
         failed != handles.Theme.end()) {
-        return Drop(entity, "[GeneratorLoader] FAILED LOADING DISTRICT:", failed->Error());
+        return Drop(entity, "[GeneratorLoader] FAILED LOADING DISTRICT:", failed->Address(), failed->Error());
     }
     if (!handles.Chunk.Succeeded() || !std::ranges::all_of(handles.Theme, &AssetHandle::Succeeded)) {
         return;
@@ -160,7 +160,7 @@ void GeneratorLoaderSystem::CompleteLoad(Entity entity) {
         World().Del<ChunkHandles>(entity);
     } catch (const Exception&) {
         // A template that is no chunk is as useless as one that did not load.
-        Drop(entity, "[GeneratorLoader] FAILED LOADING CHUNK:", std::current_exception());
+        Drop(entity, "[GeneratorLoader] FAILED LOADING CHUNK:", chunk.ChunkRef.Address, std::current_exception());
     }
 }
 
@@ -190,9 +190,11 @@ void GeneratorLoaderSystem::Release(Entity entity) {
     World().DelEntity(entity);
 }
 
-void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, const std::exception_ptr& error) {
-    _logger.Error(message);
-    _logger.Exception(error);
+void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, std::string_view address,
+                                 const std::exception_ptr& error) {
+    // One line that says what failed and why, whatever the load left behind.
+    const std::string reason = error ? ExceptionMessage(error) : "the load ended without an asset";
+    _logger.Error(fmt::format("{} \"{}\": {}", message, address, reason.empty() ? "no reason given" : reason));
     World().DelEntity(entity);
 }
 

@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/crypto/Gzip.h"
+#include "net/content/BundleFormat.h"
+#include "play/support/Play.h"
+#include "run/track/themes/Districts.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Entrypoint.h"
+
+namespace kestrel {
+namespace {
+
+using namespace testing;
+
+/// A district's bundle, as the server serves it, with one file damaged or no bundle at all.
+struct DamagedBundle {
+    std::string_view Kind;
+    std::string File; ///< Empty when the bytes are no bundle.
+    std::string Bytes;
+};
+
+std::vector<DamagedBundle> DamagedBundles() {
+    const std::string bundle = net::BundleArchive::Pack({{"track/Greeting.txt", "downloaded"}});
+    return {
+        {"sprite", "ui/sprites/Logo.json",
+         R"({"type":"Sprite","file":"ui/sprites/Logo.png","size":[256,256],"border":"wide"})"},
+        {"picture", "ui/sprites/Logo.json",
+         R"({"type":"Sprite","file":"ui/sprites/Nowhere.png","size":[256,256],"border":[0,0,0,0]})"},
+        {"template", "pickups/PickupCoin.template.json",
+         R"({"extends":"pickups/parts/Pickup","with":{"sound":"audio/Coin"},
+             "components":{"CoinPickupComponentProvider":{"coinWorth":"one"}}})"},
+        {"reference", "ui/screens/Bootstrap.template.json",
+         R"({"children":[{"name":"Logo","components":{"UIRect":{},"Image":{"sprite":"ui/sprites/Nowhere"}}}]})"},
+        {"model", "track/models/Barge.glb", "glTF, or so it says"},
+        {"clip", "characters/clips/rider/Sink.json",
+         R"({"type":"AnimationClip","length":0.7,"tracks":{"Root:move":"0: up | 0.7: down"}})"},
+        {"sound", "audio/Button.json", R"({"type":"AudioDataAsset","audioData":{"Reference":7}})"},
+        {"document", "characters/RiderController.json", R"({"type":)"},
+        {"not compressed", "", "kestrel-bundle 1\ntrack/Greeting.txt\n10\ndownloaded"},
+        {"wrong signature", "", Gzip::Compress("another-bundle 1\ntrack/Greeting.txt\n10\ndownloaded")},
+        {"cut short", "", bundle.substr(0, bundle.size() - 9)},
+    };
+}
+
+void Serve(startup::Game& game, const DamagedBundle& damaged) {
+    auto& content = game.BuiltinServices()->Content;
+    const std::string label = PerGame<Assets>().Load<run::DistrictConfig>("track/districts/Brooklyn")->BundleLabel;
+    if (damaged.File.empty()) {
+        content.OfferRawBundle("city", label, damaged.Bytes);
+    } else {
+        content.OfferBundle("city", label, {{"track/Greeting.txt", "downloaded"}, {damaged.File, damaged.Bytes}});
+    }
+}
+
+/// Plays one start on the package's content: home, then a run.
+std::vector<std::string> PlayOneStart(const drive::DriverOptions& options, const DamagedBundle* served) {
+    Play game(options, [&](startup::Game& started) {
+        if (served) {
+            Serve(started, *served);
+        }
+    });
+    if (served) {
+        game.Reach("ScreenDialogue");
+        game.Press("buttonContinue");
+    }
+    game.StartRun();
+    EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting")) << "nothing of a refused bundle is laid over the content";
+    return game.Errors();
+}
+
+TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackageOnlineAndOffline) {
+    for (const DamagedBundle& damaged : DamagedBundles()) {
+        SCOPED_TRACE(damaged.Kind);
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        const Matcher<std::string> refusal =
+            damaged.File.empty() ? StartsWith("Refused the content bundle city: ")
+                                 : StartsWith("Refused the content bundle city: " + damaged.File + ": ");
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_THAT(PlayOneStart(Play::Online(saves), &damaged), ElementsAre(refusal)) << "start " << start;
+        }
+        EXPECT_THAT(PlayOneStart(Play::Options(saves), nullptr), IsEmpty()) << "offline";
+        const auto cache = saves.Path() / "cache/bundles";
+        EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing is cached";
+    }
+}
+
+} // namespace
+} // namespace kestrel
