@@ -184,6 +184,7 @@ void CookGamedata(Cook& cook) {
     std::set<std::string> known{header};
     Json objects;
     Collection cooked;
+    const std::size_t faultsBefore = cook.Faults().size();
     cooked.ForEachDocument([&]<class Document>(std::string_view key, Document& document) {
         const std::string fileName = GamedataJson::DocumentName(key);
         const std::string source = *known.insert("gamedata/" + fileName).first;
@@ -200,6 +201,14 @@ void CookGamedata(Cook& cook) {
             objects[key]["key"] = Digest::Sha1Hex(text);
         });
     });
+
+    // What a document names in another is checked once all are read, and only when each could be read by itself.
+    if (cook.Faults().size() == faultsBefore) {
+        cooked.ForEachDocument([&](std::string_view key, const auto&) {
+            cook.Try("gamedata/" + GamedataJson::DocumentName(key),
+                     [&] { GamedataRules::CheckReferences(cooked, key); });
+        });
+    }
 
     for (const std::string& name : cook.Claim("gamedata/", "")) {
         if (!known.contains(name)) {
