@@ -217,6 +217,10 @@ void CookGamedata(Cook& cook) {
     }
     cook.Try(header, [&] {
         Json manifest = cook.Sources.Document(header);
+        // The game refuses a set for another game, as it would a served one.
+        const std::string game = cook.Sources.Document("settings/vorn.pylon.default.json")["Game"].AsString();
+        const std::string named = manifest["game"].IsString() ? manifest["game"].AsString() : "";
+        Require(named == game, fmt::format("game: \"{}\" is not this game, \"{}\"", named, game));
         manifest["objects"] = objects;
         cook.Write(PackagedFolder + "manifest.json", manifest.PrettyText());
     });
