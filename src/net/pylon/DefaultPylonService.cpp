@@ -104,8 +104,10 @@ Task<> DefaultPylonService::DropPinIfUnusable(CancellationToken token) {
 
 Task<> DefaultPylonService::KeepOnlyCurrent(CancellationToken token) {
     try {
+        // The packaged set is read from the package: a stored copy of its documents is a leftover too.
         const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
-        co_await _gamedataManager->Prune(current.Identifier, token);
+        co_await (current.Origin == GamedataOrigin::Static ? _gamedataManager->Clear(token)
+                                                           : _gamedataManager->Prune(current.Identifier, token));
     } catch (const std::exception& error) {
         // What is left is only space: the next update or pin replaces it.
         token.ThrowIfCancellationRequested();
