@@ -110,6 +110,10 @@ void Check(const Collection&, const TrialCollection& document) {
         const TrialSchedule& schedule = document.Schedules[index];
         const std::string place = Indexed("schedules", index);
         RequireKind(place + ".typeTag", schedule.TypeTag, DataTagNamespace::Trials);
+        if (std::ranges::none_of(document.Trials,
+                                 [&](const TrialGameData& trial) { return trial.TypeTag == schedule.TypeTag; })) {
+            Fail(place + ".typeTag", DataTags::NameOf(schedule.TypeTag) + " is no trial of the trials");
+        }
         if (!TrialExtensions::TryParseStartDate(schedule.StartDate)) {
             Fail(place + ".startDate", fmt::format("\"{}\" is no date", schedule.StartDate.Text()));
         }
@@ -128,6 +132,9 @@ void Check(const Collection&, const ShopCollection& document) {
     }
     for (std::size_t category = 0; category < document.Categories.size(); ++category) {
         const std::vector<ShopItemInfo>& items = document.Categories[category].Items;
+        if (items.empty()) {
+            Fail(Indexed("categories", category) + ".items", "the category has no items");
+        }
         for (std::size_t index = 0; index < items.size(); ++index) {
             const std::string place = fmt::format("categories[{}].items[{}]", category, index);
             if (items[index].Products.empty()) {
@@ -174,9 +181,36 @@ void CheckMissions(std::string_view place, const std::vector<Mission>& missions)
     }
 }
 
+/// A meta mission of these kinds counts only what happens to the tag that it names.
+void CheckMetaTags(std::string_view place, const std::vector<MetaMissionData>& missions) {
+    for (std::size_t index = 0; index < missions.size(); ++index) {
+        const MetaMissionData& mission = missions[index];
+        const auto require = [&](std::string_view field, DataTag tag) {
+            if (tag == DataTag::None) {
+                Fail(fmt::format("{}.{}", Indexed(place, index), field),
+                     fmt::format("a mission of the type {} counts nothing without it", EnumName(mission.Type)));
+            }
+        };
+        switch (mission.Type) {
+        case MetaMissionType::Use_Currency:
+            require("currencyTag", mission.CurrencyTag);
+            break;
+        case MetaMissionType::Upgrade_ToLevel:
+            require("rider", mission.RiderTag);
+            break;
+        case MetaMissionType::Buy_Product:
+            require("productTag", mission.ProductTag);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void Check(const Collection&, const DailyMissionCollection& document) {
     CheckMissions("gameplayMissions", document.GameplayMissions);
     CheckMissions("metaMissions", document.MetaMissions);
+    CheckMetaTags("metaMissions", document.MetaMissions);
 }
 
 void Check(const Collection&, const MainlineMissionsCollection& document) {
@@ -185,6 +219,7 @@ void Check(const Collection&, const MainlineMissionsCollection& document) {
         const std::string place = Indexed("missionSets", index);
         CheckMissions(place + ".gameplayMissions", set.GameplayMissions);
         CheckMissions(place + ".metaMissions", set.MetaMissions);
+        CheckMetaTags(place + ".metaMissions", set.MetaMissions);
         RequireRewards(place + ".rewards", set.Rewards, Grants::IsWalletCount, "a mission set");
     }
 }
@@ -207,7 +242,28 @@ void CheckSteps(const Collection& collection, std::string_view place, const std:
     }
 }
 
+/// The season pass shows the latest season to have begun, so it needs one.
+void Check(const Collection&, const SeasonPassGameData& document) {
+    if (document.Seasons.empty()) {
+        Fail("seasons", "the season pass needs a season");
+    }
+}
+
 void References(const Collection&, const auto&) {}
+
+/// A shop shows the sections that its ids name.
+void References(const Collection& collection, const ShopV2Collection& document) {
+    const std::vector<ShopV2Section>& sections = collection.ShopSectionsCollection.ShopSections;
+    for (std::size_t shop = 0; shop < document.Shops.size(); ++shop) {
+        const std::vector<int>& ids = document.Shops[shop].ShopSectionIds;
+        for (std::size_t index = 0; index < ids.size(); ++index) {
+            if (std::ranges::find(sections, ids[index], &ShopV2Section::Id) == sections.end()) {
+                Fail(fmt::format("Shops[{}].ShopSectionIds[{}]", shop, index),
+                     fmt::format("{} is no section of the shop sections", ids[index]));
+            }
+        }
+    }
+}
 
 void References(const Collection& collection, const LadderCollection& document) {
     for (std::size_t index = 0; index < document.RiderLadders.size(); ++index) {

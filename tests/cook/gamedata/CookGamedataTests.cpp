@@ -102,8 +102,8 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
          "property type 999, which does not exist"},
         {"dailyMissions", R"({"gameplayMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]})", "wrong kind"},
         {"mainlineMissions",
-         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]},
-                             {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]}]})",
+         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]},
+                             {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]}]})",
          "the id of two missions"},
         {"mainlineMissions",
          R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "rewards": [
@@ -198,6 +198,12 @@ TEST(CookGamedata, WhatItsPayerCannotGrantOrTheGameCannotUseIsRefusedByFileAndFi
     const auto prize = [](std::string_view type) {
         return fmt::format(R"("rewardType": "{}", "amountMin": 1, "amountMax": 1, "probability": 50)", type);
     };
+    // One trial and a schedule of it with these fields.
+    const auto trials = [](std::string_view fields) {
+        return fmt::format(R"({{"trials": [{{"typeTag": "Trials.BR_Trial_Tarp_1"}}], "schedules": [{{
+            "typeTag": "Trials.BR_Trial_Tarp_1", {}}}]}})",
+                           fields);
+    };
     const auto step = [](std::string_view type) {
         return fmt::format(R"({{"id": "a", "score": 1, "rewards": [{{"rewardType": "{}", "value": 1}}]}})", type);
     };
@@ -253,12 +259,21 @@ TEST(CookGamedata, WhatItsPayerCannotGrantOrTheGameCannotUseIsRefusedByFileAndFi
         {"mainlineMissions", R"({"missionSets": [{"rewards": [{"rewardType": "Currencies.GlobalRunBonus"}]}]})",
          "missionSets[0].rewards[0].rewardType: Currencies.GlobalRunBonus is nothing that a mission set can grant"},
         // What the game would drop or log at every start.
-        {"trials", R"({"schedules": [{"typeTag": "Trials.BR_Trial_Tarp_1", "startDate": "soon",
-             "duration": "7.00:00:00"}]})",
+        {"trials", trials(R"("startDate": "soon", "duration": "7.00:00:00")"),
          R"(schedules[0].startDate: "soon" is no date)"},
-        {"trials", R"({"schedules": [{"typeTag": "Trials.BR_Trial_Tarp_1", "startDate": "05-01-2026 16:00:00",
-             "duration": "a week"}]})",
+        {"trials", trials(R"("startDate": "05-01-2026 16:00:00", "duration": "a week")"),
          R"(schedules[0].duration: "a week" is no span of time)"},
+        {"trials",
+         Strings::Replace(trials(R"("startDate": "05-01-2026 16:00:00", "duration": "7.00:00:00")"),
+                          R"("trials": [{"typeTag": "Trials.BR_Trial_Tarp_1"}], )", ""),
+         "schedules[0].typeTag: Trials.BR_Trial_Tarp_1 is no trial of the trials"},
+        {"shopInfo", R"({"categories": [{"categoryText": "boxes", "items": []}]})",
+         "categories[0].items: the category has no items"},
+        {"shops", R"({"Shops": [{"Name": "daily", "ShopSectionIds": [404]}]})",
+         "Shops[0].ShopSectionIds[0]: 404 is no section of the shop sections"},
+        {"dailyMissions",
+         R"({"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Buy_Product"}]})",
+         "metaMissions[0].productTag: a mission of the type Buy_Product counts nothing without it"},
         {"featureData", R"({"features": [{"feature": "shop_unknown", "state": "enabled"}]})",
          R"(features[0].feature: "shop_unknown" is no feature that the game data switches)"},
         {"featureData", R"({"features": [{"feature": "ads", "state": "maybe"}]})",
