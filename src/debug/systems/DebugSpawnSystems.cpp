@@ -57,8 +57,8 @@ void ScreenDebugSpawn::OnTouched() {
 
 Task<> DebugSpawnSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(ui::Views::Debug)
-                  .Load<ScreenDebugSpawn>(AssetRef{std::string(Template)},
-                                          [this](ScreenDebugSpawn& screen) { screen.Init(_settings); });
+                  .TryLoad<ScreenDebugSpawn>(AssetRef{std::string(Template)},
+                                             [this](ScreenDebugSpawn& screen) { screen.Init(_settings); });
     _screenActiveIconIndex = -1;
 }
 

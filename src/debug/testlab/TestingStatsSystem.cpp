@@ -26,9 +26,11 @@ std::vector<StatRenderer> TestingStatsSystem::Renderers() const {
 
 Task<> TestingStatsSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(ui::Views::Debug)
-                  .Load<ScreenDebugStats>(AssetRef{std::string(Template)},
-                                          [this](ScreenDebugStats& screen) { screen.Initialize(Renderers()); });
-    _screen->SetActive(true);
+                  .TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)},
+                                             [this](ScreenDebugStats& screen) { screen.Initialize(Renderers()); });
+    if (_screen) {
+        _screen->SetActive(true);
+    }
 }
 
 void TestingStatsSystem::Run(EcsSystems& systems) {

@@ -85,8 +85,14 @@ void TimelineSystemEventProducer::PositionPlayerGuardEvent() {
 void TimelineSystemEventProducer::ShowTrialEndScreen() {
     ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::MainTop);
     const RunData& run = Shared().Run;
-    ui::UILayouts::Get(DataTags::Layouts::InRun)
-        .Show(DataTags::Screens::TrialOver, std::make_shared<TrialOverContext>(run.Coins, run.Score, run.XP));
+    auto context = std::make_shared<TrialOverContext>(run.Coins, run.Score, run.XP);
+    // The try is credited as the run-over state begins, which comes before this screen.
+    context->OnCannotShow = [this] {
+        if (Shared().State.Current == GameState::RunOver) {
+            Shared().Events.Push(StateChangeEvent{GameState::Transition});
+        }
+    };
+    ui::UILayouts::Get(DataTags::Layouts::InRun).Show(DataTags::Screens::TrialOver, std::move(context));
 }
 
 void TimelineSystemEventProducer::TrialSetupCharacters() {

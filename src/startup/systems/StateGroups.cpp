@@ -160,6 +160,8 @@ void Composition::AddRunOver(EcsSystemsBuilder& group) const {
         group.Add<GameplayMissionsProgressUpdateSystem>(Get<profile::IProfileService>());
         group.Add<EndRunCleanupMissionEntitiesSystem>();
     }
+    // After the run is credited: without its screen, the run-over goes home by itself.
+    group.AddPartial(Phase::Run, RunOverScreen);
 }
 
 void Composition::AddTransition(EcsSystemsBuilder& group) const {

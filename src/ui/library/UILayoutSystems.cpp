@@ -15,6 +15,9 @@ void UILayoutSystem::Run(EcsSystems&) {
     for (const Entity entity : ui.Filter<UIScreenLoadCommand>()) {
         FinishLoad(entity);
     }
+    for (const Entity entity : ui.Filter<UIScreenLoadFailed, UIScreenActivationCommand>()) {
+        Refuse(entity);
+    }
     for (const Entity entity : ui.Filter<UIScreenInstance<>, UIScreenUnloadCommand>()) {
         Unload(entity);
     }
@@ -45,6 +48,13 @@ void UILayoutSystem::FinishLoad(Entity entity) {
         UIScreen& screen = *_ui->Add(entity, UIScreenInstance<>{load.Result()}).Screen;
         screen.Layout = {UIScreenLayoutState::Deactivated, entry.LayoutID, entry.ID};
         screen.AddTypedInstance(*_ui, entity);
+    }
+}
+
+void UILayoutSystem::Refuse(Entity entity) {
+    // Left waiting, the command would hold up whatever waits for the layout to settle.
+    if (const auto context = _ui->Pop<UIScreenActivationCommand>(entity)->Context) {
+        context->CannotShow();
     }
 }
 

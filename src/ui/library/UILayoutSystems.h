@@ -7,8 +7,8 @@
 
 namespace kestrel::ui {
 
-/// Carries out the layouts' pending commands, once a frame and in this order: loads, unloads, activations,
-/// deactivations. Then it tells the active screens of every layout that changed.
+/// Carries out the layouts' pending commands, once a frame and in this order: loads, refusals of screens that cannot
+/// be loaded, unloads, activations, deactivations. Then it tells the active screens of every layout that changed.
 class UILayoutSystem final : public IEcsRunSystem {
 public:
     explicit UILayoutSystem(Log logger) : _logger(std::move(logger)) {}
@@ -16,6 +16,8 @@ public:
 
 private:
     void FinishLoad(Entity entity);
+    /// A screen that cannot be loaded tells whoever asked for it.
+    void Refuse(Entity entity);
     void Unload(Entity entity);
     void Activate(Entity entity);
     void Deactivate(Entity entity);

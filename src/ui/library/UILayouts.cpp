@@ -96,8 +96,9 @@ std::optional<PackedEntityWithWorld> UILayoutCommands::Load(int screenID) const 
 }
 
 void UILayoutCommands::Show(int screenID, std::shared_ptr<const UIActivationContext> context) const {
-    if (const std::optional<PackedEntityWithWorld> screen = Load(screenID)) {
-        screen->World()->GetOrAdd<UIScreenActivationCommand>(*screen->Unpack()).Context = std::move(context);
+    if (const std::optional<Entity> entity = Find(screenID)) {
+        Load(screenID);
+        _layout.World()->GetOrAdd<UIScreenActivationCommand>(*entity).Context = std::move(context);
     }
 }
 

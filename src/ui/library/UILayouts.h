@@ -23,6 +23,8 @@ using UIScreenReference = AssetRef;
 /// The argument of a screen that is being shown. Screens derive their own.
 struct UIActivationContext {
     virtual ~UIActivationContext() = default;
+    /// In place of showing, when the screen cannot be loaded: whoever waits on the screen goes on without it.
+    virtual void CannotShow() const {}
 };
 
 /// A handle on a layout. With an empty handle or an unknown screen, commands do nothing and questions answer false.
@@ -36,6 +38,7 @@ public:
 
     /// Makes sure that the screen is loaded or loading, and gives its entity; nothing for one that failed to load.
     std::optional<PackedEntityWithWorld> Load(int screenID) const;
+    /// A screen that cannot be loaded hands its context's `CannotShow` to the layout system's next run.
     void Show(int screenID, std::shared_ptr<const UIActivationContext> context = nullptr) const;
     /// These two do nothing for a screen that is still loading.
     void Hide(int screenID) const;

@@ -1,17 +1,21 @@
 #include "ui/library/UIView.h"
 
 #include "core/container/SceneObjectContext.h"
+#include "core/logging/Logs.h"
 #include "engine/base/Runtime.h"
 #include "net/assets/AssetGroups.h"
 #include "ui/library/UIRoot.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kestrel::ui {
 namespace {
 
 struct ViewRegistry {
     int NextID = Views::FirstFreeID;
+    /// The addresses of the screens that `TryLoad` could not load.
+    std::set<std::string, std::less<>> Failed;
     std::shared_ptr<DiContainer> AppContainer;
     /// By rising weight.
     std::vector<std::unique_ptr<UIView>> Views;
@@ -86,11 +90,33 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
         throw;
     }
     if (const auto requester = instance.Screen.As<net::IRequiresAssetLoad>()) {
-        requester->RequestAssets(instance.Dependencies);
-        co_await net::LoadDependencyGroupAsync(instance.Dependencies);
+        std::exception_ptr failure;
+        try {
+            requester->RequestAssets(instance.Dependencies);
+            co_await net::LoadDependencyGroupAsync(instance.Dependencies);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // The screen is not the view's yet, so nothing else would take it away.
+            instance.Dependencies.Dispose();
+            Destroy(instance.Screen->Object());
+            instance.Operation.Release();
+            std::rethrow_exception(failure);
+        }
     }
     _instances.push_back(instance);
     co_return instance.Screen;
+}
+
+bool UIView::HasFailedBefore(const UIScreenReference& reference) {
+    return PerGame<ViewRegistry>().Failed.contains(reference.Address);
+}
+
+void UIView::ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const {
+    PerGame<ViewRegistry>().Failed.insert(reference.Address);
+    Logs::UI().ErrorFormat("failed load: {0} -> View({1}): {2}", reference.Address, _root->Name(),
+                           error ? ExceptionText(error) : std::string("cancelled"));
 }
 
 Ref<UIScreen> UIView::BuildFromTemplate(UIScreen& screenTemplate) {

@@ -31,6 +31,25 @@ public:
         }
         co_return screen;
     }
+    /// As `Load`, for a caller that goes on without the screen: a screen that cannot be loaded, for whatever reason, is
+    /// one error naming the template, the view and the fault, and an empty result.
+    template <class T = UIScreen>
+    Task<Ref<T>> TryLoad(UIScreenReference reference, std::function<void(T&)> withScreen = {}) {
+        if (HasFailedBefore(reference)) {
+            co_return Ref<T>();
+        }
+        const Task<Ref<T>> load = Load<T>(reference, std::move(withScreen));
+        co_await load.Done();
+        if (!load.Succeeded()) {
+            ReportFailedLoad(reference, load.Error());
+            co_return Ref<T>();
+        }
+        co_return load.Result();
+    }
+    /// The one line of a screen that could not be loaded into this view. A template does not change while the game
+    /// runs, so a later `TryLoad` of it fails at once and says nothing more.
+    void ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const;
+    [[nodiscard]] static bool HasFailedBefore(const UIScreenReference& reference);
     /// At once, from a template that is already loaded.
     template <std::derived_from<UIScreen> T>
     Ref<T> Load(const Ref<T>& screenTemplate) {

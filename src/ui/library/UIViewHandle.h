@@ -23,7 +23,9 @@ inline const UIViewHandle Pause{3, "pause", 101};
 inline const UIViewHandle Debug{4, "debug", 1000};
 inline const UIViewHandle Popup{5, "popup", 1500};
 inline const UIViewHandle Transition{6, "transition", 2000};
-constexpr int FirstFreeID = 7;
+/// Above everything, for what the player must read whatever else is up.
+inline const UIViewHandle Notice{7, "notice", 3000};
+constexpr int FirstFreeID = 8;
 } // namespace Views
 
 } // namespace kestrel::ui

@@ -136,6 +136,7 @@ TEST(TutorialPrompts, APromptStaysUntilItsLessonIsDone) {
     ASSERT_TRUE(play.Until([&] { return play.ShowsText("Swipe left"); }, 900));
     play.Step(30);
     EXPECT_TRUE(play.ShowsText("Swipe left"));
+    EXPECT_THAT(play.Status().Screens, testing::Contains("ScreenTutorialPrompt")) << "its own name, not the base's";
     play.Swipe(SwipeDirection::Left);
     EXPECT_TRUE(play.Until([&] { return !play.ShowsText("Swipe left"); }, 240));
     EXPECT_THAT(play.Errors(), IsEmpty());

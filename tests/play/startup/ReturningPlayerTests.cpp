@@ -104,8 +104,8 @@ TEST(BrokenScreens, EachIsNamedInTheLogAndTheFramesGoOn) {
         {"Transition", "[GameModeService] failed entering game mode InfiniteRun"},
         {"Main", "failed load: ui/screens/Main -> View(main_background)"},
         {"Revive", "failed load: ui/screens/Revive -> View(in_game_end_run)"},
-        {"Run", "Error while loading loading systems"},
-        {"Pause", "Error while loading loading systems"},
+        {"Run", "failed load: ui/screens/Run -> View(default)"},
+        {"Pause", "failed load: ui/screens/Pause -> View(pause)"},
     };
     for (const auto& [screen, message] : cases) {
         const SaveFolder saves;

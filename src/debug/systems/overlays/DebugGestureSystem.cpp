@@ -73,7 +73,7 @@ void ScreenDebugGesture::SetGestureInfo(std::string_view info, Vec2 start, Vec2 
 }
 
 Task<> DebugGestureSystem::Load(EcsSystems&) {
-    _screen = co_await ui::UIViews::Get(ui::Views::Debug).Load<ScreenDebugGesture>(AssetRef{std::string(Template)});
+    _screen = co_await ui::UIViews::Get(ui::Views::Debug).TryLoad<ScreenDebugGesture>(AssetRef{std::string(Template)});
 }
 
 void DebugGestureSystem::Run(EcsSystems&) {

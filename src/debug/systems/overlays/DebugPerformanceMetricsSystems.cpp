@@ -91,7 +91,7 @@ void DebugPerformanceMetricsSystem::Run(EcsSystems&) {
 
 Task<> DebugPerformanceMetricsStatsSystem::Load(EcsSystems&) {
     ui::UIView& view = ui::UIViews::Get(ui::UIViewHandle::Make("metrics", ui::Views::Debug.Weight - 1));
-    _screen = co_await view.Load<ScreenDebugStats>(AssetRef{std::string(Template)}, [](ScreenDebugStats& screen) {
+    _screen = co_await view.TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)}, [](ScreenDebugStats& screen) {
         screen.SetPlacement(StatPlacement::Kind::UpperLeft);
         screen.SetBackground(Background);
         screen.Initialize({{.Render = RenderFrameRate}});

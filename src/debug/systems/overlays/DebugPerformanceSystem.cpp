@@ -85,11 +85,14 @@ void PerformanceMonitor::Redraw() {
 
 Task<> DebugPerformanceSystem::Load(EcsSystems&) {
     ui::UIView& view = ui::UIViews::Get(ui::Views::Debug);
-    Task<Ref<PerformanceMonitor>> monitor = view.Load<PerformanceMonitor>(_settings.PerformanceMonitorReference);
-    Task<Ref<FPSCounter>> counter = view.Load<FPSCounter>(_settings.FPSCounterReference);
+    Task<Ref<PerformanceMonitor>> monitor = view.TryLoad<PerformanceMonitor>(_settings.PerformanceMonitorReference);
+    Task<Ref<FPSCounter>> counter = view.TryLoad<FPSCounter>(_settings.FPSCounterReference);
     _monitor = co_await std::move(monitor);
     _fpsCounter = co_await std::move(counter);
     co_await NextFrame();
+    if (!_monitor || !_fpsCounter) {
+        co_return;
+    }
     _fpsCounter->SetActive(false);
     for (const Module module : {Module::FrameRate, Module::Memory, Module::Audio, Module::Advanced}) {
         _monitor->SetState(module, State::Off);

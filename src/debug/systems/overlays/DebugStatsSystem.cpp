@@ -20,7 +20,7 @@ unsigned AllStats() {
 
 Task<> DebugStatsSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(ui::Views::Debug)
-                  .Load<ScreenDebugStats>(AssetRef{std::string(Template)}, [this](ScreenDebugStats& screen) {
+                  .TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)}, [this](ScreenDebugStats& screen) {
                       screen.SetPlacement(StatPlacement::Kind::LowerLeft);
                       screen.Initialize(_renderers);
                   });

@@ -7,6 +7,7 @@
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/RunEvents.h"
 #include "run/player/MovementComponents.h"
+#include "ui/library/UIPlainNotice.h"
 #include "ui/library/UITransition.h"
 #include "ui/screens/home/ScreenMain.h"
 
@@ -21,9 +22,18 @@ UILayoutCommands MainMenu() {
 
 } // namespace
 
+namespace {
+
+/// Home is where every run starts: without it, the player is told why nothing can be played.
+struct HomeContext final : UIActivationContext {
+    void CannotShow() const override { UIPlainNotice::Show(UIPlainNotice::DamagedFiles); }
+};
+
+} // namespace
+
 void UIShowHomeScreenSystem::Init(EcsSystems&) {
     _hasStartedRun = false;
-    MainMenu().Show(Screens::Main);
+    MainMenu().Show(Screens::Main, std::make_shared<HomeContext>());
     if (_shared->Profile->ProgressionProfile().Runs() > 0) {
         MainMenu().Show(Screens::MainNavigation);
         MainMenu().Show(Screens::MainTop);

@@ -13,6 +13,11 @@ struct MainlineMissionSetRewardContext final : UIActivationContext {
     std::string Name; ///< The set's polaroid name, as shown.
     std::shared_ptr<engine::Sprite> Sprite;
     std::function<void()> OnCloseCallback;
+    void CannotShow() const override {
+        if (OnCloseCallback) {
+            OnCloseCallback();
+        }
+    }
 };
 
 } // namespace kestrel::ui

@@ -18,6 +18,11 @@ struct ScreenMysteryBoxRewardContext final : UIActivationContext {
     bool ShowMysteryBox = true; ///< Show the box first and wait for the tap that opens it.
     bool ShowOverview = true;   ///< Keep the screen open after the rewards, with all of them side by side.
     std::function<void()> EndOfSequenceCallback; ///< Runs when the screen is hidden; may be empty.
+    void CannotShow() const override {
+        if (EndOfSequenceCallback) {
+            EndOfSequenceCallback();
+        }
+    }
 };
 
 /// What the board-unlock screen presents.
@@ -25,6 +30,11 @@ struct BoardUnlockRewardContext final : UIActivationContext {
     DataTag BoardDataTag;
     std::function<void()> OnDisableCallback; ///< Runs when the screen is next hidden; may be empty.
     bool UseTransparentBackground = false;
+    void CannotShow() const override {
+        if (OnDisableCallback) {
+            OnDisableCallback();
+        }
+    }
 };
 
 /// The district that the district-unlock screen previews and, when closed, moves the player into.

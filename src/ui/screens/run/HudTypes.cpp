@@ -15,6 +15,7 @@
 #include "ui/screens/run/ScreenRun.h"
 #include "ui/screens/run/ScreenRunOver.h"
 #include "ui/screens/run/ScreenTrialOver.h"
+#include "ui/screens/run/ScreenTutorialPrompt.h"
 #include "ui/widgets/missions/MissionNotificationWidget.h"
 
 namespace kestrel::run {
@@ -25,6 +26,7 @@ void RegisterHudTypes(TypeRegistry& types) {
     types.Add<ScreenRevive>();
     types.Add<ScreenRunOver>();
     types.Add<ScreenTrialOver>();
+    types.Add<ScreenTutorialPrompt>();
     types.Add<ScreenMissionNotification, ui::MissionNotificationWidget>();
     types.Add<PowerupDurationWidget, PerkOverviewsUI, PerkTriggerUI, SecretStarUI, HighScoreWidget>();
     types.Add<TriggerFeedbackWidget, KeyFeedbackWidget, BoardPerkFeedbackWidget>();

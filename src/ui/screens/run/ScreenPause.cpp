@@ -61,7 +61,11 @@ void ScreenPause::ShowScore() {
 }
 
 Task<> ScreenPauseSystem::Load(EcsSystems&) {
-    _screen = co_await ui::UIViews::Get(_view).Load<ScreenPause>(_reference);
+    // Without it the run plays on and cannot be paused.
+    _screen = co_await ui::UIViews::Get(_view).TryLoad<ScreenPause>(_reference);
+    if (!_screen) {
+        co_return;
+    }
     _screen->Init([this] { EndGame(); }, [this] { Resume(); },
                   [this] { return _movement.IsDying(World().FirstEntityWithComponent<Player>()); });
     World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen[DataTags::Screens::PauseScreen] = _screen;
@@ -104,6 +108,9 @@ void ScreenPauseSystem::Refocus(bool isPause) {
 }
 
 void ScreenPauseSystem::Destroy(EcsSystems&) {
+    if (!_screen) {
+        return;
+    }
     for (const Entity entity : World().Filter<ui::UIComponent>()) {
         World().Get<ui::UIComponent>(entity).DatatagToScreen.erase(DataTags::Screens::PauseScreen);
     }
@@ -111,7 +118,9 @@ void ScreenPauseSystem::Destroy(EcsSystems&) {
 }
 
 void ScreenPauseSystem::Resume() {
-    _screen->SetActive(false);
+    if (_screen) {
+        _screen->SetActive(false);
+    }
     _shared->Time.Paused = false;
 }
 

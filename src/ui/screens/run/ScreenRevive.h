@@ -37,6 +37,12 @@ public:
         std::function<void()> OnCancel;
         std::function<void()> OnReviveWithKeys;
         std::function<void()> OnReviveWithAd;
+        /// An offer that cannot be shown is declined.
+        void CannotShow() const override {
+            if (OnCancel) {
+                OnCancel();
+            }
+        }
     };
 
     void ApplyContext(const ui::UIActivationContext& context) override;

@@ -47,12 +47,25 @@ void ScreenRunOver::ShowTotals() {
 }
 
 Task<> ScreenRunOverSystem::Load(EcsSystems&) {
-    _screen = co_await ui::UIViews::Get(_view).Load<ScreenRunOver>(_reference);
+    _leaving = false;
+    _screen = co_await ui::UIViews::Get(_view).TryLoad<ScreenRunOver>(_reference);
+    if (!_screen) {
+        co_return;
+    }
     _screen->Init([this] { _shared->Events.Push(StateChangeEvent{GameState::Transition}); });
     World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen[DataTags::Screens::RunOver] = _screen;
 }
 
 void ScreenRunOverSystem::Run(EcsSystems&) {
+    if (!_screen) {
+        // Nobody can tap to go on: once the run is credited, as the run-over state begins, the game goes home.
+        // A trial's try ends on its own screen.
+        if (_shared->State.Current == GameState::RunOver && _shared->Run.GameMode != GameMode::TrialRun &&
+            !std::exchange(_leaving, true)) {
+            _shared->Events.Push(StateChangeEvent{GameState::Transition});
+        }
+        return;
+    }
     if (const auto death = _shared->Events.Last<DeathEvent>(); death && !death->IsRevivable()) {
         ui::UILayouts::Get(DataTags::Layouts::MainMenu).Show(DataTags::Screens::MainTop);
         _screen->SetActive(true);

@@ -65,6 +65,7 @@ private:
     ui::UIScreenReference _reference;
     EcsShared<SharedData> _shared{this};
     Ref<ScreenRunOver> _screen;
+    bool _leaving = false; ///< Without a screen, once the run-over state has asked to go home.
 };
 
 } // namespace kestrel::run

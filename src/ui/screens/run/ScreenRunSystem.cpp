@@ -31,16 +31,24 @@ ScreenRunSystem::ScreenRunSystem(ui::UIViewHandle view, ui::UIScreenReference re
       _gameModeService(gameModeService) {}
 
 Task<> ScreenRunSystem::Load(EcsSystems&) {
-    _screen = co_await ui::UIViews::Get(_view).Load<ScreenRun>(_reference);
+    // Without it a run plays with nothing over the track, and no button to pause it.
+    _screen = co_await ui::UIViews::Get(_view).TryLoad<ScreenRun>(_reference);
     _player = {};
-    _feedback.PrewarmPools(*_screen);
+    if (_screen) {
+        _feedback.PrewarmPools(*_screen);
+    }
 }
 
 void ScreenRunSystem::Init(EcsSystems&) {
-    _screen->Init(World(), [this] { Pause(); });
+    if (_screen) {
+        _screen->Init(World(), [this] { Pause(); });
+    }
 }
 
 void ScreenRunSystem::Run(EcsSystems&) {
+    if (!_screen) {
+        return;
+    }
     const std::optional<Entity> player = FindPlayer();
     for (const Entity entity : World().Filter<BoardSpriteUpdateComponent>()) {
         const std::shared_ptr<Sprite> sprite = World().Pop<BoardSpriteUpdateComponent>(entity)->Sprite;
@@ -107,6 +115,11 @@ void ScreenRunSystem::UpdateFromPlayer(Entity player) {
 void ScreenRunSystem::Pause() {
     // Before the run proper there is no pause screen, and so nothing that would bring the sound back.
     if (_shared->State.Current != GameState::Run || _movement.IsDying(World().FirstEntityWithComponent<Player>())) {
+        return;
+    }
+    // Nor is there one when its screen could not be loaded.
+    const auto& screens = World().FirstComponentOrThrow<ui::UIComponent>().DatatagToScreen;
+    if (!screens.contains(DataTags::Screens::PauseScreen)) {
         return;
     }
     World().FirstComponentOrThrow<EventComponent<ui::UIScreenEvent>>().Push(

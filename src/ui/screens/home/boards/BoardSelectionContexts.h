@@ -12,6 +12,11 @@ struct BoardSelectionActivationContext final : UIActivationContext {
     gamedata::DataTag CurrentEquipedBoard;
     std::function<void(gamedata::DataTag)> OnEquipeBoard; ///< May be empty.
     std::function<void()> OnCloseBoardSelection;          ///< May be empty.
+    void CannotShow() const override {
+        if (OnCloseBoardSelection) {
+            OnCloseBoardSelection();
+        }
+    }
 };
 
 } // namespace kestrel::ui

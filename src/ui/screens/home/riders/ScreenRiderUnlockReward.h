@@ -25,6 +25,11 @@ struct RiderUnlockContext final : UIActivationContext {
     DataTag Value;                           ///< The rider won.
     std::function<void()> OnDisableCallback; ///< Runs once when the screen is next hidden; may be empty.
     bool UseTransparentBackground = false;
+    void CannotShow() const override {
+        if (OnDisableCallback) {
+            OnDisableCallback();
+        }
+    }
 };
 
 /// Presents a rider that the player has won: the rider comes out of the dark on a stage while the unlock timeline
