@@ -8,9 +8,12 @@
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
+#include "profile/timers/ServerStamps.h"
 #include "run/analytics/ProfileAnalyticsService.h"
 #include "run/track/themes/Districts.h"
 
@@ -61,6 +64,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         step.SetType("first_launch");
         analytics::AnalyticsPostEventHelper::PostAppStepEvent(step);
     }
+    // The first answer of the servers came before the profile was read: the stamps judge it now.
+    PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(service->PlayerProfile().AsProfile()));
     // The servers forget a user once the deletion is through, and the login has just found that out.
     DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
     if (deletion == DataProcessingJobState::Queued &&
