@@ -13,8 +13,10 @@
 namespace kestrel::ui {
 
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
-    Present(rewardContext, ToText(rewardContext.LayoutData.Amount, "N0"));
-    _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};
+    // Plain, as the season pass's tiers write the same reward.
+    Present(rewardContext, ToText(rewardContext.LayoutData.Amount));
+    _currencyCounterInterpolator = {SaturatingDifference(WalletAmount(), rewardContext.LayoutData.Amount),
+                                    WalletAmount()};
 }
 
 void RewardWidget::Present(const RewardContext& rewardContext, const std::string& amountText) {
@@ -98,11 +100,11 @@ int RewardWidget::WalletAmount() const {
 
 void TokenRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     const economy::RewardLayoutData& reward = rewardContext.LayoutData;
-    Present(rewardContext, "+" + ToText(reward.Amount, "N0"));
+    Present(rewardContext, Format("+{0}", reward.Amount));
     _rewardNameText->SetText(reward.RewardName);
     _hasReachedMaxLevel = reward.HasReachedMaxLevel;
     _hasTokensToUpgrade = reward.CurrentTokenAmount >= reward.UpgradeTokenCost;
-    _sliderInterpolator = {reward.CurrentTokenAmount - reward.Amount, reward.CurrentTokenAmount};
+    _sliderInterpolator = {SaturatingDifference(reward.CurrentTokenAmount, reward.Amount), reward.CurrentTokenAmount};
     _slider->SetMaxValue(static_cast<float>(reward.UpgradeTokenCost));
     _slider->SetValue(static_cast<float>(_sliderInterpolator.Begin));
     _isInterpolatorEnabled = true;
@@ -145,7 +147,7 @@ void TokenRewardWidget::CloseWidget() {
 
 void GlobalBonusRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     const int bonus = _profileService->PlayerProfile().ProgressionProfile().GlobalRunBonus();
-    _textGlobalRunBonusPrevious->SetText(ToText(bonus - rewardContext.LayoutData.Amount));
+    _textGlobalRunBonusPrevious->SetText(ToText(SaturatingDifference(bonus, rewardContext.LayoutData.Amount)));
     _textGlobalRunBonusCurrent->SetText(ToText(bonus));
     _textGlobalRunBonusAdded->SetText(Format("+{0}", rewardContext.LayoutData.Amount));
     RewardWidget::ApplyContext(rewardContext);
