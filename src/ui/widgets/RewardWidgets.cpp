@@ -12,6 +12,15 @@
 
 namespace kestrel::ui {
 
+void RewardContext::CannotShow() const {
+    if (ClaimResult.ClaimType == DataTags::Currencies::Coin || ClaimResult.ClaimType == DataTags::Currencies::Key) {
+        economy::CurrencyPresenter::RemoveUnclaimedCurrency(ClaimResult);
+    }
+    if (OnClosedRewardAction) {
+        OnClosedRewardAction();
+    }
+}
+
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
     Present(rewardContext, ToText(rewardContext.LayoutData.Amount, "N0"));
     _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};
