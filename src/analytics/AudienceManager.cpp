@@ -1,5 +1,6 @@
 #include "analytics/AudienceManager.h"
 
+#include "core/logging/Logs.h"
 #include "core/storage/FileStorage.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
@@ -16,9 +17,16 @@ class AudienceCache {
 public:
     AudienceCache() {
         try {
-            Parameters = FromJson<decltype(Parameters)>(Json::Parse(Convert::ToBytes(_storage.ReadStream(CacheKey))));
-        } catch (const std::exception&) {
+            const Json stored = Json::Parse(Convert::ToBytes(_storage.ReadStream(CacheKey)));
+            for (const std::string& line : ReadStoredJson(stored, Parameters, {}, "Stored audience")) {
+                Logs::Analytics().Warning(line);
+            }
+        } catch (const FileNotFoundException&) {
+        } catch (const std::exception& error) {
+            // Each property is set again as the game learns it.
             Parameters.clear();
+            Logs::Analytics().Warning(std::string("Stored audience could not be read, and is made anew: ") +
+                                      error.what());
         }
         Set(GenericProperties::Platform, "android");
     }

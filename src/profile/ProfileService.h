@@ -26,8 +26,9 @@ public:
     virtual ~IProfileService() = default;
 
     [[nodiscard]] virtual profile::PlayerProfile& PlayerProfile() const = 0;
-    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. Where it cannot be,
-    /// no write goes over it until a later write has kept it aside. Writes nothing else.
+    /// A missing or undecodable profile gives a new one; an undecodable one is kept aside first. One with fields that
+    /// it cannot use plays on with each of them at its default, and a copy of it as it was is kept aside. Where the
+    /// file cannot be kept aside, no write goes over it until a later write has kept it aside. Writes nothing else.
     virtual Task<ProfileInitialization> LoadOrInitialize(CancellationToken ct) = 0;
     virtual Task<> WriteAsync(CancellationToken ct) = 0;
     virtual void Write() = 0;
@@ -50,16 +51,20 @@ public:
     void Reset() override;
     Task<> Reset(CancellationToken ct) override;
 
-    /// Why the profile could not be saved, once for each cause that the writes meet one after another, so that the
-    /// player can be told; then none until a write meets another cause or fails again after one that worked.
+    /// Why the profile could not be saved, so that the player can be told: when a write meets another cause than the
+    /// one before, fails again after one that worked, or fails to save changes made since the last try; a retry of
+    /// what was already told gives none.
     [[nodiscard]] std::optional<std::string> TakeSaveFailure() { return std::exchange(_untoldFailure, std::nullopt); }
 
 private:
     void CreateNewProfile();
-    void SetAsideDamagedProfile();
+    void SetAsideDamagedProfile(const std::string& reason);
+    void KeepCopyOfDamagedProfile(const std::vector<std::string>& mended);
     void KeepDamagedProfileAside();
+    /// Whether the profile changed since the last write began; clears its marks.
+    [[nodiscard]] bool TakeChanges();
     void OnWritten();
-    void OnWriteFailed(const std::exception& error);
+    void OnWriteFailed(const std::exception& error, bool changed);
 
     Log _logger;
     std::shared_ptr<IProfileStorage> _storage;
@@ -68,7 +73,9 @@ private:
     double _retryTime = 0;
     core::RepeatedFailure _writeFailure;
     std::optional<std::string> _untoldFailure;
-    bool _damagedProfileInPlace = false; ///< Undecodable, and not yet kept aside: nothing may be written over it.
+    bool _unsaved = false; ///< The last write failed: it is tried again, changed or not.
+    /// Undecodable, or read with fields that it could not use, and not yet kept aside: nothing may be written over it.
+    bool _damagedProfileInPlace = false;
 };
 
 } // namespace kestrel::profile

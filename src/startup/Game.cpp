@@ -7,6 +7,7 @@
 #include "engine/base/ClockSeed.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
+#include "engine/base/Strings.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/http/HttpClient.h"
 #include "net/connection/NetworkConnectionListener.h"
@@ -31,11 +32,17 @@ namespace kestrel::startup {
 void GameOptions::DeclareScenario(CLI::App& command) {
     CLI::Option* scenario =
         command.add_option("--scenario", Scenario, "Plays the test scenario of this number, from 1, and quits")
-            ->type_name("N");
+            ->type_name("N")
+            ->check([](const std::string& text) {
+                const std::optional<int> number = Strings::TryParseInt(Strings::Trim(text));
+                return number && *number >= 1 ? std::string()
+                                              : fmt::format("takes the number of a scenario, from 1, not \"{}\"", text);
+            });
     // Without a scenario there would be nothing to write, and the game would start as if the file had been written.
     command.add_option("--results", Results, "Where a test scenario writes its measurements")
         ->type_name("FILE")
-        ->needs(scenario);
+        ->needs(scenario)
+        ->check([](const std::string& text) { return PathChecks::FileToWrite(text, "results"); });
     command.add_flag("--debug", Debug, "Adds the debug menu (F1), its overlays and keys");
 }
 

@@ -113,10 +113,14 @@ bool TrialScheduler::ScheduleTrials() {
 
 bool TrialScheduler::ClearExpiredTrials() {
     bool removed = false;
+    const DateTime now = _network.ServerTime();
     for (const profile::TrialData& data : _storage.GetTrialDatas()) {
         const std::string id = data.Id.value_or("");
-        const bool scheduled = _scheduleAt.contains(id);
-        if (scheduled && _timers.TryGetTimerFor(TrialTimerId(id))) {
+        const auto at = _scheduleAt.find(id);
+        const std::optional<profile::Timer> timer =
+            at == _scheduleAt.end() ? std::nullopt : _timers.TryGetTimerFor(TrialTimerId(id));
+        if (timer) {
+            KeepTimerToSchedule(_schedules[at->second], *timer, now);
             continue;
         }
         _storage.RemoveTrial(id);
@@ -125,15 +129,62 @@ bool TrialScheduler::ClearExpiredTrials() {
     return removed;
 }
 
+void TrialScheduler::KeepTimerToSchedule(const TrialScheduleRunTime& schedule, const profile::Timer& timer,
+                                         DateTime now) {
+    // A timer that a wrong server time started, and that was put right since, ends elsewhere than its schedule.
+    const DateTime end = now + timer.RemainingTime();
+    if (end - schedule.EndDate <= net::ServerTimeWindow::ClockSlack &&
+        schedule.EndDate - end <= net::ServerTimeWindow::ClockSlack) {
+        return;
+    }
+    _log.WarningFormat("The timer of the trial {0} ended at {1}: it ends with its schedule at {2}", schedule.Id,
+                       end.ToString(), schedule.EndDate.ToString());
+    _timers.RemoveTimer(timer.Identifier);
+    _timers.RegisterNewTimer(timer.Identifier, schedule.EndDate - now);
+}
+
+void TrialScheduler::ForgetSchedule(const std::string& id) {
+    const auto at = _scheduleAt.find(id);
+    if (at == _scheduleAt.end()) {
+        return;
+    }
+    _schedules.erase(_schedules.begin() + static_cast<std::ptrdiff_t>(at->second));
+    _scheduleAt.clear();
+    for (std::size_t index = 0; index < _schedules.size(); ++index) {
+        _scheduleAt.emplace(_schedules[index].Id, index);
+    }
+}
+
 bool TrialScheduler::TryScheduleIntroductionTrial() {
     const DateTime start = _storage.GetIntroductionTrialStartDate();
     const DateTime now = _network.ServerTime();
     if (start != DateTime::MinValue() && start > now + net::ServerTimeWindow::ClockSlack) {
-        // Given at a server time that was wrong: it has not begun, and left so it would begin only then.
-        _log.WarningFormat("The introduction trial was to start at {0}, after the server's time {1}: it starts anew",
-                           start.ToString(), now.ToString());
-        _storage.RemoveTrial(_introductionTrialSchedule.Id);
-    } else if (start != DateTime::MinValue()) {
+        // Given at a server time that was wrong, it would begin only then: it begins now, and keeps whatever the
+        // player has made of it under its old name.
+        const TrialScheduleRunTime wrong = _introductionTrialSchedule;
+        const std::optional<profile::TrialData> kept = _storage.TryGetTrialData(wrong.Id);
+        _storage.RemoveTrial(wrong.Id);
+        _timers.RemoveTimer(TrialTimerId(wrong.Id));
+        ForgetSchedule(wrong.Id);
+        _storage.SetIntroductionTrialStartDate(now);
+        if (!TryBuildIntroductionSchedule()) {
+            return true;
+        }
+        _log.WarningFormat(
+            "The introduction trial was to start at {0}, after the server's time {1}: it starts at {1}{2}",
+            start.ToString(), now.ToString(), kept ? ", with its progress and tickets kept" : std::string());
+        if (kept) {
+            profile::TrialData moved = *kept;
+            moved.Id = _introductionTrialSchedule.Id;
+            _storage.AddNewTrial(moved);
+            _timers.RegisterNewTimer(TrialTimerId(_introductionTrialSchedule.Id),
+                                     _introductionTrialSchedule.EndDate - now);
+        } else {
+            AddTrialToProfile(_introductionTrialSchedule);
+        }
+        return true;
+    }
+    if (start != DateTime::MinValue()) {
         // Dropped while it runs, when a wrong server time ended its timer: it comes back for the rest of its time.
         if (_introductionTrialSchedule.StartDate <= now && now < _introductionTrialSchedule.EndDate &&
             !_storage.TryGetTrialData(_introductionTrialSchedule.Id)) {
@@ -144,7 +195,7 @@ bool TrialScheduler::TryScheduleIntroductionTrial() {
         }
         return false;
     }
-    _storage.SetIntroductionTrialStartDate(_network.ServerTime());
+    _storage.SetIntroductionTrialStartDate(now);
     if (!TryBuildIntroductionSchedule()) {
         return false;
     }

@@ -54,7 +54,10 @@ private:
     [[nodiscard]] std::optional<TrialScheduleRunTime>
     TryCreateTrialScheduleRunTime(const gamedata::TrialSchedule& schedule) const;
     bool TryBuildIntroductionSchedule();
+    /// Drops the trials whose timer has ended or that no schedule names, and holds each timer to its schedule's end.
     bool ClearExpiredTrials();
+    void KeepTimerToSchedule(const TrialScheduleRunTime& schedule, const profile::Timer& timer, DateTime now);
+    void ForgetSchedule(const std::string& id);
     bool TryScheduleIntroductionTrial();
     void AddTrialToProfile(const TrialScheduleRunTime& schedule);
 

@@ -23,6 +23,7 @@ protected:
             DefaultAuthServiceBuilder::Build(Logs::Bootstrap(), [this, &backend](DefaultAuthServiceBuilder& builder) {
                 builder.WithPersistentStorageWorkspace("prod");
                 builder.WithHttpBackend(Uri(backend)).Requester = requester;
+                builder.FormerBackend = Uri(formerBackend);
             });
         auth = std::make_shared<AuthService>(Logs::Meta(), client);
         services.TakeRequests();
@@ -31,6 +32,7 @@ protected:
 
     [[nodiscard]] std::filesystem::path IdentityFile() const { return services.DataFolder() / "auth/prod/identity"; }
 
+    std::string formerBackend = Backend; ///< As the settings name it.
     TestServices services;
     std::shared_ptr<net::HttpRequester> requester;
     std::shared_ptr<DefaultAuthService> client;

@@ -2,6 +2,7 @@
 #include "account/auth/AuthJson.h"
 #include "account/social/SocialAuthService.h"
 #include "engine/base/Files.h"
+#include "engine/base/Strings.h"
 #include "standins/StandIns.h"
 
 namespace kestrel::account {
@@ -174,6 +175,44 @@ TEST_F(Login, APlatformAccountThatBelongsToAnotherUserBringsThatUserBack) {
     EXPECT_FALSE(services.Await(user->TryLoadCachedDataAsync({})));
     EXPECT_THAT(client->User().Links, IsEmpty());
     EXPECT_THAT(SocialAuthFactory::CreateProvider(false, client)->Users(), IsEmpty());
+}
+
+TEST_F(Login, StoredTokensGoOnlyToTheBackendThatIssuedThemAndAnotherGetsANewRegistration) {
+    constexpr const char* Other = "https://other.kestrel.invalid/";
+    Launch();
+    auto stored = AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile()));
+    EXPECT_EQ(stored.Backend, Backend);
+    // As a file from before identities named their backend, which was then always the settings' own.
+    stored.Backend.clear();
+    WriteFile(IdentityFile(), Strings::Replace(AuthJson::Serialize(stored), R"(,"backend":"")", ""));
+    ASSERT_THAT(ReadFile(IdentityFile()), Not(HasSubstr("backend")));
+    const auto sentTokens = [&] {
+        return std::ranges::count_if(services.TakeRequests(), [&](const standins::ServiceRequest& request) {
+            const std::string seen = request.Body + request.Headers.Find("Authorization").value_or("");
+            return seen.find(stored.RefreshToken.Token) != std::string::npos ||
+                   seen.find(stored.IdentityToken.Token) != std::string::npos;
+        });
+    };
+
+    formerBackend = Other;
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser()) << "the file's backend is the settings' one, not this start's";
+    EXPECT_EQ(sentTokens(), 0);
+    EXPECT_THAT(services.Game().Lines(),
+                Contains(StartsWith("The stored login was issued by https://other.kestrel.invalid/, not by this "
+                                    "start's backend https://meta.kestrel.invalid/")));
+
+    formerBackend = Backend;
+    stored = AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile()));
+    EXPECT_EQ(Launch(true, Other), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser());
+    EXPECT_EQ(sentTokens(), 0);
+    EXPECT_EQ(AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile())).Backend, Other);
+
+    stored = AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile()));
+    EXPECT_EQ(Launch(true, Other), UserState::Verified);
+    EXPECT_FALSE(auth->IsNewUser()) << "the backend that issued it refreshes it";
+    EXPECT_EQ(client->User(), stored.User);
 }
 
 TEST(AuthRecords, NoTextFormShowsAWholeToken) {

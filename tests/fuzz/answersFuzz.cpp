@@ -100,13 +100,13 @@ void CheckServerTime(std::string_view text) {
     response.Headers.Set("Date", std::string(text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)))));
     const std::optional<DateTime> date = response.Date();
     net::ServerTimeHelper helper;
-    const bool taken = helper.UpdateServerTime(date);
+    const bool taken = helper.UpdateServerTime(date) == net::ServerTimeVerdict::Taken;
     const auto now = ReadOrRefuse([&] { return helper.ServerTime(); });
     if (!now) {
         Fault("the server time cannot be told", text);
     }
-    if (date && taken != helper.Window().Contains(date->ToUniversalTime())) {
-        Fault("a date is taken outside the times that a server can rightly answer, or refused inside them", text);
+    if (date && taken && !helper.Window().Contains(date->ToUniversalTime())) {
+        Fault("a date is taken outside the times that a server can rightly answer", text);
     }
     if (date && taken && *now < date->ToUniversalTime()) {
         Fault("the server time runs backwards", now->ToIsoString());

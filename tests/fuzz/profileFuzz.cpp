@@ -1,7 +1,9 @@
 // The readers of what the game keeps on the device, each given any bytes as its file: the profile, with the snapshot
 // of an unfinished run in it, the settings, the consent and the login identity. Each gives a value or the error that
-// its caller takes for a damaged file, and a value that is read is written and reads back to itself. A profile that
-// cannot be read is set aside whole, and the snapshot of a run is credited once, however often the game starts.
+// its caller takes for a damaged file, and a value that is read is written and reads back to itself, with no field
+// left that cannot be read. A profile that cannot be read is set aside whole; one with fields that cannot be used
+// keeps the rest, and a copy as it was is kept aside. The snapshot of a run is credited once, however often the game
+// starts.
 #include "FuzzFaults.h"
 #include "MemoryStorage.h"
 #include "account/auth/AuthJson.h"
@@ -40,7 +42,15 @@ void CheckProfile(std::string_view text) {
     PersistentProfileStorage stored(Log::Null, storage);
     std::optional<profile::Profile> read;
     try {
-        read = stored.Read();
+        profile::StoredProfile found = stored.Read();
+        if (!found.Mended.empty()) {
+            stored.KeepCopyAside();
+            if (storage->Files[PersistentProfileStorage::Key] != text ||
+                storage->Files[PersistentProfileStorage::CorruptKey] != text) {
+                Fault("a profile with damaged fields is not kept aside as it was", text);
+            }
+        }
+        read = std::move(found.Record);
     } catch (const profile::ProfileCorruptedException&) {
         stored.SetAside();
         if (storage->Files.contains(PersistentProfileStorage::Key) ||
@@ -61,7 +71,11 @@ void CheckProfile(std::string_view text) {
     stored.Write(first.AsProfile());
     const std::string written = storage->Files[PersistentProfileStorage::Key];
 
-    profile::PlayerProfile second(Finished(stored.Read({}), "profile"));
+    profile::StoredProfile again = Finished(stored.Read({}), "profile");
+    if (!again.Mended.empty()) {
+        Fault("what the game wrote has a field that it cannot read", again.Mended.front());
+    }
+    profile::PlayerProfile second(std::move(again.Record));
     second.ProgressionProfile().AddIncompleteRun();
     if (second.AsProfile().ToText() != written) {
         Fault("a second start changes the profile", written);
@@ -81,12 +95,13 @@ void CheckSettings(std::string_view text) {
 }
 
 void CheckConsent(std::string_view text) {
+    std::vector<std::string> mended;
     const auto consent =
-        ReadOrRefuse([&] { return ads::ConsentData::FromStream(Convert::ToStream(std::string(text))); });
+        ReadOrRefuse([&] { return ads::ConsentData::FromStream(Convert::ToStream(std::string(text)), mended); });
     if (consent && *consent) {
         const std::string written = (*consent)->ToString();
-        const auto back = ads::ConsentData::FromStream(Convert::ToStream(written));
-        if (!back || back->ToString() != written) {
+        const auto back = ads::ConsentData::FromStream(Convert::ToStream(written), mended);
+        if (!back || back->ToString() != written || !mended.empty()) {
             Fault("a rewritten consent differs", written);
         }
     }

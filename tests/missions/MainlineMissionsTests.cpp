@@ -138,6 +138,16 @@ TEST_F(MainlineMissionsTest, TheLastSetStaysClaimedUntilAGameDataUpdateAddsAnoth
     EXPECT_EQ(profile.Written().CurrentMainlineMissionSetIndex, 3U);
 }
 
+TEST_F(MainlineMissionsTest, AStoredSetPastTheLastReadsAsTheFirst) {
+    Start();
+    profile.Part().SetCurrentMainlineMissionSetIndex(7);
+    profile.Part().SetCurrentMainlineMissionSetClaimed(true);
+    MainlineMissionsService& mainline = Start();
+    EXPECT_EQ(mainline.CurrentSetIndex(), 0U);
+    EXPECT_EQ(mainline.GetMissionSetState(0), State::InProgress);
+    EXPECT_THAT(mainline.TryGetMissionSet(0)->GameplayMissions, SizeIs(1));
+}
+
 TEST_F(MainlineMissionsTest, ResetStartsOverAndCompletionsAreReported) {
     MainlineMissionsService& mainline = Start();
     mainline.GameplayMissionsService().SetMissionProgress(Gameplay::MM_Set1_Pickup_Coins, 50, false);

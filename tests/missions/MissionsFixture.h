@@ -23,8 +23,10 @@ using gamedata::MissionDifficultyLevel;
 /// Keeps the last profile written and counts the writes.
 class CountingProfileStorage final : public profile::IProfileStorage {
 public:
-    Task<profile::Profile> Read(CancellationToken) override { return TaskFromResult(Written); }
-    profile::Profile Read() override { return Written; }
+    Task<profile::StoredProfile> Read(CancellationToken) override {
+        return TaskFromResult(profile::StoredProfile{Written});
+    }
+    profile::StoredProfile Read() override { return {Written}; }
     Task<> Write(profile::Profile profile, CancellationToken) override {
         Write(profile);
         return CompletedTask();
@@ -36,6 +38,7 @@ public:
     Task<> Delete(CancellationToken) override { return CompletedTask(); }
     void Delete() override {}
     std::string SetAside() override { return {}; }
+    std::string KeepCopyAside() override { return {}; }
     void DeleteSetAside() override {}
 
     profile::Profile Written = profile::Profile::Empty();

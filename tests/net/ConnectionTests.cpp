@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/logging/Logs.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
@@ -77,7 +78,6 @@ TEST(HttpRequester, ATokenCannotSmuggleAHeader) {
 TEST(ServerTimeHelper, TakesOnlyATimeFromTheBuildUntilSomeYearsAfter) {
     TestRuntime game;
     const DateTime built = ServerTimeWindow::BuildDate();
-    Clock::Current().FollowFrames(built);
     const struct {
         DateTime date;
         bool taken;
@@ -90,11 +90,94 @@ TEST(ServerTimeHelper, TakesOnlyATimeFromTheBuildUntilSomeYearsAfter) {
         {DateTime::UnixEpoch(), false},
     };
     for (const auto& [date, taken] : cases) {
+        // The device's clock agrees, so that only the window decides; outside it, it is no estimate either.
+        Clock::Current().FollowFrames(date);
         ServerTimeHelper helper;
-        EXPECT_TRUE(helper.UpdateServerTime(built.AddDays(1)));
-        EXPECT_EQ(helper.UpdateServerTime(date), taken) << date.ToIsoString();
-        EXPECT_EQ(helper.ServerTime(), taken ? date : built.AddDays(1)) << date.ToIsoString();
+        EXPECT_EQ(helper.UpdateServerTime(date), taken ? ServerTimeVerdict::Taken : ServerTimeVerdict::OutsideWindow)
+            << date.ToIsoString();
+        EXPECT_EQ(helper.HasFetchedServerTime(), taken) << date.ToIsoString();
+        if (taken) {
+            EXPECT_EQ(helper.ServerTime(), date);
+        }
     }
+}
+
+TEST(ServerTimeHelper, BelievesAnAnswerOnlyWhereTheDeviceAndTheStampsBearItOut) {
+    TestRuntime game;
+    const DateTime device = ServerTimeWindow::BuildDate().AddDays(100);
+    const TimeSpan hour = TimeSpan::FromHours(1), day = TimeSpan::FromDays(1), months = TimeSpan::FromDays(61);
+    const struct {
+        TimeSpan answer;               ///< From the device's clock.
+        std::optional<TimeSpan> stamp; ///< The latest stored stamp, from the device's clock.
+        bool taken;
+    } cases[] = {
+        {TimeSpan::FromMinutes(50), TimeSpan::Zero(), true},
+        {-TimeSpan::FromMinutes(50), TimeSpan::Zero(), true},
+        // Behind the device: believed unless the stamps prove it wrong, as a time behind them costs nothing.
+        {-hour * 2, std::nullopt, true},
+        {-day, -day * 2, true},
+        {-hour * 2, TimeSpan::Zero(), false},
+        {-day, -hour * 3, false},
+        {-months, -day, false},
+        // Ahead of the device: believed only where the stamps prove the device wrong.
+        {hour * 2, std::nullopt, false},
+        {day, TimeSpan::Zero(), false},
+        {months, -day, false},
+        {day, day - TimeSpan::FromMinutes(5), true},
+        {months, months, true},
+    };
+    for (const auto& [answer, stamp, taken] : cases) {
+        const std::string name =
+            fmt::format("{} with stamps at {}", answer.ToString(), stamp ? stamp->ToString() : std::string("none"));
+        Clock::Current().FollowFrames(device);
+        ServerTimeHelper helper;
+        if (stamp) {
+            EXPECT_FALSE(helper.HoldStamps(device + *stamp)) << name;
+        }
+        EXPECT_EQ(helper.UpdateServerTime(device + answer),
+                  taken ? ServerTimeVerdict::Taken : ServerTimeVerdict::Disagrees)
+            << name;
+        ASSERT_TRUE(helper.HasFetchedServerTime()) << name;
+        EXPECT_EQ(helper.Estimates(), !taken) << name;
+        // Not taken, the game goes by the device's clock, or the stamps where the device stands behind them.
+        const DateTime goesBy = taken ? device + answer : std::max(device, device + stamp.value_or(TimeSpan::Zero()));
+        EXPECT_EQ(helper.ServerTime(), goesBy) << name;
+    }
+}
+
+TEST(ServerTimeHelper, StampsReadAfterTheFirstAnswerStillRefuteIt) {
+    TestRuntime game;
+    const DateTime device = ServerTimeWindow::BuildDate().AddDays(100);
+    Clock::Current().FollowFrames(device);
+    ServerTimeHelper helper;
+    ASSERT_EQ(helper.UpdateServerTime(device.AddHours(-2)), ServerTimeVerdict::Taken);
+    EXPECT_TRUE(helper.HoldStamps(device.AddMinutes(-10)));
+    EXPECT_EQ(helper.ServerTime(), device);
+    EXPECT_TRUE(helper.Estimates());
+
+    ServerTimeHelper older;
+    ASSERT_EQ(older.UpdateServerTime(device.AddHours(-2)), ServerTimeVerdict::Taken);
+    EXPECT_FALSE(older.HoldStamps(device.AddHours(-5))) << "the stamps are older than the answer";
+    EXPECT_EQ(older.ServerTime(), device.AddHours(-2));
+}
+
+TEST(ServerTimeHelper, OnceAnAnswerIsBelievedTheMonotonicClockJudgesTheNext) {
+    TestRuntime game;
+    const DateTime device = ServerTimeWindow::BuildDate().AddDays(100);
+    Clock::Current().FollowFrames(device);
+    ServerTimeHelper helper;
+    ASSERT_EQ(helper.UpdateServerTime(device.AddHours(-5)), ServerTimeVerdict::Taken);
+    Clock::Current().Advance(TimeSpan::FromMinutes(10));
+    // The player moves the device's clock: the time carried forward does not follow.
+    Clock::Current().FollowFrames(device.AddDays(3));
+    const DateTime carried = device.AddHours(-5).AddMinutes(10);
+    EXPECT_EQ(helper.ServerTime(), carried);
+    for (const TimeSpan off : {TimeSpan::FromHours(2), TimeSpan::FromDays(-1), TimeSpan::FromDays(3)}) {
+        EXPECT_EQ(helper.UpdateServerTime(carried + off), ServerTimeVerdict::Disagrees) << off.ToString();
+        EXPECT_EQ(helper.ServerTime(), carried);
+    }
+    EXPECT_EQ(helper.UpdateServerTime(carried.AddMinutes(3)), ServerTimeVerdict::Taken);
+    EXPECT_EQ(helper.ServerTime(), carried.AddMinutes(3));
 }
 
 class Listener : public Test {
@@ -163,6 +246,30 @@ TEST(MetaSettings, AFileThatLeavesOutTheEndpointMeansProductionAndThePlayersFold
 
     WriteFile(services.Package() / "settings/generated/meta.environment.json", R"({"Endpoint": "Dev"})");
     EXPECT_EQ(MetaSettings::Fetch().Endpoint, MetaEndpoint::Dev);
+}
+
+TEST(MetaSettings, AManifestsBackendIsTakenOnlyOverHttpsToAnAllowedHostOrOnLoopback) {
+    TestRuntime game;
+    MetaSettings settings;
+    settings.BackendHosts = {"kestrel.invalid", "127.0.0.1"};
+    const struct {
+        std::string named;
+        bool taken;
+    } cases[] = {
+        {"https://meta.kestrel.invalid/", true},     {"https://meta-dev.kestrel.invalid:8443/", true},
+        {"https://kestrel.invalid/", true},          {"http://127.0.0.1:8080/", true},
+        {"http://meta.kestrel.invalid/", false},     {"http://backend.example.invalid/", false},
+        {"https://backend.example.invalid/", false}, {"https://meta.kestrel.invalid.example/", false},
+        {"https://evilkestrel.invalid/", false},     {"http://127.0.0.2:8080/", false},
+        {"ftp://meta.kestrel.invalid/", false},
+    };
+    for (const auto& [named, taken] : cases) {
+        const std::size_t before = game.Lines().size();
+        const Uri chosen = settings.ChooseBackend(Uri(named), Logs::Network());
+        EXPECT_EQ(chosen, taken ? Uri(named) : Uri(settings.EndpointFallbackURL)) << named;
+        EXPECT_EQ(game.Lines().size() - before, taken ? 0U : 1U) << named;
+    }
+    EXPECT_THAT(game.Lines().back(), HasSubstr("Refused the backend ftp://meta.kestrel.invalid/"));
 }
 
 } // namespace

@@ -60,10 +60,9 @@ struct ProfileServiceTest : testing::Test {
 } // namespace
 
 TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
-    for (const std::string& damaged : std::initializer_list<std::string>{
-             R"({"runs":3,"wal)", "", "null", R"({"runs":"3"})", R"({"consent":null})",
-             R"({"dailyMissionLastReset":"yesterday"})", R"({"consent":{"dataProcessingState":"Maybe"}})",
-             R"({"runs":1e999})", "{\"displayName\":\"\xC3\x28\"}", std::string(100'000, '[')}) {
+    for (const std::string& damaged :
+         std::initializer_list<std::string>{R"({"runs":3,"wal)", "", "null", "[]", "5", R"({"runs":1e999})",
+                                            "{\"displayName\":\"\xC3\x28\"}", std::string(100'000, '[')}) {
         WriteFile(Folder / "profile", damaged);
         const auto service = Service();
         EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Created) << damaged.substr(0, 40);
@@ -72,6 +71,81 @@ TEST_F(ProfileServiceTest, ADamagedProfileIsKeptAsideAndTheGameStartsAfresh) {
         service->Reset();
         EXPECT_FALSE(exists(Folder / "profile.corrupt"));
     }
+}
+
+TEST_F(ProfileServiceTest, ADamagedFieldReadsAsItsDefaultAndTheRestIsKept) {
+    namespace Tag = DataTags::Currencies;
+    const struct {
+        std::string coins, other, warning;
+    } cases[] = {
+        {R"("500")", "", R"(wallet[0].count: "500" is not a whole number, read as 0)"},
+        {"1e300", "", "wallet[0].count: the number is out of range, read as 0"},
+        {"2147483648", "", "wallet[0].count: the number is out of range, read as 0"},
+        {"500.0", "", "wallet[0].count: 500.0 is not a whole number, read as 0"},
+        {"null", "", "wallet[0].count: null is not a whole number, read as 0"},
+        {"60000", R"("currentMainlineMissionSetIndex":-1)",
+         "currentMainlineMissionSetIndex: the number is out of range, read as 0"},
+        {"60000", R"("consent":null)", "consent: expected an object, found null, read as its default"},
+        {"60000", R"("consent":{"dataProcessingState":"Maybe"})",
+         R"(consent.dataProcessingState: "Maybe" is not one of None, Queued, Done, read as "Queued")"},
+        {"60000", R"("dailyMissionLastReset":"yesterday")",
+         R"(dailyMissionLastReset: "yesterday" is not a date and time, read as its default)"},
+        {"60000", R"("timers":{"soon":{"identifier":1}})", R"(timers.soon: "soon" is not a whole number, left out)"},
+        {"60000", R"("riderProfiles":[7])", "riderProfiles[0]: expected an object, found an integer, read as null"},
+    };
+    for (const auto& [coins, other, warning] : cases) {
+        Logged->Lines.clear();
+        const std::string file =
+            fmt::format(R"({{"runs":3,"wallet":[{{"dataTag":{},"count":{}}},{{"dataTag":{},"count":40}}]{}{}}})",
+                        Tag::Coin.Id(), coins, Tag::Key.Id(), other.empty() ? "" : ",", other);
+        const auto service = Service();
+        WriteFile(Folder / "profile", file);
+        EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Loaded) << file;
+        EXPECT_EQ(Player->ProgressionProfile().Runs(), 3) << file;
+        EXPECT_EQ(Player->CurrencyProfile().Keys(), 40) << file;
+        EXPECT_EQ(Player->CurrencyProfile().Coins(), coins == "60000" ? 60000 : 0) << file;
+        EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::AllOf(
+                                       testing::HasSubstr("Stored profile: " + warning),
+                                       testing::HasSubstr("; the file as it was is kept as profile.corrupt"))))
+            << file;
+        EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), file);
+        service->Write();
+        EXPECT_EQ(StoredRuns(), 3) << "played on, and saved over the damaged file";
+        service->Reset();
+    }
+}
+
+TEST_F(ProfileServiceTest, ACurrencyListedTwiceReadsAsTheLargerAmount) {
+    namespace Tag = DataTags::Currencies;
+    Load(*Service(), fmt::format(R"({{"wallet":[{{"dataTag":{0},"count":500}},{{"dataTag":{1},"count":40}},)"
+                                 R"({{"dataTag":{0},"count":700}},{{"dataTag":{1},"count":9}}]}})",
+                                 Tag::Coin.Id(), Tag::Key.Id()));
+    EXPECT_EQ(Player->CurrencyProfile().Coins(), 700);
+    EXPECT_EQ(Player->CurrencyProfile().Keys(), 40);
+    EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::HasSubstr("twice (500 and 700), read as 700"),
+                                                    testing::HasSubstr("twice (40 and 9), read as 40")));
+    EXPECT_EQ(Player->AsProfile().Wallet->size(), 2);
+}
+
+TEST_F(ProfileServiceTest, AnUnreadableProfileIsOneLineThatSaysWhy) {
+    Load(*Service(), R"({"runs":3,"wal)");
+    EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::AllOf(
+                                   testing::HasSubstr("Stored profile could not be read (parse error at line 1"),
+                                   testing::HasSubstr("it is kept as profile.corrupt"))));
+}
+
+TEST_F(ProfileServiceTest, ADamagedFieldOfAProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
+    std::filesystem::create_directory(Folder / "profile.corrupt");
+    const auto service = Service();
+    const std::string file = R"({"runs":3,"xp":"many"})";
+    Load(*service, file);
+    EXPECT_EQ(Player->ProgressionProfile().Runs(), 3);
+    service->Write();
+    EXPECT_EQ(ReadFile(Folder / "profile"), file);
+    std::filesystem::remove(Folder / "profile.corrupt");
+    service->Write();
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), file);
+    EXPECT_EQ(StoredRuns(), 3);
 }
 
 TEST_F(ProfileServiceTest, EveryDamagedProfileIsKeptBesideThoseKeptBefore) {
@@ -136,21 +210,27 @@ TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotC
     }
 }
 
-TEST_F(ProfileServiceTest, AFailingSaveIsLoggedAndToldOnceForEachCause) {
+TEST_F(ProfileServiceTest, AFailingSaveIsLoggedOnceForEachCauseAndToldAgainForEachChangeItLoses) {
     const auto disk = std::make_shared<FlakyStorage>(Folder);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
     disk->Full = true;
-    for (int save = 0; save < 5; ++save) {
+    for (int save = 0; save < 3; ++save) {
         Player->ProgressionProfile().SetRuns(save);
         service->Write();
+        EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a change that is lost, " << save;
     }
     EXPECT_EQ(Logged->Lines.size(), 2) << "the headline and the exception";
-    EXPECT_EQ(service->TakeSaveFailure(), "No space left on device");
-    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt);
+    for (int frame = 0; frame < 150; ++frame) {
+        service->WriteIfDirty();
+        Game.Step();
+    }
+    EXPECT_EQ(disk->Attempts, 5) << "tried again once a second";
+    EXPECT_EQ(service->TakeSaveFailure(), std::nullopt) << "the retries add nothing to tell";
 
     disk->Full = false;
-    service->Write();
-    EXPECT_EQ(StoredRuns(), 4);
+    Game.Step(60);
+    service->WriteIfDirty();
+    EXPECT_EQ(StoredRuns(), 2);
     disk->Full = true;
     service->Write();
     EXPECT_EQ(service->TakeSaveFailure(), "No space left on device") << "a new spell of failures";
@@ -216,11 +296,18 @@ TEST_F(ProfileServiceTest, DamagedSettingsAreReplacedAndMissingKeysReadAsOff) {
         Finish(service->LoadOrInitializeAsync({}));
         return service->PlayerSettings().AsGameSettings();
     };
-    for (const char* damaged : {"{", "null", R"({"music":1})", R"({"qualityRecommendation":"Ultra"})"}) {
+    for (const char* damaged : {"{", "null", "[]"}) {
         load(damaged);
         EXPECT_EQ(ReadFile(Folder / "playerSettings"), defaults) << damaged;
     }
     EXPECT_FALSE(load(R"({"sfx":true})").IsMusicEnabled);
+    // A damaged field reads as a missing one does, and the file is written again as it was read.
+    for (const char* damaged : {R"({"music":1,"sfx":true})", R"({"qualityRecommendation":"Ultra","sfx":true})"}) {
+        EXPECT_TRUE(load(damaged).IsSfxEnabled) << damaged;
+        EXPECT_EQ(ReadFile(Folder / "playerSettings"),
+                  R"({"music":false,"sfx":true,"qualityRecommendation":"NotChecked"})")
+            << damaged;
+    }
 }
 
 TEST_F(ProfileServiceTest, LevelsAreTakenOneAtATime) {

@@ -236,6 +236,57 @@ TEST_F(Trials, ARegularTrialLivesFromItsStartUntilTheClaimDelayAfterItsEnd) {
     EXPECT_FALSE(scheduler->TryGetTrialTimeSpan(TrialTimerId(surf)));
 }
 
+TEST_F(Trials, AStartThatAWrongTimeLeftAheadMovesToNowWithTheProgressAndTicketsKept) {
+    // A wrong server time gave the introduction two days ahead, and the player has played it since.
+    network.Now += TimeSpan::FromDays(2);
+    ASSERT_TRUE(Scheduler().ScheduleTrials());
+    const std::string wrongId = scheduler->IntroductionSchedule().Id;
+    storage.SetTrialDataAndPersist({.Id = wrongId,
+                                    .TypeTag = Intro,
+                                    .Progress = 1234,
+                                    .Tickets = std::vector{2, 1},
+                                    .TicketsUsed = std::vector{1, 2}});
+    network.Now -= TimeSpan::FromDays(2);
+
+    EXPECT_TRUE(Scheduler().ScheduleTrials());
+    const std::string id = "1627064688.10/03/2026 03:45 PM";
+    EXPECT_EQ(StoredIds(), std::vector{id});
+    EXPECT_EQ(storage.GetIntroductionTrialStartDate(), network.Now);
+    const profile::TrialData kept = *storage.TryGetTrialData(id);
+    EXPECT_EQ(kept.Progress, 1234);
+    EXPECT_EQ(kept.Tickets, (std::vector{2, 1}));
+    EXPECT_EQ(kept.TicketsUsed, (std::vector{1, 2}));
+    EXPECT_TRUE(Logged("it starts at 03/10/2026 15:45:00, with its progress and tickets kept"));
+    EXPECT_FALSE(timers->TryGetTimerFor(TrialTimerId(wrongId)));
+    // Seven days to play and a day to claim, from now.
+    EXPECT_EQ(scheduler->TryGetTrialTimeSpan(TrialTimerId(id)), std::optional(TimeSpan::FromDays(7)));
+
+    network.Now += TimeSpan::FromDays(5);
+    EXPECT_FALSE(Scheduler().ScheduleTrials()) << "nothing more moves, and the schedule still runs";
+    EXPECT_EQ(storage.TryGetTrialData(id)->Progress, 1234);
+}
+
+TEST_F(Trials, ATimerPutRightFromAWrongStartEndsWithItsScheduleNotBefore) {
+    storage.SetIntroductionTrialStartDate(DateTime(2020, 1, 1, 0, 0, 0));
+    collection.Schedules = std::vector<gamedata::TrialSchedule>{{Surf, "01-03-2026 00:00:00"s, "20.00:00:00"s}};
+    const std::string surf = std::to_string(Surf.Id()) + ".01-03-2026 00:00:00";
+    // Given at a server time three days ahead, its timer's start was later moved to the right time, cooldown kept.
+    network.Now += TimeSpan::FromDays(3);
+    ASSERT_TRUE(Scheduler().ScheduleTrials());
+    network.Now -= TimeSpan::FromDays(3);
+    const DateTime end(2026, 3, 21, 0, 0, 0); // the claim period aside
+    EXPECT_EQ(scheduler->TryGetTrialTimeSpan(TrialTimerId(surf)), std::optional(end - network.Now.AddDays(3)))
+        << "the timer service moves the start to now, and the end three days sooner";
+    storage.SetTrialDataAndPersist({.Id = surf, .TypeTag = Surf, .Progress = 900});
+
+    EXPECT_FALSE(Scheduler().ScheduleTrials());
+    EXPECT_TRUE(Logged("it ends with its schedule at"));
+    EXPECT_EQ(scheduler->TryGetTrialTimeSpan(TrialTimerId(surf)), std::optional(end - network.Now));
+    network.Now = DateTime(2026, 3, 19, 12, 0, 0, DateTimeKind::Utc);
+    EXPECT_FALSE(Scheduler().ScheduleTrials()) << "past the end of the moved timer";
+    EXPECT_EQ(storage.TryGetTrialData(surf)->Progress, 900);
+}
+
 TEST_F(Trials, ATrialWhoseRidersOutnumberTheTicketDefaultsIsLeftOutAndTheRestPlay) {
     collection.Trials[1].Riders.push_back(DataTag(999)); // the server's document names a fourth rider
     collection.Schedules = std::vector<gamedata::TrialSchedule>{{Stomp, "01-03-2026 00:00:00"s, "30.00:00:00"s},

@@ -165,7 +165,9 @@ Task<AuthStoredIdentity> HttpBackend::Disconnect(AuthIdentityToken identityToken
 }
 
 HttpRequest HttpBackend::Post(const std::string& path) const {
-    return {"POST", net::RelativeFromPath(_baseURI, Format("/{0}/auth/{1}", _version, path))};
+    // A user with its links and two tokens, each text of them at most MaxTextBytes.
+    constexpr HttpLimits StateLimits{.Bytes = 64 << 10};
+    return {"POST", net::RelativeFromPath(_baseURI, Format("/{0}/auth/{1}", _version, path)), StateLimits};
 }
 
 AuthStoredIdentity HttpBackend::ReadState(const HttpRequest& request, const HttpResponse& response,
@@ -178,6 +180,7 @@ AuthStoredIdentity HttpBackend::ReadState(const HttpRequest& request, const Http
     const auto state = net::ReadJson<std::optional<StateResponse>>(response, AuthJson());
     RefuseLongTexts(request, state);
     AuthStoredIdentity identity{MakeUser(state)};
+    identity.Backend = Origin();
     if (refreshToken == RefreshToken::Expected) {
         identity.RefreshToken = {state->RefreshToken};
         if (!identity.RefreshToken.IsValid()) {

@@ -10,6 +10,9 @@ class IAuthBackend {
 public:
     virtual ~IAuthBackend() = default;
 
+    /// What the identities that this backend issues name as their backend; empty for none.
+    [[nodiscard]] virtual std::string Origin() const = 0;
+
     virtual Task<AuthStoredIdentity> Register(CancellationToken ct) = 0;
     virtual Task<AuthStoredIdentity> Refresh(AuthRefreshToken refreshToken, CancellationToken ct) = 0;
     virtual Task<AuthStoredIdentity> Login(AuthProviderCredentials credentials, CancellationToken ct) = 0;
@@ -31,6 +34,8 @@ public:
           _baseURI(std::move(baseURI)),
           _version(std::move(version)) {}
 
+    /// "https://meta.kestrel.invalid/"
+    [[nodiscard]] std::string Origin() const override { return _baseURI.Resolve("/").ToString(); }
     Task<AuthStoredIdentity> Register(CancellationToken ct) override;
     Task<AuthStoredIdentity> Refresh(AuthRefreshToken refreshToken, CancellationToken ct) override;
     Task<AuthStoredIdentity> Login(AuthProviderCredentials credentials, CancellationToken ct) override;
@@ -55,6 +60,7 @@ private:
 /// Throws NotSupportedException at every call.
 class NullBackend : public IAuthBackend {
 public:
+    [[nodiscard]] std::string Origin() const override { return {}; }
     Task<AuthStoredIdentity> Register(CancellationToken) override { Refuse("Register"); }
     Task<AuthStoredIdentity> Refresh(AuthRefreshToken, CancellationToken) override { Refuse("Refresh"); }
     Task<AuthStoredIdentity> Login(AuthProviderCredentials, CancellationToken) override { Refuse("Login"); }

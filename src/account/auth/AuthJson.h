@@ -22,6 +22,21 @@ struct AuthJson {
             throw ParseException(error.what(), std::current_exception());
         }
     }
+
+    /// As Deserialize, for the stored identity: a field that cannot be read reads as its default, with a line in
+    /// `mended`.
+    template <class T>
+    [[nodiscard]] static T DeserializeStored(std::string_view text, std::vector<std::string>& mended) {
+        try {
+            T value{};
+            mended = ReadStoredJson(Json::Parse(text), value, {}, "Stored identity");
+            return value;
+        } catch (const JsonNullRecordException&) {
+            throw;
+        } catch (const JsonException& error) {
+            throw ParseException(error.what(), std::current_exception());
+        }
+    }
 };
 
 } // namespace kestrel::account

@@ -112,6 +112,9 @@ struct AuthStoredIdentity {
     AuthUser User;
     AuthRefreshToken RefreshToken;
     AuthIdentityToken IdentityToken;
+    /// Scheme, host and port of the backend that issued the tokens, the only one that may see them. Empty in a file
+    /// from before identities named it.
+    std::string Backend;
 
     [[nodiscard]] static AuthStoredIdentity Invalid() { return {}; }
     [[nodiscard]] bool IsValid() const { return User.IsValid() && RefreshToken.IsValid(); }
@@ -122,6 +125,7 @@ struct AuthStoredIdentity {
         field("user", User);
         field("refreshToken", RefreshToken);
         field("identityToken", IdentityToken);
+        field("backend", Backend);
     }
 };
 

@@ -15,8 +15,13 @@ constexpr const char* IdentityKey = "identity";
 
 Task<AuthStoredIdentity> AuthPersistentStorage::FetchIdentity(CancellationToken ct) {
     try {
-        co_return AuthJson::Deserialize<AuthStoredIdentity>(
-            Convert::ToBytes(co_await _storage->ReadStream(IdentityKey, ct)));
+        std::vector<std::string> mended;
+        AuthStoredIdentity identity = AuthJson::DeserializeStored<AuthStoredIdentity>(
+            Convert::ToBytes(co_await _storage->ReadStream(IdentityKey, ct)), mended);
+        for (const std::string& line : mended) {
+            _logger.Warning(line);
+        }
+        co_return identity;
     } catch (const FileNotFoundException&) {
         // A first launch.
     } catch (const ParseException& error) {

@@ -30,18 +30,27 @@ void WarnWithError(const Log& log, std::string_view message, const std::exceptio
 
 DefaultAuthService::DefaultAuthService(Log log, std::shared_ptr<IAuthClock> clock,
                                        std::shared_ptr<IAuthStorage> storage, std::shared_ptr<IAuthBackend> backend,
-                                       TimeSpan identityTTLMargin)
+                                       TimeSpan identityTTLMargin, std::string formerBackend)
     : _log(std::move(log)),
       _clock(std::move(clock)),
       _backend(std::move(backend)),
       _storage(std::move(storage)),
-      _identityTTLMargin(identityTTLMargin > TimeSpan::Zero() ? identityTTLMargin : DefaultMargin) {}
+      _identityTTLMargin(identityTTLMargin > TimeSpan::Zero() ? identityTTLMargin : DefaultMargin),
+      _formerBackend(formerBackend.empty() ? _backend->Origin() : std::move(formerBackend)) {}
 
 Task<> DefaultAuthService::Load(CancellationToken ct) {
     RequireNoIdentity("Identity is already loaded");
     AuthStoredIdentity stored = co_await _storage->FetchIdentity(ct);
     if (!stored.RefreshToken.IsValid() && !stored.User.IsValid()) {
         throw IdentityNotAvailableException("Failed to load stored identity, please register");
+    }
+    // Its tokens prove the player to the backend that issued them, and to no other: the one of this start gets a new
+    // registration instead, which then replaces the file.
+    if (const std::string issuer = stored.Backend.empty() ? _formerBackend : stored.Backend;
+        issuer != _backend->Origin()) {
+        _log.WarningFormat("The stored login was issued by {0}, not by this start's backend {1}: signing up there anew",
+                           issuer, _backend->Origin());
+        throw IdentityNotAvailableException("The stored identity is of another backend, please register");
     }
     _state = AuthState::Loaded;
     _identity = std::move(stored);
@@ -217,7 +226,8 @@ std::shared_ptr<DefaultAuthService> DefaultAuthServiceBuilder::Build() const {
             "Invalid RefreshIdentityMargin in DefaultAuthServiceBuilder, please specificy a non zero "
             "or negative value");
     }
-    return std::make_shared<DefaultAuthService>(Logger, clock, storage, backend, RefreshIdentityMargin);
+    return std::make_shared<DefaultAuthService>(Logger, clock, storage, backend, RefreshIdentityMargin,
+                                                FormerBackend ? FormerBackend->Resolve("/").ToString() : "");
 }
 
 } // namespace kestrel::account

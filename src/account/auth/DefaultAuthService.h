@@ -11,9 +11,11 @@ class DefaultAuthService : public IAuthService, public std::enable_shared_from_t
 public:
     static constexpr TimeSpan DefaultMargin = TimeSpan::FromSeconds(10);
 
-    /// `identityTTLMargin` is how long after its expiry a token is still handed out.
+    /// `identityTTLMargin` is how long after its expiry a token is still handed out. `formerBackend` issued a stored
+    /// identity that names no backend; empty means this backend.
     DefaultAuthService(Log log, std::shared_ptr<IAuthClock> clock, std::shared_ptr<IAuthStorage> storage,
-                       std::shared_ptr<IAuthBackend> backend, TimeSpan identityTTLMargin);
+                       std::shared_ptr<IAuthBackend> backend, TimeSpan identityTTLMargin,
+                       std::string formerBackend = {});
 
     [[nodiscard]] AuthState State() const override { return _state; }
     [[nodiscard]] AuthUser User() const override { return _identity.User; }
@@ -41,6 +43,7 @@ private:
     std::shared_ptr<IAuthBackend> _backend;
     std::shared_ptr<IAuthStorage> _storage;
     TimeSpan _identityTTLMargin;
+    std::string _formerBackend;
     AuthState _state = AuthState::None;
     AuthStoredIdentity _identity;
 };
@@ -68,6 +71,9 @@ public:
 
     Log Logger;
     TimeSpan RefreshIdentityMargin = DefaultAuthService::DefaultMargin;
+    /// The backend of stored identities that name none: the settings' own, which issued them all. Empty means the
+    /// backend of WithHttpBackend.
+    std::optional<Uri> FormerBackend;
     bool WithStorageCacheEnabled = true;
     std::optional<PersistentStorageBuilder> StorageBuilderForMigration;
 

@@ -7,6 +7,9 @@
 namespace kestrel::account {
 namespace {
 
+/// The player's profile as the cloud keeps it, with room to spare.
+constexpr HttpLimits AnswerLimits{.Bytes = 4 << 20};
+
 std::optional<std::string> BodyOf(HttpResponse response) {
     if (!response.IsSuccess()) {
         throw HttpRequestException(Format("Response status code does not indicate success: {0} ({1}).", response.Status,
@@ -43,14 +46,14 @@ AuthorizedClient::AuthorizedClient(std::shared_ptr<net::IHttpRequester> requeste
 }
 
 Task<std::optional<std::string>> AuthorizedClient::Get(std::string relativeUri, CancellationToken ct) {
-    HttpResponse response = co_await Send({"GET", AbsoluteUri(relativeUri)}, ct);
+    HttpResponse response = co_await Send({"GET", AbsoluteUri(relativeUri), AnswerLimits}, ct);
     ct.ThrowIfCancellationRequested();
     co_return response.Status == 404 ? std::nullopt : BodyOf(std::move(response));
 }
 
 Task<std::optional<std::string>> AuthorizedClient::PostJson(std::string json, std::string relativeUri,
                                                             CancellationToken ct) {
-    HttpRequest request("POST", AbsoluteUri(relativeUri));
+    HttpRequest request("POST", AbsoluteUri(relativeUri), AnswerLimits);
     request.Headers.Set("Content-Type", "application/json; charset=utf-8");
     request.Body = std::move(json);
     co_return BodyOf(co_await Send(std::move(request), ct));

@@ -1,6 +1,7 @@
 #include "account/cloudsave/CloudsaveService.h"
 
 #include "core/json/KestrelJson.h"
+#include "core/logging/Logs.h"
 #include "engine/base/Format.h"
 
 namespace kestrel::account {
@@ -41,6 +42,16 @@ std::string NotEmpty(std::string text) {
     return text;
 }
 
+/// The backend keeps the profile as the device wrote it, so it is read as the device reads its own file.
+profile::Profile ReadCopy(std::string_view json) {
+    std::vector<std::string> mended;
+    profile::Profile copy = profile::Profile::FromStoredText(json, mended, "Cloud-save profile");
+    for (const std::string& line : mended) {
+        Logs::Profile().Warning(line);
+    }
+    return copy;
+}
+
 template <class Read>
 auto ReadInput(Read read) {
     try {
@@ -67,7 +78,7 @@ ProfileResponse ProfileResolver::Deserialize(std::string_view payload) const {
         throw UnsupportedProfileVersion(raw.InnerJson, *raw.Version);
     }
     return {migration != Migrations.end() ? migration->second(raw.InnerJson)
-                                          : ReadInput([&] { return profile::Profile::FromText(raw.InnerJson); }),
+                                          : ReadInput([&] { return ReadCopy(raw.InnerJson); }),
             NotEmpty(raw.InnerJson), NotEmpty(raw.Hash), raw.LastUpdated, raw.Version};
 }
 

@@ -12,6 +12,9 @@ using profile::DataProcessingJobState;
 
 namespace {
 
+/// The answer is the state of one job.
+constexpr HttpLimits StateLimits{.Bytes = 64 << 10};
+
 enum class DataProcessingJobKind { Assemble, Delete };
 BOOST_DESCRIBE_ENUM(DataProcessingJobKind, Assemble, Delete)
 
@@ -64,7 +67,7 @@ Task<bool> DataDeletionService::RequestDeletion(CancellationToken ct) {
     if (!_networkService.IsOnline()) {
         co_return false;
     }
-    HttpRequest request("POST", net::RelativeFromPath(_endpoint, "v1.0/gdpr/delete"));
+    HttpRequest request("POST", net::RelativeFromPath(_endpoint, "v1.0/gdpr/delete"), StateLimits);
     net::Bearer(request, co_await _auth.GetTokenString(ct));
     const AuthUser user = _auth.GetUser().User;
     net::WriteJson(request, KestrelHttpJsonSerializer::Instance,
@@ -81,7 +84,7 @@ Task<DataProcessingJobState> DataDeletionService::GetStatus(CancellationToken ct
     if (!_networkService.IsOnline()) {
         co_return DataProcessingJobState::None;
     }
-    HttpRequest request("GET", net::RelativeFromPath(_endpoint, "v1.0/gdpr/status"));
+    HttpRequest request("GET", net::RelativeFromPath(_endpoint, "v1.0/gdpr/status"), StateLimits);
     net::Bearer(request, co_await _auth.GetTokenString(ct));
     const auto state = co_await Send(std::move(request), ct);
     if (!state) {

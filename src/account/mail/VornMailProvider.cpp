@@ -80,7 +80,9 @@ Task<> VornMailProvider::Read(std::shared_ptr<IMail> mail) {
 }
 
 Task<std::string> VornMailProvider::Post(std::string path, std::string body) {
-    HttpRequest message("POST", Uri(Format("{0}/{1}/{2}", _url, _apiVersion, path)));
+    // The player's whole mailbox, each mail with its texts and attachments.
+    constexpr HttpLimits MailLimits{.Bytes = 1 << 20};
+    HttpRequest message("POST", Uri(Format("{0}/{1}/{2}", _url, _apiVersion, path)), MailLimits);
     message.Headers.Set("Content-Type", "application/json; charset=utf-8");
     message.Body = std::move(body);
 

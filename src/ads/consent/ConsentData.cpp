@@ -19,12 +19,13 @@ std::string ConsentData::ToString() const {
     return KestrelJson::Serialize(*this);
 }
 
-std::optional<ConsentData> ConsentData::FromStream(const ByteStream& stream) {
-    return KestrelJson::Deserialize<std::optional<ConsentData>>(stream);
+std::optional<ConsentData> ConsentData::FromStream(const ByteStream& stream, std::vector<std::string>& mended) {
+    return KestrelJson::DeserializeStored<std::optional<ConsentData>>(Convert::ToBytes(stream), "Stored consent",
+                                                                      mended);
 }
 
 Task<std::optional<ConsentData>> LocalStorageResolver::Resolve(CancellationToken token) {
-    co_return ConsentData::FromStream(co_await _storage->ReadStream(_storageID, token));
+    co_return ConsentData::FromStream(co_await _storage->ReadStream(_storageID, token), _mended);
 }
 
 void LocalStorageResolver::Store(const ConsentData& data) {

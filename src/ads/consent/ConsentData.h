@@ -29,8 +29,9 @@ struct ConsentData {
 
     /// The record's JSON.
     [[nodiscard]] std::string ToString() const;
-    /// None for a document that is null.
-    [[nodiscard]] static std::optional<ConsentData> FromStream(const ByteStream& stream);
+    /// None for a document that is null. A field that cannot be read counts as not asked, with a line in `mended`.
+    [[nodiscard]] static std::optional<ConsentData> FromStream(const ByteStream& stream,
+                                                               std::vector<std::string>& mended);
 
     bool operator==(const ConsentData& other) const { return age == other.age && gdprConsent == other.gdprConsent; }
 };
@@ -43,6 +44,8 @@ public:
     /// Whether a record found here is to be copied into the local store.
     [[nodiscard]] virtual bool ShouldMigrate() const = 0;
     virtual Task<std::optional<ConsentData>> Resolve(CancellationToken token) = 0;
+    /// One line for each field of the last record found that could not be read, and so counts as not asked.
+    [[nodiscard]] virtual std::vector<std::string> TakeMended() { return {}; }
 };
 
 class LocalStorageResolver final : public IResolver {
@@ -54,11 +57,13 @@ public:
 
     bool ShouldMigrate() const override { return false; }
     Task<std::optional<ConsentData>> Resolve(CancellationToken token) override;
+    std::vector<std::string> TakeMended() override { return std::exchange(_mended, {}); }
     void Store(const ConsentData& data);
 
 private:
     std::shared_ptr<IStorage> _storage;
     std::string _storageID;
+    std::vector<std::string> _mended;
 };
 
 } // namespace kestrel::ads

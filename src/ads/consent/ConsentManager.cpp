@@ -51,13 +51,24 @@ Task<std::optional<ConsentData>> ConsentManager::GetData(CancellationToken token
         std::optional<ConsentData> data;
         try {
             data = co_await resolver->Resolve(token);
+            // Each search reads the file again, and a damaged field is told of once.
+            if (std::vector<std::string> mended = resolver->TakeMended(); mended != _mendedToldOf) {
+                for (const std::string& line : mended) {
+                    _logger.Warning(line);
+                }
+                _mendedToldOf = std::move(mended);
+            }
             if (data && resolver->ShouldMigrate()) {
                 Store(*data);
             }
         } catch (const std::exception& error) {
             const IResolver& failed = *resolver;
             // No record at all is how every first start begins; one that cannot be read means asking again.
-            if (dynamic_cast<const FileNotFoundException*>(&error)) {
+            if (dynamic_cast<const NotAFileException*>(&error) && _unreadable.IsNew(error)) {
+                // As good as none, but a player who answers at every start should find the cause in the log.
+                _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",
+                                      TypeName(typeid(failed)), error);
+            } else if (dynamic_cast<const FileNotFoundException*>(&error)) {
                 _logger.InfoFormat("Resolver {0} failed with error: {1}", TypeName(typeid(failed)), error);
             } else if (_unreadable.IsNew(error)) {
                 _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",

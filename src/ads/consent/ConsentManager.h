@@ -63,6 +63,7 @@ private:
     ConsentData _data;
     bool _unsaved = false;       ///< The last save failed, so the file is older than the record.
     RepeatedFailure _unreadable; ///< Each search reads the file again, and a damaged one is told of once.
+    std::vector<std::string> _mendedToldOf;
     Stopwatch _ATTUserInputTimer;
 };
 

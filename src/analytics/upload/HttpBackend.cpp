@@ -42,7 +42,9 @@ Task<ProcessAnalyticsEventsResponse> HttpBackend::PostDataWithRetry(DecoratedChu
 }
 
 Task<ProcessAnalyticsEventsResponse> HttpBackend::PostData(DecoratedChunk chunk, CancellationToken token) {
-    HttpRequest request("POST", Uri(_url));
+    // The answer says only whether the events were taken.
+    constexpr HttpLimits AnswerLimits{.Bytes = 64 << 10};
+    HttpRequest request("POST", Uri(_url), AnswerLimits);
     request.Headers.Set("Content-Type", "application/json");
     request.Body = chunk.Data;
     if (_useCompression) {

@@ -32,6 +32,17 @@ public:
         return Deserialize<T>(Convert::ToBytes(stream));
     }
 
+    /// A file that the game keeps for itself, which `source` names ("Stored profile"): a member that cannot be read
+    /// reads as its default, and `mended` gets one line for each. Throws as Deserialize does only when the document as
+    /// a whole cannot be read.
+    template <class T>
+    [[nodiscard]] static T DeserializeStored(std::string_view text, std::string source,
+                                             std::vector<std::string>& mended) {
+        T value{};
+        Parse(text, [&](const Json& json) { mended = ReadStoredJson(json, value, Resolver, std::move(source)); });
+        return value;
+    }
+
     /// UTF-8, which serves as text and as bytes.
     template <class T>
     [[nodiscard]] static std::string Serialize(const T& value) {

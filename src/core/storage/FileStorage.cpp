@@ -145,6 +145,9 @@ ByteStream FileStorage::ReadStream(const std::string& key) {
     if (type == fs::file_type::none) {
         Fail("open", path, error);
     }
+    if (type == fs::file_type::directory) {
+        throw NotAFileException("A folder stands where the file should be: " + path);
+    }
     if (type != fs::file_type::regular) {
         throw FileNotFoundException("File not found: " + path);
     }

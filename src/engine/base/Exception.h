@@ -36,6 +36,8 @@ KESTREL_EXCEPTION(KeyNotFoundException, Exception);
 KESTREL_EXCEPTION(FormatException, Exception);
 KESTREL_EXCEPTION(IOException, Exception);
 KESTREL_EXCEPTION(FileNotFoundException, IOException);
+/// Something else than a file, a folder say, stands where a file is read: missing to most readers, but worth a word.
+KESTREL_EXCEPTION(NotAFileException, FileNotFoundException);
 KESTREL_EXCEPTION(DirectoryNotFoundException, IOException);
 /// An empty handle, or one whose target has been destroyed, was used.
 KESTREL_EXCEPTION(DeadReferenceException, Exception);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -24,6 +26,17 @@ struct HostOptions {
 
 /// Parses the command line. Gives the exit code when the program is to end: after --help, or a one-line complaint.
 [[nodiscard]] std::optional<int> ParseCommandLine(CLI::App& command, int argc, char** argv);
+
+/// What the command line's paths are checked for as they are parsed, so that one that cannot serve is refused before
+/// anything starts, not found out at the end. Each gives its complaint, or an empty text for a path that serves.
+namespace PathChecks {
+/// A folder that the game keeps its data in: named, and a folder already or one that can be made and written.
+[[nodiscard]] std::string DataFolder(const std::filesystem::path& path);
+/// A folder that holds a cooked package.
+[[nodiscard]] std::string Package(const std::filesystem::path& path);
+/// A file that the program writes `what` to, in a folder that exists and may be written.
+[[nodiscard]] std::string FileToWrite(const std::filesystem::path& path, std::string_view what);
+} // namespace PathChecks
 
 /// One game's place on this machine: its runtime, its package, and its data folder, which no other game may share.
 class Host {

@@ -1,17 +1,24 @@
 #include "engine/base/Strings.h"
 #include "engine/host/Host.h"
+#include "engine/http/ServicesAddress.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kestrel::engine {
 
 void HostOptions::Declare(CLI::App& command) {
     command.set_version_flag("--version", "Kestrel " + Application().Version);
     command.add_option("--data-dir", DataFolder, "Where progress is kept (default: $XDG_DATA_HOME/kestrel)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check([](const std::string& text) { return PathChecks::DataFolder(text); });
     command.add_option("--package", PackageFolder, "The cooked content (default: beside the program)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check([](const std::string& text) { return PathChecks::Package(text); });
     const auto readSize = [this](const std::string& text) {
         constexpr int Smallest = 64;
         constexpr int Largest = 8192;
@@ -24,7 +31,73 @@ void HostOptions::Declare(CLI::App& command) {
     command.add_option_function<std::string>("--size", readSize, "The picture in pixels (default: 540x960)")
         ->type_name("WxH");
     command.add_option("--services", Services, "Who answers for the online services (default: builtin)")
-        ->type_name("builtin|builtin-without-date|none|URL");
+        ->type_name("builtin|builtin-without-date|none|URL")
+        ->check([](const std::string& text) -> std::string {
+            if (text == "builtin" || text == "builtin-without-date" || text == "none") {
+                return {};
+            }
+            const std::variant<Uri, std::string> server = ParseServicesAddress(text);
+            const auto* fault = std::get_if<std::string>(&server);
+            return fault ? "takes builtin, builtin-without-date, none or the address of a server: " + *fault
+                         : std::string();
+        });
+}
+
+namespace {
+
+/// The nearest of the path and its parents that exists.
+std::filesystem::path NearestExisting(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::path existing = std::filesystem::absolute(path, ignored);
+    while (existing.has_relative_path() && !std::filesystem::exists(existing, ignored)) {
+        existing = existing.parent_path();
+    }
+    return existing;
+}
+
+} // namespace
+
+std::string PathChecks::DataFolder(const std::filesystem::path& path) {
+    if (path.empty()) {
+        return "expected a folder, not an empty text";
+    }
+    std::error_code ignored;
+    const std::filesystem::path existing = NearestExisting(path);
+    if (!std::filesystem::is_directory(existing, ignored)) {
+        return fmt::format("cannot write to the data folder {}: {} is not a folder", path.string(), existing.string());
+    }
+    if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+        return fmt::format("cannot write to the data folder {}: {}", path.string(), std::strerror(errno));
+    }
+    return {};
+}
+
+std::string PathChecks::Package(const std::filesystem::path& path) {
+    if (path.empty()) {
+        return "expected a folder, not an empty text";
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(path / "content", ignored)) {
+        return fmt::format("there is no package in {}", path.string());
+    }
+    return {};
+}
+
+std::string PathChecks::FileToWrite(const std::filesystem::path& path, std::string_view what) {
+    if (path.empty()) {
+        return "expected a file, not an empty text";
+    }
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ignored).parent_path();
+    int fault = 0;
+    if (std::filesystem::is_directory(path, ignored)) {
+        fault = EISDIR;
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0 ||
+               (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0)) {
+        fault = errno;
+    }
+    return fault == 0 ? std::string()
+                      : fmt::format("cannot write the {} to {}: {}", what, path.string(), std::strerror(fault));
 }
 
 std::optional<int> ParseCommandLine(CLI::App& command, int argc, char** argv) {

@@ -1,5 +1,7 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/http/ServicesAddress.h"
+
 #include "engine/http/HttpTransfers.h"
 
 namespace kestrel::engine {
@@ -26,8 +28,9 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;
 
 void HttpClient::RedirectServices(const Uri& server) {
-    if (server.Scheme() != "https" && !(server.Scheme() == "http" && server.IsLoopback())) {
-        throw ArgumentException("The services' address must be https, or http on loopback.");
+    const std::variant<Uri, std::string> checked = ParseServicesAddress(server.ToString());
+    if (const auto* fault = std::get_if<std::string>(&checked)) {
+        throw ArgumentException(*fault);
     }
     _services = server;
 }

@@ -12,6 +12,7 @@ public:
     virtual ~IHttpClient() = default;
 
     /// Ends when the whole body has arrived, whatever the status; else with HttpTransportException, or as cancelled.
+    /// An answer larger than the request's limit, or not whole by its deadline, fails as soon as it passes it.
     virtual Task<HttpResponse> Send(HttpRequest request, CancellationToken token) = 0;
 };
 

@@ -28,9 +28,21 @@ private:
     std::vector<Line> _lines;
 };
 
+/// What one request may take before it is refused: the bytes of its answer's body, and the time from its start to its
+/// whole answer, redirects and all. The caller sets them for what the request fetches; the defaults hold for the rest.
+struct HttpLimits {
+    static constexpr std::int64_t DefaultBytes = std::int64_t{1} << 20;
+    static constexpr TimeSpan DefaultDeadline = TimeSpan::FromSeconds(30);
+
+    std::int64_t Bytes = DefaultBytes;
+    TimeSpan Deadline = DefaultDeadline;
+};
+
 struct HttpRequest {
     HttpRequest() = default;
     HttpRequest(std::string method, Uri address) : Method(std::move(method)), Address(std::move(address)) {}
+    HttpRequest(std::string method, Uri address, HttpLimits limits)
+        : Method(std::move(method)), Address(std::move(address)), Limits(limits) {}
 
     /// The address as log lines and messages may show it.
     [[nodiscard]] std::string Display() const { return MaskedAddress.empty() ? Address.ToString() : MaskedAddress; }
@@ -40,6 +52,7 @@ struct HttpRequest {
     std::string MaskedAddress; ///< Set it when the address holds a secret.
     HttpHeaders Headers;
     std::optional<std::string> Body; ///< Any bytes; say what they are with a Content-Type header.
+    HttpLimits Limits;
     std::shared_ptr<std::atomic<std::int64_t>> BytesReceived; ///< When given, counts the response body as it arrives.
 };
 
@@ -63,7 +76,8 @@ enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolut
 
 [[nodiscard]] std::string_view HttpFailureName(HttpFailure failure);
 
-/// No complete response arrived. The message never holds the path of the address.
+/// No complete response arrived, or one was refused: larger than its limit, later than its deadline (Timeout), or
+/// redirected to another host (ConnectFailure). The message never holds the path of the address.
 class HttpTransportException : public Exception {
 public:
     HttpTransportException(HttpFailure failure, const std::string& message) : Exception(message), _failure(failure) {}

@@ -1,6 +1,5 @@
 #include "engine/http/HttpTransfers.h"
 
-#include "engine/base/EngineLog.h"
 #include "engine/base/Format.h"
 #include "engine/base/Strings.h"
 #include "engine/http/CurlLibrary.h"
@@ -79,6 +78,7 @@ public:
         Curl().EasySetOpt(_easy, CURLOPT_WRITEDATA, this);
         Curl().EasySetOpt(_easy, CURLOPT_HEADERFUNCTION, &Transfer::Receive<&Transfer::OnHeader>);
         Curl().EasySetOpt(_easy, CURLOPT_HEADERDATA, this);
+        SetLimits();
         if (Curl().MultiAddHandle(multi, _easy) == CURLM_OK) {
             _multi = multi;
         } else {
@@ -87,9 +87,19 @@ public:
     }
 
     void End(CURLcode code) {
-        if (_refusedRedirect) {
-            _outcome.TrySetResult(
-                HttpOutcome{{}, HttpFailure::ConnectFailure, "A redirect to another host was refused"});
+        if (_refusal) {
+            _outcome.TrySetResult(HttpOutcome{{}, _refusal->first, _refusal->second});
+            return;
+        }
+        if (code == CURLE_FILESIZE_EXCEEDED) {
+            _outcome.TrySetResult(HttpOutcome{{}, HttpFailure::Other, TooLargeText()});
+            return;
+        }
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            _outcome.TrySetResult(HttpOutcome{
+                {},
+                HttpFailure::Timeout,
+                Format("No whole answer within the deadline of {0} s", _request.Limits.Deadline.TotalSeconds())});
             return;
         }
         if (code != CURLE_OK) {
@@ -115,6 +125,22 @@ private:
         Curl().EasySetOpt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
         Curl().EasySetOpt(_easy, CURLOPT_REDIR_PROTOCOLS_STR,
                           _request.Address.Scheme() == "https" ? "https" : "http,https");
+    }
+
+    /// The library refuses at once an answer whose announced length passes the limit; OnBody counts the rest.
+    void SetLimits() {
+        const HttpLimits& limits = _request.Limits;
+        // For the library 0 means no limit at all.
+        const auto milliseconds = static_cast<long>(std::clamp(limits.Deadline.TotalMilliseconds(), 1.0, 1e9));
+        Curl().EasySetOpt(_easy, CURLOPT_TIMEOUT_MS, milliseconds);
+        if (limits.Bytes > 0) {
+            Curl().EasySetOpt(_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.Bytes));
+        }
+    }
+
+    [[nodiscard]] std::string TooLargeText() const {
+        return Format("The answer is larger than the limit of {0} bytes",
+                      std::max<std::int64_t>(_request.Limits.Bytes, 0));
     }
 
     void SetMethodAndBody() {
@@ -154,6 +180,10 @@ private:
     }
 
     void OnBody(std::string_view bytes) {
+        // Refused before it is held: an answer without a length, or longer than it announced, stops here.
+        if (std::ssize(_response.Body) + std::ssize(bytes) > _request.Limits.Bytes) {
+            Refuse(HttpFailure::Other, TooLargeText());
+        }
         _response.Body += bytes;
         if (_request.BytesReceived) {
             *_request.BytesReceived = static_cast<std::int64_t>(_response.Body.size());
@@ -191,17 +221,23 @@ private:
         if (target && Origin(*target) == origin) {
             return;
         }
-        _refusedRedirect = true;
-        EngineLog::Warning("http", Format("Refused to follow a redirect from {0} to {1}", origin.ToString(),
-                                          target ? Origin(*target).ToString() : std::string("an unreadable address")));
-        throw HttpTransportException(HttpFailure::ConnectFailure, "A redirect to another host was refused");
+        // Whoever reports the failed request says this in its one line.
+        Refuse(HttpFailure::ConnectFailure,
+               Format("Refused to follow a redirect from {0} to {1}", origin.ToString(),
+                      target ? Origin(*target).ToString() : std::string("an unreadable address")));
+    }
+
+    /// Throws, which ends the transfer; End reports the refusal in place of the library's own failure.
+    [[noreturn]] void Refuse(HttpFailure failure, std::string text) {
+        _refusal.emplace(failure, text);
+        throw HttpTransportException(failure, text);
     }
 
     HttpRequest _request;
     TaskCompletionSource<HttpOutcome> _outcome;
     HttpResponse _response;
     bool _redirecting = false; ///< The response being read has a 3xx status.
-    bool _refusedRedirect = false;
+    std::optional<std::pair<HttpFailure, std::string>> _refusal;
     CURLM* _multi = nullptr;
     CURL* _easy = nullptr;
     curl_slist* _headers = nullptr;

@@ -170,6 +170,25 @@ std::string Uri::Host() const {
     return host.substr(0, host.starts_with('[') ? host.find(']') + 1 : host.find(':'));
 }
 
+std::optional<int> Uri::Port() const {
+    if (!_authority) {
+        return std::nullopt;
+    }
+    const std::string_view authority = *_authority;
+    // What follows the host is nothing, or a colon and digits (Normalize makes sure of that).
+    const std::size_t colon = HostStart(authority) + Host().size();
+    const std::string_view digits = colon < authority.size() ? authority.substr(colon + 1) : std::string_view();
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    constexpr int Largest = 99'999'999;
+    std::int64_t port = 0;
+    for (const char digit : digits) {
+        port = std::min<std::int64_t>(port * 10 + (digit - '0'), Largest);
+    }
+    return static_cast<int>(port);
+}
+
 std::string Uri::PathAndQuery() const {
     return _query ? _path + "?" + *_query : _path;
 }

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] const std::string& Scheme() const { return _scheme; }
     /// Without user or port; an IPv6 address keeps its brackets.
     [[nodiscard]] std::string Host() const;
+    /// The port that the address names, if it names one: its digits as written, however many, up to 99999999.
+    [[nodiscard]] std::optional<int> Port() const;
     [[nodiscard]] const std::string& Path() const { return _path; }
     [[nodiscard]] std::string PathAndQuery() const;
     [[nodiscard]] bool IsLoopback() const;

@@ -65,6 +65,8 @@ public:
     [[nodiscard]] bool IsNull() const { return Is<std::monostate>(); }
     [[nodiscard]] bool IsBool() const { return Is<bool>(); }
     [[nodiscard]] bool IsInteger() const { return Is<std::int64_t>() || Is<std::uint64_t>(); }
+    /// An integer that AsInt64 gives: only one above its range is held otherwise.
+    [[nodiscard]] bool IsInt64() const { return Is<std::int64_t>(); }
     [[nodiscard]] bool IsNumber() const { return IsInteger() || Is<float>() || Is<double>(); }
     [[nodiscard]] bool IsString() const { return Is<std::string>(); }
     [[nodiscard]] bool IsArray() const { return Is<Array>(); }

@@ -1,5 +1,7 @@
 #include "engine/json/JsonCodec.h"
 
+#include <cmath>
+
 namespace kestrel::engine {
 namespace {
 
@@ -44,19 +46,51 @@ std::string ListNames(const auto& items, bool asContentWritesThem) {
 
 } // namespace
 
+void detail::FailAsWholeNumber(const Json& json, double min, double max) {
+    if (json.IsNumber()) {
+        const double number = json.AsDouble();
+        if (json.IsInteger() || !std::isfinite(number) || number < min || number > max) {
+            throw JsonTypeException("the number is out of range");
+        }
+        // Shortest form, with a point kept where the file had one: 500.0 is read as the fraction that it is.
+        std::string text = Json(number).Text();
+        if (text.find_first_of(".e") == std::string::npos) {
+            text += ".0";
+        }
+        throw JsonTypeException(text + " is not a whole number");
+    }
+    constexpr std::size_t LongestQuoted = 40;
+    std::string what = json.IsString()   ? (json.AsString().size() <= LongestQuoted
+                                                ? json.Text()
+                                                : fmt::format("a text of {} bytes", json.AsString().size()))
+                       : json.IsArray()  ? "a list"
+                       : json.IsObject() ? "an object"
+                                         : json.Text();
+    throw JsonTypeException(what + " is not a whole number");
+}
+
 void detail::SlotCollector::Add(std::string_view name, void* value, ReadFunction read) {
     Slots.push_back({name, value, read});
 }
 
+std::string JsonReader::Located(std::string_view message) const {
+    std::string place;
+    for (const auto& [key, index] : _path) {
+        place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", key) : fmt::format("[{}]", index);
+    }
+    return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ", message);
+}
+
+void JsonReader::Mend(const std::exception& error, std::string_view readAs) {
+    Mended.push_back(Located(fmt::format("{}, read as {}", error.what(), readAs)));
+}
+
+void JsonReader::LeaveOut(const std::exception& error) {
+    Mended.push_back(Located(fmt::format("{}, left out", error.what())));
+}
+
 void JsonReader::Locating(const std::function<void()>& read) {
-    const auto located = [this](const std::exception& error) {
-        std::string place;
-        for (const auto& [key, index] : _path) {
-            place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", key) : fmt::format("[{}]", index);
-        }
-        return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ",
-                           error.what());
-    };
+    const auto located = [this](const std::exception& error) { return Located(error.what()); };
     try {
         read();
     } catch (const JsonTypeException& error) {

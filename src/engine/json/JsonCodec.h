@@ -7,6 +7,7 @@
 #include "engine/json/Json.h"
 
 #include <charconv>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ struct JsonDialect {
     bool RejectUnknownKeys = false;
     /// Written by hand: a key's first letter may be lower case, and tags and assets go by name.
     bool Content = false;
+    /// A file that the game keeps for itself: a member that cannot be read (of the wrong kind or out of range) reads
+    /// as it stood before, its default, and is noted in the reader's `Mended`; every other member is still read.
+    bool Lenient = false;
 };
 inline constexpr JsonDialect ContentDialect{.RejectUnknownKeys = true, .Content = true};
 
@@ -69,13 +73,33 @@ public:
     void Enter(std::size_t index) { _path.push_back({{}, index}); }
     void Leave() { _path.pop_back(); }
 
+    /// A field, a list's element or a map's value. Leniently read, a value that cannot be read is put back as it was
+    /// and noted in `Mended`.
+    template <class T>
+    void ReadMember(const Json& json, T& value);
+    /// Whether a map's key could be read; leniently read, an entry whose key cannot be is noted and left out.
+    template <class T>
+    [[nodiscard]] bool ReadKey(const Json& json, T& key);
+
     /// Runs `read` and puts the source and the place in front of the message of an error, keeping its type.
     void Locating(const std::function<void()>& read);
+
+    /// With a lenient dialect: one line for each value that could not be read, naming the source and the place, as
+    /// "Stored profile: wallet[0].count: "500" is not a whole number, read as 0".
+    std::vector<std::string> Mended;
 
     void ReadFields(const Json& json, std::span<const detail::FieldSlot> fields);
     [[nodiscard]] long long ReadEnum(const Json& json, std::span<const Enumerator> enumerators) const;
 
 private:
+    [[nodiscard]] std::string Located(std::string_view message) const;
+    /// How the default reads in a line: a number, flag, text or enumerator as itself; a record or a list would make
+    /// too long a line.
+    template <class T>
+    [[nodiscard]] static std::string DefaultText(const T& value);
+    void Mend(const std::exception& error, std::string_view readAs);
+    void LeaveOut(const std::exception& error);
+
     std::string _source;
     std::vector<std::pair<std::string_view, std::size_t>> _path;
 };
@@ -99,6 +123,65 @@ template <class T>
     return value;
 }
 
+/// Reads a file that the game keeps for itself over `value`, leniently (JsonDialect::Lenient), and gives one line for
+/// each member that read as its default. Throws as ReadJson does only when the document as a whole is unusable.
+template <class T>
+[[nodiscard]] std::vector<std::string> ReadStoredJson(const Json& json, T& value, JsonDialect dialect,
+                                                      std::string source) {
+    dialect.Lenient = true;
+    JsonReader reader(dialect, std::move(source));
+    reader.Locating([&] { reader.Read(json, value); });
+    return std::move(reader.Mended);
+}
+
+template <class T>
+void JsonReader::ReadMember(const Json& json, T& value) {
+    if constexpr (std::is_copy_assignable_v<T>) {
+        if (Dialect.Lenient) {
+            T before = value;
+            try {
+                Read(json, value);
+            } catch (const Exception& error) {
+                value = std::move(before);
+                Mend(error, DefaultText(value));
+            }
+            return;
+        }
+    }
+    Read(json, value);
+}
+
+template <class T>
+std::string JsonReader::DefaultText(const T& value) {
+    if constexpr (std::is_arithmetic_v<T> || std::same_as<T, std::string>) {
+        return Json(value).Text();
+    } else if constexpr (std::is_enum_v<T>) {
+        return Json(EnumName(value)).Text();
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
+        return value ? DefaultText(*value) : "null";
+    } else {
+        return "its default";
+    }
+}
+
+template <class T>
+bool JsonReader::ReadKey(const Json& json, T& key) {
+    if (!Dialect.Lenient) {
+        Read(json, key);
+        return true;
+    }
+    try {
+        Read(json, key);
+        return true;
+    } catch (const Exception& error) {
+        LeaveOut(error);
+        return false;
+    }
+}
+
 #define KESTREL_JSON_CODEC(T)                                                                                          \
     template <>                                                                                                        \
     struct JsonCodec<T> {                                                                                              \
@@ -120,16 +203,30 @@ KESTREL_JSON_CODEC(Quat);
 KESTREL_JSON_CODEC(Color);
 KESTREL_JSON_CODEC(Curve);
 
+namespace detail {
+
+/// Throws JsonTypeException, saying whether `json` is a number out of the range of a whole number of the codec's
+/// type, or something else: "1e+300", "2147483648" and -1 for an unsigned count lie out of range, while "500", 1.5,
+/// 500.0 and null are no whole number.
+[[noreturn]] void FailAsWholeNumber(const Json& json, double min, double max);
+
+} // namespace detail
+
 template <std::integral T>
 struct JsonCodec<T> {
     static void Read(JsonReader&, const Json& json, T& value) {
+        constexpr auto min = static_cast<double>(std::numeric_limits<T>::min());
+        constexpr auto max = static_cast<double>(std::numeric_limits<T>::max());
         if constexpr (std::unsigned_integral<T> && sizeof(T) == 8) {
-            value = json.AsUInt64();
-        } else if (std::in_range<T>(json.AsInt64())) {
+            if (json.IsInteger() && json.AsDouble() >= 0) {
+                value = json.AsUInt64();
+                return;
+            }
+        } else if (json.IsInt64() && std::in_range<T>(json.AsInt64())) {
             value = static_cast<T>(json.AsInt64());
-        } else {
-            throw JsonTypeException("the number is out of range");
+            return;
         }
+        detail::FailAsWholeNumber(json, min, max);
     }
     static Json Write(T value, JsonDialect) { return value; }
 };
@@ -149,7 +246,7 @@ namespace detail {
 
 template <class T>
 void ReadErased(JsonReader& reader, const Json& json, void* value) {
-    JsonCodec<T>::Read(reader, json, *static_cast<T*>(value));
+    reader.ReadMember(json, *static_cast<T*>(value));
 }
 
 struct SlotCollector {
@@ -244,7 +341,7 @@ struct JsonCodec<T> {
         for (const Json& element : json.AsArray()) {
             typename T::value_type item{};
             reader.Enter(index++);
-            reader.Read(element, item);
+            reader.ReadMember(element, item);
             reader.Leave();
             value.insert(value.end(), std::move(item));
         }
@@ -290,8 +387,11 @@ struct JsonCodec<T> {
             const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
             const bool numeric = !std::same_as<Key, std::string> && error == std::errc() && *end == '\0';
             Key key{};
-            reader.Read(name, numeric ? Json(number) : Json(name), key);
-            reader.Read(name, member, value[key]);
+            reader.Enter(name);
+            if (reader.ReadKey(numeric ? Json(number) : Json(name), key)) {
+                reader.ReadMember(member, value[key]);
+            }
+            reader.Leave();
         }
     }
     static Json Write(const T& value, JsonDialect dialect) {

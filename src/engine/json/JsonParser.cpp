@@ -1,11 +1,45 @@
 #include "engine/json/Json.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <unordered_map>
 
 namespace kestrel::engine {
 namespace {
+
+constexpr std::size_t MaxDepth = 128;
+
+/// Thrown by the tree builder, which does not know where in the text it stands.
+struct NestedTooDeeply {};
+
+/// "line 3, column 7" of the bracket that opens one value more than MaxDepth, counted as the parser counts.
+std::string PlaceOfTooDeepValue(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t line = 1;
+    std::size_t column = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char letter : text) {
+        ++column;
+        if (letter == '\n') {
+            ++line;
+            column = 0;
+        } else if (inText) {
+            inText = escaped || letter != '"';
+            escaped = !escaped && letter == '\\';
+        } else if (letter == '"') {
+            inText = true;
+        } else if (letter == '[' || letter == '{') {
+            if (++depth > MaxDepth) {
+                break;
+            }
+        } else if (letter == ']' || letter == '}') {
+            --depth;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
 
 /// Receives the parser's events and builds the tree.
 class TreeBuilder {
@@ -37,7 +71,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxDepth = 128;
     /// Above this many keys a search for duplicates goes through an index, lest hostile input take quadratic time.
     static constexpr std::size_t IndexFrom = 64;
 
@@ -49,7 +82,7 @@ private:
 
     bool Open(Json container) {
         if (_open.size() == MaxDepth) {
-            throw JsonSyntaxException("values are nested too deeply");
+            throw NestedTooDeeply();
         }
         _open.push_back({std::move(container)});
         return true;
@@ -96,7 +129,12 @@ Json Json::Parse(std::string_view text, bool allowComments) {
         throw JsonSyntaxException("the text holds a zero byte");
     }
     TreeBuilder builder;
-    nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, allowComments);
+    try {
+        nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, allowComments);
+    } catch (const NestedTooDeeply&) {
+        throw JsonSyntaxException(
+            fmt::format("parse error at {}: values are nested too deeply", PlaceOfTooDeepValue(text)));
+    }
     return std::move(builder.Root);
 }
 

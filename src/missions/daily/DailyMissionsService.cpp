@@ -5,6 +5,7 @@
 #include "net/connection/ServerTimeWindow.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace kestrel::missions {
 
@@ -42,21 +43,31 @@ DateTime DailyMissionsService::NextResetAfter(DateTime serverTime) {
 }
 
 bool DailyMissionsService::HealResetStamps(DateTime now) {
+    // Only a server time that was wrong leaves these stamps further ahead: they move, and the missions and their
+    // progress stay until the reset that the right time brings.
     constexpr TimeSpan Slack = net::ServerTimeWindow::ClockSlack;
     const DateTime next = NextResetAfter(now).WithKind(DateTimeKind::Utc);
-    bool healed = false;
-    if (NextResetTime() > now + TimeSpan::FromDays(1) + Slack) {
-        Logs::Game().WarningFormat("The next reset of the daily missions stood at {0}, more than a day after the "
-                                   "server's time {1}: it is due at {2}",
-                                   NextResetTime().ToString(), now.ToString(), next.ToString());
+    const bool nextAhead = NextResetTime() > now + TimeSpan::FromDays(1) + Slack;
+    const std::int64_t lastReset = Part().GetDailyMissionsLastResetTimestamp();
+    const bool lastAhead = lastReset > (now + Slack).ToUnixSeconds();
+    if (!nextAhead && !lastAhead) {
+        return false;
+    }
+    std::vector<std::string> moved;
+    if (nextAhead) {
+        moved.push_back(fmt::format("the next reset from {} to {}", NextResetTime().ToString(), next.ToString()));
         Part().SetDailyMissionsResetDateTime(next);
-        healed = true;
     }
-    if (Part().GetDailyMissionsLastResetTimestamp() > (now + Slack).ToUnixSeconds()) {
-        Part().SetDailyMissionsLastResetTimeStamp(next.AddDays(-1).ToUnixSeconds());
-        healed = true;
+    if (lastAhead) {
+        const DateTime previous = next.AddDays(-1);
+        moved.push_back(fmt::format("the last reset from {} to {}", DateTime::FromUnixSeconds(lastReset).ToString(),
+                                    previous.ToString()));
+        Part().SetDailyMissionsLastResetTimeStamp(previous.ToUnixSeconds());
     }
-    return healed;
+    Logs::Game().WarningFormat("The daily missions were stamped ahead of the server's time {0}: moved {1}, and the "
+                               "missions kept",
+                               now.ToString(), fmt::format("{}", fmt::join(moved, " and ")));
+    return true;
 }
 
 bool DailyMissionsService::TryResetMissions() {

@@ -33,6 +33,14 @@ MainlineMissionsService::MainlineMissionsService(MainlineMissionsCollaborators c
 }
 
 void MainlineMissionsService::InitializeMissions() {
+    // The reader of the file cannot know how many sets the game data holds; a set past the last is read as the first.
+    if (CurrentSetIndex() >= SetCount() && SetCount() > 0) {
+        Logs::Profile().Warning(fmt::format("Stored profile: currentMainlineMissionSetIndex {} lies past the last of "
+                                            "the {} mission sets, read as 0",
+                                            CurrentSetIndex(), SetCount()));
+        Part().SetCurrentMainlineMissionSetIndex(0);
+        Part().SetCurrentMainlineMissionSetClaimed(false);
+    }
     if (_c.GameplayMissions.GetMissionsCount() == 0 && _c.MetaMissions.GetMissionsCount() == 0) {
         AddMissionsFromSet(0);
         return;

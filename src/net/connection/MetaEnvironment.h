@@ -2,6 +2,7 @@
 
 #include <boost/describe/enum.hpp>
 
+#include "core/logging/Log.h"
 #include "engine/base/Fields.h"
 #include "engine/base/Namespaces.h"
 #include "engine/http/Uri.h"
@@ -38,10 +39,17 @@ struct MetaSettings {
     [[nodiscard]] static MetaSettings Fetch();
     void MergeSettings(const MetaSettings& other);
 
+    /// Whether a backend that a client manifest names may have the player's login: https, or http on loopback, to
+    /// one of BackendHosts or a host under one. The manifest comes from a server, and the login would follow it.
+    [[nodiscard]] bool AllowsBackend(const Uri& address) const;
+    /// The manifest's backend where the settings allow it, else, with one warning, the settings' own.
+    [[nodiscard]] Uri ChooseBackend(const Uri& named, const Log& log) const;
+
     MetaEndpoint Endpoint = MetaEndpoint::Prod;
     std::string EndpointFallbackURL = MetaEnvironment::Default().MetaEndpointURL.ToString();
+    std::vector<std::string> BackendHosts{"kestrel.invalid"};
 
-    KESTREL_FIELDS(Endpoint, EndpointFallbackURL)
+    KESTREL_FIELDS(Endpoint, EndpointFallbackURL, BackendHosts)
 };
 
 } // namespace kestrel::net

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/settings/Settings.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
@@ -10,17 +12,80 @@
 
 namespace kestrel::net {
 
-bool ServerTimeHelper::UpdateServerTime(std::optional<DateTime> date) {
+ServerTimeVerdict ServerTimeHelper::UpdateServerTime(std::optional<DateTime> date) {
     if (!date) {
+        return ServerTimeVerdict::NoDate;
+    }
+    const DateTime answer = date->ToUniversalTime();
+    _lastAnswer = answer;
+    if (!_window.Contains(answer)) {
+        Estimate();
+        return ServerTimeVerdict::OutsideWindow;
+    }
+    const DateTime expected = Expected();
+    if (!Believes(answer, expected)) {
+        Estimate();
+        return ServerTimeVerdict::Disagrees;
+    }
+    if (!HasFetchedServerTime() || _estimated) {
+        _takenBehindDevice = answer < expected - ServerTimeWindow::ClockSlack;
+    }
+    Anchor(answer);
+    return ServerTimeVerdict::Taken;
+}
+
+bool ServerTimeHelper::Believes(DateTime answer, DateTime expected) const {
+    constexpr TimeSpan Tolerance = ServerTimeWindow::ClockSlack;
+    if (answer - expected <= Tolerance && expected - answer <= Tolerance) {
         return true;
     }
-    const DateTime universal = date->ToUniversalTime();
-    if (!_window.Contains(universal)) {
+    if (HasFetchedServerTime() && !_estimated) {
+        // The monotonic clock since the last answer believed outweighs any one answer.
         return false;
     }
+    if (answer < expected) {
+        return !_stamps || answer >= *_stamps - Tolerance;
+    }
+    return _stamps && expected < *_stamps - Tolerance;
+}
+
+bool ServerTimeHelper::HoldStamps(DateTime latest) {
+    if (!_window.Contains(latest)) {
+        // Only a wrong time writes a stamp outside the window: it proves nothing.
+        return false;
+    }
+    _stamps = latest;
+    if (!(_takenBehindDevice || _estimated) || ServerTime() >= latest - ServerTimeWindow::ClockSlack) {
+        return false;
+    }
+    const bool dropped = _takenBehindDevice;
+    _onlineServerTime = DateTime::MinValue();
+    Estimate();
+    return dropped;
+}
+
+DateTime ServerTimeHelper::Expected() const {
+    return HasFetchedServerTime() ? ServerTime() : Clock::Current().UtcNow().ToUniversalTime();
+}
+
+void ServerTimeHelper::Anchor(DateTime time) {
     _stopwatch.Restart();
-    _onlineServerTime = universal;
-    return true;
+    _onlineServerTime = time;
+    _estimated = false;
+}
+
+void ServerTimeHelper::Estimate() {
+    if (HasFetchedServerTime()) {
+        return;
+    }
+    // A device's clock behind the stamps is wrong: the time is at least that of the latest.
+    const DateTime device = Clock::Current().UtcNow().ToUniversalTime();
+    const DateTime estimate = _stamps ? std::max(device, *_stamps) : device;
+    if (_window.Contains(estimate)) {
+        Anchor(estimate);
+        _estimated = true;
+        _takenBehindDevice = false;
+    }
 }
 
 DateTime ServerTimeHelper::ServerTime() const {
@@ -126,14 +191,12 @@ Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
     const CancellationSource deadline = CancellationSource::Linked({token});
     deadline.CancelAfter(TimeSpan::FromSeconds(_settings.PingTimeoutInSeconds));
     try {
-        const HttpResponse response =
-            co_await _httpRequester->Request(HttpRequest("GET", Uri(_settings.PingAddress())), deadline.Token());
-        if (response.IsSuccess() && !_serverTimeHelper.UpdateServerTime(response.Date()) &&
-            !std::exchange(_refusedServerTime, true)) {
-            const ServerTimeWindow& window = _serverTimeHelper.Window();
-            _logger.WarningFormat("Ignored the time {0} that the ping's server answered: this build trusts only times "
-                                  "from {1} to {2}",
-                                  response.Date()->ToString(), window.Earliest.ToString(), window.Latest.ToString());
+        // Only the status and the Date header count.
+        const HttpLimits limits{.Bytes = 64 << 10, .Deadline = TimeSpan::FromSeconds(_settings.PingTimeoutInSeconds)};
+        const HttpResponse response = co_await _httpRequester->Request(
+            HttpRequest("GET", Uri(_settings.PingAddress()), limits), deadline.Token());
+        if (response.IsSuccess()) {
+            TakeServerTime(response);
         }
         _lastInternetCheckTimeMS = static_cast<int>(stopwatch.ElapsedMilliseconds());
         co_return response.IsSuccess();
@@ -142,6 +205,65 @@ Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
         token.ThrowIfCancellationRequested();
         _lastInternetCheckTimeMS = -1;
         co_return false;
+    }
+}
+
+void NetworkConnectionListener::TakeServerTime(const HttpResponse& response) {
+    const std::optional<DateTime> date = response.Date();
+    const bool carried = _serverTimeHelper.HasFetchedServerTime();
+    const DateTime device = Clock::Current().UtcNow().ToUniversalTime();
+    const auto minutes = static_cast<int>(ServerTimeWindow::ClockSlack.TotalMinutes());
+    switch (_serverTimeHelper.UpdateServerTime(date)) {
+    case ServerTimeVerdict::Taken:
+        return;
+    case ServerTimeVerdict::NoDate:
+        if (const std::optional<std::string> text = response.Headers.Find("Date");
+            text && !std::exchange(_unreadableDate, true)) {
+            std::string shown = text->substr(0, 64);
+            std::ranges::replace_if(shown, [](unsigned char c) { return c < 0x20 || c >= 0x7f; }, '?');
+            _logger.WarningFormat("Ignored the Date \"{0}\" that the ping's server answered: it is not a date", shown);
+        }
+        return;
+    case ServerTimeVerdict::OutsideWindow: {
+        const ServerTimeWindow& window = _serverTimeHelper.Window();
+        WarnIgnored(*date, fmt::format("this build trusts only times from {} to {}", window.Earliest.ToString(),
+                                       window.Latest.ToString()));
+        return;
+    }
+    case ServerTimeVerdict::Disagrees:
+        if (carried) {
+            WarnIgnored(*date, fmt::format("it stands more than {} minutes from the time carried on since the last "
+                                           "answer believed",
+                                           minutes));
+        } else if (date->ToUniversalTime() < device) {
+            WarnIgnored(*date, fmt::format("it stands more than {} minutes behind the device's clock, {}, and behind "
+                                           "the stored stamps",
+                                           minutes, device.ToString()));
+        } else {
+            WarnIgnored(*date, fmt::format("it stands more than {} minutes ahead of the device's clock, {}", minutes,
+                                           device.ToString()));
+        }
+        return;
+    }
+}
+
+void NetworkConnectionListener::WarnIgnored(DateTime answer, const std::string& reason) {
+    if (std::exchange(_refusedServerTime, true)) {
+        return;
+    }
+    _logger.WarningFormat(
+        "Ignored the time {0} that the ping's server answered: {1}; the game goes by {2}", answer.ToString(), reason,
+        _serverTimeHelper.HasFetchedServerTime() ? _serverTimeHelper.ServerTime().ToString()
+                                                 : std::string("no time until a server's is believed"));
+}
+
+void NetworkConnectionListener::HoldStamps(DateTime latest) {
+    const DateTime taken = _serverTimeHelper.LastAnswer();
+    if (_serverTimeHelper.HoldStamps(latest)) {
+        WarnIgnored(taken,
+                    fmt::format("it stands behind the device's clock, and more than {} minutes behind the "
+                                "stored stamps of {}",
+                                static_cast<int>(ServerTimeWindow::ClockSlack.TotalMinutes()), latest.ToString()));
     }
 }
 

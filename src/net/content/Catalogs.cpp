@@ -89,7 +89,10 @@ Task<> BuildContentVersionService::Initialize(CancellationToken ctx) {
     if (!_initialized && _storage->Exists(VersionsFile)) {
         const std::string bytes = Convert::ToBytes(co_await _storage->ReadStream(VersionsFile, ctx));
         try {
-            _buildContentVersionData = FromJson<decltype(_buildContentVersionData)>(Json::Parse(bytes));
+            for (const std::string& line :
+                 ReadStoredJson(Json::Parse(bytes), _buildContentVersionData, {}, "Stored content versions")) {
+                _logger.Warning(line);
+            }
         } catch (const JsonException& error) {
             _logger.ErrorFormat("Error trying to read BuildContentVersionData file {0}", error);
         }

@@ -16,6 +16,16 @@ namespace {
 constexpr const char* PackagedCatalog = "catalog.json";
 constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(5);
 constexpr TimeSpan BundlePatience = TimeSpan::FromSeconds(15);
+// The start waits for the two answers about the catalogue.
+constexpr HttpLimits CatalogHashLimits{.Bytes = 64 << 10, .Deadline = TimeSpan::FromSeconds(5)};
+constexpr HttpLimits CatalogLimits{.Bytes = 1 << 20, .Deadline = TimeSpan::FromSeconds(10)};
+constexpr std::int64_t MaxBundleBytes = std::int64_t{64} << 20;
+
+/// As many bytes as the catalogue lists for the bundle, whose digest they must match.
+HttpLimits BundleLimits(const BundleLocation& bundle) {
+    return {.Bytes = bundle.Size > 0 ? std::min(bundle.Size, MaxBundleBytes) : MaxBundleBytes,
+            .Deadline = TimeSpan::FromMinutes(2)};
+}
 
 std::string SuccessfulBody(HttpResponse response, const std::string& what) {
     if (!response.IsSuccess()) {
@@ -112,7 +122,8 @@ Task<std::vector<std::string>> ContentBundles::CheckForCatalogUpdates(Cancellati
         co_return changed;
     }
     try {
-        HttpResponse response = co_await Fetch({_catalog.HashAddress, ResourceType::Text}, nullptr, token);
+        HttpResponse response =
+            co_await Fetch({_catalog.HashAddress, ResourceType::Text}, CatalogHashLimits, nullptr, token);
         if (response.Status != 404 &&
             Strings::Trim(SuccessfulBody(std::move(response), _catalog.HashAddress)) != _catalogHash) {
             changed.push_back(_catalog.Id);
@@ -131,8 +142,8 @@ Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::s
     if (ids.empty()) {
         co_return ids;
     }
-    const std::string bytes =
-        SuccessfulBody(co_await Fetch({_catalog.Address, ResourceType::CatalogData}, nullptr, token), _catalog.Address);
+    const std::string bytes = SuccessfulBody(
+        co_await Fetch({_catalog.Address, ResourceType::CatalogData}, CatalogLimits, nullptr, token), _catalog.Address);
     ContentCatalog fetched = ContentCatalog::Parse(bytes);
     if (fetched.Id != _catalog.Id) {
         throw FormatException("The server sent another catalog than " + _catalog.Id);
@@ -192,7 +203,8 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
 }
 
 Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
-    std::string bytes = SuccessfulBody(co_await Fetch({bundle.Address}, received, {}), bundle.Name());
+    std::string bytes =
+        SuccessfulBody(co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {}), bundle.Name());
     auto verifyAndCache = [cache = _bundleCache, bundle, bytes = std::move(bytes)]() mutable {
         BundleArchive::Files files = VerifyAndUnpack(bundle, bytes);
         cache.WriteTransactional(bundle.Hash, Convert::ToStream(std::move(bytes)));
@@ -201,11 +213,13 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
     Mount(bundle.Hash, co_await RunOnWorker(std::move(verifyAndCache)));
 }
 
-Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, std::shared_ptr<std::atomic<std::int64_t>> received,
-                                         CancellationToken token) {
-    HttpRequest request("GET", Uri(InternalIdTransformFunc ? InternalIdTransformFunc(location) : location.InternalId));
+Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, HttpLimits limits,
+                                         std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token) {
+    HttpRequest request("GET", Uri(InternalIdTransformFunc ? InternalIdTransformFunc(location) : location.InternalId),
+                        limits);
     request.BytesReceived = received ? received : std::make_shared<std::atomic<std::int64_t>>(0);
     const TimeSpan patience = location.Type == ResourceType::AssetBundle ? BundlePatience : CatalogPatience;
+    const std::string failed = "Failed: GET " + request.Display();
 
     const CancellationSource stop = CancellationSource::Linked({token});
     const Task<HttpResponse> send = PerGame<HttpClient>().Send(request, stop.Token());
@@ -213,11 +227,21 @@ Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, std::shared_
         const std::int64_t now = *request.BytesReceived;
         if (std::exchange(seen, now) == now) {
             stop.Cancel();
-            throw TimeoutException("Failed: GET " + request.Display());
+            Logs::Addressables().WarningFormat("{0}, error: nothing arrived for {1} s", failed,
+                                               patience.TotalSeconds());
+            throw TimeoutException(failed);
         }
     }
     stop.Cancel();
-    co_return send.Result();
+    try {
+        co_return send.Result();
+    } catch (const HttpTransportException& error) {
+        // Offline, which the callers take for no news without a word.
+        if (error.Failure() != HttpFailure::NameResolutionFailure) {
+            Logs::Addressables().WarningFormat("{0}, error: {1}", failed, error);
+        }
+        throw;
+    }
 }
 
 } // namespace kestrel::net

@@ -68,9 +68,10 @@ private:
     bool MountIfCached(const BundleLocation& bundle);
     void Mount(const std::string& hash, BundleArchive::Files files);
     Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
-    /// Gives up when nothing has arrived for a while, however long the whole takes.
-    Task<HttpResponse> Fetch(ResourceLocation location, std::shared_ptr<std::atomic<std::int64_t>> received,
-                             CancellationToken token);
+    /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
+    /// unanswered is one warning naming the address.
+    Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,
+                             std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token);
 
     FileStorage _catalogStore;
     FileStorage _bundleCache;

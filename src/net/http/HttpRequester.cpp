@@ -25,6 +25,8 @@ void HttpRequester::SetTimeout(TimeSpan value) {
 
 Task<HttpResponse> HttpRequester::Request(HttpRequest request, CancellationToken ct) {
     const TimeSpan timeout = _timeout;
+    // So that the client, which counts from the start of the transfer, ends it by the same time.
+    request.Limits.Deadline = std::min(request.Limits.Deadline, timeout);
     const std::string what = request.Method + " " + request.Display();
     try {
         const auto slot = co_await _semaphore.Acquire(ct);

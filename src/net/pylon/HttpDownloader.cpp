@@ -12,7 +12,7 @@ Task<std::string> HttpDownloader::Download(DownloadAddress address, Cancellation
         return address.Secret.empty() ? text : Strings::Replace(text, address.Secret, SecretMask);
     };
     const std::string shown = masked(address.Url);
-    HttpRequest request("GET", Uri(address.Url));
+    HttpRequest request("GET", Uri(address.Url), address.Limits);
     request.MaskedAddress = shown;
     try {
         HttpResponse response = co_await _requester->Request(std::move(request), token);

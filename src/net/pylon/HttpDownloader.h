@@ -8,6 +8,7 @@ namespace kestrel::net {
 struct DownloadAddress {
     std::string Url;
     std::string Secret; ///< A part of `Url` that no log line or message may show; empty when there is none.
+    HttpLimits Limits;  ///< What the answer may take; the requester's time-out stands over the deadline.
 };
 
 class IDownloader {

@@ -35,6 +35,10 @@ Profile Profile::FromText(std::string_view text) {
     return KestrelJson::Deserialize<Profile>(text);
 }
 
+Profile Profile::FromStoredText(std::string_view text, std::vector<std::string>& mended, std::string source) {
+    return KestrelJson::DeserializeStored<Profile>(text, std::move(source), mended);
+}
+
 std::string Profile::ToText() const {
     return KestrelJson::Serialize(*this);
 }

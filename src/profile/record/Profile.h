@@ -108,6 +108,10 @@ struct Profile : ProgressionProfile,
 
     /// The stored document. Throws as KestrelJson does.
     [[nodiscard]] static Profile FromText(std::string_view text);
+    /// The stored document, where a field that cannot be read reads as its default and gets a line in `mended`.
+    /// Throws as KestrelJson does only when the document as a whole cannot be read.
+    [[nodiscard]] static Profile FromStoredText(std::string_view text, std::vector<std::string>& mended,
+                                                std::string source = "Stored profile");
     [[nodiscard]] std::string ToText() const;
 
     void Describe(auto& field) {

@@ -15,6 +15,24 @@ std::string Amounts(const CoreRunData& run) {
                        run.Keys, run.XP, run.Level);
 }
 
+/// The game keeps one amount for each currency and would show only the first of two. The larger stays: a sum could
+/// credit coins that a damaged file repeated but the player never had.
+void MergeRepeatedCurrencies(std::vector<CurrencyPair>& wallet, const Log& logger) {
+    for (auto pair = wallet.begin(); pair != wallet.end(); ++pair) {
+        for (auto repeat = std::next(pair); repeat != wallet.end();) {
+            if (repeat->DataTag != pair->DataTag) {
+                ++repeat;
+                continue;
+            }
+            const int larger = std::max(pair->Count, repeat->Count);
+            logger.Warning(fmt::format("Stored profile: wallet lists {} twice ({} and {}), read as {}", pair->DataTag,
+                                       pair->Count, repeat->Count, larger));
+            pair->Count = larger;
+            repeat = wallet.erase(repeat);
+        }
+    }
+}
+
 } // namespace
 
 void MendImpossibleAmounts(Profile& profile, const Log& logger) {
@@ -29,6 +47,7 @@ void MendImpossibleAmounts(Profile& profile, const Log& logger) {
     };
     profile.Describe(mendCount);
     if (profile.Wallet) {
+        MergeRepeatedCurrencies(*profile.Wallet, logger);
         for (CurrencyPair& pair : *profile.Wallet) {
             if (pair.Count < 0) {
                 logger.Warning(

@@ -16,7 +16,19 @@ Task<GameSettings> PersistentGameSettingsStorage::ReadAsync(CancellationToken ct
         throw PlayerSettingsNotFoundException("PlayerSettings not found.", std::current_exception());
     }
     try {
-        co_return KestrelJson::Deserialize<GameSettings>(document);
+        std::vector<std::string> mended;
+        GameSettings settings = KestrelJson::DeserializeStored<GameSettings>(document, "Stored settings", mended);
+        for (const std::string& line : mended) {
+            _logger.Warning(line);
+        }
+        if (!mended.empty()) {
+            // Written again as read, so that the damage is told of once; a full disk leaves it for the next change.
+            try {
+                co_await WriteAsync(settings, ct);
+            } catch (const IOException&) {
+            }
+        }
+        co_return settings;
     } catch (const Exception& error) {
         throw PlayerSettingsCorruptedException(error.Message(), std::current_exception());
     }

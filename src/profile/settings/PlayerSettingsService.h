@@ -21,13 +21,17 @@ class PersistentGameSettingsStorage final : public IGameSettingsStorage {
 public:
     static constexpr const char* KEY = "playerSettings";
 
-    explicit PersistentGameSettingsStorage(std::shared_ptr<IStorage> storage) : _storage(std::move(storage)) {}
+    /// A field of the file that cannot be read reads as a missing one does, with one warning in `logger`, and the file
+    /// is written again as it was read.
+    explicit PersistentGameSettingsStorage(std::shared_ptr<IStorage> storage, Log logger = Log::Null)
+        : _storage(std::move(storage)), _logger(std::move(logger)) {}
     Task<> WriteAsync(GameSettings settings, CancellationToken ct) override;
     Task<> DeleteAsync(CancellationToken ct) override { return _storage->Delete(KEY, ct); }
     Task<GameSettings> ReadAsync(CancellationToken ct) override;
 
 private:
     std::shared_ptr<IStorage> _storage;
+    Log _logger;
 };
 
 class MemoryGameSettingsStorage final : public IGameSettingsStorage {

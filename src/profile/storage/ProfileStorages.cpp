@@ -24,12 +24,12 @@ PersistentProfileStorage::PersistentProfileStorage(Log logger, std::shared_ptr<I
     _file->Storage = std::move(storage);
 }
 
-Task<Profile> PersistentProfileStorage::Read(CancellationToken ct) {
+Task<StoredProfile> PersistentProfileStorage::Read(CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     co_return Read();
 }
 
-Profile PersistentProfileStorage::Read() {
+StoredProfile PersistentProfileStorage::Read() {
     std::string document;
     try {
         document = Convert::ToBytes(_file->Storage->ReadStream(Key));
@@ -37,10 +37,12 @@ Profile PersistentProfileStorage::Read() {
         throw ProfileNotFoundException("Profile not found");
     }
     try {
-        return Profile::FromText(document);
+        StoredProfile stored;
+        stored.Record = Profile::FromStoredText(document, stored.Mended);
+        return stored;
     } catch (const Exception& error) {
-        _logger.Error("Failed parsing stored profile, error was: (" + error.Message() + ")");
-        throw ProfileCorruptedException("Failed to parse profile", std::current_exception());
+        // The caller tells what becomes of the file, in the one line of the event.
+        throw ProfileCorruptedException(error.Message(), std::current_exception());
     }
 }
 
@@ -80,18 +82,33 @@ std::string PersistentProfileStorage::CorruptName(int copy) {
     return copy == 0 ? std::string(CorruptKey) : fmt::format("{}.{}", CorruptKey, copy);
 }
 
+std::string PersistentProfileStorage::FreeCorruptName() const {
+    int copy = 0;
+    while (_file->Storage->Exists(CorruptName(copy))) {
+        ++copy;
+    }
+    return CorruptName(copy);
+}
+
 std::string PersistentProfileStorage::SetAside() {
     const std::lock_guard lock(_file->Mutex);
     if (!_file->Storage->Exists(Key)) {
         return {};
     }
-    int copy = 0;
-    while (_file->Storage->Exists(CorruptName(copy))) {
-        ++copy;
-    }
     // Anything but a file that stands on the name, a folder say, makes the move fail rather than go over it.
-    _file->Storage->Move(Key, CorruptName(copy));
-    return CorruptName(copy);
+    const std::string name = FreeCorruptName();
+    _file->Storage->Move(Key, name);
+    return name;
+}
+
+std::string PersistentProfileStorage::KeepCopyAside() {
+    const std::lock_guard lock(_file->Mutex);
+    if (!_file->Storage->Exists(Key)) {
+        return {};
+    }
+    const std::string name = FreeCorruptName();
+    _file->Storage->WriteTransactional(name, _file->Storage->ReadStream(Key));
+    return name;
 }
 
 void PersistentProfileStorage::DeleteSetAside() {
@@ -107,12 +124,12 @@ MigratingProfileStorage::MigratingProfileStorage(Log logger, std::shared_ptr<IPr
       _legacyStorage(std::move(legacyStorage)),
       _encryptedStorage(std::move(encryptedStorage)) {}
 
-Task<Profile> MigratingProfileStorage::Read(CancellationToken ct) {
+Task<StoredProfile> MigratingProfileStorage::Read(CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     co_return Read();
 }
 
-Profile MigratingProfileStorage::Read() {
+StoredProfile MigratingProfileStorage::Read() {
     try {
         return _encryptedStorage->Read();
     } catch (const ProfileNotFoundException&) {
@@ -120,19 +137,34 @@ Profile MigratingProfileStorage::Read() {
     }
 }
 
-Profile MigratingProfileStorage::Migrate() {
+StoredProfile MigratingProfileStorage::Migrate() {
     try {
-        Profile profile = _legacyStorage->Read();
-        _encryptedStorage->Write(profile);
-        _legacyStorage->Delete();
+        StoredProfile profile = _legacyStorage->Read();
+        _encryptedStorage->Write(profile.Record);
+        // The bytes as they were stay where they were, beside the damaged profiles kept before.
+        if (profile.Mended.empty()) {
+            _legacyStorage->Delete();
+        } else {
+            _migratedAside = _legacyStorage->SetAside();
+        }
         return profile;
     } catch (const ProfileNotFoundException&) {
+        throw;
+    } catch (const ProfileCorruptedException&) {
+        // The profile service says what becomes of it.
         throw;
     } catch (const std::exception& error) {
         _logger.Error("Profile migration failed");
         _logger.Exception(error);
         throw;
     }
+}
+
+std::string MigratingProfileStorage::KeepCopyAside() {
+    if (_migratedAside) {
+        return *std::exchange(_migratedAside, std::nullopt);
+    }
+    return _encryptedStorage->KeepCopyAside();
 }
 
 std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage() {

@@ -7,15 +7,22 @@
 namespace kestrel::profile {
 
 KESTREL_EXCEPTION(ProfileNotFoundException, Exception);
+/// The document as a whole cannot be read: it is no JSON, or no record. Its message says why.
 KESTREL_EXCEPTION(ProfileCorruptedException, Exception);
+
+/// A profile as it was read: a field that could not be used reads as its default and has one line in `Mended`.
+struct StoredProfile {
+    Profile Record;
+    std::vector<std::string> Mended;
+};
 
 /// Keeps one profile. Writes and deletions take effect in the order of the calls, whichever form they use.
 class IProfileStorage {
 public:
     virtual ~IProfileStorage() = default;
 
-    virtual Task<Profile> Read(CancellationToken ct) = 0;
-    virtual Profile Read() = 0;
+    virtual Task<StoredProfile> Read(CancellationToken ct) = 0;
+    virtual StoredProfile Read() = 0;
     virtual Task<> Write(Profile profile, CancellationToken ct) = 0;
     virtual void Write(const Profile& profile) = 0;
     virtual Task<> Delete(CancellationToken ct) = 0;
@@ -24,19 +31,22 @@ public:
     /// and never over one of them. Gives the name that they are kept under, empty when there is no profile. Throws when
     /// they cannot be kept, and then leaves them where they are.
     virtual std::string SetAside() = 0;
+    /// As SetAside, but leaves the profile in place: for one that was read with fields that it could not use.
+    virtual std::string KeepCopyAside() = 0;
     /// Deletes every profile that was kept aside.
     virtual void DeleteSetAside() = 0;
 };
 
 class MemoryProfileStorage final : public IProfileStorage {
 public:
-    Task<Profile> Read(CancellationToken) override { return TaskFromResult(_profile); }
-    Profile Read() override { return _profile; }
+    Task<StoredProfile> Read(CancellationToken) override { return TaskFromResult(StoredProfile{_profile}); }
+    StoredProfile Read() override { return {_profile}; }
     Task<> Write(Profile profile, CancellationToken) override;
     void Write(const Profile& profile) override { _profile = profile; }
     Task<> Delete(CancellationToken ct) override { return Write(Profile::Empty(), ct); }
     void Delete() override { _profile = Profile::Empty(); }
     std::string SetAside() override { return {}; }
+    std::string KeepCopyAside() override { return {}; }
     void DeleteSetAside() override {}
 
 private:
@@ -52,18 +62,21 @@ public:
 
     PersistentProfileStorage(Log logger, std::shared_ptr<IStorage> storage);
 
-    Task<Profile> Read(CancellationToken ct) override;
-    Profile Read() override;
+    Task<StoredProfile> Read(CancellationToken ct) override;
+    StoredProfile Read() override;
     Task<> Write(Profile profile, CancellationToken ct) override;
     void Write(const Profile& profile) override;
     Task<> Delete(CancellationToken ct) override;
     void Delete() override;
     std::string SetAside() override;
+    std::string KeepCopyAside() override;
     void DeleteSetAside() override;
 
 private:
     struct File;
     [[nodiscard]] static std::string CorruptName(int copy);
+    /// The first name of CorruptName that is free; for a caller that holds the file's mutex.
+    [[nodiscard]] std::string FreeCorruptName() const;
     /// A change of the file that takes its place in line now, and may be carried out later on any thread.
     [[nodiscard]] std::function<void()> Change(std::optional<std::string> document);
 
@@ -77,8 +90,8 @@ public:
     MigratingProfileStorage(Log logger, std::shared_ptr<IProfileStorage> legacyStorage,
                             std::shared_ptr<IProfileStorage> encryptedStorage);
 
-    Task<Profile> Read(CancellationToken ct) override;
-    Profile Read() override;
+    Task<StoredProfile> Read(CancellationToken ct) override;
+    StoredProfile Read() override;
     Task<> Write(Profile profile, CancellationToken ct) override {
         return _encryptedStorage->Write(std::move(profile), ct);
     }
@@ -86,11 +99,14 @@ public:
     Task<> Delete(CancellationToken ct) override { return _encryptedStorage->Delete(ct); }
     void Delete() override { _encryptedStorage->Delete(); }
     std::string SetAside() override { return _encryptedStorage->SetAside(); }
+    /// The plain file itself, when it was the one read with fields that it could not use.
+    std::string KeepCopyAside() override;
     void DeleteSetAside() override { _encryptedStorage->DeleteSetAside(); }
 
 private:
-    Profile Migrate();
+    StoredProfile Migrate();
 
+    std::optional<std::string> _migratedAside;
     Log _logger;
     std::shared_ptr<IProfileStorage> _legacyStorage;
     std::shared_ptr<IProfileStorage> _encryptedStorage;

@@ -1,6 +1,9 @@
 #include "profile/timers/TimerService.h"
 
+#include "core/logging/Logs.h"
 #include "net/connection/ServerTimeWindow.h"
+
+#include <fmt/ranges.h>
 
 namespace kestrel::profile {
 
@@ -62,20 +65,24 @@ void TimerService::CleanUpExpiredTimers() {
     }
     constexpr TimeSpan Slack = net::ServerTimeWindow::ClockSlack;
     const DateTime now = _networkService.ServerTime();
+    std::vector<int> healed;
     for (const auto& [identifier, data] : OrderedMap(_timers.Timers())) {
         TimerInfo info = TimerInfo::From(data);
         if (info.IsExpired(now)) {
             _timers.RemoveTimer(identifier);
         } else if (info.IsValid() && info.ServerTime > now + Slack) {
-            // Started at a server time that was wrong: it runs its cooldown from now, or it would end only that much
-            // later.
+            // Started at a server time that was wrong: it runs its cooldown from now, which ends no sooner than the
+            // right time would have, or it would end only that much later.
             _timers.RemoveTimer(identifier);
             info.ServerTime = now;
-            if (info.IsExpired(now)) {
-                continue;
-            }
             _timers.RegisterTimer(info.ToData());
+            healed.push_back(identifier);
         }
+    }
+    if (!healed.empty()) {
+        Logs::Game().WarningFormat("The timers {0} had started after the server's time {1}: each runs its cooldown "
+                                   "from then",
+                                   fmt::format("{}", fmt::join(healed, ", ")), now.ToString());
     }
 }
 

@@ -31,6 +31,8 @@ public:
     virtual std::optional<Timer> TryGetTimerFor(int identifier) = 0;
     /// An identifier that has a timer keeps it; to restart one, remove it first.
     virtual TimerInfo RegisterNewTimer(int identifier, TimeSpan cooldown) = 0;
+    /// Nothing when the identifier has no timer.
+    virtual void RemoveTimer(int identifier) = 0;
     virtual std::vector<Timer> GetAllTimers() = 0;
     virtual void CleanUpExpiredTimers() = 0;
 };
@@ -42,6 +44,7 @@ public:
 
     std::optional<Timer> TryGetTimerFor(int identifier) override;
     TimerInfo RegisterNewTimer(int identifier, TimeSpan cooldown) override;
+    void RemoveTimer(int identifier) override { _timers.RemoveTimer(identifier); }
     std::vector<Timer> GetAllTimers() override;
     void CleanUpExpiredTimers() override;
 

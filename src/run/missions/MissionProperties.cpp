@@ -32,6 +32,15 @@ int PropertyIncrementalEvaluation::ProgressInRun() {
     return std::exchange(_progress, 0);
 }
 
+bool PropertyPickup::IsActive(EcsSystems& systems, RunData& run, float amountToComplete) {
+    const bool rose = PropertyIncrementalEvaluation::IsActive(systems, run, amountToComplete);
+    if (!systems.World().Filter<Player, Dying>().Empty()) {
+        (void)ProgressInRun();
+        return false;
+    }
+    return rose;
+}
+
 int PropertyPickup::GetValue(RunData& run) {
     // A kind not picked up yet gets its entry at 0, as the run's analytics list every kind that a mission follows.
     return run.AnalyticsPickedUpItems[_pickUpAnalyticsName];

@@ -41,10 +41,13 @@ private:
     int _progress = 0;
 };
 
-/// Items of one kind picked up, by their analytics name ("coin", "magnet", ...).
+/// Items of one kind picked up, by their analytics name ("coin", "magnet", ...). Analytics counts every item that
+/// the rider touches; the run credits none that reach the rider while he is dying (the coins of a sack, say), and
+/// neither does this: a rise seen while he is dying is dropped.
 class PropertyPickup final : public PropertyIncrementalEvaluation {
 public:
     explicit PropertyPickup(std::string pickUpAnalyticsName) : _pickUpAnalyticsName(std::move(pickUpAnalyticsName)) {}
+    bool IsActive(EcsSystems& systems, RunData& run, float amountToComplete) override;
 
 protected:
     int GetValue(RunData& run) override;
@@ -88,13 +91,15 @@ private:
     int _progress = 0;
 };
 
-/// Score gained. Unlike the counters it adds up, so score gained while the gate is shut counts later.
+/// Score gained. Unlike the counters it adds up, so score gained while the gate is shut counts later. The run's end
+/// adds the points of the widgets still in flight, after the last frame of the run; the gate asked at the end sees
+/// them, and the end of the run hands them over, so the mission counts the score that the run is credited with.
 class PropertyScore final : public IMissionProperty {
 public:
     void Initialize(EcsSystems&, RunData&, float) override {}
     bool IsActive(EcsSystems& systems, RunData& run, float amountToComplete) override;
     int ProgressInRun() override;
-    int ProgressEndRun(EcsSystems&, RunData&) override { return 0; }
+    int ProgressEndRun(EcsSystems&, RunData&) override { return ProgressInRun(); }
 
 private:
     int _progress = 0;

@@ -1,5 +1,6 @@
 #include "standins/server/StandInServer.h"
 
+#include "engine/base/EngineLog.h"
 #include "standins/server/loopback/LoopbackListener.h"
 
 #include <condition_variable>
@@ -71,11 +72,12 @@ private:
 
         exchange.Status = response.Status;
         if (!response.OmitDate) {
-            exchange.Date = response.Date.value_or(request.Now).ToHttpString();
+            exchange.Date = response.DateText.value_or(response.Date.value_or(request.Now).ToHttpString());
         }
         exchange.Answer = std::move(response.Body);
         exchange.ContentType = std::move(response.ContentType);
         exchange.CutOff = response.CutOff;
+        exchange.TrickleMilliseconds = static_cast<int>(response.Trickle.TotalMilliseconds());
     }
 
     ServiceResponse Dispatch(const std::vector<std::pair<std::string, std::string>>& headers,
@@ -92,8 +94,11 @@ private:
                 }
             }
             return {404};
-        } catch (const IOException&) {
-            // The server's own trouble, which a client must not take for a verdict on its request.
+        } catch (const IOException& error) {
+            // The server's own trouble, which a client must not take for a verdict on its request; the client sees
+            // only the status, so the cause is said here. The path may hold an access code.
+            EngineLog::Error("services", fmt::format("The built-in services failed to answer a {} request: {}",
+                                                     request.Method, error.what()));
             return {500};
         } catch (const std::exception&) {
             return {400};

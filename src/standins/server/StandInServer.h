@@ -23,14 +23,17 @@ struct ServiceResponse {
     std::string ContentType = "application/json";
 
     // Ways to go wrong.
-    TimeSpan Delay;               ///< Real time before the answer; stopping the server ends the wait.
-    bool CutOff = false;          ///< The whole length is announced, but the connection closes halfway.
-    bool OmitDate = false;        ///< No Date header, so the client learns no server time from the answer.
-    std::optional<DateTime> Date; ///< Another Date header than the server's clock gives.
+    TimeSpan Delay;                      ///< Real time before the answer; stopping the server ends the wait.
+    bool CutOff = false;                 ///< The whole length is announced, but the connection closes halfway.
+    TimeSpan Trickle;                    ///< Real time between the bytes of the answer, which go one at a time.
+    bool OmitDate = false;               ///< No Date header, so the client learns no server time from the answer.
+    std::optional<DateTime> Date;        ///< Another Date header than the server's clock gives.
+    std::optional<std::string> DateText; ///< A Date header as it stands, which need not be a date.
 };
 
 /// A small HTTP server on a free loopback port. Handlers run on its threads, one at a time, and must not touch the
-/// game. What no route matches is answered 404, and a handler that throws 400 (500 for an IOException).
+/// game. What no route matches is answered 404, and a handler that throws 400 (500 for an IOException, with one error
+/// line that gives its cause).
 class StandInServer {
 public:
     using Handler = std::function<ServiceResponse(const ServiceRequest&)>;

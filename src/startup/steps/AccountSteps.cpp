@@ -23,6 +23,7 @@ Task<> AuthServiceBootstrapper::Execute(BootstrapContext context) {
     const auto client = DefaultAuthServiceBuilder::Build(Logs::Bootstrap(), [&](DefaultAuthServiceBuilder& builder) {
         builder.WithPersistentStorageWorkspace(net::AsStorageKey(environment.MetaEndpoint));
         builder.WithHttpBackend(environment.MetaEndpointURL).Requester = _container.Resolve<net::IHttpRequester>();
+        builder.FormerBackend = Uri(net::MetaSettings::Fetch().EndpointFallbackURL);
     });
     const auto auth = std::make_shared<AuthService>(Logs::Meta(), client);
     _container.RegisterFromInstance<AuthService>(auth);

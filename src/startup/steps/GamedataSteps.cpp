@@ -91,7 +91,8 @@ Task<> MetaEnvironmentBootstrapper::Execute(BootstrapContext context) {
     const net::MetaEnvironment usual = net::MetaEnvironment::Default();
     const net::MetaEnvironment environment{
         settings.Endpoint,
-        PylonExtensions::GetServiceURI(manifest, net::AsServiceKey(settings.Endpoint), fallback),
+        settings.ChooseBackend(PylonExtensions::GetServiceURI(manifest, net::AsServiceKey(settings.Endpoint), fallback),
+                               log),
         PylonExtensions::GetMetadataURI(manifest, "terms_url", usual.TermsOfServiceURL),
         PylonExtensions::GetMetadataURI(manifest, "privacy_url", usual.PrivacyPolicyURL),
         PylonExtensions::GetMetadataURI(manifest, "support_url", usual.SupportURL),

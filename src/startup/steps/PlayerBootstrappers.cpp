@@ -8,9 +8,12 @@
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Application.h"
+#include "engine/base/Runtime.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
+#include "profile/timers/ServerStamps.h"
 #include "run/analytics/ProfileAnalyticsService.h"
 #include "run/track/themes/Districts.h"
 
@@ -61,6 +64,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         step.SetType("first_launch");
         analytics::AnalyticsPostEventHelper::PostAppStepEvent(step);
     }
+    // The first answer of the servers came before the profile was read: the stamps judge it now.
+    PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(service->PlayerProfile().AsProfile()));
     // The servers forget a user once the deletion is through, and the login has just found that out.
     DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
     if (deletion == DataProcessingJobState::Queued &&
@@ -76,8 +81,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
 Task<> PlayerSettingsServiceBootstrapper::Execute(BootstrapContext context) {
     const auto files = std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Logs::Storage());
     const auto settings = _container.Resolve<PlayerSettings>();
-    const auto service = std::make_shared<PlayerSettingsService>(std::make_shared<PersistentGameSettingsStorage>(files),
-                                                                 settings, Logs::Default());
+    const auto service = std::make_shared<PlayerSettingsService>(
+        std::make_shared<PersistentGameSettingsStorage>(files, Logs::Default()), settings, Logs::Default());
     _container.RegisterFromInstance<PlayerSettings>(settings);
     _container.RegisterFromInstance<PlayerSettingsService>(service);
     return service->LoadOrInitializeAsync(context.Token());

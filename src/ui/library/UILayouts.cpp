@@ -139,6 +139,25 @@ bool UILayoutCommands::IsOnlyShowing(std::span<const int> screenIDs) const {
            });
 }
 
+bool UILayoutCommands::IsShowingRightBeneath(int screenID, int upperScreenID) const {
+    const std::optional<Entity> lower = Find(screenID);
+    const std::optional<Entity> upper = Find(upperScreenID);
+    if (!lower || !upper || !IsShowing(screenID)) {
+        return false;
+    }
+    EcsWorld& world = *_layout.World();
+    const int from = world.Get<UILayoutScreen>(*lower).Weight;
+    const int to = world.Get<UILayoutScreen>(*upper).Weight;
+    return std::ranges::none_of(Screens(), [&](const auto& screen) {
+        const std::optional<Entity> entity = screen.second.Unpack(world);
+        if (!entity || *entity == *lower || !world.Has<UIScreenActive>(*entity)) {
+            return false;
+        }
+        const UILayoutScreen& between = world.Get<UILayoutScreen>(*entity);
+        return between.Blockable && between.Weight > from && between.Weight < to;
+    });
+}
+
 bool UILayoutCommands::IsShownAndVisible(int screenID) const {
     if (!_layout.Unpack() || !_layout.World()->Filter<UIScreenLoadCommand>().Empty()) {
         return false;

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] bool IsHidden(int screenID) const { return !IsShowing(screenID); }
     /// Whether exactly those of the layout's screens are showing that are listed.
     [[nodiscard]] bool IsOnlyShowing(std::span<const int> screenIDs) const;
+    /// Whether the screen is showing and no showing screen of a blocking layer of this layout stands between it and
+    /// `upperScreenID`: whether it is what the other one lies on, however the screens above it came and went.
+    [[nodiscard]] bool IsShowingRightBeneath(int screenID, int upperScreenID) const;
     /// Showing above every blocking screen of every layout, while no screen is loading. Too slow for every frame.
     [[nodiscard]] bool IsShownAndVisible(int screenID) const;
 

@@ -18,8 +18,13 @@ void SaveNoticeSystem::Run(EcsSystems&) {
         if (!_toast) {
             throw ContentException(fmt::format("{} holds no Toast", Template));
         }
+        _toast->Seconds = NoticeSeconds;
     }
-    _toast->Show(Format(Localization::GetString(ProgressNotSaved), *reason));
+    const std::string text = Format(Localization::GetString(ProgressNotSaved), *reason);
+    const bool onScreen = _toast->IsShowing() && _toast->Waiting() == 0 && _toast->Text && _toast->Text->Text() == text;
+    if (!onScreen) {
+        _toast->Show(text);
+    }
 }
 
 void SaveNoticeSystem::Destroy(EcsSystems&) {

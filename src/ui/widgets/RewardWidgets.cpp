@@ -22,7 +22,8 @@ void RewardContext::CannotShow() const {
 }
 
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
-    Present(rewardContext, ToText(rewardContext.LayoutData.Amount, "N0"));
+    // Plain, as the season pass's tiers write the same reward.
+    Present(rewardContext, ToText(rewardContext.LayoutData.Amount));
     _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};
 }
 
@@ -107,7 +108,7 @@ int RewardWidget::WalletAmount() const {
 
 void TokenRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     const economy::RewardLayoutData& reward = rewardContext.LayoutData;
-    Present(rewardContext, "+" + ToText(reward.Amount, "N0"));
+    Present(rewardContext, Format("+{0}", reward.Amount));
     _rewardNameText->SetText(reward.RewardName);
     _hasReachedMaxLevel = reward.HasReachedMaxLevel;
     _hasTokensToUpgrade = reward.CurrentTokenAmount >= reward.UpgradeTokenCost;

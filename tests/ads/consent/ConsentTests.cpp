@@ -76,7 +76,7 @@ TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
     _service.InitAsync().Result();
     EXPECT_EQ(ReadFile(File()), R"({"age":30,"registrationDate":"2026-06-10T18:00:00Z","gdprConsent":true})");
 
-    for (const char* broken : {"null", "{\"age\":", "{\"age\":\"old\"}"}) {
+    for (const char* broken : {"null", "{\"age\":"}) {
         std::ofstream(File()) << broken;
         _service.InitAsync().Result();
         EXPECT_EQ(_service.Age(), 30) << broken;
@@ -95,6 +95,30 @@ TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
         EXPECT_EQ(manager.Age().Result(), std::nullopt);
     }
     EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("Stored consent could not be read")));
+}
+
+TEST_F(Consent, ADamagedAnswerIsAskedAgainAndTheOtherIsKept) {
+    const auto logged = std::make_shared<RecordingChannel>();
+    ConsentManager manager(std::make_shared<LocalStorageResolver>(
+        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+    manager.SetLogger(Log(logged));
+    std::ofstream(File()) << R"({"age":"old","gdprConsent":true})";
+    EXPECT_EQ(manager.Age().Result(), std::nullopt);
+    EXPECT_EQ(manager.GdprConsent().Result(), true);
+    EXPECT_THAT(logged->Lines,
+                testing::ElementsAre(R"(Stored consent: age: "old" is not a whole number, read as null)"));
+}
+
+TEST_F(Consent, AFolderInPlaceOfTheAnswersIsOneWarning) {
+    const auto logged = std::make_shared<RecordingChannel>();
+    ConsentManager manager(std::make_shared<LocalStorageResolver>(
+        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+    manager.SetLogger(Log(logged));
+    std::filesystem::create_directory(File());
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_EQ(manager.Age().Result(), std::nullopt);
+    }
+    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("A folder stands where the file should be")));
 }
 
 TEST_F(Consent, TheAdvertisingIdentifierIsWithheldFromChildrenAndThoseWhoRefused) {

@@ -86,7 +86,7 @@ TEST_F(DailyAdRewardsTest, TheSaveThatRecordsAClaimHoldsItsPayment) {
     const int reward = gifts.GetDailyAdRewards()[1].RewardValue;
     const int keys = profiles.PlayerProfile().ShopProfile().GetOrAddCurrency(Currencies::Key).Count;
     gifts.ClaimRewardOnAdSlotIndex(1);
-    const profile::Profile stored = saved->Read();
+    const profile::Profile stored = saved->Read().Record;
     EXPECT_TRUE(stored.DailyAdRewards.value().at(1).Claimed);
     const auto held = std::ranges::find(stored.Wallet.value(), Currencies::Key, &profile::CurrencyPair::DataTag);
     ASSERT_NE(held, stored.Wallet->end());

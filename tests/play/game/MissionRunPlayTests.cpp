@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
 #include "play/support/DriveProcess.h"
+#include "play/support/FixtureRun.h"
 #include "run/missions/MissionComponents.h"
 
 #include <gmock/gmock.h>
@@ -250,6 +251,44 @@ TEST(MissionsInRuns, AGameKilledDuringARunCountsNothingOfItAndTheNextRunCountsOn
     ASSERT_GT(coins, 0);
     game.Step();
     EXPECT_EQ(Stored(saves, CoinMission)->Progress, std::min(coins, ShippedAmount(CoinMission)));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(MissionsInRuns, CountWhatTheRunOverCreditsWhenASacksCoinsLandAfterTheCrash) {
+    using namespace DataTags::GameplayMissions;
+    const DataTag missions[] = {DM_PickupCoins_Hard, DM_Score_Hard, DM_PickupCoinSack_Hard};
+    SaveFolder saves;
+    saves.WriteVeteran([&](profile::Profile& veteran) {
+        veteran.Level = 5;
+        veteran.Wallet = {{{DataTags::Currencies::Coin, 0}}};
+        veteran.DailyMissions.emplace();
+        for (const DataTag mission : missions) {
+            (*veteran.DailyMissions)[mission] = profile::MissionProgress{.Id = mission};
+        }
+    });
+    FixtureTrack track;
+    for (int z = 50; z <= 62; z += 2) {
+        track.Pieces.push_back({"Pickup", fmt::format(R"("z": {})", z)});
+    }
+    // Opened just before the train, so that its coins reach the rider as he falls.
+    track.Pieces.push_back({"Pickup", R"("z": 75, "tag": "PickupCoinSack")"});
+    track.Pieces.push_back(TrackPiece::Train(80));
+    FixtureRun game(saves, track);
+    game.Reach("ScreenRevive");
+    game.Press("tapToContinue");
+    game.Reach("RunOver");
+    game.Step();
+
+    run::RunData& run = game.Shared().Run;
+    ASSERT_EQ(run.Coins, 7);
+    ASSERT_EQ(run.CoinBags, 1);
+    EXPECT_GT(run.AnalyticsPickedUpItems["coin"], run.Coins) << "analytics reports every coin that reached him";
+    const profile::Profile after = saves.ReadProfile();
+    const auto stored = [&](DataTag mission) { return after.DailyMissions.value().Find(mission)->Progress; };
+    EXPECT_EQ(stored(DM_PickupCoins_Hard), run.Coins);
+    EXPECT_EQ(stored(DM_PickupCoinSack_Hard), run.CoinBags);
+    EXPECT_EQ(stored(DM_Score_Hard), run.Score) << "with the points still in flight at the crash";
+    EXPECT_EQ(game.Shared().Profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count, run.Coins);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

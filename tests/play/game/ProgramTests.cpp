@@ -112,6 +112,51 @@ TEST(Programs, WhatStopsTheGameIsSaidInOneLine) {
     }
 }
 
+TEST(Programs, AValueThatCannotServeIsRefusedInOneLineWithStatusTwoBeforeAnythingStarts) {
+    const SaveFolder saves;
+    WriteFile(saves.Path() / "file", "");
+    const std::string nowhere = (saves.Path() / "no/such/folder/out").string();
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+        bool driverOnly = false;
+    } cases[] = {
+        {{"--data-dir", ""}, "--data-dir: expected a folder, not an empty text"},
+        {{"--data-dir", saves.Path() / "file/inside"}, "cannot write to the data folder"},
+        {{"--package", ""}, "--package: expected a folder, not an empty text"},
+        {{"--package", saves.Path()}, "there is no package in"},
+        {{"--services", "http://127.0.0.1:99999"}, "the port 99999 is not one from 1 to 65535"},
+        {{"--services", "http://127.0.0.1:0"}, "the port 0 is not one"},
+        {{"--services", "maybe"}, "--services: takes builtin, builtin-without-date, none or the address of a server"},
+        {{"--services", "http://example.org"}, "must be https, or http on loopback"},
+        {{"--size", "wide"}, "--size: expected WxH"},
+        {{"--scenario", "x"}, "--scenario: takes the number of a scenario, from 1, not \"x\""},
+        {{"--scenario", "0"}, "from 1, not \"0\""},
+        {{"--scenario", "1", "--results", nowhere}, "cannot write the results to " + nowhere},
+        {{"--scenario", "1", "--results", saves.Path()}, "Is a directory"},
+        {{"--scenario", "1", "--results", ""}, "--results: expected a file, not an empty text"},
+        {{"--record", nowhere}, "cannot write the recording to " + nowhere, true},
+        {{"--record", ""}, "--record: expected a file, not an empty text", true},
+        {{"--seed", "twelve"}, "--seed", true},
+        {{"--clock", "yesterday"}, "--clock: expected a time", true},
+    };
+    for (const std::string& program : {GameProgram, DriverProgram}) {
+        for (auto [command, message, driverOnly] : cases) {
+            if (driverOnly && program == GameProgram) {
+                continue;
+            }
+            command.insert(command.begin(), program);
+            // No display, so that a game that went on would say so in a line of its own.
+            ChildProcess game(
+                command, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + saves.Path().string()});
+            EXPECT_EQ(game.Wait(), 2) << program << " " << message;
+            EXPECT_THAT(game.ErrorOutput(), HasSubstr(message)) << program;
+            EXPECT_EQ(std::ranges::count(game.ErrorOutput(), '\n'), 1) << game.ErrorOutput();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "kestrel")) << "the player's own folder is left alone";
+}
+
 TEST(Programs, AWindowWithoutOpenGlOrAGameThatCannotStartIsSaidInALastLine) {
     const SaveFolder saves;
     // The shipped package, linked file by file, with one file spoilt.

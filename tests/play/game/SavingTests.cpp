@@ -139,7 +139,24 @@ TEST(Saving, WithAFullDiskTheGamePlaysOnAndSavesOnceThereIsRoom) {
     EXPECT_EQ(saves.ReadProfile().Runs, 2);
 }
 
-TEST(Saving, AFullDiskIsToldOnceOverTheScreenWhileEachLaterSaveIsTried) {
+/// Counts the showings of a text and how long the longest lasted, frame by frame.
+struct NoticeWatch {
+    std::string Text;
+    int Showings = 0;
+    int LongestFrames = 0;
+    int _frames = 0;
+
+    void Frame(const Play& play) {
+        if (!play.ShowsText(Text)) {
+            _frames = 0;
+            return;
+        }
+        Showings += _frames == 0;
+        LongestFrames = std::max(LongestFrames, ++_frames);
+    }
+};
+
+TEST(Saving, AFullDiskIsToldAgainForEachRunThatItLosesLongEnoughToReadButNotForEachRetry) {
     const SaveFolder saves;
     saves.WriteVeteran();
     FullDisk disk;
@@ -147,21 +164,31 @@ TEST(Saving, AFullDiskIsToldOnceOverTheScreenWhileEachLaterSaveIsTried) {
     Play play(saves);
     play.ReachHome();
     play.Shared().Profile->ProgressionProfile().SetRuns(7);
-    const std::string notice = "Progress cannot be saved: File too large";
-    int notices = 0;
-    bool shown = false;
-    for (int frame = 0; frame < 600; ++frame) {
+    NoticeWatch notice{"Progress cannot be saved: File too large"};
+    for (int frame = 0; frame < 900; ++frame) {
         play.Step();
-        notices += !shown && play.ShowsText(notice);
-        shown = play.ShowsText(notice);
+        notice.Frame(play);
     }
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(notice.Showings, 1) << "the retries, once a second, tell nothing new";
+    EXPECT_GE(notice.LongestFrames, 5 * 60) << "in view for some seconds";
     EXPECT_EQ(saves.ReadProfile().Runs, 1);
 
+    play.StartRun();
+    play.Press("pause");
+    play.Press("finishGame");
+    play.Press("continueButton");
+    ASSERT_TRUE(play.Until(
+        [&] {
+            notice.Frame(play);
+            return play.Shows("ScreenMain") && notice.Showings == 2;
+        },
+        1200))
+        << "the run that could not be saved is told";
+
     disk.MakeRoom();
-    play.Step(61);
-    EXPECT_EQ(saves.ReadProfile().Runs, 7);
-    EXPECT_FALSE(play.ShowsText(notice));
+    play.Step(61 + 8 * 60);
+    EXPECT_EQ(saves.ReadProfile().Runs, 8);
+    EXPECT_FALSE(play.ShowsText(notice.Text));
 }
 
 } // namespace kestrel

@@ -14,8 +14,9 @@ namespace {
 using testing::IsEmpty;
 
 ads::ConsentData StoredConsent(const SaveFolder& saves) {
+    std::vector<std::string> mended;
     return *ads::ConsentData::FromStream(
-        Convert::ToStream(ReadFile(saves.Path() / ads::LocalStorageResolver::StorageKey)));
+        Convert::ToStream(ReadFile(saves.Path() / ads::LocalStorageResolver::StorageKey)), mended);
 }
 
 /// `share` is how far along the slider the player taps.

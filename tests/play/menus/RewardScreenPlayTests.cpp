@@ -559,6 +559,61 @@ TEST(BoardUnlock, ShowRiderHidesTheScreenAndOpensTheSelectedRidersDetails) {
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
+/// Whether the top bar shows the coins and keys, as the player sees them: their counts in the bar's strip.
+constexpr struct {
+    int Coins = 12345;
+    int Keys = 42;
+    std::string_view CoinsShown = "12,345";
+    std::string_view KeysShown = "42";
+} Wallet;
+
+bool TopBarShowsWallet(Play& game) {
+    const auto inBar = [&](std::string_view count) {
+        return std::ranges::any_of(game.Elements(), [&](const VisibleElement& element) {
+            return element.Text == count && element.Bounds.Max.y < 80;
+        });
+    };
+    return inBar(Wallet.CoinsShown) && inBar(Wallet.KeysShown);
+}
+
+TEST(BoardUnlock, ShowRiderFromTheShopGivesTheRiderAndTheBoardsTheWalletAndTheShopTakesItBack) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Wallet = {{{Currencies::Coin, Wallet.Coins}, {Currencies::Key, Wallet.Keys}}};
+    });
+    Rewards game(saves);
+    ASSERT_TRUE(TopBarShowsWallet(game.Game)) << "at home";
+    game.Game.Press("btnShop");
+    game.Game.Reach("ScreenShop", 240);
+    game.Game.Step(30);
+    EXPECT_FALSE(TopBarShowsWallet(game.Game)) << "the shop shows its own";
+
+    auto board = std::make_shared<ui::BoardUnlockRewardContext>();
+    board->BoardDataTag = DataTags::Boards::Ilko;
+    Menu().Show(Screens::BoardUnlockReward, board);
+    game.Game.Press("showRiderDetailButton", 240);
+    ASSERT_TRUE(game.Game.Until(
+        [&] {
+            const ui::ScreenRiderDetails* details = Find<ui::ScreenRiderDetails>(game.Game);
+            return details && details->IsReady();
+        },
+        240));
+    ASSERT_TRUE(Menu().IsShowing(Screens::ScreenShop)) << "beneath the rider, to come back to";
+    EXPECT_TRUE(TopBarShowsWallet(game.Game)) << "the rider's details";
+    game.Game.Press("boardSelectionButton");
+    game.Game.Reach("ScreenBoardSelection", 240);
+    game.Game.Step(60);
+    EXPECT_TRUE(TopBarShowsWallet(game.Game)) << "the boards";
+
+    game.Game.Press("closeButton");
+    game.Game.Step(60);
+    game.Game.Press("close");
+    ASSERT_TRUE(game.Game.Until([] { return !Menu().IsShowing(Screens::RiderDetail); }, 120));
+    game.Game.Step(30);
+    EXPECT_FALSE(TopBarShowsWallet(game.Game)) << "back in the shop";
+    EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
 /// A veteran of `level` who has claimed every step of the player ladder below it, so that one claim waits.
 void WriteClaimedUpTo(const SaveFolder& saves, int level) {
     saves.WriteVeteran([level](profile::Profile& veteran) {

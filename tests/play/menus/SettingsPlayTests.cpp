@@ -33,8 +33,9 @@ void WriteConsent(const SaveFolder& saves, int age, bool consent) {
 }
 
 ads::ConsentData StoredConsent(const SaveFolder& saves) {
+    std::vector<std::string> mended;
     return *ads::ConsentData::FromStream(
-        Convert::ToStream(ReadFile(saves.Path() / ads::LocalStorageResolver::StorageKey)));
+        Convert::ToStream(ReadFile(saves.Path() / ads::LocalStorageResolver::StorageKey)), mended);
 }
 
 Json StoredSettings(const SaveFolder& saves) {

@@ -7,6 +7,7 @@
 #include "economy/upgrades/UpgradeService.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "gamedata/Collection.h"
@@ -316,6 +317,126 @@ TEST(OnlineServices, OfflineOneAdvertErrorIsReportedEveryTwoMinutes) {
         }
     }
     EXPECT_THAT(codes, ElementsAre(1, 2, 4, 6));
+}
+
+/// The warnings and errors of the running game, from when this is made until it is destroyed.
+class LogLines {
+public:
+    LogLines()
+        : _hook(PerGame<EngineLog>().AddHook([this](LogType type, std::string_view tag, std::string_view text) {
+              if (type >= LogType::Warning) {
+                  const std::lock_guard lock(_mutex);
+                  _lines.push_back(fmt::format("[{}] {}", tag, text));
+              }
+          })) {}
+    LogLines(const LogLines&) = delete;
+    ~LogLines() { PerGame<EngineLog>().RemoveHook(_hook); }
+
+    [[nodiscard]] std::vector<std::string> With(std::string_view part) const {
+        const std::lock_guard lock(_mutex);
+        std::vector<std::string> found;
+        std::ranges::copy_if(_lines, std::back_inserter(found),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return found;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines;
+    std::uint64_t _hook;
+};
+
+TEST(OnlineServices, EachAnswerPastItsRequestsLimitIsRefusedInOneLineNamingTheRequest) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Play::Online(saves), WithServer([](StandInServices& server) {
+                  server.Server.Intercept([](const auto& request, auto& response) {
+                      if (request.Path != "/ping") {
+                          response = {200, std::string(50'000'000, ' ')};
+                      }
+                  });
+              }));
+    const LogLines lines;
+    game.ReachHome();
+    const struct {
+        std::string request;
+        int limit;
+    } cases[] = {
+        {"[http] Failed: GET https://manifests.kestrel.invalid/v1.0/kestrel/1.0.0/android/***/manifest.json", 262144},
+        {"[http] Failed: POST https://meta.kestrel.invalid/v1.0/auth/register", 65536},
+        {"[addressables] Failed: GET https://content.kestrel.invalid/v1.0/kestrel/local/catalog/1.0.0/catalog.hash",
+         65536},
+    };
+    for (const auto& [request, limit] : cases) {
+        EXPECT_THAT(
+            lines.With(request),
+            ElementsAre(fmt::format("{}, error: The answer is larger than the limit of {} bytes", request, limit)));
+    }
+}
+
+TEST(OnlineServices, ACatalogueThatTricklesHoldsTheStartNoLongerThanItsDeadline) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Play::Online(saves), WithServer([](StandInServices& server) {
+                  server.Server.Intercept([](const auto& request, auto& response) {
+                      if (request.Path.find("/catalog.") != std::string::npos) {
+                          // 100 s in all, and never 5 s without a byte.
+                          response = {200, std::string(1000, ' '), "text/plain"};
+                          response.Trickle = TimeSpan::FromMilliseconds(100);
+                      }
+                  });
+              }));
+    const LogLines lines;
+    const auto start = std::chrono::steady_clock::now();
+    game.ReachHome();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_THAT(lines.With("catalog"),
+                Contains("[addressables] Failed: GET https://content.kestrel.invalid/v1.0/kestrel/local/catalog/1.0.0/"
+                         "catalog.hash, error: No whole answer within the deadline of 5 s"));
+}
+
+TEST(OnlineServices, AServedManifestCannotMoveTheLoginToAHostThatTheSettingsDoNotAllow) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play(Play::Online(saves)).ReachHome();
+    const std::string refreshToken =
+        Json::Parse(ReadFile(saves.Path() / "auth/prod/identity"))["refreshToken"]["token"].AsString();
+    for (const std::string backend :
+         {"http://127.0.0.2:9/", "http://backend.example.invalid/", "https://meta.example.invalid/"}) {
+        std::vector<std::string> paths;
+        Play game(Play::Online(saves), WithServer([&](StandInServices& server) {
+                      server.Server.Intercept([&](const auto& request, auto& response) {
+                          paths.push_back(request.Path);
+                          if (request.Path.ends_with("/manifest.json") && response.Status == 200) {
+                              Json manifest = Json::Parse(response.Body);
+                              manifest["services"]["meta-prod"] = backend;
+                              response.Body = manifest.Text();
+                          }
+                      });
+                  }));
+        const LogLines lines;
+        game.ReachHome();
+        EXPECT_THAT(lines.With("Refused the backend"),
+                    ElementsAre(fmt::format("[bootstrap] Refused the backend {} that the client manifest names, which "
+                                            "the settings do not allow (https to kestrel.invalid); using "
+                                            "https://meta.kestrel.invalid/",
+                                            backend)));
+        EXPECT_THAT(lines.With(Uri(backend).Host()), SizeIs(1)) << backend;
+        EXPECT_THAT(lines.With(refreshToken), IsEmpty());
+        game.Step(60);
+        EXPECT_THAT(paths, Contains("/v1.0/auth/refresh")) << "the settings' backend";
+    }
+}
+
+TEST(OnlineServices, AFileWhereTheBuiltinServicesKeepTheirStateIsNamedInOneError) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    WriteFile(saves.Path() / "services", "");
+    Play game(Play::Online(saves));
+    game.ReachHome();
+    EXPECT_THAT(game.Errors(), Contains(AllOf(StartsWith("The built-in services failed to answer a POST request: "),
+                                              HasSubstr("services/"), HasSubstr("Not a directory"))));
+    EXPECT_THAT(game.Errors(), Contains(HasSubstr("The built-in services")).Times(1));
 }
 
 /// The HTTP libraries bring a score of libraries of their own, the TLS library among them, so the client is opened by

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
+#include "net/connection/ServerTimeWindow.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
@@ -104,6 +106,129 @@ TEST(ServerTime, StampsThatAWrongServerTimeLeftAheadArePutRightAtTheNextStart) {
         ASSERT_TRUE(timer);
         EXPECT_GE(timer->ServerTimeAsTicks, played.Ticks());
         EXPECT_LT(timer->ServerTimeAsTicks, played.AddMinutes(5).Ticks());
+    }
+}
+
+/// Every answer of the services is dated `offset` from their clock, or carries `text` for a Date.
+std::function<void(startup::Game&)> EveryAnswerDated(TimeSpan offset, std::optional<std::string> text) {
+    return [offset, text](startup::Game& game) {
+        game.BuiltinServices()->Server.Intercept(
+            [offset, text](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                response.Date = request.Now + offset;
+                response.DateText = text;
+            });
+    };
+}
+
+/// The lines of the game that tell of a time ignored, or of a stamp put right.
+std::vector<std::string> TimeWarnings(const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        for (const std::string_view mark :
+             {"Ignored the time", "Ignored the Date", "had started after the server's time", "were stamped ahead",
+              "introduction trial was to start", "was missing while it runs", "it ends with its schedule"}) {
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+struct Kept {
+    std::vector<std::string> Introductions;
+    int Progress = 0;
+    std::vector<int> Tickets;
+    std::vector<std::pair<DataTag, int>> Missions;
+    std::int64_t NextReset = 0;
+
+    static Kept From(const profile::Profile& stored) {
+        Kept kept{IntroductionTrials(stored)};
+        if (!kept.Introductions.empty()) {
+            const profile::TrialData& trial = *stored.Trials->Find(kept.Introductions[0]);
+            kept.Progress = trial.Progress;
+            kept.Tickets = trial.Tickets.value_or(std::vector<int>());
+        }
+        for (const auto& [id, mission] :
+             stored.DailyMissions.value_or(OrderedMap<DataTag, profile::MissionProgress>())) {
+            kept.Missions.emplace_back(id, mission.Progress);
+        }
+        kept.NextReset = stored.DailyMissionNextResetDateTime.Ticks();
+        return kept;
+    }
+    bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& kept, std::ostream* out) {
+    *out << kept.Introductions.size() << " introductions, progress " << kept.Progress << ", " << kept.Tickets.size()
+         << " tickets, " << kept.Missions.size() << " missions, next reset " << kept.NextReset;
+}
+
+TEST(ServerTime, AServerTimeWrongEitherWayForOneStartCostsNoProgressAndIsOneWarning) {
+    const TimeSpan hours = TimeSpan::FromHours(2), day = TimeSpan::FromDays(1), months = TimeSpan::FromDays(61);
+    const struct {
+        TimeSpan offset;
+        std::optional<std::string> text;
+        std::string_view warning;
+    } cases[] = {
+        {-hours, {}, "behind the device's clock"},
+        {-day, {}, "behind the device's clock"},
+        {-months, {}, "behind the device's clock"},
+        {hours, {}, "ahead of the device's clock"},
+        {day, {}, "ahead of the device's clock"},
+        {months, {}, "ahead of the device's clock"},
+        {{}, "yesterday at noon", "Ignored the Date \"yesterday at noon\""},
+    };
+    // Inside the times that the build trusts, so that only the other witnesses can tell a wrong one.
+    drive::DriverOptions options;
+    for (const auto& [offset, text, warning] : cases) {
+        const std::string name = text ? *text : offset.ToString();
+        const SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 4; });
+        options = Play::Online(saves);
+        options.Clock = net::ServerTimeWindow::BuildDate().Date().AddDays(92).AddHours(12).WithKind(DateTimeKind::Utc);
+        {
+            Play game(options);
+            game.ReachHome();
+            game.Step(120);
+        }
+        profile::Profile played = saves.ReadProfile();
+        const std::vector<std::string> introductions = IntroductionTrials(played);
+        ASSERT_THAT(introductions, SizeIs(1)) << name;
+        profile::TrialData& trial = *played.Trials->Find(introductions[0]);
+        trial.Progress = 1234;
+        trial.Tickets = std::vector<int>(trial.Tickets.value_or(std::vector<int>(2)).size(), 1);
+        ASSERT_TRUE(played.DailyMissions && !played.DailyMissions->empty()) << name;
+        for (auto& [id, mission] : *played.DailyMissions) {
+            mission.Progress = 1;
+        }
+        WriteFile(saves.Path() / "profile", played.ToText());
+        const Kept before = Kept::From(played);
+
+        for (const bool wrong : {true, false}) {
+            std::vector<std::string> lines;
+            std::mutex mutex;
+            {
+                Play game(options, wrong ? EveryAnswerDated(offset, text) : std::function<void(startup::Game&)>());
+                const auto hook = PerGame<EngineLog>().AddHook([&](LogType, std::string_view, std::string_view line) {
+                    const std::lock_guard lock(mutex);
+                    lines.emplace_back(line);
+                });
+                game.ReachHome();
+                game.Step(600);
+                PerGame<EngineLog>().RemoveHook(hook);
+                EXPECT_THAT(game.Errors(), IsEmpty()) << name;
+            }
+            const std::vector<std::string> warnings = TimeWarnings(lines);
+            if (wrong) {
+                ASSERT_THAT(warnings, SizeIs(1)) << name;
+                EXPECT_THAT(warnings[0], HasSubstr(warning)) << name;
+            } else {
+                EXPECT_THAT(warnings, IsEmpty()) << name << " at the right time again";
+            }
+            EXPECT_EQ(Kept::From(saves.ReadProfile()), before) << name << (wrong ? "" : " at the right time again");
+        }
     }
 }
 

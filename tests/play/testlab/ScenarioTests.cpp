@@ -238,9 +238,9 @@ TEST(Scenarios, ABadRequestIsOneLineBeforeAnyWindow) {
         std::vector<std::string> options;
         std::string message;
     } cases[] = {
-        {{"--scenario", "0"}, "Scenario index has to be bigger than 0"},
+        {{"--scenario", "0"}, "--scenario: takes the number of a scenario, from 1"},
         {{"--scenario", "7"}, "The Scenario index is out of range"},
-        {{"--scenario", "x"}, "--scenario takes the number of a scenario"},
+        {{"--scenario", "x"}, "--scenario: takes the number of a scenario"},
         {{"--scenario", "1", "--results", (saves.Path() / "no/such/folder/r.json").string()},
          "cannot write the results"},
         {{"--results", (saves.Path() / "r.json").string()}, "--results requires --scenario"},

@@ -75,6 +75,34 @@ TEST_F(MissionProperties, ACounterLosesARiseThatWasNotTakenButScoreKeepsIt) {
     EXPECT_EQ(score->ProgressInRun(), 3);
 }
 
+TEST_F(MissionProperties, PickupsThatReachADyingRiderAreNotCountedWhileARevivePaidThenIs) {
+    const auto coins = Make(GameplayMissionPropertyType::Pickup_Coin);
+    const auto revives = Make(GameplayMissionPropertyType::Action_Revive);
+    world.Add<Dying>(player);
+    run.AnalyticsPickedUpItems["coin"] += 30; // a sack's coins, landing after the crash
+    ++run.RevivedWithKeysTimes;
+    EXPECT_FALSE(coins->IsActive(systems, run, 0));
+    EXPECT_EQ(coins->ProgressInRun(), 0);
+    EXPECT_TRUE(revives->IsActive(systems, run, 0));
+    EXPECT_EQ(revives->ProgressInRun(), 1);
+
+    world.Del<Dying>(player);
+    run.AnalyticsPickedUpItems["coin"] += 2;
+    EXPECT_TRUE(coins->IsActive(systems, run, 0));
+    EXPECT_EQ(coins->ProgressInRun(), 2) << "the coins of the fall stay uncounted";
+}
+
+TEST_F(MissionProperties, ScoreHandsOverAtTheEndWhatTheRunsEndAdded) {
+    const auto score = Make(GameplayMissionPropertyType::Score);
+    run.Score = 33;
+    EXPECT_TRUE(score->IsActive(systems, run, 0));
+    EXPECT_EQ(score->ProgressInRun(), 33);
+    run.Score = 58; // the widgets still in flight, credited as the run ends
+    EXPECT_TRUE(score->IsActive(systems, run, 0));
+    EXPECT_EQ(score->ProgressEndRun(systems, run), 25);
+    EXPECT_EQ(score->ProgressEndRun(systems, run), 0);
+}
+
 TEST_F(MissionProperties, BoardDistanceCountsOnlyWhileRiding) {
     const auto ride = Make(GameplayMissionPropertyType::Action_Ride_Board_Distance);
     Position& position = world.Add<Position>(player);

@@ -62,6 +62,7 @@ class NoRun final : public economy::IUpgradeRunLink {
 class NoTimers final : public profile::ITimerService {
     std::optional<profile::Timer> TryGetTimerFor(int) override { return std::nullopt; }
     profile::TimerInfo RegisterNewTimer(int, TimeSpan) override { return {}; }
+    void RemoveTimer(int) override {}
     std::vector<profile::Timer> GetAllTimers() override { return {}; }
     void CleanUpExpiredTimers() override {}
 };

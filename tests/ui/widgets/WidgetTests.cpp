@@ -17,6 +17,7 @@ namespace {
 
 using testing::Contains;
 using testing::IsSupersetOf;
+using testing::Not;
 
 constexpr DataTag Coin = DataTags::Currencies::Coin;
 
@@ -119,6 +120,27 @@ TEST_F(Widgets, ARewardClosesEvenWhenTheWalletGrowsDuringItsCount) {
     Profile().CurrencyProfile().SetCoins(900);
     Frames(90);
     EXPECT_EQ(_closings, 1);
+}
+
+TEST_F(Widgets, ARewardsAmountIsWrittenInPlainDecimalAsTheSeasonPassWritesIt) {
+    const struct {
+        std::string_view widget;
+        DataTag currency;
+        std::string_view shown, grouped;
+    } cases[] = {
+        {"ui/widgets/Reward", Coin, "1500", "1,500"},
+        {"ui/widgets/TokenReward", DataTags::Currencies::RiderToken, "+1500", "+1,500"},
+    };
+    for (const auto& [widget, currency, shown, grouped] : cases) {
+        RewardContext reward = RewardOf(currency, 1500);
+        reward.LayoutData.CurrentTokenAmount = 1500;
+        reward.LayoutData.UpgradeTokenCost = 3000;
+        Profile().CurrencyProfile().SetCoins(2000); // the bar counts from 500
+        Make<RewardWidget>(std::string(widget))->ApplyContext(reward);
+        Frames(60);
+        EXPECT_THAT(Texts(), Contains(std::string(shown))) << widget;
+        EXPECT_THAT(Texts(), Not(Contains(std::string(grouped)))) << widget;
+    }
 }
 
 TEST_F(Widgets, ATimerAsksForNewsEverySecondOnlyInItsLastHour) {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) try {
         ->type_name("ISO-TIME");
     command.add_flag("--render", options.Render, "Draws every frame off screen");
     command.add_option("--record", options.Record, "Mixes the sound and writes it to this WAV file at the end")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check([](const std::string& text) { return PathChecks::FileToWrite(text, "recording"); });
     if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
         return *exitCode;
     }

@@ -10,6 +10,9 @@ namespace kestrel::net {
 namespace {
 
 constexpr const char* ManifestFile = "manifest.json";
+/// A set's manifest lists its documents; the largest packaged document is under 200 KiB.
+constexpr HttpLimits ManifestLimits{.Bytes = 1 << 20};
+constexpr HttpLimits ObjectLimits{.Bytes = 8 << 20};
 
 Task<SourcedBytes> Verified(Task<std::string> download, std::string expected, std::string kind) {
     std::string bytes = co_await download;
@@ -48,13 +51,13 @@ Task<SourcedBytes> ReadFirst(std::vector<std::shared_ptr<IGamedataReader>> reade
 Task<SourcedBytes> RemoteGamedataReader::ReadManifest(GamedataIdentifier identifier, CancellationToken token) {
     const std::string url =
         Format("https://{0}/v1.0/{1}/{2}/manifest.json", _hostname, identifier.Game, identifier.Key);
-    return Verified(_downloader->Download({url}, std::move(token)), identifier.Key, "manifest");
+    return Verified(_downloader->Download({url, {}, ManifestLimits}, std::move(token)), identifier.Key, "manifest");
 }
 
 Task<SourcedBytes> RemoteGamedataReader::ReadObject(GamedataObjectIdentifier identifier, CancellationToken token) {
     const std::string url =
         Format("https://{0}/v1.0/{1}/{2}/{3}", _hostname, identifier.Game, identifier.Set, identifier.File);
-    return Verified(_downloader->Download({url}, std::move(token)), identifier.Hash, "object");
+    return Verified(_downloader->Download({url, {}, ObjectLimits}, std::move(token)), identifier.Hash, "object");
 }
 
 std::string StoredGamedataReadWriter::ObjectKey(const GamedataObjectIdentifier& identifier) {

@@ -6,6 +6,9 @@
 namespace kestrel::net {
 namespace {
 
+/// A reference's answer names one digest.
+constexpr HttpLimits ReferenceLimits{.Bytes = 64 << 10};
+
 /// The first word of the text that consists of 40 lower-case hexadecimal digits.
 std::optional<std::string> FindDigest(std::string_view text) {
     constexpr std::size_t DigestLength = 40;
@@ -28,7 +31,7 @@ Task<GamedataIdentifier> ReferenceGamedataResolver::Resolve(GamedataIdentifier i
     }
     if (!_cache.contains(identifier.Key)) {
         const std::string url = Format("https://{0}/v1.0/{1}/{2}", _hostname, identifier.Game, identifier.Key);
-        const std::string body = Strings::DecodeText(co_await _downloader->Download({url}, token));
+        const std::string body = Strings::DecodeText(co_await _downloader->Download({url, {}, ReferenceLimits}, token));
         const auto digest = FindDigest(body);
         if (!digest) {
             const std::string message =

@@ -4,12 +4,18 @@
 #include "net/pylon/PylonStorage.h"
 
 namespace kestrel::net {
+namespace {
+
+/// A manifest lists services and links: a few kilobytes.
+constexpr HttpLimits ManifestLimits{.Bytes = 256 << 10};
+
+} // namespace
 
 Task<std::string> RemoteClientManifestReader::ReadClientManifest(ClientIdentifier identifier, CancellationToken token) {
     const std::string url =
         Format("https://{0}/v1.0/{1}/{2}/{3}/{4}/{5}manifest.json", _hostname, identifier.Game, identifier.Version,
                identifier.Platform, identifier.Secret, identifier.IsVariant() ? identifier.Variant + "/" : "");
-    return _downloader->Download({url, identifier.Secret}, std::move(token));
+    return _downloader->Download({url, identifier.Secret, ManifestLimits}, std::move(token));
 }
 
 std::string StoredClientManifestReader::ManifestKey(const ClientIdentifier& identifier) {

@@ -26,6 +26,8 @@ struct Exchange {
     std::optional<std::string> Date;
     /// The whole length is announced, but the connection closes after half of the answer.
     bool CutOff = false;
+    /// When positive, the answer goes one byte at a time, this many milliseconds apart.
+    int TrickleMilliseconds = 0;
 };
 
 /// Answers on the server's threads, which are many; it must be safe to call from several at once.

@@ -1,5 +1,6 @@
 #include "standins/server/loopback/LoopbackListener.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -37,6 +38,7 @@ public:
     }
 
     ~HttpListener() override {
+        _stopping = true;
         _server.stop();
         _thread.join();
     }
@@ -55,12 +57,24 @@ private:
         if (exchange.Date) {
             sent.set_header("Date", *exchange.Date);
         }
+        if (exchange.TrickleMilliseconds > 0) {
+            const std::size_t size = exchange.Answer.size();
+            sent.set_content_provider(size, exchange.ContentType.c_str(),
+                                      [this, body = std::move(exchange.Answer),
+                                       pause = std::chrono::milliseconds(exchange.TrickleMilliseconds)](
+                                          std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          std::this_thread::sleep_for(pause);
+                                          return !_stopping && sink.write(&body[offset], 1);
+                                      });
+            return;
+        }
         if (!exchange.CutOff) {
             sent.set_content(exchange.Answer, exchange.ContentType.c_str());
             return;
         }
+        // Even an empty answer is announced as one byte, so that it too is cut off.
         sent.set_content_provider(
-            exchange.Answer.size() + 1, exchange.ContentType.c_str(),
+            std::max<std::size_t>(exchange.Answer.size(), 1), exchange.ContentType.c_str(),
             [body = std::move(exchange.Answer)](std::size_t, std::size_t, httplib::DataSink& sink) {
                 sink.write(body.data(), body.size() / 2);
                 return false;
@@ -71,6 +85,7 @@ private:
     httplib::Server _server;
     int _port = 0;
     std::atomic<bool> _ended = false;
+    std::atomic<bool> _stopping = false; ///< Ends the answers that trickle.
     std::thread _thread;
 };
 

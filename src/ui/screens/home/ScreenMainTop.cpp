@@ -44,8 +44,9 @@ void ScreenMainTop::Refresh() {
     _currencyBarWidget->UpdateWidget(*_shared->Profile);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::XP, experience);
     _topBarWidget->SetWidgetVisibility(DataTags::Currencies::SeasonPoint, seasonPoints);
-    // The shop shows the wallet beside its title, where a purchase changes it.
-    const bool wallet = !menu.IsShowing(Screens::ScreenShop);
+    // The shop shows the wallet beside its title, where a purchase changes it; a screen opened over the shop (the
+    // rider of a won board, say) is not the shop, and has the wallet here.
+    const bool wallet = !menu.IsShowingRightBeneath(Screens::ScreenShop, Screens::MainTop);
     for (const DataTag currency : {DataTags::Currencies::Coin, DataTags::Currencies::Key}) {
         _topBarWidget->SetWidgetVisibility(currency, wallet);
     }
