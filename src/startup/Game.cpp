@@ -5,6 +5,7 @@
 #include "core/container/DiContainer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ClockSeed.h"
+#include "engine/base/Exception.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
@@ -98,6 +99,11 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
     Ref<SceneObject> bootstrap;
     try {
         bootstrap = LoadTemplate(bootstrapScreen.Address);
+        if (!bootstrap->GetComponent<ui::UIScreen>()) {
+            bootstrap = {};
+            throw ContentException("The loaded template has no screen of the requested type: " +
+                                   bootstrapScreen.Address);
+        }
     } catch (const std::exception&) {
         ui::UIView::ReportFailedLoad(ui::Views::Default, bootstrapScreen, std::current_exception());
     }
