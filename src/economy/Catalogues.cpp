@@ -26,7 +26,7 @@ int MaxLevel(std::span<const UpgradeStep> steps) {
 int TokensToMaxLevel(std::span<const UpgradeStep> steps, int level) {
     int tokens = 0;
     for (std::size_t i = std::max(level, 1) - 1; i + 1 < steps.size(); ++i) {
-        tokens += steps[i].TokenCost;
+        tokens = SaturatingSum(tokens, steps[i].TokenCost);
     }
     return tokens;
 }

@@ -24,6 +24,7 @@ public:
     void Visit(T& value) {
         if constexpr (DescribedRecord<T>) {
             Apply(value);
+            Cap(value);
             value.Describe(*this);
         } else if constexpr (requires { value.get(); }) {
             if (value) {
@@ -57,6 +58,14 @@ private:
     void RequireAmount(std::string_view field, int amount) const {
         if (amount < 0) {
             Fail(field, fmt::format("{} is a negative amount", amount));
+        }
+        RequireAtMostGranted(field, amount);
+    }
+
+    void RequireAtMostGranted(std::string_view field, long long amount) const {
+        if (amount > GamedataRules::MostGranted) {
+            Fail(field, fmt::format("{} is above {}, the most that one amount or price may be", amount,
+                                    GamedataRules::MostGranted));
         }
     }
 
@@ -116,6 +125,26 @@ private:
         check("progressProperties", mission.ProgressProperties);
         check("conditionProperties", mission.ConditionProperties);
     }
+
+    /// Prices and the amounts that are no reward list's, each held to the ceiling of a single grant.
+    void Cap(const auto&) {}
+
+    void Cap(const CostInfo& cost) {
+        RequireAtMostGranted("costSoftCurrency.amount", cost.CostSoftCurrency.Amount);
+        for (std::size_t index = 0; index < cost.CostIncremental.Prices.size(); ++index) {
+            RequireAtMostGranted(fmt::format("costIncremental.prices[{}]", index), cost.CostIncremental.Prices[index]);
+        }
+    }
+
+    void Cap(const UpgradeStep& step) {
+        RequireAtMostGranted("coinCost", step.CoinCost);
+        RequireAtMostGranted("tokenCost", step.TokenCost);
+        RequireAtMostGranted("xpBonus", step.XPBonus);
+    }
+
+    void Cap(const GameplayMissionData& mission) { RequireAtMostGranted("xp", mission.XP); }
+    void Cap(const MetaMissionData& mission) { RequireAtMostGranted("xp", mission.XP); }
+    void Cap(const BuriedBonusElement& item) { RequireAtMostGranted("amount", item.Amount); }
 
     std::vector<std::string> _path;
 };

@@ -9,9 +9,14 @@ KESTREL_EXCEPTION(GamedataRuleException, Exception);
 
 /// What every set of game data must keep, whether the package holds it or a server sends it: a reward list (of a box,
 /// a gift, a ladder, a mission, a season tier, a shop product) grants no negative amount, draws between bounds in
-/// order with chances from 0 to 100, and names a currency; a ladder step gives something; a mission counts a kind
-/// of progress that exists.
+/// order with chances from 0 to 100, and names a currency; no amount, price or prize is above `MostGranted`; a ladder
+/// step gives something; a mission counts a kind of progress that exists.
 namespace GamedataRules {
+
+/// The most that one amount, price or prize may be: a reward, a drawn amount, a shop product or price, an upgrade's
+/// costs and experience, a mission's experience. A stored count holds more than two thousand of the largest before it
+/// stops at its own largest value, so no single grant comes near that.
+inline constexpr int MostGranted = 1'000'000;
 
 /// Throws GamedataRuleException for the first rule that the document under `key` breaks, naming the field:
 /// "mysteryBoxes[0].rewards[1].amountMin: -5 is a negative amount".

@@ -12,10 +12,7 @@ void MissionsService<T, Interface>::SetMissionProgress(DataTag missionId, int pr
 template <class T, class Interface>
 void MissionsService<T, Interface>::AddMissionProgress(DataTag missionId, int progress, bool write) {
     if (std::shared_ptr<Mission<T>>* mission = _missions.Find(missionId)) {
-        // Wraps as the stored 32-bit count does.
-        const auto sum =
-            static_cast<std::uint32_t>((*mission)->Progress.Progress) + static_cast<std::uint32_t>(progress);
-        Store(**mission, static_cast<int>(sum), write);
+        Store(**mission, SaturatingSum((*mission)->Progress.Progress, progress), write);
     }
 }
 

@@ -19,6 +19,7 @@ void PlayerProfile::Replace(Profile profile) {
     _profile = std::move(profile);
     _seasonPass.IsDirty = false;
     ResetDirtyFlags();
+    Replaced.Raise();
 }
 
 } // namespace kestrel::profile

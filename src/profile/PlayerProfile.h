@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Signal.h"
 #include "profile/parts/FeatureParts.h"
 #include "profile/parts/PlayerProgressionProfile.h"
 
@@ -31,6 +32,9 @@ public:
     /// Leaves every part clean. The wallet keeps its listeners: what shows it goes on following it.
     void Replace(Profile profile);
     [[nodiscard]] const Profile& AsProfile() const { return _profile; }
+
+    /// After each replacement: a profile read at the start, a new one, or one loaded from the cloud in the game.
+    Signal<> Replaced;
 
 private:
     friend class ProfileService;

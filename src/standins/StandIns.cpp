@@ -23,10 +23,12 @@ struct BuiltinServices {
 /// Made up when it is first asked for, which takes the player's consent, and then kept.
 std::string StandInAdvertisingId() {
     constexpr auto Key = "standin_advertising_id";
-    if (!PerGame<Preferences>().HasKey(Key)) {
-        PerGame<Preferences>().SetString(Key, NewGuidText());
+    if (std::optional<std::string> stored = PerGame<Preferences>().FindString(Key)) {
+        return std::move(*stored);
     }
-    return PerGame<Preferences>().GetString(Key);
+    std::string made = NewGuidText();
+    PerGame<Preferences>().SetString(Key, made);
+    return made;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "economy/shop/ShopCatalogue.h"
 #include "gamedata/Queries.h"
 #include "net/connection/ServerTimeWindow.h"
+#include "profile/timers/ServerStamps.h"
 
 #include <algorithm>
 
@@ -137,8 +138,9 @@ void TrialScheduler::KeepTimerToSchedule(const TrialScheduleRunTime& schedule, c
         schedule.EndDate - end <= net::ServerTimeWindow::ClockSlack) {
         return;
     }
-    _log.WarningFormat("The timer of the trial {0} ended at {1}: it ends with its schedule at {2}", schedule.Id,
-                       end.ToString(), schedule.EndDate.ToString());
+    profile::ReportStampRepair(now, fmt::format("the timer of the trial {} ended at {}, and it ends with its schedule "
+                                                "at {}",
+                                                schedule.Id, end.ToString(), schedule.EndDate.ToString()));
     _timers.RemoveTimer(timer.Identifier);
     _timers.RegisterNewTimer(timer.Identifier, schedule.EndDate - now);
 }
@@ -170,9 +172,9 @@ bool TrialScheduler::TryScheduleIntroductionTrial() {
         if (!TryBuildIntroductionSchedule()) {
             return true;
         }
-        _log.WarningFormat(
-            "The introduction trial was to start at {0}, after the server's time {1}: it starts at {1}{2}",
-            start.ToString(), now.ToString(), kept ? ", with its progress and tickets kept" : std::string());
+        profile::ReportStampRepair(
+            now, fmt::format("the introduction trial was to start at {0}, and it starts at {1}{2}", start.ToString(),
+                             now.ToString(), kept ? ", with its progress and tickets kept" : std::string()));
         if (kept) {
             profile::TrialData moved = *kept;
             moved.Id = _introductionTrialSchedule.Id;
@@ -188,8 +190,9 @@ bool TrialScheduler::TryScheduleIntroductionTrial() {
         // Dropped while it runs, when a wrong server time ended its timer: it comes back for the rest of its time.
         if (_introductionTrialSchedule.StartDate <= now && now < _introductionTrialSchedule.EndDate &&
             !_storage.TryGetTrialData(_introductionTrialSchedule.Id)) {
-            _log.WarningFormat("The introduction trial {0} was missing while it runs: it is given again",
-                               _introductionTrialSchedule.Id);
+            profile::ReportStampRepair(now, fmt::format("the introduction trial {} was missing while it runs, and it "
+                                                        "is given again",
+                                                        _introductionTrialSchedule.Id));
             AddTrialToProfile(_introductionTrialSchedule);
             return true;
         }

@@ -3,7 +3,10 @@
 #include "account/social/SocialAuthService.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
+#include "engine/crypto/Digest.h"
 #include "standins/StandIns.h"
+#include "standins/server/AccountStore.h"
+#include "support/TestRuntime.h"
 
 namespace kestrel::account {
 namespace {
@@ -213,6 +216,46 @@ TEST_F(Login, StoredTokensGoOnlyToTheBackendThatIssuedThemAndAnotherGetsANewRegi
     EXPECT_EQ(Launch(true, Other), UserState::Verified);
     EXPECT_FALSE(auth->IsNewUser()) << "the backend that issued it refreshes it";
     EXPECT_EQ(client->User(), stored.User);
+}
+
+TEST(BuiltinAccounts, AFieldThatCannotBeReadCostsOnlyItselfAndAnUnreadableFileStartsEmpty) {
+    const std::string digest = Digest::Sha1Hex("token");
+    const struct {
+        std::string File;
+        bool Kept;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {R"([{"Id":"a","RefreshTokenDigests":[")" + digest + R"(",7],"Profile":"p","ProfileUpdated":5},4,{"Id":3}])",
+         true,
+         {"accounts: [0].RefreshTokenDigests[1]: ", "accounts: [0].ProfileUpdated: ", "accounts: [1]: ",
+          "accounts: [2].Id: "}},
+        {"[{\"Id\":\"a\"", false, {"accounts cannot be read, and start empty"}},
+        {R"({"Id":"a"})", false, {"accounts cannot be read, and start empty"}},
+    };
+    for (const auto& [file, kept, lines] : cases) {
+        SCOPED_TRACE(file);
+        const TestRuntime game;
+        const TempFolder folder;
+        WriteFile(folder.Path() / "accounts.json", file);
+        standins::AccountStore store(folder.Path());
+        standins::Account* account = store.ByRefreshToken("token");
+        EXPECT_EQ(account != nullptr, kept);
+        if (account) {
+            EXPECT_EQ(account->Profile, "p");
+            EXPECT_EQ(account->RefreshTokenDigests, (std::vector<std::string>{digest, ""}));
+        }
+        std::vector<Matcher<std::string>> expected;
+        for (const std::string& line : lines) {
+            expected.push_back(HasSubstr(line));
+        }
+        EXPECT_THAT(game.Lines(), ElementsAreArray(expected));
+        // The next sign-up writes a file that reads whole.
+        (void)store.Create();
+        store.Save();
+        standins::AccountStore again(folder.Path());
+        EXPECT_EQ(again.ByRefreshToken("token") != nullptr, kept);
+        EXPECT_EQ(game.Lines().size(), lines.size());
+    }
 }
 
 TEST(AuthRecords, NoTextFormShowsAWholeToken) {

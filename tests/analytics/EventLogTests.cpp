@@ -34,7 +34,7 @@ protected:
     void Put(const std::string& name, const std::string& bytes) { WriteFile(folder.Path() / name, bytes); }
     static std::string ChunkFile(int index) { return "q_Vorn_Analytics_Chunk_" + std::to_string(index) + ".log"; }
     /// Fills a chunk by itself.
-    static std::string Large(char letter) { return std::string(1024, letter); }
+    static std::string Large(char letter) { return '"' + std::string(1022, letter) + '"'; }
 
     /// The events of each chunk, without the wrapping.
     std::vector<std::string> Drain() {
@@ -78,6 +78,23 @@ TEST_F(EventLog, WhatAKillLeavesBehindIsNeitherLostNorSentTwice) {
     log->ConsumeChunk();
     Restart();
     EXPECT_THAT(Drain(), ElementsAre("2,3"));
+}
+
+TEST_F(EventLog, ADamagedChunkOrBufferIsDroppedWithOneWarningAndTheOthersAreSent) {
+    const auto logged = std::make_shared<RecordingChannel>();
+    Put(ChunkFile(0), R"({"a":1})" + End);
+    Put(ChunkFile(1), R"({"b":2},{"c")" + End);
+    Put(ChunkFile(2), "cut short");
+    Put(ChunkFile(3), "\x01\xff" + End);
+    Put(ChunkFile(4), R"({"d":4})" + End);
+    Put("Vorn_Analytics_Buffer.log", R"({"e":)" + End);
+    log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 5, storage, Log(logged));
+    EXPECT_THAT(logged->Lines, ElementsAre(HasSubstr("Chunk_1.log, which cannot be sent: the events are no JSON"),
+                                           HasSubstr("Chunk_2.log, which cannot be sent: the file was cut short"),
+                                           HasSubstr("Chunk_3.log"), HasSubstr("Vorn_Analytics_Buffer.log")));
+    EXPECT_THAT(folder.FileNames(), ElementsAre(ChunkFile(0), ChunkFile(1)));
+    log->Append(R"({"f":6})");
+    EXPECT_THAT(Drain(), ElementsAre(R"({"a":1})", R"({"d":4})", R"({"f":6})"));
 }
 
 TEST_F(EventLog, AFullLogDropsItsOldestChunkAndALateAcceptanceTakesNoOther) {

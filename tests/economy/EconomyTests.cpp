@@ -11,6 +11,8 @@
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "profile/timers/ServerStamps.h"
+#include "support/TestRuntime.h"
 #include "ui/localization/LocalizationHelper.h"
 
 #include <gmock/gmock.h>
@@ -179,6 +181,92 @@ TEST_F(Economy, SeasonPointsOpenTiersAndAreSavedAtOnce) {
     Get<ISeasonPassDataProvider>().ResetSeason("a season that is over");
     seasons.RefreshSeason();
     EXPECT_EQ(seasons.TryGetModel().value().AccumulatedPoints, 0);
+}
+
+namespace {
+
+/// Seasons beginning on the first of April and of October 2027.
+struct SeasonsOf2027 final : ISeasonPassDataProvider {
+    const std::vector<std::pair<std::string, DateTime>> Seasons{
+        {"spring", DateTime(2027, 4, 1, 10, 0, 0, DateTimeKind::Utc)},
+        {"autumn", DateTime(2027, 10, 1, 10, 0, 0, DateTimeKind::Utc)}};
+    std::optional<SeasonPassModel> Stored;
+
+    std::optional<std::string> TryGetCurrentSeasonId(DateTime serverTime) const override {
+        std::optional<std::string> current;
+        for (const auto& [id, start] : Seasons) {
+            if (start < serverTime) {
+                current = id;
+            }
+        }
+        return current;
+    }
+    std::optional<DateTime> TryGetSeasonStart(const std::string& id) const override {
+        const auto season = std::ranges::find(Seasons, id, &std::pair<std::string, DateTime>::first);
+        return season == Seasons.end() ? std::nullopt : std::optional(season->second);
+    }
+    std::optional<SeasonPassModel> TryGetStoredSeason() const override { return Stored; }
+    bool StoredPremiumPass() const override { return true; }
+    void Update(const SeasonPassModel& model) override { Stored = model; }
+    void ResetSeason(const std::string& id) override { Stored = SeasonPassModel{.Id = id}; }
+};
+
+struct SeasonClock final : net::INetworkService {
+    bool Online = true;
+    DateTime Now;
+
+    bool IsOnline() const override { return Online; }
+    net::NetworkStatus NetworkStatus() const override { return net::NetworkStatus::Invalid; }
+    bool HasServerTime() const override { return true; }
+    DateTime ServerTime() const override { return Now; }
+    Task<bool> CheckConnection(TimeSpan, CancellationToken) override { return TaskFromResult(Online); }
+    Task<bool> CheckConnection(CancellationToken) override { return TaskFromResult(Online); }
+};
+
+} // namespace
+
+TEST(SeasonPass, OnlyTheServersTimeEndsASeasonAndNeverForAnEarlierOne) {
+    const DateTime summer(2027, 7, 1, 12, 0, 0, DateTimeKind::Utc), winter(2027, 12, 1, 12, 0, 0, DateTimeKind::Utc);
+    const struct {
+        std::optional<std::string> stored;
+        DateTime now;
+        bool online;
+        std::string expected;
+        int points; ///< Those of the season that is stored after.
+        bool repaired;
+    } cases[] = {
+        {"spring", winter, true, "autumn", 0, false},   // a later season has begun
+        {"spring", summer, true, "spring", 700, false}, // the same season
+        // Stored at a time that was wrong ahead, or read at one wrong behind: it waits for the season after it.
+        {"autumn", summer, true, "autumn", 700, true},
+        {"autumn", summer, false, "autumn", 700, false},
+        // Offline there is only the device's clock, which may stand ahead.
+        {"spring", winter, false, "spring", 700, false},
+        {std::nullopt, winter, false, "autumn", 0, false},
+        {"a season the data no longer holds", summer, true, "spring", 0, false},
+    };
+    for (const auto& [stored, now, online, expected, points, repaired] : cases) {
+        const std::string name = stored.value_or("none") + (online ? " online at " : " offline at ") + now.ToString();
+        TestRuntime game;
+        SeasonsOf2027 seasons;
+        if (stored) {
+            seasons.Stored = SeasonPassModel{.Id = *stored, .AccumulatedPoints = 700};
+        }
+        SeasonClock clock;
+        clock.Online = online;
+        clock.Now = now;
+        SeasonPassService service(seasons, clock);
+        service.RefreshSeason();
+        service.RefreshSeason();
+        ASSERT_TRUE(seasons.Stored) << name;
+        EXPECT_EQ(seasons.Stored->Id, expected) << name;
+        EXPECT_EQ(seasons.Stored->AccumulatedPoints, points) << name;
+        game.Step(2, profile::StampRepairs::QuietSeconds);
+        const auto told = std::ranges::count_if(game.Lines(), [](const std::string& line) {
+            return line.find("the season pass holds the season that begins at 10/01/2027 10:00:00") != line.npos;
+        });
+        EXPECT_EQ(told, repaired ? 1 : 0) << name;
+    }
 }
 
 TEST(Grants, ANegativeAmountNeverReachesTheWalletWhateverPaysIt) {

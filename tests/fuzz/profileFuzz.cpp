@@ -62,8 +62,8 @@ void CheckProfile(std::string_view text) {
     profile::PlayerProfile first(*read);
     const profile::PlayerCurrencyProfile& wallet = first.CurrencyProfile();
     const profile::CoreRunData run = read->IncompleteRun.Time > 0 ? read->IncompleteRun : profile::CoreRunData{};
-    const int coins = profile::WrappingSum(wallet.Coins(), run.Coins);
-    const int keys = profile::WrappingSum(wallet.Keys(), run.Keys);
+    const int coins = SaturatingSum(wallet.Coins(), run.Coins);
+    const int keys = SaturatingSum(wallet.Keys(), run.Keys);
     first.ProgressionProfile().AddIncompleteRun();
     if (wallet.Coins() != coins || wallet.Keys() != keys) {
         Fault("the unfinished run is not credited", read->ToText());

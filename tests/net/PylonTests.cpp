@@ -213,6 +213,36 @@ TEST(Pylon, DamagedStoredFilesFallBackOnThePackageAndTheNextUpdateRepairsThem) {
     }
 }
 
+TEST(Pylon, AStoredPinWithAFieldThatCannotBeReadKeepsTheRestOnce) {
+    const struct {
+        std::string Field;
+        Json Value;
+        std::string Riders;
+    } cases[] = {
+        {"experiment", 5, "pinned"},
+        {"experiment", Json::Parse(R"({"variant":[]})"), "pinned"},
+        // Without its key the pin names no set.
+        {"key", Json::Object(), "packaged riders"},
+    };
+    for (const auto& [field, value, riders] : cases) {
+        SCOPED_TRACE(field + " " + value.Text());
+        Device device;
+        device.Pin("pinned");
+        const fs::path file = device.services.DataFolder() / "pylon/configuration/pinned";
+        Json pin = Json::Parse(ReadFile(file));
+        pin[field] = value;
+        WriteFile(file, pin.Text());
+
+        device.Start(false);
+        EXPECT_EQ(device.Riders(), riders);
+        EXPECT_THAT(device.services.Game().Lines(),
+                    Contains(HasSubstr("Stored configuration pinned: " + field)).Times(1));
+        device.Start(false);
+        EXPECT_EQ(device.Riders(), riders);
+        EXPECT_THAT(device.services.Game().Lines(), Not(Contains(HasSubstr("Stored configuration")))) << "told once";
+    }
+}
+
 TEST(Pylon, ACancelledLoadKeepsThePinAndANewVersionIgnoresIt) {
     Device device;
     device.Pin("pinned");

@@ -287,6 +287,32 @@ TEST_F(ProfileServiceTest, APhoneMovesAPlainProfileIntoTheEncryptedStore) {
     EXPECT_THAT(ReadFile(Folder / "enc/profile"), testing::Not(testing::HasSubstr("runs")));
 }
 
+TEST_F(ProfileServiceTest, APhoneMovesAMendedPlainProfileAndKeepsTheFileAsItWasAside) {
+    namespace Tag = DataTags::Currencies;
+    const std::string file =
+        fmt::format(R"({{"runs":3,"wallet":[{{"dataTag":{},"count":"500"}}],"xp":12}})", Tag::Coin.Id());
+    WriteFile(Folder / "profile", file);
+    PerGame<Application>().Platform = Platform::Android;
+    EXPECT_EQ(Finish(Service()->LoadOrInitialize({})), ProfileInitialization::Loaded);
+    EXPECT_EQ(Player->ProgressionProfile().Runs(), 3);
+    EXPECT_EQ(Player->CurrencyProfile().Coins(), 0);
+    EXPECT_THAT(Logged->Lines,
+                testing::ElementsAre(testing::AllOf(
+                    testing::HasSubstr(R"(Stored profile: wallet[0].count: "500" is not a whole number)"),
+                    testing::HasSubstr("kept as profile.corrupt"))));
+    EXPECT_FALSE(exists(Folder / "profile"));
+    EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), file);
+
+    // The next start reads the encrypted copy, which holds the profile as it was mended.
+    Logged->Lines.clear();
+    Player->Replace({});
+    EXPECT_EQ(Finish(Service()->LoadOrInitialize({})), ProfileInitialization::Loaded);
+    EXPECT_EQ(Player->ProgressionProfile().Runs(), 3);
+    EXPECT_EQ(Player->ProgressionProfile().XP(), 12);
+    EXPECT_THAT(Logged->Lines, testing::IsEmpty());
+    EXPECT_FALSE(exists(Folder / "profile.corrupt.1"));
+}
+
 TEST_F(ProfileServiceTest, DamagedSettingsAreReplacedAndMissingKeysReadAsOff) {
     const std::string defaults = R"({"music":true,"sfx":true,"qualityRecommendation":"NotChecked"})";
     const auto load = [&](const std::string& text) {

@@ -1,6 +1,7 @@
 #include "core/json/KestrelJson.h"
 #include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"
+#include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
 
@@ -119,8 +120,138 @@ TEST(PlayerProfile, TheWalletHasTwoWritersAndRefusesOtherTags) {
     EXPECT_FALSE(profile.IsDirty());
     profile.ShopProfile().SpendCurrency(Tag::Key, 7);
     profile.CurrencyProfile().SetCoins(100);
-    EXPECT_EQ(profile.CurrencyProfile().Keys(), -2);
+    EXPECT_EQ(profile.CurrencyProfile().Keys(), 0) << "spending stops at nothing";
     EXPECT_EQ(notices, 1);
+}
+
+TEST(PlayerProfile, NoCountWrapsPastItsLargestValue) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    struct HugeRun : FakeRun {
+        HugeRun() { Score = Coins = Keys = BoardActivatedTimes = Most; }
+    };
+    const struct {
+        std::string_view name;
+        void (*change)(PlayerProfile&);
+        int (*read)(PlayerProfile&);
+        int expected;
+    } cases[] = {
+        {"a ladder step of 2,147,425,147 coins on 60,000",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(60'000);
+             p.ShopProfile().AddCurrency(Tag::Coin, 2'147'425'147);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"a coin gift through the wallet's face",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(Most - 5);
+             p.CurrencyProfile().SetOrAddCurrency(Tag::Coin, Most, true);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"an unfinished run of 1,000 coins on 2,147,483,000",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(2'147'483'000);
+             FakeRun run;
+             run.Coins = 1'000;
+             p.ProgressionProfile().UpdateFromRun(run, false);
+             p.ProgressionProfile().AddIncompleteRun();
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"a finished run's keys", [](PlayerProfile& p) { p.ProgressionProfile().UpdateFromRun(HugeRun(), true); },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Keys(); }, Most},
+        {"a trial run's coins",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(10);
+             p.ProgressionProfile().UpdateFromTrialRun(HugeRun());
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, Most},
+        {"board activations",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetBoardActivatedTimes(3);
+             p.ProgressionProfile().UpdateFromRun(HugeRun(), true);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().BoardActivatedTimes(); }, Most},
+        {"runs",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetRuns(Most);
+             p.ProgressionProfile().UpdateFromRun(FakeRun(), true);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().Runs(); }, Most},
+        {"trial runs",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetTrialRuns(Most);
+             p.ProgressionProfile().UpdateFromTrialRun(FakeRun());
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().TrialRuns(); }, Most},
+        {"experience",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetXp(10);
+             p.ProgressionProfile().AddXp(Most, XpSource::Game);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().XP(); }, Most},
+        {"the level",
+         [](PlayerProfile& p) {
+             p.ProgressionProfile().SetLevel(Most);
+             p.ProgressionProfile().LevelUp(0);
+         },
+         [](PlayerProfile& p) { return p.ProgressionProfile().Level(); }, Most},
+        {"a price spent beyond the balance",
+         [](PlayerProfile& p) {
+             p.CurrencyProfile().SetCoins(7'500);
+             p.ShopProfile().SpendCurrency(Tag::Coin, Most);
+         },
+         [](PlayerProfile& p) { return p.CurrencyProfile().Coins(); }, 0},
+    };
+    for (const auto& [name, change, read, expected] : cases) {
+        PlayerProfile profile;
+        change(profile);
+        EXPECT_EQ(read(profile), expected) << name;
+        PlayerProfile stored(Profile::FromText(profile.AsProfile().ToText()));
+        EXPECT_EQ(read(stored), expected) << name << ", as the next start reads it";
+    }
+
+    Profile record = Profile::Empty();
+    record.BoardProfiles->front()->Level = Most;
+    record.GlobalRunBonus = Most;
+    PlayerProfile stored(record);
+    stored.PlayerBoardsProfile().LevelUp(ProfileDefaults::Board);
+    EXPECT_EQ(stored.PlayerBoardsProfile().GetBoardProfile(ProfileDefaults::Board).Level, Most);
+    EXPECT_EQ(stored.ProgressionProfile().GlobalRunBonus(), Most) << "the stored bonus is one less than it reads";
+}
+
+TEST(PlayerProfile, ASnapshotIsCreditedOnlyWithinWhatARunOfItsLengthGathers) {
+    RunLimits limits;
+    limits.LongestSeconds = 1'000;
+    limits.PerSecond = {.Score = 100, .Coins = 10, .Keys = 1, .XP = 2};
+    limits.AnyLength = {.Score = 50, .Coins = 30, .Keys = 4, .XP = 20};
+    const struct {
+        CoreRunData snapshot;
+        std::string_view warning;
+    } cases[] = {
+        {{.Time = 30, .Score = 3'050, .Coins = 330, .Keys = 34, .XP = 80}, ""},
+        {{.Time = 30, .Score = 100, .Coins = 1'000'000'000, .Keys = 1'000'000'000},
+         "coins 1000000000 in 30 s, where a run gathers at most 330"},
+        {{.Time = 30, .Keys = 35}, "keys 35 in 30 s, where a run gathers at most 34"},
+        {{.Time = 30, .Score = 3'051}, "score 3051"},
+        {{.Time = 30, .XP = 81}, "xp 81"},
+        {{.Time = 1'001, .Coins = 1}, "a run of 1001 s, where a run lasts at most 1000 s"},
+        {{.Time = std::numeric_limits<float>::infinity()}, "impossible amounts"},
+    };
+    for (const auto& [snapshot, warning] : cases) {
+        PlayerProfile profile;
+        profile.ProgressionProfile().UpdateFromRun(
+            FakeRun{snapshot.Time, snapshot.Score, snapshot.Coins, snapshot.Keys, snapshot.XP}, false);
+        const auto logged = std::make_shared<RecordingChannel>();
+        profile.ProgressionProfile().AddIncompleteRun(limits, Log(logged));
+        const bool credited = warning.empty();
+        EXPECT_EQ(profile.CurrencyProfile().Coins(), credited ? snapshot.Coins : 0) << warning;
+        EXPECT_EQ(profile.ProgressionProfile().Runs(), credited ? 1 : 0) << warning;
+        EXPECT_EQ(profile.AsProfile().IncompleteRun.Time, 0) << "a snapshot is used up either way: " << warning;
+        if (credited) {
+            EXPECT_THAT(logged->Lines, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr(warning)));
+        }
+    }
 }
 
 TEST(PlayerProfile, PricesClimbWhileTheItemsTimerRuns) {

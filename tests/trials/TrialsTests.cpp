@@ -1,8 +1,10 @@
+#include "profile/timers/ServerStamps.h"
 #include "support/RecordingChannel.h"
+#include "support/TestRuntime.h"
 #include "trials/TrialStorage.h"
 #include "trials/TrialsService.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace kestrel::trials {
 namespace {
@@ -10,6 +12,8 @@ namespace {
 using namespace std::string_literals;
 using core::ILogChannel;
 using core::LogLevel;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr DataTag Intro = 1627064688;
 constexpr DataTag Stomp = -1559434526;
@@ -133,7 +137,19 @@ struct Trials : testing::Test {
     bool Logged(std::string_view text) const {
         return std::ranges::any_of(log->Lines, [&](const std::string& line) { return line.find(text) != line.npos; });
     }
+    /// The game's warning of the stamps put right, told at the end of the turn.
+    std::vector<std::string> Repairs() {
+        Game.Step(2, profile::StampRepairs::QuietSeconds);
+        std::vector<std::string> told;
+        for (const std::string& line : Game.Lines()) {
+            if (line.starts_with("A wrong server time had left stamps ahead")) {
+                told.push_back(line);
+            }
+        }
+        return told;
+    }
 
+    TestRuntime Game;
     gamedata::TrialCollection collection;
     TrialSetConfig config;
     Network network;
@@ -256,7 +272,8 @@ TEST_F(Trials, AStartThatAWrongTimeLeftAheadMovesToNowWithTheProgressAndTicketsK
     EXPECT_EQ(kept.Progress, 1234);
     EXPECT_EQ(kept.Tickets, (std::vector{2, 1}));
     EXPECT_EQ(kept.TicketsUsed, (std::vector{1, 2}));
-    EXPECT_TRUE(Logged("it starts at 03/10/2026 15:45:00, with its progress and tickets kept"));
+    EXPECT_THAT(Repairs(),
+                ElementsAre(HasSubstr("it starts at 03/10/2026 15:45:00, with its progress and tickets kept")));
     EXPECT_FALSE(timers->TryGetTimerFor(TrialTimerId(wrongId)));
     // Seven days to play and a day to claim, from now.
     EXPECT_EQ(scheduler->TryGetTrialTimeSpan(TrialTimerId(id)), std::optional(TimeSpan::FromDays(7)));
@@ -280,7 +297,7 @@ TEST_F(Trials, ATimerPutRightFromAWrongStartEndsWithItsScheduleNotBefore) {
     storage.SetTrialDataAndPersist({.Id = surf, .TypeTag = Surf, .Progress = 900});
 
     EXPECT_FALSE(Scheduler().ScheduleTrials());
-    EXPECT_TRUE(Logged("it ends with its schedule at"));
+    EXPECT_THAT(Repairs(), ElementsAre(HasSubstr("it ends with its schedule at")));
     EXPECT_EQ(scheduler->TryGetTrialTimeSpan(TrialTimerId(surf)), std::optional(end - network.Now));
     network.Now = DateTime(2026, 3, 19, 12, 0, 0, DateTimeKind::Utc);
     EXPECT_FALSE(Scheduler().ScheduleTrials()) << "past the end of the moved timer";

@@ -17,12 +17,15 @@ constexpr std::string_view SessionNoKey = "AnalyticsPackage_SessionNo";
 
 int ReadOrDrawSampleValue(std::string_view key) {
     Preferences& preferences = PerGame<Preferences>();
-    if (!preferences.HasKey(key)) {
-        // Not the game's random source: a first launch would then play differently from a later one with its seed.
-        std::random_device entropy;
-        preferences.SetInt(key, std::uniform_int_distribution(0, 99)(entropy));
+    // One of another kind is drawn again, as on a first launch.
+    if (const std::optional<int> stored = preferences.FindInt(key)) {
+        return *stored;
     }
-    return preferences.GetInt(key);
+    // Not the game's random source: a first launch would then play differently from a later one with its seed.
+    std::random_device entropy;
+    const int drawn = std::uniform_int_distribution(0, 99)(entropy);
+    preferences.SetInt(key, drawn);
+    return drawn;
 }
 
 PlayerPreferencesStorage::PlayerPreferencesStorage()

@@ -26,7 +26,7 @@ void SessionHandler::Start() {
 }
 
 void SessionHandler::OnNewSession() {
-    const int number = static_cast<int>(static_cast<unsigned>(_sessionDataStorage.SessionNo()) + 1);
+    const int number = SaturatingSum(_sessionDataStorage.SessionNo(), 1);
     _sessionDataStorage.SetSessionNo(number);
     _sessionTimeWatch.Restart();
     _coreSetter("session_id", PerGame<AnalyticsClock>().UnixMilliseconds());

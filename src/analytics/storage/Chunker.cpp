@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "core/storage/Paths.h"
+#include "engine/json/Json.h"
 
 namespace kestrel::analytics {
 
@@ -11,10 +12,37 @@ void AnalyticsEventLogKeeper::Write(IStorage& storage, const std::string& key, c
 }
 
 std::string AnalyticsEventLogKeeper::Read(IStorage& storage, const std::string& key) {
-    std::string bytes = storage.Exists(key) ? Convert::ToBytes(storage.ReadStream(key)) : "";
+    if (!storage.Exists(key)) {
+        return "";
+    }
+    std::string bytes = Convert::ToBytes(storage.ReadStream(key));
     const std::size_t end = bytes.rfind(Marker);
-    bytes.resize(end == std::string::npos ? 0 : end);
+    if (end == std::string::npos) {
+        throw FormatException("the file was cut short");
+    }
+    bytes.resize(end);
+    // Events that the server cannot read would hold back every chunk behind them.
+    try {
+        (void)Json::Parse("[" + bytes + "]");
+    } catch (const JsonException& error) {
+        throw FormatException(std::string("the events are no JSON: ") + error.what());
+    }
     return bytes;
+}
+
+std::string AnalyticsEventLogKeeper::ReadOrDrop(IStorage& storage, const std::string& key, const Log& log) {
+    try {
+        return Read(storage, key);
+    } catch (const Exception& error) {
+        log.Warning(
+            fmt::format("Analytics dropped the stored events of {}, which cannot be sent: {}", key, error.what()));
+    }
+    try {
+        storage.Delete(key);
+    } catch (const IOException&) {
+        // Written over with the next events that it holds.
+    }
+    return "";
 }
 
 ChunkLimits::ChunkLimits(int storageLimitKB, int chunkSizeThresholdKB)
@@ -45,10 +73,13 @@ std::string Chunker::GetChunkFilename(std::size_t chunkIndex) const {
 
 std::vector<std::string> Chunker::RecoverLostChunks() {
     std::vector<std::string> chunks;
+    std::size_t dropped = 0; ///< Damaged, and told of already.
     _fileSizes.clear();
     for (std::size_t index = 0; std::cmp_less(index, _limits.MaxChunkCount); ++index) {
         const std::string key = GetChunkFilename(index);
-        std::string data = AnalyticsEventLogKeeper::Read(*_storage, key);
+        const bool present = _storage->Exists(key);
+        std::string data = AnalyticsEventLogKeeper::ReadOrDrop(*_storage, key, _log);
+        dropped += present && !_storage->Exists(key) ? 1 : 0;
         // Events have unique ids, so two equal chunks are one chunk caught in the middle of being renumbered.
         if (data.empty() || (!chunks.empty() && data == chunks.back())) {
             _storage->Delete(key);
@@ -56,7 +87,9 @@ std::vector<std::string> Chunker::RecoverLostChunks() {
         }
         _fileSizes.push_back(_storage->Stat(key).Length);
         if (index != chunks.size()) {
-            _log.Warning("Analytics recovering lost chunk left behind from crash.");
+            if (index != chunks.size() + dropped) {
+                _log.Warning("Analytics recovering lost chunk left behind from crash.");
+            }
             _storage->Move(key, GetChunkFilename(chunks.size()));
         }
         chunks.push_back(std::move(data));

@@ -10,8 +10,11 @@ struct AnalyticsEventLogKeeper {
     static constexpr std::string_view Marker = "\xC2\xAC";
 
     static void Write(IStorage& storage, const std::string& key, const std::string& data);
-    /// What stands before the file's last marker; empty when the file or the marker is missing.
+    /// What stands before the file's last marker; empty when the file is missing. Throws FormatException when the
+    /// marker is missing or what stands before it is not a list of JSON values, and IOException when it cannot be read.
     [[nodiscard]] static std::string Read(IStorage& storage, const std::string& key);
+    /// As Read, but a damaged file is deleted with one warning in `log` and reads as empty.
+    [[nodiscard]] static std::string ReadOrDrop(IStorage& storage, const std::string& key, const Log& log);
 };
 
 struct ChunkLimits {

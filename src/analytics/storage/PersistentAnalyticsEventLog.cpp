@@ -28,7 +28,7 @@ void PersistentAnalyticsEventLog::Restore() {
         _bytesHeld += std::ssize(chunk);
         _chunks.push_back(std::move(chunk));
     }
-    _buffer = AnalyticsEventLogKeeper::Read(*_storage, BufferFilePath);
+    _buffer = AnalyticsEventLogKeeper::ReadOrDrop(*_storage, BufferFilePath, _logger);
     // A kill between writing a chunk and deleting the buffer it was cut from leaves those events in both.
     if (!_chunks.empty() && _chunks.back().starts_with(_buffer)) {
         _buffer.clear();

@@ -44,10 +44,8 @@ void SettingsManager::ReadAll(const std::string& id, const ISettingsReader::Dese
     for (const auto& reader : _readers | std::views::reverse) {
         LogFailure([&] {
             if (reader->HasContainer(id)) {
-                reader->ReadSafe(id, [&](const Json& json) {
-                    if (!json.IsNull()) {
-                        merge(json);
-                    }
+                reader->ReadSafe(id, [&](const Json& json, std::string_view stored) {
+                    return json.IsNull() ? std::vector<std::string>() : merge(json, stored);
                 });
             }
         });

@@ -20,7 +20,8 @@
 /// `Settings::Fetch<PingSettings>()` lays the packaged file, then the device's, over the defaults. In what is read from
 /// a file, a missing or null member is zero or empty, not its default. The default merge copies numbers, flags and
 /// enumerations even then, and every other member only when the file gives it. A type with a merge rule of its own
-/// that declares `MissingKeysAreDefaults` has each file read over its defaults instead.
+/// that declares `MissingKeysAreDefaults` has each file read over its defaults instead. In the device's own files, a
+/// member that cannot be read is one warning and keeps the value that the package or the defaults gave it.
 namespace kestrel::core {
 
 template <class T>
@@ -38,31 +39,49 @@ struct SettingsHelper {
 };
 
 struct SettingsSerializerJson {
-    /// Reads every member of `settings` that `json` gives, and zeroes its other numbers, flags and enumerations.
+    /// Reads every member of `settings` that `json` gives, and zeroes its other numbers, flags and enumerations (all of
+    /// its other members with `emptyTheRest`). With `stored`, the name of a file that the device keeps, a member that
+    /// cannot be read is left as it stood before and named in the lines returned; otherwise that throws.
     template <DescribedRecord T>
-    static void MergeDefault(T& settings, const Json& json, bool emptyTheRest = false) {
-        auto clear = [&]<class Member>(std::string_view, Member& member) {
-            if (emptyTheRest || std::is_arithmetic_v<Member> || std::is_enum_v<Member>) {
+    static std::vector<std::string> MergeDefault(T& settings, const Json& json, bool emptyTheRest = false,
+                                                 std::string_view stored = {}) {
+        const Json given = WithoutNulls(json);
+        auto clear = [&]<class Member>(std::string_view name, Member& member) {
+            // A number that the file gives is read over, so that one it gives damaged keeps what lay below.
+            if (emptyTheRest || ((std::is_arithmetic_v<Member> || std::is_enum_v<Member>) && !given.Find(name))) {
                 member = Member();
             }
         };
         settings.Describe(clear);
-        ReadJson(WithoutNulls(json), settings);
+        return Read(given, settings, stored);
     }
 
     template <DescribedRecord T>
-    [[nodiscard]] static T Deserialize(const Json& json) {
+    [[nodiscard]] static T Deserialize(const Json& json, std::string_view stored = {},
+                                       std::vector<std::string>* mended = nullptr) {
         T settings;
+        std::vector<std::string> lines;
         if constexpr (requires { T::MissingKeysAreDefaults; }) {
-            ReadJson(WithoutNulls(json), settings);
+            lines = Read(WithoutNulls(json), settings, stored);
         } else {
-            MergeDefault(settings, json, true);
+            lines = MergeDefault(settings, json, true, stored);
+        }
+        if (mended) {
+            *mended = std::move(lines);
         }
         return settings;
     }
 
 private:
     [[nodiscard]] static Json WithoutNulls(const Json& json);
+    template <DescribedRecord T>
+    static std::vector<std::string> Read(const Json& json, T& settings, std::string_view stored) {
+        if (stored.empty()) {
+            ReadJson(json, settings);
+            return {};
+        }
+        return ReadStoredJson(json, settings, {}, std::string(stored));
+    }
 };
 
 /// Builds each settings type once from its sources and hands out that one shared object. Usable from any thread.
@@ -78,13 +97,16 @@ public:
             return std::static_pointer_cast<T>(cached);
         }
         const auto result = std::make_shared<T>();
-        ReadAll(SettingsHelper::MakeID<T>(), [&](const Json& json) {
+        ReadAll(SettingsHelper::MakeID<T>(), [&](const Json& json, std::string_view stored) {
             // Read on its own first, so that a file that is faulty halfway changes nothing.
-            [[maybe_unused]] const T value = SettingsSerializerJson::Deserialize<T>(json);
+            std::vector<std::string> mended;
+            [[maybe_unused]] const T value = SettingsSerializerJson::Deserialize<T>(json, stored, &mended);
             if constexpr (ISettingsMergable<T>) {
+                // What could not be read of a device's file reads as if the file did not give it.
                 result->MergeSettings(value);
+                return mended;
             } else {
-                SettingsSerializerJson::MergeDefault(*result, json);
+                return SettingsSerializerJson::MergeDefault(*result, json, false, stored);
             }
         });
         Cache(typeid(T), result);

@@ -30,7 +30,11 @@ bool SettingsReaderFiles::HasContainer(std::string_view id) const {
 
 bool SettingsReaderFiles::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
     try {
-        deserialize(Json::Parse(Strings::DecodeText(ReadFile(_path / GetFileName(id)))));
+        const std::string name = GetFileName(id);
+        for (const std::string& line :
+             deserialize(Json::Parse(Strings::DecodeText(ReadFile(_path / name))), "The device's settings " + name)) {
+            EngineLog::Warning("SettingsReader", line);
+        }
         return true;
     } catch (const std::exception& failure) {
         return Skip(failure, id);
@@ -51,7 +55,7 @@ bool SettingsReaderPackaged::HasContainer(std::string_view id) const {
 
 bool SettingsReaderPackaged::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
     try {
-        deserialize(Json::Parse(_reader->ReadString(GetFileName(id))));
+        [[maybe_unused]] const auto none = deserialize(Json::Parse(_reader->ReadString(GetFileName(id))), {});
         return true;
     } catch (const FileNotFoundException& failure) {
         return Skip(failure, id);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kestrel::engine {
 class Json;
@@ -14,7 +16,10 @@ namespace kestrel::core {
 /// A source of settings files, each named "<id>.json".
 class ISettingsReader {
 public:
-    using Deserializer = std::function<void(const Json&)>;
+    /// Reads one file. `stored` names a file that the device keeps for itself, which is read leniently: what cannot be
+    /// read of it is left as the sources below gave it, and the lines that say so are returned. Empty for a file that
+    /// is read strictly.
+    using Deserializer = std::function<std::vector<std::string>(const Json& json, std::string_view stored)>;
 
     virtual ~ISettingsReader() = default;
 
@@ -30,7 +35,8 @@ public:
     virtual void Write(std::string_view id, const Json& settings) = 0;
 };
 
-/// A folder of the device. Any file that cannot be read is skipped with a warning.
+/// A folder of the device. Any file that cannot be read is skipped with a warning; in one that can, a member that
+/// cannot be read is one warning that names the file and the member, and the other members are kept.
 class SettingsReaderFiles : public ISettingsReader {
 public:
     explicit SettingsReaderFiles(std::filesystem::path path) : _path(std::move(path)) {}

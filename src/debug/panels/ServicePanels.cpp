@@ -107,7 +107,7 @@ void DebugPanelAds::ShowAd() const {
         .Placement = _adService.Placements().DebugRewardedAdPlacement,
         .OnSuccess =
             [profile = _sharedData.Profile] {
-                profile->CurrencyProfile().SetKeys(profile->CurrencyProfile().Keys() + RewardKeys);
+                profile->CurrencyProfile().SetKeys(SaturatingSum(profile->CurrencyProfile().Keys(), RewardKeys));
             },
     });
 }

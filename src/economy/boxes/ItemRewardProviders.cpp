@@ -76,7 +76,7 @@ DataTag GetRandomNotMaxedOutUnlockedRiderTokenCurrency(std::span<const Rider> ri
         }
         int needed = 0;
         for (int i = std::max(level, 0); i < catalogue::MaxLevel(steps) && i < std::ssize(steps); ++i) {
-            needed += steps[i].TokenCost;
+            needed = SaturatingSum(needed, steps[i].TokenCost);
         }
         const DataTag token = Currencies::GetTokenCurrencyOrDefault(rider.DataTag);
         if (playerProfile.ShopProfile().GetOrAddCurrency(token).Count < needed &&

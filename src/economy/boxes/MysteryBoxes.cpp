@@ -11,7 +11,7 @@ namespace Tag = DataTags::Currencies;
 int RewardFromWeightedRewardStrategy::GetRandomAmount(const WeightedReward& weightedReward) const {
     return weightedReward.AmountMin == weightedReward.AmountMax
                ? weightedReward.AmountMin
-               : _randomizer->Range(weightedReward.AmountMin, profile::WrappingSum(weightedReward.AmountMax, 1));
+               : _randomizer->Range(weightedReward.AmountMin, SaturatingSum(weightedReward.AmountMax, 1));
 }
 
 Reward RewardFromWeightedRewardStrategy::Tokens(const WeightedReward& weightedReward, bool ridersFirst) const {

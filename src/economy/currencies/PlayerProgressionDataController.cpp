@@ -12,7 +12,7 @@ ProgressionModel CountModel(DataTag tag, int before, int after) {
 }
 
 ProgressionModel CountingUp(ProgressionModel model, int added, Vec3 start) {
-    model.TargetValue = profile::WrappingSum(model.StartValue, added);
+    model.TargetValue = SaturatingSum(model.StartValue, added);
     model.UseInterpolation = true;
     model.StartPosition = start;
     return model;
@@ -32,13 +32,8 @@ PlayerProgressionDataController::PlayerProgressionDataController(profile::IProfi
       _seasonPointsMaxLabel(ui::Localization::GetString(ui::LocalizationHelper::SeasonPassKeys::MaxProgress)) {}
 
 ProgressionModel PlayerProgressionDataController::XpModel(DataTag tag) const {
-    return {tag,
-            _levelService.LevelIndex() + 1,
-            _levelService.XP(),
-            _levelService.XP(),
-            false,
-            _levelService.GetXpRequirementForNextLevel(),
-            _xpMaxLabel};
+    return {tag,   SaturatingSum(_levelService.LevelIndex(), 1), _levelService.XP(), _levelService.XP(),
+            false, _levelService.GetXpRequirementForNextLevel(), _xpMaxLabel};
 }
 
 ProgressionModel PlayerProgressionDataController::SeasonModel(const SeasonPassModel& season) const {
@@ -56,7 +51,7 @@ void PlayerProgressionDataController::UpdateAllPlayerProgressionData() {
         const int count = _wallet.GetOrAddCurrency(currency).Count;
         OnViewModelUpdate.Raise(CountModel(currency, count, count));
     }
-    const int level = _levelService.LevelIndex() + 1;
+    const int level = SaturatingSum(_levelService.LevelIndex(), 1);
     OnViewModelUpdate.Raise(CountModel(DataTags::PlayerStats::PlayerLevel, level, level));
     OnViewModelUpdate.Raise(XpModel(DataTags::PlayerStats::XP));
     if (const auto season = _seasonPassService.TryGetModel()) {
@@ -90,7 +85,7 @@ void PlayerProgressionDataController::AddXPWithInterpolationFromPosition(int add
 
 void PlayerProgressionDataController::AddSeasonPointsWithInterpolationFromPosition(int added, Vec3 start) {
     if (auto season = _seasonPassService.TryGetModel()) {
-        season->AccumulatedPoints = profile::WrappingSum(season->AccumulatedPoints, added);
+        season->AccumulatedPoints = SaturatingSum(season->AccumulatedPoints, added);
         _seasonPassService.Update(*season);
         OnViewModelUpdate.Raise(CountingUp(SeasonModel(*season), added, start));
     }

@@ -24,7 +24,7 @@ int CurrencyPresenter::ReadCurrency(DataTag currencyTag, profile::PlayerProfile&
     }
     int shown = playerProfile.ShopProfile().GetOrAddCurrency(currencyTag).Count;
     for (const ClaimResult& result : PerGame<Presentation>().UnclaimedRewards) {
-        shown = profile::WrappingDifference(shown, result.ClaimType == currencyTag ? result.ClaimedReward.Value : 0);
+        shown = SaturatingDifference(shown, result.ClaimType == currencyTag ? result.ClaimedReward.Value : 0);
     }
     return shown;
 }

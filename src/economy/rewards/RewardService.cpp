@@ -60,7 +60,7 @@ ClaimResult RewardService::Claim(const Reward& reward) {
         break;
     case Tag::GlobalRunBonus:
         _profile.ProgressionProfile().SetGlobalRunBonus(
-            profile::WrappingSum(_profile.ProgressionProfile().GlobalRunBonus(), reward.Value));
+            SaturatingSum(_profile.ProgressionProfile().GlobalRunBonus(), reward.Value));
         break;
     case Tag::DistrictUnlock:
         _profile.DistrictProfile().SetDistrictUnlock(item, true);

@@ -3,6 +3,8 @@
 #include "core/logging/Logs.h"
 #include "core/util/TimeFormatHelper.h"
 #include "gamedata/Queries.h"
+#include "net/connection/ServerTimeWindow.h"
+#include "profile/timers/ServerStamps.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::economy {
@@ -14,7 +16,7 @@ void SetProgress(SeasonPassModel& model, std::span<const SeasonTierGameData> tie
     int remaining = model.AccumulatedPoints;
     int tier = 0;
     for (; tier < last && remaining >= tiers[tier].RequiredPoints; ++tier) {
-        remaining -= tiers[tier].RequiredPoints;
+        remaining = SaturatingDifference(remaining, tiers[tier].RequiredPoints);
     }
     model.CurrentTierIndex = std::min(tier, last);
     model.TierRelativePoints = tier < last ? remaining : 1;
@@ -48,6 +50,12 @@ std::optional<std::string> SeasonPassDataProvider::TryGetCurrentSeasonId(DateTim
         }
     }
     return std::nullopt;
+}
+
+std::optional<DateTime> SeasonPassDataProvider::TryGetSeasonStart(const std::string& id) const {
+    const auto season = std::ranges::find_if(
+        _seasons, [&](const SeasonGameData& known) { return SeasonPassGameDataExtensions::TryGetId(known) == id; });
+    return season == _seasons.end() ? std::nullopt : TimeFormatHelper::TryParseDateTime(season->StartDate);
 }
 
 std::optional<SeasonPassModel> SeasonPassDataProvider::TryGetStoredSeason() const {
@@ -84,13 +92,34 @@ void SeasonPassService::RefreshSeason() {
     if (!_networkService.HasServerTime()) {
         return;
     }
-    const auto current = _dataProvider.TryGetCurrentSeasonId(_networkService.ServerTime());
+    const DateTime now = _networkService.ServerTime();
+    const auto current = _dataProvider.TryGetCurrentSeasonId(now);
     if (!current) {
         return;
     }
-    if (const auto stored = TryGetModel(); !stored || stored->Id != *current) {
-        _dataProvider.ResetSeason(*current);
+    const auto stored = TryGetModel();
+    if (stored && stored->Id == *current) {
+        return;
     }
+    if (stored) {
+        // The points and claimed tiers of a season go only when the server's time says that a later one has begun:
+        // offline there is only the device's clock to go by.
+        if (!_networkService.IsOnline()) {
+            return;
+        }
+        // Stored at a time that was wrong ahead, or the time is wrong behind now: the right time ends it no sooner
+        // than the season after it begins.
+        if (const std::optional<DateTime> start = _dataProvider.TryGetSeasonStart(stored->Id); start && *start >= now) {
+            if (*start > now + net::ServerTimeWindow::ClockSlack && !std::exchange(_toldKept, true)) {
+                profile::ReportStampRepair(now, fmt::format("the season pass holds the season that begins at {}, "
+                                                            "and it keeps its points and claimed tiers until the "
+                                                            "season after it begins",
+                                                            start->ToString()));
+            }
+            return;
+        }
+    }
+    _dataProvider.ResetSeason(*current);
 }
 
 void SeasonPassService::ActivatePremiumPass() {

@@ -13,6 +13,8 @@ class ISeasonPassDataProvider {
 public:
     virtual ~ISeasonPassDataProvider() = default;
     [[nodiscard]] virtual std::optional<std::string> TryGetCurrentSeasonId(DateTime serverTime) const = 0;
+    /// Nothing for a season that the game data does not hold.
+    [[nodiscard]] virtual std::optional<DateTime> TryGetSeasonStart(const std::string& id) const = 0;
     [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetStoredSeason() const = 0;
     [[nodiscard]] virtual bool StoredPremiumPass() const = 0;
     virtual void Update(const SeasonPassModel& model) = 0;
@@ -26,6 +28,7 @@ public:
         : _profileService(profileService), _seasons(std::move(gameData.Seasons)) {}
 
     std::optional<std::string> TryGetCurrentSeasonId(DateTime serverTime) const override;
+    std::optional<DateTime> TryGetSeasonStart(const std::string& id) const override;
     std::optional<SeasonPassModel> TryGetStoredSeason() const override;
     bool StoredPremiumPass() const override { return Stored().HasPremiumPass; }
     void Update(const SeasonPassModel& model) override { Store(model.ToProfile()); }
@@ -43,7 +46,8 @@ private:
 class ISeasonPassService {
 public:
     virtual ~ISeasonPassService() = default;
-    /// Starts afresh when server time says that another season has begun.
+    /// Starts afresh when the server's time says that a later season has begun; a season stored at a time that was
+    /// wrong ahead keeps its progress until the one after it begins.
     virtual void RefreshSeason() = 0;
     [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetModel() const = 0;
     virtual void Update(const SeasonPassModel& model) = 0;
@@ -64,6 +68,7 @@ public:
 private:
     ISeasonPassDataProvider& _dataProvider;
     const net::INetworkService& _networkService;
+    bool _toldKept = false;
 };
 
 class NullSeasonPassService final : public ISeasonPassService {

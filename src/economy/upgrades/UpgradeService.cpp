@@ -73,7 +73,7 @@ UpgradeState UpgradeService::StateOf(const UpgradableElement& element, Standing 
 }
 
 std::vector<PerkLayoutData> UpgradeService::PerkLayouts(const UpgradableElement& element, Standing standing) const {
-    const int next = profile::WrappingSum(standing.Level, 1);
+    const int next = SaturatingSum(standing.Level, 1);
     std::vector<PerkLayoutData> layouts;
     for (const DataTag tag : PerkContainer::GetSortedPerks(element.Perks, _perks)) {
         const IPerk& perk = PerkContainer::GetPerk(tag);
@@ -119,7 +119,7 @@ std::optional<UpgradeStepLayoutData> UpgradeService::TryGetUpgradeLayoutData(Dat
         .CurrentMultiplier = step->Multiplier,
         .XpBonusAmount = step->XPBonus,
         .PerksLayoutData = PerkLayouts(element, standing),
-        .NextLevelMultiplierChanges = element.HasMultiplierUpgradeOnLevel(standing.Level + 1),
+        .NextLevelMultiplierChanges = element.HasMultiplierUpgradeOnLevel(SaturatingSum(standing.Level, 1)),
     };
 }
 
@@ -145,9 +145,10 @@ bool UpgradeService::TryUpgradeRider(DataTag rider, Vec3 start) {
     if (!TryPay(rider, standing, start, profile::XpSource::RiderUpgrade)) {
         return false;
     }
-    _profile.RidersProfile().SetRiderLevel(rider, standing.Level + 1);
+    _profile.RidersProfile().SetRiderLevel(rider, SaturatingSum(standing.Level, 1));
     _run.OnRiderUpgraded();
-    _eventBus.Raise(UpgradeEvent{.Datatag = rider, .Name = _names.PlainName(rider), .Level = standing.Level + 1});
+    _eventBus.Raise(
+        UpgradeEvent{.Datatag = rider, .Name = _names.PlainName(rider), .Level = SaturatingSum(standing.Level, 1)});
     return true;
 }
 
@@ -157,8 +158,9 @@ bool UpgradeService::TryUpgradeBoard(DataTag board, Vec3 start) {
         return false;
     }
     _profile.PlayerBoardsProfile().LevelUp(board);
-    _eventBus.Raise(UpgradeEvent{
-        .Datatag = board, .Name = _boardService.GetBoardOrDefaultName(board), .Level = standing.Level + 1});
+    _eventBus.Raise(UpgradeEvent{.Datatag = board,
+                                 .Name = _boardService.GetBoardOrDefaultName(board),
+                                 .Level = SaturatingSum(standing.Level, 1)});
     return true;
 }
 

@@ -119,6 +119,27 @@ struct Bounds {
     return TruncateToInt(std::ceil(value));
 }
 
+/// Whole numbers that stop at the ends of `int` rather than wrap past them: a count that reached the largest value
+/// stays there.
+[[nodiscard]] constexpr int SaturatingSum(int a, int b) {
+    int sum = 0;
+    return __builtin_add_overflow(a, b, &sum)
+               ? (b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+               : sum;
+}
+[[nodiscard]] constexpr int SaturatingDifference(int a, int b) {
+    int difference = 0;
+    return __builtin_sub_overflow(a, b, &difference)
+               ? (b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+               : difference;
+}
+[[nodiscard]] constexpr int SaturatingProduct(int a, int b) {
+    int product = 0;
+    return __builtin_mul_overflow(a, b, &product)
+               ? ((a < 0) == (b < 0) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+               : product;
+}
+
 /// Zero for a vector too short to have a direction.
 [[nodiscard]] Vec3 Normalized(Vec3 vector);
 /// Turns about z, then x, then y. Positive x looks down, positive y turns right.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/json/Json.h"
@@ -14,7 +16,11 @@ public:
     Preferences();
 
     [[nodiscard]] bool HasKey(std::string_view key) const { return _values.Find(key) != nullptr; }
-    /// A value of another kind counts as missing.
+    /// A value of another kind counts as missing, and is told of in one warning that names the key.
+    [[nodiscard]] std::optional<std::string> FindString(std::string_view key) const {
+        return FindString(key, "counts as missing");
+    }
+    [[nodiscard]] std::optional<int> FindInt(std::string_view key) const { return FindInt(key, "counts as missing"); }
     [[nodiscard]] std::string GetString(std::string_view key, std::string fallback = {}) const;
     [[nodiscard]] int GetInt(std::string_view key, int fallback = 0) const;
 
@@ -25,9 +31,14 @@ public:
 private:
     void Set(std::string_view key, Json value);
     void Save() const;
+    [[nodiscard]] std::optional<std::string> FindString(std::string_view key, std::string_view readAs) const;
+    [[nodiscard]] std::optional<int> FindInt(std::string_view key, std::string_view readAs) const;
+    /// Once for each key until it is set again.
+    void Mistyped(std::string_view key, std::string_view fault, std::string_view readAs) const;
 
     std::filesystem::path _path;
     Json _values = Json::Object();
+    mutable std::set<std::string, std::less<>> _mistypedToldOf;
 };
 
 } // namespace kestrel::engine

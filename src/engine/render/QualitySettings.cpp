@@ -26,7 +26,8 @@ void QualitySettings::SetLevel(int level) {
 }
 
 void QualitySettings::FitDevice(bool software) {
-    if (!PerGame<Preferences>().HasKey(LevelKey)) {
+    // A choice of another kind is none.
+    if (!PerGame<Preferences>().FindInt(LevelKey)) {
         _level = software ? 0 : 1;
         SetPipeline(nullptr);
     }

@@ -3,6 +3,7 @@
 #include "core/logging/Logs.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/ServerTimeWindow.h"
+#include "profile/timers/ServerStamps.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -55,18 +56,22 @@ bool DailyMissionsService::HealResetStamps(DateTime now) {
     }
     std::vector<std::string> moved;
     if (nextAhead) {
-        moved.push_back(fmt::format("the next reset from {} to {}", NextResetTime().ToString(), next.ToString()));
+        moved.push_back(fmt::format("next reset moved from {} to {}", NextResetTime().ToString(), next.ToString()));
+        // A reset that the player had seen stays seen: nothing new has come.
+        const bool seen = Part().WasDailyMissionsResetSeen(NextResetTime());
         Part().SetDailyMissionsResetDateTime(next);
+        if (seen) {
+            Part().SetDailyMissionsResetSeen();
+        }
     }
     if (lastAhead) {
         const DateTime previous = next.AddDays(-1);
-        moved.push_back(fmt::format("the last reset from {} to {}", DateTime::FromUnixSeconds(lastReset).ToString(),
+        moved.push_back(fmt::format("last reset moved from {} to {}", DateTime::FromUnixSeconds(lastReset).ToString(),
                                     previous.ToString()));
         Part().SetDailyMissionsLastResetTimeStamp(previous.ToUnixSeconds());
     }
-    Logs::Game().WarningFormat("The daily missions were stamped ahead of the server's time {0}: moved {1}, and the "
-                               "missions kept",
-                               now.ToString(), fmt::format("{}", fmt::join(moved, " and ")));
+    profile::ReportStampRepair(now, fmt::format("the daily missions' {}, with the missions and their progress kept",
+                                                fmt::join(moved, " and ")));
     return true;
 }
 

@@ -58,7 +58,9 @@ public:
     std::vector<gamedata::MissionSlotUnlock> GetAllMissionSlotUnlocks() const override {
         return _c.GameData.MissionSlotUnlocks;
     }
-    int MissionSlotCount() const override { return _c.GameData.BaseMissionSlotAmount + AdditionalSlots(); }
+    int MissionSlotCount() const override {
+        return SaturatingSum(_c.GameData.BaseMissionSlotAmount, AdditionalSlots());
+    }
     int BaseMissionSlotAmount() const override { return _c.GameData.BaseMissionSlotAmount; }
     bool IsUnlocked() const override;
     bool IsNewMissionSlotAvailable() const override;
@@ -77,7 +79,7 @@ private:
     [[nodiscard]] profile::PlayerMissionsProfile& Part() const {
         return _c.ProfileService.PlayerProfile().MissionsProfile();
     }
-    [[nodiscard]] int PlayerLevel() const { return _c.Levels.LevelIndex() + 1; }
+    [[nodiscard]] int PlayerLevel() const { return SaturatingSum(_c.Levels.LevelIndex(), 1); }
     /// The stored count held to the slots that exist.
     [[nodiscard]] int AdditionalSlots() const;
     DataTag AddNewMissionAtMissionSlotIndex(unsigned missionSlotIndex);

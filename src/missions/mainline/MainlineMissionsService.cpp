@@ -133,7 +133,7 @@ bool MainlineMissionsService::TryUnlockNextMissionSet() {
 
 void MainlineMissionsService::UnlockNextMissionSet() {
     const std::uint32_t last = SetCount() == 0 ? 0 : SetCount() - 1;
-    const std::uint32_t next = std::min(CurrentSetIndex() + 1, last);
+    const std::uint32_t next = CurrentSetIndex() >= last ? last : CurrentSetIndex() + 1;
     Part().SetCurrentMainlineMissionSetIndex(next);
     Part().SetCurrentMainlineMissionSetClaimed(false);
     AddMissionsFromSet(next);

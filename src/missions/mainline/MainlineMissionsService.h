@@ -32,7 +32,7 @@ public:
     std::optional<MainlineMissionSet> TryGetMissionSet(std::uint32_t setIndex) const override;
     MainlineMissionSet::State GetMissionSetState(std::uint32_t setIndex) const override;
     std::uint32_t CurrentSetIndex() const override { return Part().GetCurrentMainlineMissionSetIndex(); }
-    bool IsLastSet(std::uint32_t setIndex) const override { return setIndex + 1 >= SetCount(); }
+    bool IsLastSet(std::uint32_t setIndex) const override { return SetCount() == 0 || setIndex >= SetCount() - 1; }
     bool IsCurrentSetCompleted() const override;
     bool IsSetCompleted() const override;
     bool HasSetToUnlock() const override { return CurrentSetIndex() + 1 < SetCount(); }

@@ -81,7 +81,7 @@ ReachLevelMissionHandler::ReachLevelMissionHandler(const gamedata::MetaMissionDa
                                                    DataTag missionUnlockEntry,
                                                    const profile::IPlayerLevelService& levelService)
     : MetaMissionHandler(metaMissionData, missionsService, profileService, eventBus, unlocks, missionUnlockEntry) {
-    SetProgress(levelService.LevelIndex() + 1);
+    SetProgress(SaturatingSum(levelService.LevelIndex(), 1));
 }
 
 } // namespace kestrel::missions

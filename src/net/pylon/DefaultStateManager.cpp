@@ -12,15 +12,31 @@ Task<> DefaultStateManager::Clear(CancellationToken token) {
     return _storage->Prune({}, std::move(token));
 }
 
-void DefaultStateManager::LogReadFailure(const std::string& key, std::string_view lead) const {
+bool DefaultStateManager::LogReadFailure(const std::string& key, std::string_view lead) const {
     try {
         throw;
-    } catch (const ParsingException&) {
-        _logger.Warning("Configuration file is not valid json: " + key + ", returning fallback");
+    } catch (const ParsingException& error) {
+        _logger.Warning("Configuration file is not valid json: " + key + ", returning fallback: " + error.what());
+        return true;
     } catch (const std::exception& error) {
         _logger.ErrorFormat("Error reading configuration: {0}, returning fallback with this error {1} {2}", key, lead,
                             error);
-        _logger.Exception(error);
+        return false;
+    }
+}
+
+void DefaultStateManager::Rewrite(const std::string& key, const std::string& bytes) const {
+    try {
+        _storage->WriteTransactional(key, Convert::ToStream(bytes));
+    } catch (const IOException&) {
+        // Told of again at the next start, and written at the next change.
+    }
+}
+
+void DefaultStateManager::Forget(const std::string& key) const {
+    try {
+        _storage->Delete(key);
+    } catch (const IOException&) {
     }
 }
 

@@ -20,6 +20,20 @@ struct PylonJson {
         }
     }
 
+    /// As Deserialize, for a record that the game keeps for itself: a field that cannot be read reads as its default,
+    /// with a line in `mended` that `source` begins.
+    template <class T>
+    [[nodiscard]] static std::optional<T> DeserializeStored(std::string_view bytes, std::string source,
+                                                            std::vector<std::string>& mended) {
+        try {
+            std::optional<T> value;
+            mended = ReadStoredJson(Json::Parse(bytes), value, {}, std::move(source));
+            return value;
+        } catch (const JsonException& error) {
+            throw ParsingException(error.what(), std::current_exception());
+        }
+    }
+
     template <class T>
     [[nodiscard]] static std::string Serialize(const T& value) {
         return ToJson(value).Text();

@@ -37,11 +37,11 @@ void PlayerLevelService::UpdateLevel() {
 }
 
 int PlayerLevelService::GetXpRemainingToNextLevel() const {
-    return WrappingDifference(GetXpRequirementForNextLevel(), XP());
+    return SaturatingDifference(GetXpRequirementForNextLevel(), XP());
 }
 
 int PlayerLevelService::GetXpRequirementForNextLevel() const {
-    return GetProgressRequiredFor(WrappingSum(LevelIndex(), 1));
+    return GetProgressRequiredFor(SaturatingSum(LevelIndex(), 1));
 }
 
 bool PlayerLevelService::HasPendingLevelUp() const {
@@ -57,17 +57,17 @@ IPlayerLevelService::NextLevel PlayerLevelService::CalculateNextLevel(int curren
     NextLevel next{currentPoints >= 0 ? std::max(currentLevel, 0) : currentLevel, 0};
     while (next.Level < MaxProgression()) {
         const int need = GetProgressRequiredFor(next.Level + 1);
-        if (WrappingDifference(currentPoints, next.ConsumedXp) < need) {
+        if (SaturatingDifference(currentPoints, next.ConsumedXp) < need) {
             break;
         }
         ++next.Level;
-        next.ConsumedXp = WrappingSum(next.ConsumedXp, need);
+        next.ConsumedXp = SaturatingSum(next.ConsumedXp, need);
     }
     return next;
 }
 
 IPlayerLevelService::LevelProgress IPlayerLevelService::HeldAtLevel(int level, int xp) const {
-    const int required = GetProgressRequiredFor(WrappingSum(level, 1));
+    const int required = GetProgressRequiredFor(SaturatingSum(level, 1));
     return {level, required > 0 ? std::min(xp, required) : xp, required};
 }
 

@@ -26,7 +26,7 @@ bool PlayerBoardsProfile::AnyBoardUnlockedButWasNotSeen() const {
 void PlayerBoardsProfile::LevelUp(DataTag id) {
     const bool known = FindEntry(_record.BoardProfiles, id) != nullptr;
     BoardProfile& board = Edit(id);
-    board.Level = WrappingSum(board.Level, known ? 1 : 0);
+    board.Level = SaturatingSum(board.Level, known ? 1 : 0);
 }
 
 BoardProfile PlayerBoardsProfile::GetBoardProfile(DataTag id) {

@@ -10,8 +10,8 @@ bool Holds(const auto& list, const auto& value) {
 } // namespace
 
 void PlayerProgressionProfile::LevelUp(int consumedXp) {
-    SetXp(WrappingDifference(XP(), consumedXp));
-    SetLevel(WrappingSum(Level(), 1));
+    SetXp(SaturatingDifference(XP(), consumedXp));
+    SetLevel(SaturatingSum(Level(), 1));
 }
 
 DataTag PlayerProgressionProfile::Character() const {
@@ -73,12 +73,17 @@ void PlayerProgressionProfile::Update(const RunTotals& run, bool isRunFinished) 
 }
 
 void PlayerProgressionProfile::UpdateTrial(const RunTotals& run) {
-    SetTrialRuns(WrappingSum(TrialRuns(), 1));
+    SetTrialRuns(SaturatingSum(TrialRuns(), 1));
     CreditCounters(run);
     CreditWallet(run.Core);
 }
 
-void PlayerProgressionProfile::AddIncompleteRun() {
+void PlayerProgressionProfile::AddIncompleteRun(const RunLimits& limits, const Log& logger) {
+    if (const auto impossible = ImpossibleInSnapshot(_record.IncompleteRun, limits)) {
+        logger.Warning(fmt::format("Stored profile: incompleteRun holds {}, dropped uncredited", *impossible));
+        Change().IncompleteRun = {};
+        return;
+    }
     if (const CoreRunData run = _record.IncompleteRun; run.Time > 0) {
         AddXp(run.XP, XpSource::Game);
         CreditEndlessRun(run);
@@ -86,7 +91,7 @@ void PlayerProgressionProfile::AddIncompleteRun() {
 }
 
 void PlayerProgressionProfile::CreditEndlessRun(const CoreRunData& run) {
-    SetRuns(WrappingSum(Runs(), 1));
+    SetRuns(SaturatingSum(Runs(), 1));
     SetCurrentCharacterHighscore(std::max(CurrentCharacterHighscore(), run.Score));
     CreditWallet(run);
 }
@@ -94,15 +99,15 @@ void PlayerProgressionProfile::CreditEndlessRun(const CoreRunData& run) {
 void PlayerProgressionProfile::CreditWallet(const CoreRunData& run) {
     // A snapshot that outlived its run would be credited again at the next start.
     Change().IncompleteRun = {};
-    _currency.SetCoins(WrappingSum(_currency.Coins(), run.Coins));
-    _currency.SetKeys(WrappingSum(_currency.Keys(), run.Keys));
+    _currency.SetCoins(SaturatingSum(_currency.Coins(), run.Coins));
+    _currency.SetKeys(SaturatingSum(_currency.Keys(), run.Keys));
 }
 
 void PlayerProgressionProfile::CreditCounters(const RunTotals& run) {
     // A run starts from the stored counts of bounces and stomps, so its own replace them.
     SetBouncedTimes(run.BouncedTimes);
     SetStompedTimes(run.StompedTimes);
-    SetBoardActivatedTimes(WrappingSum(BoardActivatedTimes(), run.BoardActivatedTimes));
+    SetBoardActivatedTimes(SaturatingSum(BoardActivatedTimes(), run.BoardActivatedTimes));
 }
 
 } // namespace kestrel::profile

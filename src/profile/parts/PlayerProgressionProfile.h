@@ -2,6 +2,7 @@
 
 #include "profile/parts/ItemParts.h"
 #include "profile/parts/WalletParts.h"
+#include "profile/record/ProfileChecks.h"
 
 namespace kestrel::profile {
 
@@ -51,14 +52,16 @@ public:
     [[nodiscard]] int XP() const { return _record.XP; }
     [[nodiscard]] int Level() const { return _record.Level; }
     void SetXp(int value) { Change().XP = value; }
-    void AddXp(int value, XpSource) { SetXp(WrappingSum(XP(), value)); }
+    void AddXp(int value, XpSource) { SetXp(SaturatingSum(XP(), value)); }
     void SetLevel(int value) { Change().Level = value; }
     void LevelUp(int consumedXp);
 
     [[nodiscard]] DataTag Character() const;
     void SetCharacter(DataTag rider) { Change().Character = rider; }
-    [[nodiscard]] int GlobalRunBonus() const { return WrappingSum(_record.GlobalRunBonus, GlobalRunBonusBaseValue); }
-    void SetGlobalRunBonus(int value) { Change().GlobalRunBonus = WrappingDifference(value, GlobalRunBonusBaseValue); }
+    [[nodiscard]] int GlobalRunBonus() const { return SaturatingSum(_record.GlobalRunBonus, GlobalRunBonusBaseValue); }
+    void SetGlobalRunBonus(int value) {
+        Change().GlobalRunBonus = SaturatingDifference(value, GlobalRunBonusBaseValue);
+    }
     [[nodiscard]] int CurrentCharacterHighscore() const { return _riders.GetHighscore(Character()); }
     void SetCurrentCharacterHighscore(int score) { _riders.SetHighscore(Character(), score); }
 
@@ -86,8 +89,9 @@ public:
     /// Credits a finished endless run, experience apart; for an unfinished one, only stores a snapshot of it.
     void UpdateFromRun(const auto& runData, bool isRunFinished) { Update(RunTotals::Of(runData), isRunFinished); }
     void UpdateFromTrialRun(const auto& runData) { UpdateTrial(RunTotals::Of(runData)); }
-    /// Credits the snapshot that a stopped game left behind, as one finished endless run.
-    void AddIncompleteRun();
+    /// Credits the snapshot that a stopped game left behind, as one finished endless run, when a run could have
+    /// gathered it; otherwise drops it uncredited, with one warning that names what was impossible.
+    void AddIncompleteRun(const RunLimits& limits = {}, const Log& logger = Log::Null);
 
 private:
     void Update(const RunTotals& run, bool isRunFinished);

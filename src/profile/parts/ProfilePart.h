@@ -56,12 +56,4 @@ Entry& EntryOrAdd(EntryList<Entry>& list, const Entry& fresh) {
     return found ? *found : *list->emplace_back(fresh);
 }
 
-/// Stored counts have no bounds; they wrap.
-[[nodiscard]] constexpr int WrappingSum(int a, int b) {
-    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
-}
-[[nodiscard]] constexpr int WrappingDifference(int a, int b) {
-    return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
-}
-
 } // namespace kestrel::profile

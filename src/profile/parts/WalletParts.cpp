@@ -16,14 +16,21 @@ CurrencyPair& PlayerShopProfile::Pair(DataTag dataTag) const {
 
 CurrencyPair PlayerShopProfile::AddCurrency(DataTag dataTag, int count) {
     CurrencyPair& pair = Pair(dataTag);
-    pair.Count = WrappingSum(pair.Count, count);
+    pair.Count = SaturatingSum(pair.Count, count);
+    IsDirty = true;
+    return pair;
+}
+
+CurrencyPair PlayerShopProfile::SpendCurrency(DataTag dataTag, int amount) {
+    CurrencyPair& pair = Pair(dataTag);
+    pair.Count = std::max(SaturatingDifference(pair.Count, amount), 0);
     IsDirty = true;
     return pair;
 }
 
 void PlayerShopProfile::AddIncrementalPurchase(int identifier) {
     int& count = Present(Change().IncrementalPurchases)[identifier];
-    count = WrappingSum(count, 1);
+    count = SaturatingSum(count, 1);
 }
 
 int PlayerShopProfile::GetPriceForIncrementalPurchase(int identifier, std::span<const int> prices) {
@@ -52,7 +59,7 @@ void PlayerCurrencyProfile::SetKeys(int count) {
 
 CurrencyPair PlayerCurrencyProfile::SetOrAddCurrency(DataTag dataTag, int count, bool isDelta) {
     CurrencyPair& pair = _shop.Pair(dataTag);
-    pair.Count = isDelta ? WrappingSum(pair.Count, count) : count;
+    pair.Count = isDelta ? SaturatingSum(pair.Count, count) : count;
     IsDirty = true;
     // A listener may make the wallet grow.
     const CurrencyPair result = pair;

@@ -1,6 +1,6 @@
 #pragma once
-// The player's money. Every operation throws ArgumentException for a tag that is no currency. Nothing here refuses to
-// go below zero: callers test what the player can pay.
+// The player's money. Every operation throws ArgumentException for a tag that is no currency. Callers test what the
+// player can pay; a count still stops at zero when spent and at the largest value when added to, and never wraps.
 
 #include "engine/base/Signal.h"
 #include "profile/parts/PlayerTimersProfile.h"
@@ -17,7 +17,7 @@ public:
     CurrencyPair GetOrAddCurrency(DataTag dataTag) const { return Pair(dataTag); }
     /// Raises no event.
     CurrencyPair AddCurrency(DataTag dataTag, int count);
-    void SpendCurrency(DataTag dataTag, int amount) { AddCurrency(dataTag, WrappingDifference(0, amount)); }
+    CurrencyPair SpendCurrency(DataTag dataTag, int amount);
 
     void AddIncrementalPurchase(int identifier);
     void RemoveIncrementalPurchase(int identifier) { Present(Change().IncrementalPurchases).erase(identifier); }

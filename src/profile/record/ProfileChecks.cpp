@@ -5,11 +5,6 @@
 namespace kestrel::profile {
 namespace {
 
-bool IsImpossible(const CoreRunData& run) {
-    return !std::isfinite(run.Time) || run.Time < 0 || run.Score < 0 || run.Coins < 0 || run.Keys < 0 || run.XP < 0 ||
-           run.Level < 0;
-}
-
 std::string Amounts(const CoreRunData& run) {
     return fmt::format("time {}, score {}, coins {}, keys {}, xp {}, level {}", run.Time, run.Score, run.Coins,
                        run.Keys, run.XP, run.Level);
@@ -35,6 +30,35 @@ void MergeRepeatedCurrencies(std::vector<CurrencyPair>& wallet, const Log& logge
 
 } // namespace
 
+std::optional<std::string> ImpossibleInSnapshot(const CoreRunData& run, const RunLimits& limits) {
+    if (!std::isfinite(run.Time) || run.Time < 0 || run.Score < 0 || run.Coins < 0 || run.Keys < 0 || run.XP < 0 ||
+        run.Level < 0) {
+        return fmt::format("impossible amounts ({})", Amounts(run));
+    }
+    if (run.Time > limits.LongestSeconds) {
+        return fmt::format("a run of {} s, where a run lasts at most {} s", run.Time, limits.LongestSeconds);
+    }
+    const double seconds = run.Time;
+    const struct {
+        std::string_view name;
+        int amount;
+        double RunLimits::Amounts::* most;
+    } counts[] = {
+        {"score", run.Score, &RunLimits::Amounts::Score},
+        {"coins", run.Coins, &RunLimits::Amounts::Coins},
+        {"keys", run.Keys, &RunLimits::Amounts::Keys},
+        {"xp", run.XP, &RunLimits::Amounts::XP},
+    };
+    for (const auto& [name, amount, most] : counts) {
+        const double bound = limits.AnyLength.*most + (seconds > 0 ? limits.PerSecond.*most * seconds : 0);
+        if (amount > bound) {
+            return fmt::format("{} {} in {} s, where a run gathers at most {}", name, amount, run.Time,
+                               std::floor(bound));
+        }
+    }
+    return std::nullopt;
+}
+
 void MendImpossibleAmounts(Profile& profile, const Log& logger) {
     // Every whole number at the top of the record counts something, and none of them can go below zero in play.
     auto mendCount = [&](std::string_view key, auto& value) {
@@ -56,9 +80,8 @@ void MendImpossibleAmounts(Profile& profile, const Log& logger) {
             }
         }
     }
-    if (IsImpossible(profile.IncompleteRun)) {
-        logger.Warning(fmt::format("Stored profile: incompleteRun holds impossible amounts ({}), dropped uncredited",
-                                   Amounts(profile.IncompleteRun)));
+    if (const auto impossible = ImpossibleInSnapshot(profile.IncompleteRun, {})) {
+        logger.Warning(fmt::format("Stored profile: incompleteRun holds {}, dropped uncredited", *impossible));
         profile.IncompleteRun = {};
     }
 }

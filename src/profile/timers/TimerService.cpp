@@ -1,7 +1,7 @@
 #include "profile/timers/TimerService.h"
 
-#include "core/logging/Logs.h"
 #include "net/connection/ServerTimeWindow.h"
+#include "profile/timers/ServerStamps.h"
 
 #include <fmt/ranges.h>
 
@@ -80,9 +80,8 @@ void TimerService::CleanUpExpiredTimers() {
         }
     }
     if (!healed.empty()) {
-        Logs::Game().WarningFormat("The timers {0} had started after the server's time {1}: each runs its cooldown "
-                                   "from then",
-                                   fmt::format("{}", fmt::join(healed, ", ")), now.ToString());
+        ReportStampRepair(now, fmt::format("the timers {} had started after it, and each runs its cooldown from it",
+                                           fmt::join(healed, ", ")));
     }
 }
 

@@ -41,9 +41,9 @@ int WholeSeconds(float seconds) {
 
 int RunAnalyticsHelper::GetGameNumber(const GameIntent& intent, profile::PlayerProfile& profile) {
     if (intent.Mode == GameMode::TrialRun) {
-        return profile::WrappingSum(profile.ProgressionProfile().TrialRuns(), 1);
+        return SaturatingSum(profile.ProgressionProfile().TrialRuns(), 1);
     }
-    return intent.Mode == GameMode::InfiniteRun ? profile::WrappingSum(profile.ProgressionProfile().Runs(), 1) : 0;
+    return intent.Mode == GameMode::InfiniteRun ? SaturatingSum(profile.ProgressionProfile().Runs(), 1) : 0;
 }
 
 int RunAnalyticsHelper::GetRunNumber(const GameIntent& intent, const SharedData& shared) {
@@ -104,7 +104,7 @@ void InRunAnalyticsSystem::PostOnboardingSteps() {
 }
 
 void InRunAnalyticsSystem::PostReviveEvents() const {
-    const int gameNo = profile::WrappingSum(_shared->Profile->ProgressionProfile().Runs(), 1);
+    const int gameNo = SaturatingSum(_shared->Profile->ProgressionProfile().Runs(), 1);
     const int runNo = _shared->Run.ReviveTotal() + 1;
     if (const auto death = _shared->Events.Last<DeathEvent>(); death && death->IsRevivable()) {
         AnalyticsPostEventHelper::PostReviveReqEvent(ReviveReqParameters()

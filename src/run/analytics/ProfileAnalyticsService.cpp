@@ -30,7 +30,7 @@ void ProfileAnalyticsService::Initialize() {
         [this](int amount, profile::XpSource source) { SendXpEvent(amount, source); });
     _onLevelUp = _levelService.OnLevelUpEvent.Subscribe([this] {
         AnalyticsPostEventHelper::PostLevelUpEvent(
-            LevelUpParameters().SetLevel(_playerProfile.ProgressionProfile().Level() + 1));
+            LevelUpParameters().SetLevel(SaturatingSum(_playerProfile.ProgressionProfile().Level(), 1)));
     });
     _metaEventBus->Subscribe(this, &ProfileAnalyticsService::OnUnlockEvent);
     _metaEventBus->Subscribe(this, &ProfileAnalyticsService::OnUpgradeEvent);
@@ -50,10 +50,10 @@ void ProfileAnalyticsService::PostEconomyInventoryEvent() const {
 
 void ProfileAnalyticsService::SendXpEvent(int xpAmount, profile::XpSource source) const {
     AnalyticsPostEventHelper::PostLevelXpGainEvent(LevelXpGainParameters()
-                                                       .SetLevel(_levelService.LevelIndex() + 1)
+                                                       .SetLevel(SaturatingSum(_levelService.LevelIndex(), 1))
                                                        .SetXp(xpAmount)
                                                        .SetSource(EnumName(source))
-                                                       .SetCurrentXp(_levelService.XP() - xpAmount)
+                                                       .SetCurrentXp(SaturatingDifference(_levelService.XP(), xpAmount))
                                                        .SetNextLevelXp(_levelService.GetXpRemainingToNextLevel()));
 }
 

@@ -11,7 +11,7 @@ namespace {
 int SumProgressInRun(MissionComponent& mission) {
     int sum = 0;
     for (const auto& property : mission.ProgressionProperties) {
-        sum += property->ProgressInRun();
+        sum = SaturatingSum(sum, property->ProgressInRun());
     }
     return sum;
 }
@@ -91,7 +91,7 @@ void GameplayMissionsUpdateSystem::Run(EcsSystems& systems) {
         if (mission.IsComplete() || !EvaluateMissionGate(mission, systems, _shared->Run)) {
             continue;
         }
-        mission.InRunProgress += SumProgressInRun(mission);
+        mission.InRunProgress = SaturatingSum(mission.InRunProgress, SumProgressInRun(mission));
         world.GetOrAdd<MissionProgressedComponent>(entity);
     }
 }
@@ -104,7 +104,8 @@ void EndRunGameplayMissionsUpdateSystem::Init(EcsSystems& systems) {
             continue;
         }
         for (const auto& property : mission.ProgressionProperties) {
-            mission.InRunProgress += property->ProgressEndRun(systems, _shared->Run);
+            mission.InRunProgress =
+                SaturatingSum(mission.InRunProgress, property->ProgressEndRun(systems, _shared->Run));
         }
     }
 }

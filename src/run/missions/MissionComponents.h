@@ -24,7 +24,7 @@ struct MissionComponent {
     /// The `AddMissionProgress` of the family that the mission came from: id, progress, whether to write.
     std::function<void(DataTag, int, bool)> AddMissionProgress;
 
-    [[nodiscard]] int Progress() const { return PreviousProgress + InRunProgress; }
+    [[nodiscard]] int Progress() const { return SaturatingSum(PreviousProgress, InRunProgress); }
     [[nodiscard]] bool IsComplete() const { return Progress() >= AmountToComplete; }
 };
 

@@ -22,7 +22,7 @@ void PropertyIncrementalEvaluation::Initialize(EcsSystems&, RunData& run, float)
 
 bool PropertyIncrementalEvaluation::IsActive(EcsSystems&, RunData& run, float) {
     const int value = GetValue(run);
-    const int rise = value - _prevValue;
+    const int rise = SaturatingDifference(value, _prevValue);
     _prevValue = value;
     _progress = rise;
     return rise > 0;
@@ -70,8 +70,8 @@ int PropertyRideHoverboard::ProgressInRun() {
 }
 
 bool PropertyScore::IsActive(EcsSystems&, RunData& run, float) {
-    const int rise = run.Score - _prevScore;
-    _progress += std::max(rise, 0);
+    const int rise = SaturatingDifference(run.Score, _prevScore);
+    _progress = SaturatingSum(_progress, std::max(rise, 0));
     _prevScore = run.Score;
     return rise > 0;
 }

@@ -25,7 +25,8 @@ void CoinsPickupSystem::Run(EcsSystems& systems) {
     for (const Entity coin : Collected<CoinPickupComponent>(World())) {
         const auto* multiplier = World().Find<MultiplierComponent>(coin);
         const int worth = World().Get<CoinPickupComponent>(coin).CoinWorth;
-        systems.Shared<SharedData>().Events.Push(CoinPickedUp{worth * (multiplier ? multiplier->Multiplier : 1)});
+        systems.Shared<SharedData>().Events.Push(
+            CoinPickedUp{SaturatingProduct(worth, multiplier ? multiplier->Multiplier : 1)});
     }
 }
 
@@ -67,7 +68,8 @@ void KeySystem::Run(EcsSystems& systems) {
     }
     for (const Entity player : World().Filter<RunStatsComponent>()) {
         for (const KeyPickedUp key : systems.Shared<SharedData>().Events.All<KeyPickedUp>()) {
-            World().Get<RunStatsComponent>(player).Keys += key.Amount;
+            int& keys = World().Get<RunStatsComponent>(player).Keys;
+            keys = SaturatingSum(keys, key.Amount);
         }
     }
 }
@@ -77,7 +79,8 @@ void PickUpTrackingSystem::Run(EcsSystems& systems) {
     const Events& events = shared.Events;
     const auto count = [&](std::string_view name, int times) {
         if (times > 0) {
-            shared.Run.AnalyticsPickedUpItems[std::string(name)] += times;
+            int& counted = shared.Run.AnalyticsPickedUpItems[std::string(name)];
+            counted = SaturatingSum(counted, times);
         }
     };
     count("secretStar", events.Count<SecretStarPickedUp>());
@@ -85,7 +88,8 @@ void PickUpTrackingSystem::Run(EcsSystems& systems) {
     count("boardCharge", events.Count<BoardChargePickupedUp>());
     count("key", events.Count<KeyPickedUp>());
     for (const CoinPickedUp coin : events.All<CoinPickedUp>()) {
-        shared.Run.AnalyticsPickedUpItems["coin"] += coin.Amount;
+        int& coins = shared.Run.AnalyticsPickedUpItems["coin"];
+        coins = SaturatingSum(coins, coin.Amount);
     }
     count("coinSack", events.Count<CoinSackPickedUp>());
     for (const PowerUp& powerUp : PowerUps()) {

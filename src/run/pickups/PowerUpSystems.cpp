@@ -128,7 +128,8 @@ void ExplosionCoinSystem::Run(EcsSystems& systems) {
         ExplosionCoinComponent& coin = World().Get<ExplosionCoinComponent>(entity);
         if (coin.T >= coin.Duration) {
             const auto* multiplier = World().Find<MultiplierComponent>(entity);
-            shared.Events.Push(CoinPickedUp{coin.CoinWorth * (multiplier ? multiplier->Multiplier : 1)});
+            shared.Events.Push(
+                CoinPickedUp{SaturatingProduct(coin.CoinWorth, multiplier ? multiplier->Multiplier : 1)});
             World().DelEntity(entity);
             continue;
         }

@@ -92,7 +92,7 @@ void XPSystem::Run(EcsSystems& systems) {
 void FixedXpFirstRunSystem::Run(EcsSystems& systems) {
     if (_profileService.PlayerProfile().ProgressionProfile().Runs() == 0) {
         const int firstLevel = _gamedataService.Collection()->LevelProgression.LevelSteps.at(0).XPRequired;
-        systems.Shared<SharedData>().Run.XP = profile::WrappingSum(firstLevel, _config->FirstRunSpillOver);
+        systems.Shared<SharedData>().Run.XP = SaturatingSum(firstLevel, _config->FirstRunSpillOver);
     }
 }
 
@@ -104,7 +104,7 @@ void RunDataUpdateAndPersistProfileSystem::Init(EcsSystems& systems) {
     if (mode == GameMode::TrialRun) {
         progression.UpdateFromTrialRun(run);
         // Progress is the sum of the scores of all the trial's runs.
-        _trials.SetProgress(intent.Trials.Id, _trials.GetProgress(intent.Trials.Id) + run.Score);
+        _trials.SetProgress(intent.Trials.Id, SaturatingSum(_trials.GetProgress(intent.Trials.Id), run.Score));
     } else if (mode == GameMode::InfiniteRun) {
         progression.UpdateFromRun(run, true);
     }

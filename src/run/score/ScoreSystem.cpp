@@ -42,7 +42,7 @@ void ScoreSystem::Destroy(EcsSystems&) {
     // run-over screen, the high score and the ladders.
     RunData& run = _shared->Run;
     for (const Entity entity : World().Filter<ScoreFeedbackComponent>()) {
-        run.Score += FloorToInt(World().Get<ScoreFeedbackComponent>(entity).Value());
+        run.Score = SaturatingSum(run.Score, FloorToInt(World().Get<ScoreFeedbackComponent>(entity).Value()));
         World().DelEntity(entity);
     }
     for (const Entity entity : _stats) {
@@ -75,7 +75,7 @@ void ScoreSystem::ScoreDistance(RunStatsComponent& stats) {
 
 void ScoreSystem::ScorePickups(RunStatsComponent& stats) {
     for (const CoinPickedUp coins : _shared->Events.All<CoinPickedUp>()) {
-        stats.Coins += coins.Amount;
+        stats.Coins = SaturatingSum(stats.Coins, coins.Amount);
         OnScore(stats, _config->ScorePerCoin.SilentFromAmount(static_cast<float>(coins.Amount)));
     }
     ScoreEach<CoinSackPickedUp>(stats, stats.CoinBags, _config->ScorePerCoinSack);

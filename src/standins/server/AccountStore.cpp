@@ -1,6 +1,7 @@
 #include "standins/server/AccountStore.h"
 
 #include "core/json/KestrelJson.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Guid.h"
 #include "engine/crypto/ByteText.h"
 #include "engine/crypto/Cipher.h"
@@ -25,9 +26,23 @@ std::string RandomToken() {
 
 AccountStore::AccountStore(const std::filesystem::path& folder) : _storage(folder.string()) {
     try {
-        _accounts = KestrelJson::Deserialize<std::deque<Account>>(_storage.ReadStream(AccountsFile));
-    } catch (const std::exception&) {
+        std::vector<std::string> mended;
+        _accounts = KestrelJson::DeserializeStored<std::deque<Account>>(
+            Convert::ToBytes(_storage.ReadStream(AccountsFile)), "The built-in services' accounts", mended);
+        for (const std::string& line : mended) {
+            EngineLog::Warning("services", line);
+        }
+        // An account that lost its id can be reached by no one.
+        std::erase_if(_accounts, [](const Account& account) { return account.Id.empty(); });
+    } catch (const NotAFileException& error) {
+        EngineLog::Warning("services", fmt::format("The built-in services' accounts cannot be kept: {}", error.what()));
+    } catch (const FileNotFoundException&) {
+    } catch (const std::exception& error) {
+        // The file is written anew at the first sign-up.
         _accounts.clear();
+        EngineLog::Warning(
+            "services",
+            fmt::format("The built-in services' accounts cannot be read, and start empty: {}", error.what()));
     }
 }
 

@@ -26,7 +26,8 @@ class AccountStore {
 public:
     static constexpr int IdentityTokenSeconds = 3600;
 
-    /// A file that cannot be read counts as empty.
+    /// A file that cannot be read counts as empty, with a warning; in one that can, a field that cannot be read reads
+    /// as its default, with a warning, and an account without an id is left out.
     explicit AccountStore(const std::filesystem::path& folder);
 
     Account& Create();

@@ -9,13 +9,16 @@
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "gamedata/GamedataService.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "profile/level/PlayerLevelService.h"
 #include "profile/settings/PlayerSettingsService.h"
 #include "profile/storage/ProfileStorages.h"
 #include "profile/timers/ServerStamps.h"
 #include "run/analytics/ProfileAnalyticsService.h"
+#include "run/score/SnapshotLimits.h"
 #include "run/track/themes/Districts.h"
+#include "startup/GameReferences.h"
 
 namespace kestrel::startup {
 
@@ -30,6 +33,15 @@ void EnsureADistrict(PlayerDistrictProfile& districts, const run::IDistrictDataP
         })) {
         districts.SetDistrictUnlock(ProfileDefaults::District, true);
     }
+}
+
+/// By the rates of the configuration and the game data that the runs of this start play by.
+RunLimits SnapshotLimits(DiContainer& container, const PlayerProgressionProfile& progression) {
+    const GameReferences& references = *container.Resolve<GameReferences>();
+    const std::shared_ptr<gamedata::Collection> data = container.Get<gamedata::IGamedataService>().Collection();
+    return run::MostARunGathers({*references.PlayerMovementConfig, *references.StatsConfig,
+                                 *references.CoinSackPickupConfig, *references.SecretStarPickUpConfig, *data,
+                                 progression.GlobalRunBonus()});
 }
 
 } // namespace
@@ -55,6 +67,11 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
     _container.RegisterFromInstance<ProfileService>(service);
     _container.RegisterFromInstance<IProfileService>(service);
     _container.RegisterFromInstance<IPlayerLevelService>(_container.Instantiate<PlayerLevelService>());
+    // The server's answers are judged by the stamps of the profile in play: the first answer came before the profile
+    // was read, and a profile loaded from the cloud later brings stamps of its own.
+    PlayerProfile& player = service->PlayerProfile();
+    player.Replaced.Add(
+        [&player] { PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(player.AsProfile())); });
     const auto profileAnalytics = _container.Instantiate<run::ProfileAnalyticsService>();
     profileAnalytics->Initialize();
     _container.RegisterFromInstance<run::ProfileAnalyticsService>(profileAnalytics);
@@ -64,8 +81,6 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         step.SetType("first_launch");
         analytics::AnalyticsPostEventHelper::PostAppStepEvent(step);
     }
-    // The first answer of the servers came before the profile was read: the stamps judge it now.
-    PerGame<net::NetworkConnectionListener>().HoldStamps(LatestServerStamp(service->PlayerProfile().AsProfile()));
     // The servers forget a user once the deletion is through, and the login has just found that out.
     DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
     if (deletion == DataProcessingJobState::Queued &&
@@ -74,7 +89,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         co_await service->WriteAsync(context.Token());
     }
     EnsureADistrict(service->PlayerProfile().DistrictProfile(), _container.Get<run::IDistrictDataProvider>());
-    service->PlayerProfile().ProgressionProfile().AddIncompleteRun();
+    PlayerProgressionProfile& progression = service->PlayerProfile().ProgressionProfile();
+    progression.AddIncompleteRun(SnapshotLimits(_container, progression), Logs::Profile());
     co_await service->WriteAsync(context.Token());
 }
 

@@ -24,7 +24,8 @@ void RewardContext::CannotShow() const {
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
     // Plain, as the season pass's tiers write the same reward.
     Present(rewardContext, ToText(rewardContext.LayoutData.Amount));
-    _currencyCounterInterpolator = {WalletAmount() - rewardContext.LayoutData.Amount, WalletAmount()};
+    _currencyCounterInterpolator = {SaturatingDifference(WalletAmount(), rewardContext.LayoutData.Amount),
+                                    WalletAmount()};
 }
 
 void RewardWidget::Present(const RewardContext& rewardContext, const std::string& amountText) {
@@ -112,7 +113,7 @@ void TokenRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     _rewardNameText->SetText(reward.RewardName);
     _hasReachedMaxLevel = reward.HasReachedMaxLevel;
     _hasTokensToUpgrade = reward.CurrentTokenAmount >= reward.UpgradeTokenCost;
-    _sliderInterpolator = {reward.CurrentTokenAmount - reward.Amount, reward.CurrentTokenAmount};
+    _sliderInterpolator = {SaturatingDifference(reward.CurrentTokenAmount, reward.Amount), reward.CurrentTokenAmount};
     _slider->SetMaxValue(static_cast<float>(reward.UpgradeTokenCost));
     _slider->SetValue(static_cast<float>(_sliderInterpolator.Begin));
     _isInterpolatorEnabled = true;
@@ -155,7 +156,7 @@ void TokenRewardWidget::CloseWidget() {
 
 void GlobalBonusRewardWidget::ApplyContext(const RewardContext& rewardContext) {
     const int bonus = _profileService->PlayerProfile().ProgressionProfile().GlobalRunBonus();
-    _textGlobalRunBonusPrevious->SetText(ToText(bonus - rewardContext.LayoutData.Amount));
+    _textGlobalRunBonusPrevious->SetText(ToText(SaturatingDifference(bonus, rewardContext.LayoutData.Amount)));
     _textGlobalRunBonusCurrent->SetText(ToText(bonus));
     _textGlobalRunBonusAdded->SetText(Format("+{0}", rewardContext.LayoutData.Amount));
     RewardWidget::ApplyContext(rewardContext);

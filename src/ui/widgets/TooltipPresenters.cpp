@@ -23,7 +23,7 @@ BaseTooltipWidgetPresenter::Present(const economy::UpgradableElement& element, b
     const int level = layout->State == UpgradeState::Locked ? -1 : layout->CurrentLevel - (upgrading ? 1 : 0);
     Pages pages{GetContext({element, *layout, level, upgrading}), std::nullopt};
     if (upgrading && !element.HasReachedMaxLevel(level)) {
-        pages.Next = GetContext({element, *layout, level + 1, false});
+        pages.Next = GetContext({element, *layout, SaturatingSum(level, 1), false});
     }
     return pages;
 }

@@ -10,6 +10,7 @@
 #include "gamedata/Collection.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
+#include "gamedata/GamedataRules.h"
 #include "support/TestFolders.h"
 #include "support/TestRuntime.h"
 
@@ -172,6 +173,53 @@ TEST(CookGamedata, ARewardThatWouldCostThePlayerOrCouldNeverBePaidIsRefusedByFil
         {"shopProducts",
          R"({"Products": [{"Name": "daily_coins", "Product items": [{"Id": "coins", "Amount": -300}]}]})",
          "Products[0].Product items[0].Amount: -300 is a negative amount"},
+    };
+    for (const auto& [file, text, fault] : cases) {
+        const TempFolder folder;
+        Cook cook(SourceFolder() / "content", folder.Path() / "package");
+        const std::string name = "gamedata/" + file + ".json";
+        cook.Sources.Add(name, text);
+        CookGamedata(cook);
+        EXPECT_THAT(cook.Faults(), testing::ElementsAre(name + ": " + fault));
+    }
+}
+
+TEST(CookGamedata, NoAmountPriceOrPrizeComesNearTheLimitOfACount) {
+    const std::string above =
+        fmt::format("is above {}, the most that one amount or price may be", GamedataRules::MostGranted);
+    const std::string keys = R"("rewardType": "Currencies.Key", )";
+    const struct {
+        std::string File, Text, Fault;
+    } cases[] = {
+        {"playerLadder",
+         R"({"playerLadderSteps": [{"id": "a", "rewards": [{"rewardType": "Currencies.Coin", "value": 2147425147}]}]})",
+         "playerLadderSteps[0].rewards[0].value: 2147425147 " + above},
+        {"mysteryBox", BoxOf(keys + R"("amountMin": 1, "amountMax": 2147483647, "probability": 50)"),
+         "mysteryBoxes[0].rewards[1].amountMax: 2147483647 " + above},
+        {"dailyAdRewards",
+         R"({"adSlots": [{"rewards": [{"rewardType": "Currencies.Coin", "amountMin": 1000001, "amountMax": 1000001}]}]})",
+         "adSlots[0].rewards[0].amountMin: 1000001 " + above},
+        {"shopInfo",
+         R"({"starterPack": {"productInfos": [{"productDataTag": "Currencies.Coin", "amount": 2147483647}]}})",
+         "starterPack.productInfos[0].amount: 2147483647 " + above},
+        {"shopInfo",
+         R"({"starterPack": {"cost": {"type": "CostTypes.SoftCurrency",
+             "costSoftCurrency": {"currency": "Currencies.Coin", "amount": 2000000000}}}})",
+         "starterPack.cost.costSoftCurrency.amount: 2000000000 " + above},
+        {"shopInfo",
+         R"({"categories": [{"items": [{"itemText": "a", "products": [{"productDataTag": "Currencies.Key", "amount": 1}],
+             "costInfo": {"type": "CostTypes.Incremental",
+                 "costIncremental": {"currency": "Currencies.Coin", "prices": [10, 1000001]}}}]}]})",
+         "categories[0].items[0].costInfo.costIncremental.prices[1]: 1000001 " + above},
+        {"shopProducts",
+         R"({"Products": [{"Name": "daily_coins", "Product items": [{"Id": "coins", "Amount": 1000001}]}]})",
+         "Products[0].Product items[0].Amount: 1000001 " + above},
+        {"riders",
+         R"({"riders": [{"dataTag": "Character.Ilko", "riderUpgradeSteps": [
+             {"level": 1, "coinCost": 1500000000, "tokenCost": 0}]}]})",
+         "riders[0].riderUpgradeSteps[0].coinCost: 1500000000 " + above},
+        {"dailyMissions", R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "xp": 1000001}]})",
+         "gameplayMissions[0].xp: 1000001 " + above},
     };
     for (const auto& [file, text, fault] : cases) {
         const TempFolder folder;

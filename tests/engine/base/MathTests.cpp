@@ -24,6 +24,30 @@ TEST(Math, RoundingSaturatesAndGoesToEven) {
     EXPECT_EQ(CeilToInt(std::nan("")), 0);
 }
 
+TEST(Math, WholeNumberArithmeticStopsAtTheEnds) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    const struct {
+        int (*operation)(int, int);
+        int a, b, expected;
+    } cases[] = {
+        {SaturatingSum, 2'147'483'000, 1'000, Most},
+        {SaturatingSum, Most, Most, Most},
+        {SaturatingSum, Least, -1, Least},
+        {SaturatingSum, 60'000, 2'147'425'147, Most},
+        {SaturatingSum, -5, 3, -2},
+        {SaturatingDifference, Least, 1, Least},
+        {SaturatingDifference, 0, Least, Most},
+        {SaturatingDifference, 10, 3, 7},
+        {SaturatingProduct, 100'000, 100'000, Most},
+        {SaturatingProduct, -100'000, 100'000, Least},
+        {SaturatingProduct, -3, 4, -12},
+    };
+    for (const auto& [operation, a, b, expected] : cases) {
+        EXPECT_EQ(operation(a, b), expected) << a << ", " << b;
+    }
+}
+
 TEST(Math, WrappedDegreesAreFmodsToTheLastBit) {
     std::vector<double> angles = {0.0,       -0.0,        1e-300, 359.99999999999994, 360,   720,
                                   1e6 / 3,   -540,        -1e-9,  0x1p46 * 360,       1e300, Infinity,

@@ -74,6 +74,13 @@ TEST(GamedataUpdate, AServedSetThatBreaksARuleIsRefusedInOneLineAndTheGamePlaysO
          "currency"},
         {"playerLadder", [](Json& ladder) { ladder["playerLadderSteps"].AsArray()[2]["rewards"] = Json::Array(); }, "",
          "playerLadder.json: playerLadderSteps[2].rewards: the step gives nothing"},
+        {"playerLadder",
+         [](Json& ladder) {
+             ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 2'147'425'147;
+         },
+         "",
+         "playerLadder.json: playerLadderSteps[0].rewards[0].value: 2147425147 is above 1000000, the most that one "
+         "amount or price may be"},
         {"shopInfo",
          [](Json& shop) {
              shop["categories"].AsArray()[1]["items"].AsArray()[0]["products"].AsArray()[0]["amount"] = 1LL << 40;

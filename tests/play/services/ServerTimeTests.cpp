@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "core/container/DiContainer.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
+#include "net/connection/NetworkConnectionListener.h"
 #include "net/connection/ServerTimeWindow.h"
 #include "play/support/Play.h"
+#include "profile/PlayerProfile.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
 
@@ -38,6 +41,21 @@ std::vector<std::string> IntroductionTrials(const profile::Profile& stored) {
         }
     }
     return ids;
+}
+
+/// The lines of the game that tell of a time ignored, or of a stamp put right.
+std::vector<std::string> TimeWarnings(const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        for (const std::string_view mark :
+             {"Ignored the time", "Ignored the Date", "A wrong server time had left stamps ahead"}) {
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 TEST(ServerTime, OneAnswerFromTheYear9999IsIgnoredWithOneWarningAndCostsNothing) {
@@ -79,9 +97,13 @@ TEST(ServerTime, StampsThatAWrongServerTimeLeftAheadArePutRightAtTheNextStart) {
         {played.AddDays(-2), "29/11/2026 12:00 PM"},
         {DateTime(2028, 6, 1, 12, 0, 0, DateTimeKind::Utc), "01/12/2026 12:00 PM"},
     };
+    // A season of the game data that begins in the spring after: its points and claimed tiers stay until the next.
+    const profile::SeasonPassProfile season{std::to_string(DateTime(2027, 4, 1, 10, 0, 0).Ticks()), 500, true,
+                                            std::vector<std::string>{"harbor_lights-1-free"}};
     for (const auto& [introductionStart, introductionStartText] : cases) {
         const SaveFolder saves;
         saves.WriteVeteran([&](profile::Profile& damaged) {
+            damaged.SeasonPass = season;
             damaged.Level = 4;
             damaged.DailyMissionLastResetTimeStamp = 253402300799;
             damaged.DailyMissionNextResetDateTime = DateTime(9999, 12, 31, 23, 59, 59, DateTimeKind::Utc);
@@ -89,13 +111,31 @@ TEST(ServerTime, StampsThatAWrongServerTimeLeftAheadArePutRightAtTheNextStart) {
             damaged.Timers.emplace().Append(
                 TimerId, profile::TimerData{TimerId, DateTime(2029, 1, 1).Ticks(), TimeSpan::FromHours(1).Ticks()});
         });
+        std::vector<std::string> lines;
         {
+            std::mutex mutex;
             Play game(Play::Online(saves));
+            const auto hook = PerGame<EngineLog>().AddHook([&](LogType, std::string_view, std::string_view line) {
+                const std::lock_guard lock(mutex);
+                lines.emplace_back(line);
+            });
             game.ReachHome();
             game.Step(120);
+            PerGame<EngineLog>().RemoveHook(hook);
             EXPECT_THAT(game.Errors(), IsEmpty());
         }
+        // One warning tells all that the start put right.
+        const std::vector<std::string> warnings = TimeWarnings(lines);
+        ASSERT_THAT(warnings, SizeIs(1)) << introductionStartText;
+        for (const std::string_view repaired :
+             {"the timers 7 had started after it", "the daily missions' next reset moved", "the introduction trial",
+              "the season pass holds the season that begins at 04/01/2027 10:00:00"}) {
+            EXPECT_THAT(warnings[0], HasSubstr(repaired)) << introductionStartText;
+        }
         const profile::Profile healed = saves.ReadProfile();
+        EXPECT_EQ(healed.SeasonPass.Id, season.Id);
+        EXPECT_EQ(healed.SeasonPass.Points, season.Points);
+        EXPECT_EQ(healed.SeasonPass.ClaimedRewards, season.ClaimedRewards);
         EXPECT_EQ(healed.DailyMissionNextResetDateTime.Ticks(), DateTime(2026, 12, 1, 16, 0, 0).Ticks());
         EXPECT_GE(healed.DailyMissionLastResetTimeStamp, DateTime(2026, 11, 30, 16, 0, 0).ToUnixSeconds());
         EXPECT_LE(healed.DailyMissionLastResetTimeStamp, played.AddMinutes(5).ToUnixSeconds());
@@ -120,28 +160,14 @@ std::function<void(startup::Game&)> EveryAnswerDated(TimeSpan offset, std::optio
     };
 }
 
-/// The lines of the game that tell of a time ignored, or of a stamp put right.
-std::vector<std::string> TimeWarnings(const std::vector<std::string>& lines) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines) {
-        for (const std::string_view mark :
-             {"Ignored the time", "Ignored the Date", "had started after the server's time", "were stamped ahead",
-              "introduction trial was to start", "was missing while it runs", "it ends with its schedule"}) {
-            if (line.find(mark) != std::string::npos) {
-                found.push_back(line);
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 struct Kept {
     std::vector<std::string> Introductions;
     int Progress = 0;
     std::vector<int> Tickets;
     std::vector<std::pair<DataTag, int>> Missions;
     std::int64_t NextReset = 0;
+    std::optional<std::string> Season;
+    int SeasonPoints = 0;
 
     static Kept From(const profile::Profile& stored) {
         Kept kept{IntroductionTrials(stored)};
@@ -155,6 +181,8 @@ struct Kept {
             kept.Missions.emplace_back(id, mission.Progress);
         }
         kept.NextReset = stored.DailyMissionNextResetDateTime.Ticks();
+        kept.Season = stored.SeasonPass.Id;
+        kept.SeasonPoints = stored.SeasonPass.Points;
         return kept;
     }
     bool operator==(const Kept&) const = default;
@@ -162,7 +190,8 @@ struct Kept {
 
 void PrintTo(const Kept& kept, std::ostream* out) {
     *out << kept.Introductions.size() << " introductions, progress " << kept.Progress << ", " << kept.Tickets.size()
-         << " tickets, " << kept.Missions.size() << " missions, next reset " << kept.NextReset;
+         << " tickets, " << kept.Missions.size() << " missions, next reset " << kept.NextReset << ", season "
+         << kept.Season.value_or("none") << " with " << kept.SeasonPoints << " points";
 }
 
 TEST(ServerTime, AServerTimeWrongEitherWayForOneStartCostsNoProgressAndIsOneWarning) {
@@ -203,6 +232,8 @@ TEST(ServerTime, AServerTimeWrongEitherWayForOneStartCostsNoProgressAndIsOneWarn
         for (auto& [id, mission] : *played.DailyMissions) {
             mission.Progress = 1;
         }
+        ASSERT_TRUE(played.SeasonPass.Id) << name;
+        played.SeasonPass.Points = 300;
         WriteFile(saves.Path() / "profile", played.ToText());
         const Kept before = Kept::From(played);
 
@@ -230,6 +261,41 @@ TEST(ServerTime, AServerTimeWrongEitherWayForOneStartCostsNoProgressAndIsOneWarn
             EXPECT_EQ(Kept::From(saves.ReadProfile()), before) << name << (wrong ? "" : " at the right time again");
         }
     }
+}
+
+TEST(ServerTime, AProfileLoadedFromTheCloudInTheGameJudgesTheServersTimeByItsStamps) {
+    // Inside the times that the build trusts, two days behind the device and with no stamps to refute it, the
+    // server is believed.
+    const DateTime played =
+        net::ServerTimeWindow::BuildDate().Date().AddDays(92).AddHours(12).WithKind(DateTimeKind::Utc);
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 4; });
+    drive::DriverOptions options = Play::Online(saves);
+    options.Clock = played;
+    Play game(options, EveryAnswerDated(-TimeSpan::FromDays(2), {}));
+    std::vector<std::string> lines;
+    std::mutex mutex;
+    const auto hook = PerGame<EngineLog>().AddHook([&](LogType, std::string_view, std::string_view line) {
+        const std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    game.ReachHome();
+    net::NetworkConnectionListener& listener = PerGame<net::NetworkConnectionListener>();
+    ASSERT_LT(listener.ServerTime(), played.AddDays(-1));
+    EXPECT_THAT(TimeWarnings(lines), IsEmpty());
+
+    // The cloud's copy was played at the right time since.
+    profile::PlayerProfile& player = game.Game().Entry().Container().Get<profile::PlayerProfile>();
+    profile::Profile cloud = player.AsProfile();
+    cloud.DailyMissionLastResetTimeStamp = played.ToUnixSeconds();
+    player.Replace(cloud);
+    game.Step(60);
+    PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_GE(listener.ServerTime(), played);
+    EXPECT_LT(listener.ServerTime(), played.AddMinutes(10));
+    const std::vector<std::string> warnings = TimeWarnings(lines);
+    ASSERT_THAT(warnings, SizeIs(1));
+    EXPECT_THAT(warnings[0], HasSubstr("behind the stored stamps of " + played.ToString()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
 #include "engine/render/QualitySettings.h"
+#include "gamedata/DataTags.h"
 #include "play/support/Play.h"
 
 #include <gmock/gmock.h>
@@ -53,6 +54,32 @@ TEST(ReturningPlayer, ARunThatWasCutShortIsCreditedAndSavedBeforeHome) {
     EXPECT_EQ(stored.AsProfile().IncompleteRun.Time, 0);
     EXPECT_EQ(stored.AsProfile().Consent.DataProcessingState, profile::DataProcessingJobState::Done)
         << "offline there is no user whose deletion could be pending";
+}
+
+TEST(ReturningPlayer, ASnapshotBeyondWhatARunOfItsLengthGathersIsDroppedUncredited) {
+    const profile::CoreRunData snapshots[] = {
+        {.Time = 30, .Score = 900, .Coins = 1'000'000'000, .Keys = 1'000'000'000},
+        {.Time = 30, .Score = 900, .Coins = 40, .Keys = 100'000},
+        {.Time = 30, .Score = 2'000'000'000, .Coins = 40},
+        {.Time = 30, .Score = 900, .Coins = 40, .XP = 1'000'000},
+        {.Time = 1e30f, .Score = 900, .Coins = 40},
+    };
+    for (const profile::CoreRunData& snapshot : snapshots) {
+        const SaveFolder saves;
+        saves.WriteVeteran([&](profile::Profile& player) {
+            player.Wallet->push_back({DataTags::Currencies::Coin, 60'000});
+            player.IncompleteRun = snapshot;
+        });
+        Play play(saves);
+        ASSERT_TRUE(play.Until([&] { return play.Status().Entry == startup::EntryPointState::Initialized; }, 600));
+
+        profile::PlayerProfile stored(saves.ReadProfile());
+        EXPECT_EQ(stored.ProgressionProfile().Runs(), 1) << snapshot.Time;
+        EXPECT_EQ(stored.CurrencyProfile().Coins(), 60'000) << snapshot.Time;
+        EXPECT_EQ(stored.CurrencyProfile().Keys(), 5) << snapshot.Time;
+        EXPECT_EQ(stored.AsProfile().IncompleteRun.Time, 0) << snapshot.Time;
+        EXPECT_THAT(play.Errors(), testing::IsEmpty()) << "a warning, not an error";
+    }
 }
 
 TEST(ReturningPlayer, TheWipeCoversTheStartOnlyWhileHomeIsMade) {

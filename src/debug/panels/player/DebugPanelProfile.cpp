@@ -260,7 +260,7 @@ void DebugPanelProfile::UpdatePanel() {
     _keys->SetValue(profile.CurrencyProfile().Keys());
     _score->SetValue(progression.CurrentCharacterHighscore());
     _xp->SetValue(progression.XP());
-    _level->SetValue(progression.Level() + 1);
+    _level->SetValue(SaturatingSum(progression.Level(), 1));
     _tutorialStep->SetValue(progression.TutorialStep());
     _consentAge->SetValue(std::to_string(_consent->Age()));
     _consentStatus->SetValue(_consent->ConsentGiven() ? "True" : "False");

@@ -127,7 +127,8 @@ bool ScreenMain::CheckLadderReward() const {
 bool ScreenMain::CheckPlayerLadder() const {
     return LadderStepExtensions::HasPendingUpgrade(
         _playerLadderCollection->PlayerLadderSteps,
-        _sharedData->Profile->ProgressionProfile().GetPlayerLadderClaimedRewards(), _levelService->LevelIndex() + 1);
+        _sharedData->Profile->ProgressionProfile().GetPlayerLadderClaimedRewards(),
+        SaturatingSum(_levelService->LevelIndex(), 1));
 }
 
 bool ScreenMain::CheckDailyAdReward() const {

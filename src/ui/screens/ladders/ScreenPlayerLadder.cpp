@@ -33,7 +33,8 @@ void ScreenPlayerLadder::UpdateLadder() {
     _textGlobalRunBonus->SetText(std::to_string(progression.GlobalRunBonus()));
     // The player ladder's score is the level's number, one more than its index.
     _ladderScrollView->UpdateLadder(
-        _playerLadder->PlayerLadderSteps, progression.GetPlayerLadderClaimedRewards(), _levelService->LevelIndex() + 1,
+        _playerLadder->PlayerLadderSteps, progression.GetPlayerLadderClaimedRewards(),
+        SaturatingSum(_levelService->LevelIndex(), 1),
         [this](const std::string& id, const gamedata::Reward& reward) { return ClaimReward(id, reward); });
 }
 

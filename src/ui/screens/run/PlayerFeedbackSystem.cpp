@@ -8,8 +8,8 @@
 namespace kestrel::run {
 
 void PlayerFeedbackSystem::Run(EcsSystems&) {
-    const int activations = profile::WrappingSum(_shared->Run.BoardActivatedTimes,
-                                                 _shared->Profile->ProgressionProfile().BoardActivatedTimes());
+    const int activations =
+        SaturatingSum(_shared->Run.BoardActivatedTimes, _shared->Profile->ProgressionProfile().BoardActivatedTimes());
     if (activations >= _boardConfig->ActivationPromptTimes) {
         return;
     }

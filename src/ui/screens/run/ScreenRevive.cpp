@@ -75,7 +75,7 @@ void ScreenRevive::Update() {
         const auto& currencies = _sharedData->Profile->CurrencyProfile();
         top->CurrencyBarWidget()->UpdateCurrency(DataTags::Currencies::Key, AvailableKeys());
         top->CurrencyBarWidget()->UpdateCurrency(DataTags::Currencies::Coin,
-                                                 currencies.Coins() + currencies.IncompleteRunCoins());
+                                                 SaturatingSum(currencies.Coins(), currencies.IncompleteRunCoins()));
         _hasSetCurrencyBar = true;
     }
 }
@@ -95,7 +95,7 @@ void ScreenRevive::Decline() {
 
 int ScreenRevive::AvailableKeys() const {
     const auto& currencies = _sharedData->Profile->CurrencyProfile();
-    return currencies.Keys() + currencies.IncompleteRunKeys();
+    return SaturatingSum(currencies.Keys(), currencies.IncompleteRunKeys());
 }
 
 void ScreenRevive::PayWithKeys() {
@@ -106,7 +106,7 @@ void ScreenRevive::PayWithKeys() {
     ActivateButtons(false);
     // The balance may go below zero until the keys of this run are credited.
     auto& currencies = _sharedData->Profile->CurrencyProfile();
-    currencies.SetKeys(currencies.Keys() - _reviveConfig->Price);
+    currencies.SetKeys(SaturatingDifference(currencies.Keys(), _reviveConfig->Price));
     _context.OnReviveWithKeys();
 }
 

@@ -7,7 +7,7 @@ namespace kestrel::ui {
 
 void PlayerLevelXPWidget::SetPlayerLevelAndXP(int playerLevel, int currentXP, int targetXP) {
     const bool lastLevel = targetXP == 0;
-    _levelLabel->SetText(ToText(playerLevel + 1));
+    _levelLabel->SetText(ToText(SaturatingSum(playerLevel, 1)));
     _slider->SetValue(lastLevel ? 1 : static_cast<float>(currentXP) / static_cast<float>(targetXP));
     _progressionLabel->SetText(lastLevel ? Localization::GetString(_maxProgressionText)
                                          : CountFormat(currentXP, targetXP, CountSpacing::Spaced));

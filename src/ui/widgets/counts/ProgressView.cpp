@@ -27,7 +27,7 @@ void ProgressView::UpdateInterpolatorCredited(int earnedXP) {
     _progress = earnedXP;
     const int xp = _levelService->XP();
     // Level-ups are taken at home, so the level is still the one at which the experience was earned.
-    _levelInterpolator = {profile::WrappingDifference(xp, earnedXP), xp, _levelService->LevelIndex(), &*_levelService};
+    _levelInterpolator = {SaturatingDifference(xp, earnedXP), xp, _levelService->LevelIndex(), &*_levelService};
 }
 
 void ProgressView::Count(int newXP) {

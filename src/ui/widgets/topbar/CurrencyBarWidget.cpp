@@ -61,7 +61,7 @@ void CurrencyBarWidget::UpdateProgress(DataTag progression, int level, int curre
         if (cacheLevel) {
             bar.CachedLevel = level;
         } else {
-            bar.LevelLabel->SetText(ToText(level + 1));
+            bar.LevelLabel->SetText(ToText(SaturatingSum(level, 1)));
         }
         if (levelUpgrade && triggerAnimations && !bar.LevelUpTrigger.empty() && _animator) {
             _animator->SetTrigger(bar.LevelUpTrigger);
@@ -73,7 +73,7 @@ void CurrencyBarWidget::UpdateProgress(DataTag progression, int level, int curre
 void CurrencyBarWidget::UpdateCachedLevels() {
     for (ProgressionTuple& bar : _progressionTuples) {
         if (const int level = std::exchange(bar.CachedLevel, 0); level != 0) {
-            bar.LevelLabel->SetText(ToText(level + 1));
+            bar.LevelLabel->SetText(ToText(SaturatingSum(level, 1)));
         }
     }
 }
