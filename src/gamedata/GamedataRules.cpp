@@ -3,6 +3,7 @@
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
+#include "gamedata/UsableRules.h"
 
 namespace kestrel::gamedata {
 namespace {
@@ -158,12 +159,19 @@ void GamedataRules::CheckDocument(const Collection& collection, std::string_view
             RuleWalker().Visit(document);
         }
     });
+    UsableRules::CheckDocument(collection, key);
+}
+
+void GamedataRules::CheckReferences(const Collection& collection, std::string_view key) {
+    UsableRules::CheckReferences(collection, key);
 }
 
 void GamedataRules::Check(const Collection& collection) {
     const_cast<Collection&>(collection).ForEachDocument([&](std::string_view key, auto& document) {
         try {
             RuleWalker().Visit(document);
+            UsableRules::CheckDocument(collection, key);
+            UsableRules::CheckReferences(collection, key);
         } catch (const GamedataRuleException& error) {
             throw GamedataRuleException(fmt::format("{}: {}", GamedataJson::DocumentName(key), error.what()));
         }

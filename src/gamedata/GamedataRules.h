@@ -22,6 +22,10 @@ inline constexpr int MostGranted = 1'000'000;
 /// "mysteryBoxes[0].rewards[1].amountMin: -5 is a negative amount".
 void CheckDocument(const Collection& collection, std::string_view key);
 
+/// What the document under `key` names in the others (a box, a rider, a board) exists there; so the whole set must
+/// have been read. `Check` holds this too.
+void CheckReferences(const Collection& collection, std::string_view key);
+
 /// Every document; the message starts with the document's name, "mysteryBox.json: ...".
 void Check(const Collection& collection);
 

@@ -143,4 +143,22 @@ std::string TrialExtensions::GetId(const TrialSchedule& schedule) {
     return fmt::format("{}.{}", schedule.TypeTag.Id(), schedule.StartDate);
 }
 
+std::optional<DateTime> TrialExtensions::TryParseStartDate(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    const bool am = text.ends_with(" AM");
+    if (!am && !text.ends_with(" PM")) {
+        return DateTime::TryParseDayFirst(text);
+    }
+    text.remove_suffix(3);
+    const std::optional<DateTime> date = DateTime::TryParseDayFirst(text);
+    // A 12-hour clock counts 12, 1, ... 11; the date alone, without a time, takes no meridiem.
+    if (!date || text.find(':') == std::string_view::npos || date->Hour() > 12 || date->Hour() == 0) {
+        return std::nullopt;
+    }
+    const int hour = date->Hour() % 12 + (am ? 0 : 12);
+    return *date + TimeSpan::FromHours(hour - date->Hour());
+}
+
 } // namespace kestrel::gamedata

@@ -2,6 +2,7 @@
 
 // The questions that services and screens ask of the game data. None has side effects.
 
+#include "engine/base/DateTime.h"
 #include "gamedata/records/Ladders.h"
 #include "gamedata/records/Missions.h"
 #include "gamedata/records/PerkUpgrades.h"
@@ -128,6 +129,10 @@ namespace SeasonPassGameDataExtensions {
 namespace TrialExtensions {
 
 [[nodiscard]] std::string GetId(const TrialSchedule& schedule);
+
+/// Reads the dates of trial schedules, day first, and also the 12-hour form with "AM" or "PM" that the introduction
+/// trial's start is written in.
+[[nodiscard]] std::optional<DateTime> TryParseStartDate(std::string_view text);
 
 } // namespace TrialExtensions
 

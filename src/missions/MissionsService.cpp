@@ -1,5 +1,9 @@
 #include "missions/MissionsService.h"
 
+#include "core/logging/Logs.h"
+#include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
+
 namespace kestrel::missions {
 
 template <class T, class Interface>
@@ -47,6 +51,15 @@ std::optional<MissionSnapshot> MissionsService<T, Interface>::TryClaimMission(Da
     }
     // Keep it alive should the grant change the family.
     const std::shared_ptr<Mission<T>> mission = *found;
+    // A mission pays into the wallet; what the wallet cannot hold would be lost with the claim.
+    const auto refused = std::ranges::find_if_not(mission->Data.Rewards, [](const gamedata::Reward& reward) {
+        return gamedata::Grants::IsWalletCount(reward.RewardType);
+    });
+    if (grant && refused != mission->Data.Rewards.end()) {
+        Logs::Game().ErrorFormat("The mission {0} is not claimed: {1} is nothing that it can grant",
+                                 DataTags::NameOf(missionId), DataTags::NameOf(refused->RewardType));
+        return std::nullopt;
+    }
     if (grant) {
         grant(mission->ToSnapshot());
     }

@@ -26,7 +26,7 @@
 
 namespace kestrel::startup {
 
-Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
+Ref<Entrypoint> Entrypoint::MakeEntrypoint(AssetRef gameReferences, Ref<SceneObject> screenTemplate,
                                            bool enableDebugging, bool drawn) {
     return SceneObject::Create("EntryPoint")->AddComponent<Entrypoint>([&](Entrypoint& entry) {
         entry._enableDebugging = enableDebugging;
@@ -55,13 +55,15 @@ Task<> Entrypoint::Run() {
     Ref<ui::UIScreen> screen;
     try {
         ui::UIViews::SetContext(*_context);
-        if (!_bootstrapScreenTemplate) {
-            throw InvalidOperationException("The bootstrap screen's template holds no screen");
+        if (_bootstrapScreenTemplate) {
+            screen = ui::UIViews::Get(ui::Views::Default).TryLoad(_bootstrapScreenTemplate);
         }
-        screen = ui::UIViews::Get(ui::Views::Default).Load(_bootstrapScreenTemplate);
-        screen->SetActive(true);
+        if (screen) {
+            screen->SetActive(true);
+        }
         // The watcher keeps the screen's memory, as steps that outlive a failure still report to it.
-        const Ref<IBootstrapWatcher> watcher = screen->Object().GetComponent<IBootstrapWatcher>();
+        const Ref<IBootstrapWatcher> watcher =
+            screen ? screen->Object().GetComponent<IBootstrapWatcher>() : Ref<IBootstrapWatcher>();
         co_await StartGame(
             watcher ? std::shared_ptr<IBootstrapWatcher>(watcher.Owner()->shared_from_this(), watcher.Get()) : nullptr,
             cancellation.Token());

@@ -35,7 +35,9 @@ class Entrypoint final : public Component {
 public:
     /// With `enableDebugging` the debug tools are composed into the start-up and the game's systems. With
     /// `drawn` the pictures of the screens that follow the bootstrap screen are decoded ahead of their showing.
-    static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<ui::UIScreen> screenTemplate,
+    /// `screenTemplate` is the bootstrap screen's loaded template: empty where it could not be read, as its reader has
+    /// reported. Without the screen the start goes on unseen.
+    static Ref<Entrypoint> MakeEntrypoint(AssetRef gameReferences, Ref<SceneObject> screenTemplate,
                                           bool enableDebugging = false, bool drawn = false);
     /// Plays one test scenario in place of the game, and asks to quit when it ends: with status 0 when it ended as
     /// it should, 1 on any failure.
@@ -60,7 +62,7 @@ private:
     Task<> PrefetchBehindTheWipe(GameReferences references, std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
 
-    Ref<ui::UIScreen> _bootstrapScreenTemplate;
+    Ref<SceneObject> _bootstrapScreenTemplate;
     AssetRef _gameReferences;
     EntryPointState _state = EntryPointState::None;
     std::string _failure;

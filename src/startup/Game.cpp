@@ -5,6 +5,7 @@
 #include "core/container/DiContainer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ClockSeed.h"
+#include "engine/base/Exception.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
@@ -19,6 +20,7 @@
 #include "startup/testlab/ScenarioLaunch.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UITransition.h"
+#include "ui/library/UIView.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -92,14 +94,25 @@ Game::Game(const GameOptions& options, const std::function<void(Game&)>& prepare
         _entry = Entrypoint::MakeScenarioEntrypoint(ScenarioLaunch::Prepare(*options.Scenario, options.Results));
         return;
     }
-    const Ref<SceneObject> bootstrap = LoadTemplate("ui/screens/Bootstrap");
+    // Without its screen the start goes on unseen.
+    const AssetRef bootstrapScreen{"ui/screens/Bootstrap"};
+    Ref<SceneObject> bootstrap;
+    try {
+        bootstrap = LoadTemplate(bootstrapScreen.Address);
+        if (!bootstrap->GetComponent<ui::UIScreen>()) {
+            bootstrap = {};
+            throw ContentException("The loaded template has no screen of the requested type: " +
+                                   bootstrapScreen.Address);
+        }
+    } catch (const std::exception&) {
+        ui::UIView::ReportFailedLoad(ui::Views::Default, bootstrapScreen, std::current_exception());
+    }
     // The first frame in a window shows this screen: its pictures are decoded while the window opens. A driven game
     // may never draw, and would keep them decoded for nothing.
-    if (!options.Driven) {
+    if (bootstrap && !options.Driven) {
         PrefetchSprites(*bootstrap);
     }
-    _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap->GetComponent<ui::UIScreen>(),
-                                        options.Debug, !options.Driven);
+    _entry = Entrypoint::MakeEntrypoint({"config/GameReferencesConfig"}, bootstrap, options.Debug, !options.Driven);
 }
 
 void Game::OpenLibraries(const GameOptions& options) {

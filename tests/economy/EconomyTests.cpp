@@ -293,4 +293,31 @@ TEST(Grants, ANegativeAmountNeverReachesTheWalletWhateverPaysIt) {
     EXPECT_THAT(game.Errors(), testing::AllOf(testing::SizeIs(5), testing::Each(testing::HasSubstr("is refused"))));
 }
 
+/// What a ladder, a trial's step or a season's tier asks before it records a claim.
+TEST(Grants, AClaimIsMadeSureOfWholeBeforeItIsRecorded) {
+    gamedata::MysteryBoxCollection collection;
+    collection.MysteryBoxes = {{.DataTag = DataTags::ShopProducts::MysteryBox_Regular}};
+    const MysteryBoxProvider boxes(collection);
+    const DataTag rider = DataTags::Character::Tags[0];
+    const auto box = [](DataTag tag) { return DataTag::Composite(tag, Tag::MysteryBoxUnlock); };
+    const struct {
+        Reward Asked;
+        bool Grantable;
+    } cases[] = {
+        {{Tag::Coin, 10}, true},
+        {{Tag::GlobalRunBonus, 1}, true},
+        {{DataTag::Composite(Tag::RiderUnlock, rider), 1}, true},
+        {{DataTag::Composite(Tag::DistrictUnlock, DataTags::Districts::Park), 1}, true},
+        {{box(DataTags::ShopProducts::MysteryBox_Regular), 1}, true},
+        {{box(DataTags::ShopProducts::MysteryBox_Super), 1}, false}, // a box that the boxes lack
+        {{Tag::RiderToken, 5}, false},                               // nobody's tokens
+        {{rider, 1}, false},
+        {{Tag::XP, 100}, false}, // experience has its own service
+        {{Tag::Coin, -1}, false},
+    };
+    for (const auto& [asked, grantable] : cases) {
+        EXPECT_EQ(CanGrant(asked, boxes), grantable) << DataTags::NameOf(asked.RewardType);
+    }
+}
+
 } // namespace kestrel::economy

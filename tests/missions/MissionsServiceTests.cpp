@@ -109,6 +109,19 @@ TEST_F(MissionsServiceTest, AClaimPaysOnceAndShareItsWriteWithThePayment) {
     EXPECT_TRUE(missions.AreMissionsClaimed());
 }
 
+TEST_F(MissionsServiceTest, AMissionWhoseRewardTheWalletCannotHoldIsNotClaimedAndPaysNothing) {
+    GameplayMissionData unpayable = GameplayMission(Gameplay::DM_Revive_Hard, 1);
+    unpayable.Rewards = {{DataTag::Composite(DataTags::Currencies::RiderUnlock, DataTags::Character::Tags[0]), 1}};
+    catalogue.Add(unpayable, false);
+    GameplayMissionsService& missions = Family();
+    ASSERT_TRUE(missions.TryAddMission(Gameplay::DM_Revive_Hard));
+    missions.SetMissionProgress(Gameplay::DM_Revive_Hard, 1, true);
+    int paid = 0;
+    EXPECT_FALSE(missions.TryClaimMission(Gameplay::DM_Revive_Hard, [&](const MissionSnapshot&) { ++paid; }));
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(missions.TryGetMission(Gameplay::DM_Revive_Hard)->IsClaimed()) << "it stays to be claimed";
+}
+
 TEST_F(MissionsServiceTest, AddingAnActiveMissionAgainRestartsIt) {
     GameplayMissionsService& missions = Family();
     ASSERT_TRUE(missions.TryAddMission(Gameplay::DM_PickupCoins_Easy));

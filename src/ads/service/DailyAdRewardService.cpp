@@ -1,6 +1,9 @@
 #include "ads/service/DailyAdRewardService.h"
 
+#include "core/logging/Logs.h"
 #include "core/random/WeightedRandom.h"
+#include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 #include "profile/PlayerProfile.h"
 
 namespace kestrel::ads {
@@ -73,6 +76,12 @@ std::pair<std::vector<economy::ClaimResult>, DailyAdRewards> DailyAdRewardServic
         throw ArgumentOutOfRangeException(fmt::format("There is no gift slot {}", index));
     }
     profile::DailyAdReward& gift = rewards[index];
+    // A stored gift that cannot be granted stays unclaimed rather than be lost.
+    if (!gamedata::Grants::IsClaimable(gift.RewardType)) {
+        Logs::Game().ErrorFormat("The gift slot {0} is not claimed: {1} is nothing that it can grant", index,
+                                 DataTags::NameOf(gift.RewardType));
+        return {{}, rewards};
+    }
     gift.Claimed = true;
     // Paid before the claim is written, so that the one save holds both: a kill between them lost the gift.
     std::vector<economy::ClaimResult> paid{_rewardService.Claim(Reward{gift.RewardType, gift.RewardValue})};

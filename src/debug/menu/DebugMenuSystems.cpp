@@ -9,14 +9,21 @@
 namespace kestrel::debug {
 namespace {
 
+/// Nothing, after its one line, where the template cannot be read or holds no such screen: the game goes on without.
 template <class Screen>
 Ref<Screen> LoadDebugScreen(std::string_view address) {
-    const Ref<Screen> pattern = LoadTemplate(address)->GetComponent<Screen>();
-    if (!pattern) {
-        throw ContentException(fmt::format("{} holds no {}", address, TypeName<Screen>()));
+    ui::UIView& view = ui::UIViews::Get(ui::Views::Debug);
+    Ref<SceneObject> pattern;
+    try {
+        pattern = LoadTemplate(address);
+    } catch (const std::exception&) {
+        view.ReportFailedLoad(AssetRef{std::string(address)}, std::current_exception());
+        return {};
     }
-    const Ref<Screen> screen = ui::UIViews::Get(ui::Views::Debug).Load(pattern);
-    screen->SetActive(false);
+    const Ref<Screen> screen = view.TryLoad<Screen>(pattern);
+    if (screen) {
+        screen->SetActive(false);
+    }
     return screen;
 }
 

@@ -10,7 +10,8 @@
 namespace kestrel::debug {
 
 void RegisterDebugSystemTypes(engine::TypeRegistry& types) {
-    types.Add<DebugConfig, ScreenDebugStats, ScreenDebugGesture, ScreenDebugSpawn, FPSCounter, PerformanceMonitor>();
+    types.Add<DebugConfig, ScreenDebugStats, ScreenDebugFrameRate, ScreenDebugMetricsLog, ScreenTestingStats>();
+    types.Add<ScreenDebugGesture, ScreenDebugSpawn, FPSCounter, PerformanceMonitor>();
 }
 
 } // namespace kestrel::debug

@@ -26,8 +26,8 @@ std::vector<StatRenderer> TestingStatsSystem::Renderers() const {
 
 Task<> TestingStatsSystem::Load(EcsSystems&) {
     _screen = co_await ui::UIViews::Get(ui::Views::Debug)
-                  .TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)},
-                                             [this](ScreenDebugStats& screen) { screen.Initialize(Renderers()); });
+                  .TryLoad<ScreenTestingStats>(AssetRef{std::string(Template)},
+                                               [this](ScreenDebugStats& screen) { screen.Initialize(Renderers()); });
     if (_screen) {
         _screen->SetActive(true);
     }

@@ -12,7 +12,7 @@ namespace kestrel::debug {
 /// redrawn ten times a second, in every state.
 class TestingStatsSystem final : public IEcsLoadSystem, public IEcsRunSystem, public IEcsDestroySystem {
 public:
-    static constexpr std::string_view Template = "ui/screens/debug/DebugStats";
+    static constexpr std::string_view Template = "ui/screens/debug/TestingStats";
 
     TestingStatsSystem(core::BuildDetails build, std::optional<std::string> label, TestingMetrics metrics)
         : _build(std::move(build)), _label(std::move(label)), _metrics(metrics) {}

@@ -2,10 +2,12 @@
 
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
+#include "economy/boxes/MysteryBoxes.h"
 #include "economy/riders/RiderService.h"
 #include "economy/upgrades/UpgradeService.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::economy {
@@ -17,6 +19,15 @@ bool IsPayable(DataTag currency, int amount) {
     Logs::Game().Error(fmt::format("A grant of {} {} is refused: a reward never takes from the player", amount,
                                    DataTags::NameOf(currency)));
     return false;
+}
+
+bool CanGrant(const Reward& reward, const IMysteryBoxProvider& boxes) {
+    if (reward.Value < 0) {
+        return false;
+    }
+    const DataTag box = gamedata::Grants::BoxOfUnlock(reward.RewardType);
+    return gamedata::Grants::IsClaimable(reward.RewardType) ||
+           (box != DataTag::None && boxes.TryGetMysteryBox(box) != nullptr);
 }
 
 RewardService::RewardService(profile::PlayerProfile& profile, IRiderService& riders, IBoardService& boards,

@@ -8,12 +8,17 @@
 namespace kestrel::economy {
 
 class IBoardService;
+class IMysteryBoxProvider;
 class IRiderService;
 class IUpgradeService;
 
 /// False, with one error logged, for a negative amount: whatever the game data says, a grant never takes from the
 /// wallet.
 [[nodiscard]] bool IsPayable(DataTag currency, int amount);
+
+/// Whether the reward can be granted whole: by the reward service itself, or, for a box unlock, by opening a box that
+/// `boxes` holds. A payer asks before it records a claim or takes a price.
+[[nodiscard]] bool CanGrant(const Reward& reward, const IMysteryBoxProvider& boxes);
 
 /// A granted reward as the screens show it.
 struct RewardLayoutData {

@@ -8,6 +8,7 @@
 #include "economy/rewards/RewardService.h"
 #include "economy/season/SeasonPassService.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 #include "profile/ProfileService.h"
 #include "profile/timers/TimerService.h"
 
@@ -83,6 +84,18 @@ int ShopService::Held(DataTag currency) const {
     return _profileService.PlayerProfile().ShopProfile().GetOrAddCurrency(currency).Count;
 }
 
+bool ShopService::CanGrant(const ShopItem::Product& product) const {
+    const DataTag tag = product.ProductDataTag;
+    if (tag == Products::PremiumPass || _mysteryBoxProvider.TryGetMysteryBox(tag) != nullptr) {
+        return true;
+    }
+    if (tag == Products::StarterPack) {
+        return !_profileService.PlayerProfile().ShopProfile().HasPurchasedStarterPack();
+    }
+    return ProductHelper::GetType(product) == ShopItem::ProductType::Currency && product.Amount >= 0 &&
+           gamedata::Grants::IsClaimable(ProductHelper::GetBaseCurrency(product));
+}
+
 bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSuccess) {
     if (!HasSoundPrice(item)) {
         Logs::Default().WarningFormat("Shop item {0} has a price that cannot be paid; it is not for sale.",
@@ -95,6 +108,17 @@ bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSucc
     }
     const ShopItem::Cost& cost = item.ItemCost;
     if (HasCooldown(item) && !cost.CostIncremental) {
+        return false;
+    }
+    // Every grant is made sure of before the price is taken, or the advert asked for: the rules refuse such a
+    // product, but a package edited after cooking can still hold one.
+    const std::span<const ShopItem::Product> products = item.ProductList();
+    if (const auto refused = std::ranges::find_if_not(products, [this](const auto& p) { return CanGrant(p); });
+        products.empty() || refused != products.end()) {
+        Logs::Game().ErrorFormat("Shop item {0} is not sold, and nothing is taken: {1}", item.ItemText.value_or(""),
+                                 products.empty() ? std::string("it has no products")
+                                                  : DataTags::NameOf(refused->ProductDataTag) +
+                                                        " is nothing that the shop can grant");
         return false;
     }
     if (cost.CostSoftCurrency && Held(cost.CostSoftCurrency->Currency) >= cost.CostSoftCurrency->Amount) {

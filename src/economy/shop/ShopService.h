@@ -56,7 +56,8 @@ public:
     [[nodiscard]] virtual std::span<const Category> GetCategories() const = 0;
     [[nodiscard]] virtual const StarterPack& GetStarterPack() const = 0;
     /// True when the item was bought or an advert was requested for it; `onSuccess` (may be empty) runs once the
-    /// products are granted. False, with nothing spent, counted or shown, when it cannot be bought now.
+    /// products are granted. False, with nothing spent, counted or shown, when it cannot be bought now, or when one of
+    /// its products could not be granted (with one error).
     virtual bool TryPurchase(const ShopItem& item, std::function<void()> onSuccess) = 0;
     [[nodiscard]] virtual bool HasCooldown(const ShopItem& item) = 0;
     /// Null for a tag that is no box.
@@ -106,6 +107,8 @@ public:
 
 private:
     [[nodiscard]] bool IsStarterPack(const ShopItem& item) const;
+    /// Whether `ClaimProductsOf` would grant the product now.
+    [[nodiscard]] bool CanGrant(const ShopItem::Product& product) const;
     [[nodiscard]] int Held(DataTag currency) const;
     bool PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag currency, int price,
                                          const std::function<void()>& onSuccess);

@@ -2,6 +2,7 @@
 
 #include "core/logging/Logs.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 
 #include <fmt/format.h>
 
@@ -113,6 +114,15 @@ bool MainlineMissionsService::IsSetCompleted() const {
 
 bool MainlineMissionsService::ClaimCurrentSet(const std::function<void(const std::vector<gamedata::Reward>&)>& grant) {
     if (!IsSetCompleted() || CurrentSetIndex() >= SetCount()) {
+        return false;
+    }
+    // The set pays into the wallet; what the wallet cannot hold would be lost with the claim.
+    const std::vector<gamedata::Reward>& rewards = _c.MissionSets[CurrentSetIndex()].Rewards;
+    if (const auto refused = std::ranges::find_if_not(
+            rewards, [](const gamedata::Reward& reward) { return gamedata::Grants::IsWalletCount(reward.RewardType); });
+        refused != rewards.end()) {
+        Logs::Game().ErrorFormat("The mission set {0} is not claimed: {1} is nothing that it can grant",
+                                 CurrentSetIndex() + 1, DataTags::NameOf(refused->RewardType));
         return false;
     }
     if (grant) {

@@ -71,6 +71,10 @@ Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(Object
 
 Task<> DefaultPylonService::RequireUsable(GamedataIdentifier identifier, CancellationToken token) {
     LoadedSet loaded = co_await _gamedataManager->Load(identifier, std::nullopt, token);
+    if (loaded.Set.Manifest.Game != _identifier.Game) {
+        throw PylonException(fmt::format("manifest.json: game: \"{}\" is not this game, \"{}\"",
+                                         loaded.Set.Manifest.Game, _identifier.Game));
+    }
     if (_check) {
         co_await RunOnWorker([check = _check, objects = std::move(loaded.Objects)] { check(objects); }, token);
     }
@@ -98,6 +102,19 @@ Task<> DefaultPylonService::DropPinIfUnusable(CancellationToken token) {
     }
 }
 
+Task<> DefaultPylonService::KeepOnlyCurrent(CancellationToken token) {
+    try {
+        // The packaged set is read from the package: a stored copy of its documents is a leftover too.
+        const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
+        co_await (current.Origin == GamedataOrigin::Static ? _gamedataManager->Clear(token)
+                                                           : _gamedataManager->Prune(current.Identifier, token));
+    } catch (const std::exception& error) {
+        // What is left is only space: the next update or pin replaces it.
+        token.ThrowIfCancellationRequested();
+        _logger.WarningFormat("The files of a set that is not used could not be deleted: {0}", error);
+    }
+}
+
 Task<ManifestUpdate> DefaultPylonService::UpdateManifest(CancellationToken token) {
     const std::string variant = _experimentTarget.value_or(ClientExperiment()).Variant;
     const Task<ClientManifest> pull = _manifestManager->Pull(_identifier.WithVariant(variant), token);
@@ -121,24 +138,44 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
     if (_gamedataLatest == _gamedataStaged) {
         throw PylonException("Update is already staged");
     }
-    GamedataSet set = co_await _gamedataManager->Pull(*_gamedataLatest, token);
-    // Right digests do not make right data, and applying deletes the last good set.
+    // A set that fails to arrive, or arrives and is refused, leaves none of its files behind.
+    std::optional<GamedataSet> pulled;
+    std::exception_ptr failure;
     try {
-        co_await RequireUsable(set.Identifier, token);
-    } catch (const std::exception& error) {
+        pulled = co_await _gamedataManager->Pull(*_gamedataLatest, token);
+        // Right digests do not make right data, and applying deletes the last good set.
+        co_await RequireUsable(pulled->Identifier, token);
+    } catch (const std::exception&) {
+        // A cancelled download says nothing about the set, and its files may still be written.
         token.ThrowIfCancellationRequested();
-        // The whole set is turned away, in one line that says which document and field are at fault.
-        _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
-                                  set.Identifier.Key, error.what()));
-        throw;
+        failure = std::current_exception();
     }
+    if (!failure) {
+        MarkStaged(*pulled);
+        co_return std::move(*pulled);
+    }
+    if (pulled) {
+        // The whole set is turned away, in one line that says which document and field are at fault.
+        std::string reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            reason = error.what();
+        }
+        _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
+                                  pulled->Identifier.Key, reason));
+        failure = std::make_exception_ptr(GamedataRefusedException(reason));
+    }
+    co_await KeepOnlyCurrent(token);
+    std::rethrow_exception(failure);
+}
 
+void DefaultPylonService::MarkStaged(const GamedataSet& set) {
     _gamedataStaged = set.Identifier;
     _experimentStaged = _experimentTarget.value_or(ClientExperiment());
     if (_experimentStaged->Variant != set.Manifest.Variant()) {
         _experimentStaged->Variant = ClientIdentifier::DefaultVariant;
     }
-    co_return set;
 }
 
 Task<> DefaultPylonService::ApplyGamedataUpdate(CancellationToken token) {

@@ -58,6 +58,9 @@ private:
     /// Fails unless the whole set is there and the game could run on it.
     Task<> RequireUsable(GamedataIdentifier identifier, CancellationToken token);
     Task<> DropPinIfUnusable(CancellationToken token);
+    void MarkStaged(const GamedataSet& set);
+    /// Deletes the stored sets, all but the one that the game plays on.
+    Task<> KeepOnlyCurrent(CancellationToken token);
 
     Log _logger;
     ClientIdentifier _identifier;

@@ -24,7 +24,8 @@ public:
     virtual ~IPylonService() = default;
 
     virtual Task<ManifestUpdate> UpdateManifest(CancellationToken token) = 0;
-    /// Downloads the pending set.
+    /// Downloads the pending set. A set that the game will not use is logged in one line, its files are deleted, and
+    /// GamedataRefusedException is thrown.
     virtual Task<> StageGamedataUpdate(CancellationToken token) = 0;
     /// Makes the staged set the one that the next load picks.
     virtual Task<> ApplyGamedataUpdate(CancellationToken token) = 0;

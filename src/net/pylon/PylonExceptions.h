@@ -11,6 +11,8 @@ KESTREL_EXCEPTION(PylonException, Exception);
 KESTREL_EXCEPTION(UnavailableException, PylonException);
 KESTREL_EXCEPTION(NotfoundException, UnavailableException);
 KESTREL_EXCEPTION(ValidationException, UnavailableException);
+/// A downloaded set that the game will not use; the refusal has been logged where it was made.
+KESTREL_EXCEPTION(GamedataRefusedException, PylonException);
 /// Not JSON, or a value of the wrong kind.
 KESTREL_EXCEPTION(ParsingException, PylonException);
 

@@ -1,5 +1,7 @@
 #include "net/pylon/PylonUpdateHelper.h"
 
+#include "net/pylon/PylonExceptions.h"
+
 namespace kestrel::net {
 
 Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_ptr<IPylonService> pylon,
@@ -29,6 +31,10 @@ Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_p
     try {
         co_await pylon->StageGamedataUpdate(token);
         co_await pylon->ApplyGamedataUpdate(token);
+    } catch (const GamedataRefusedException&) {
+        // The refusal is its own one line.
+        gamedataReady.TrySetResult(false);
+        co_return;
     } catch (const std::exception& error) {
         log.Warning("Error while updating pylon gamedata", error);
         gamedataReady.TrySetResult(false);

@@ -42,7 +42,11 @@ Task<> ConsentAgeBootstrapper::Execute(BootstrapContext context) {
 
 Task<> ConsentAgeBootstrapper::Ask() {
     ConsentService& consent = _diContainer.Get<ConsentService>();
-    const Ref<ui::ScreenConsentAge> screen = co_await PopupView().Load<ui::ScreenConsentAge>(_reference);
+    // A question that cannot be shown is left unanswered, and so asked again at the next start.
+    const Ref<ui::ScreenConsentAge> screen = co_await PopupView().TryLoad<ui::ScreenConsentAge>(_reference);
+    if (!screen) {
+        co_return;
+    }
     const Task<int> age = screen->PromptForAge();
     PostConsentStep("age_gate", "enter_age_presented", 1);
     consent.PostAgeReqEvent();
@@ -71,9 +75,12 @@ Task<> ConsentDataBootstrapper::Execute(BootstrapContext context) {
 }
 
 Task<> ConsentDataBootstrapper::Ask(CancellationToken token) {
-    const Task<Ref<ui::ScreenConsentData>> load = PopupView().Load<ui::ScreenConsentData>(_reference);
+    const Task<Ref<ui::ScreenConsentData>> load = PopupView().TryLoad<ui::ScreenConsentData>(_reference);
     PostConsentStep("data_handling", "data_handling_loading", 1);
     const Ref<ui::ScreenConsentData> screen = co_await load;
+    if (!screen) {
+        co_return;
+    }
     const Task<bool> answer = screen->PromptForConfirm(_diContainer.Get<net::MetaEnvironment>());
     PostConsentStep("data_handling", "data_handling_presented", 2);
 
@@ -98,7 +105,10 @@ Task<> ConsentPersonalizedAdsBootstrapper::Ask(CancellationToken token) {
     ConsentService& consent = _diContainer.Get<ConsentService>();
     PostConsentStep("advertising_consent", "ad_consent_loading", 1);
     consent.PostConsentReqEvent();
-    const auto screen = co_await PopupView().Load<ui::ScreenConsentPersonalizedAds>(_reference);
+    const auto screen = co_await PopupView().TryLoad<ui::ScreenConsentPersonalizedAds>(_reference);
+    if (!screen) {
+        co_return;
+    }
     screen->PrepareForDevice(HasTrackingPrompt);
 
     co_await consent.SetConsent(co_await screen->PromptForConsent(token));

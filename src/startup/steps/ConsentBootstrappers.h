@@ -5,7 +5,9 @@
 #include "ui/library/UILayouts.h"
 
 // The questions of a first start, in the order in which they are asked. Whoever has answered is not asked again, and a
-// player under 16 is recorded as refusing. A screen that fails is logged, and start-up goes on.
+// player under 16 is recorded as refusing. A screen that cannot be loaded is one line, and its question stays
+// unanswered: start-up goes on as without the answer, and asks again at the next start. Any other failure of a question
+// is logged, and start-up goes on.
 
 namespace kestrel::startup {
 

@@ -19,7 +19,8 @@ void UITransition::WipeOut() {
 }
 
 Task<> UITransition::Wipe(TransitionState during, TransitionState after) {
-    // Wipes that start during the load share it.
+    // Wipes that start during the load share it. Where the screen cannot be loaded, the wipes still keep their order,
+    // with nothing to see.
     if (!_screen.IsValid() || (_screen.IsDone() && !_screen.Succeeded())) {
         _screen = Create();
     }
@@ -37,7 +38,7 @@ Task<> UITransition::Wipe(TransitionState during, TransitionState after) {
 
 Task<Ref<UIScreen>> UITransition::Create() const {
     if (_reference) {
-        co_return co_await UIViews::Get(_view).Load<UIScreen>(_reference);
+        co_return co_await UIViews::Get(_view).TryLoad<UIScreen>(_reference);
     }
     if (!_template) {
         throw InvalidOperationException("Expected either reference or prefab");
@@ -46,11 +47,14 @@ Task<Ref<UIScreen>> UITransition::Create() const {
 }
 
 Task<bool> UITransition::Begin(bool wipeIn) {
-    UIScreen& screen = *_screen.Result();
-    if (auto* animated = dynamic_cast<ITransitionScreen*>(&screen)) {
+    const Ref<UIScreen> screen = _screen.Result();
+    if (!screen) {
+        return TaskFromResult(true);
+    }
+    if (auto* animated = dynamic_cast<ITransitionScreen*>(screen.Get())) {
         return wipeIn ? animated->BeginWipeIn() : animated->BeginWipeOut();
     }
-    screen.SetActive(wipeIn);
+    screen->SetActive(wipeIn);
     return TaskFromResult(true);
 }
 

@@ -7,7 +7,8 @@
 
 namespace kestrel::ui {
 
-/// Covers the whole screen while something changes behind it. Its screen is loaded at the first wipe and then kept.
+/// Covers the whole screen while something changes behind it. Its screen is loaded at the first wipe and then kept; a
+/// screen that cannot be loaded is one line, and the wipes go on without anything to see.
 class UITransition : public std::enable_shared_from_this<UITransition> {
 public:
     enum class TransitionState { Hidden, WipingIn, Shown, WipingOut };

@@ -16,6 +16,8 @@ struct ViewRegistry {
     int NextID = Views::FirstFreeID;
     /// The addresses of the screens that `TryLoad` could not load.
     std::set<std::string, std::less<>> Failed;
+    /// The loaded templates in which `TryLoad` found no screen. Templates stay loaded for the whole game.
+    std::set<const SceneObject*> Screenless;
     std::shared_ptr<DiContainer> AppContainer;
     /// By rising weight.
     std::vector<std::unique_ptr<UIView>> Views;
@@ -113,10 +115,35 @@ bool UIView::HasFailedBefore(const UIScreenReference& reference) {
     return PerGame<ViewRegistry>().Failed.contains(reference.Address);
 }
 
-void UIView::ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const {
+namespace {
+
+void ReportFailedLoadInto(std::string_view view, const UIScreenReference& reference, const std::exception_ptr& error) {
     PerGame<ViewRegistry>().Failed.insert(reference.Address);
-    Logs::UI().ErrorFormat("failed load: {0} -> View({1}): {2}", reference.Address, _root->Name(),
+    Logs::UI().ErrorFormat("failed load: {0} -> View({1}): {2}", reference.Address, view,
                            error ? ExceptionText(error) : std::string("cancelled"));
+}
+
+} // namespace
+
+void UIView::ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const {
+    ReportFailedLoadInto(_root->Name(), reference, error);
+}
+
+void UIView::ReportFailedLoad(const UIViewHandle& view, const UIScreenReference& reference,
+                              const std::exception_ptr& error) {
+    ReportFailedLoadInto(view.Name, reference, error);
+}
+
+void UIView::ReportMissingScreen(const SceneObject* screenTemplate, std::string_view kind) const {
+    if (!PerGame<ViewRegistry>().Screenless.insert(screenTemplate).second) {
+        return;
+    }
+    if (screenTemplate) {
+        Logs::UI().ErrorFormat("failed load: {0} -> View({1}): it holds no {2}", screenTemplate->Name(), _root->Name(),
+                               kind);
+    } else {
+        Logs::UI().ErrorFormat("failed load: no template -> View({0})", _root->Name());
+    }
 }
 
 Ref<UIScreen> UIView::BuildFromTemplate(UIScreen& screenTemplate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/base/TypeName.h"
 #include "engine/tasks/Task.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIViewHandle.h"
@@ -49,11 +50,24 @@ public:
     /// The one line of a screen that could not be loaded into this view. A template does not change while the game
     /// runs, so a later `TryLoad` of it fails at once and says nothing more.
     void ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const;
+    /// The same for a view that does not exist yet.
+    static void ReportFailedLoad(const UIViewHandle& view, const UIScreenReference& reference,
+                                 const std::exception_ptr& error);
     [[nodiscard]] static bool HasFailedBefore(const UIScreenReference& reference);
     /// At once, from a template that is already loaded.
     template <std::derived_from<UIScreen> T>
     Ref<T> Load(const Ref<T>& screenTemplate) {
         return BuildFromTemplate(*screenTemplate).template As<T>();
+    }
+    /// As the above, from a template's root, for a caller that goes on without the screen: a template that is absent or
+    /// holds no screen of the kind is one error naming it and the view (once for each template), and an empty result.
+    template <std::derived_from<UIScreen> T = UIScreen>
+    Ref<T> TryLoad(const Ref<SceneObject>& screenTemplate) {
+        if (const Ref<T> pattern = screenTemplate ? screenTemplate->GetComponent<T>() : Ref<T>()) {
+            return Load(pattern);
+        }
+        ReportMissingScreen(screenTemplate.Get(), TypeName<T>());
+        return {};
     }
 
     /// What the view does not hold is ignored. The screen is destroyed at the end of the frame.
@@ -71,6 +85,7 @@ private:
 
     Task<Ref<UIScreen>> LoadScreen(UIScreenReference reference, bool (*isWanted)(UIScreen&));
     Ref<UIScreen> BuildFromTemplate(UIScreen& screenTemplate);
+    void ReportMissingScreen(const SceneObject* screenTemplate, std::string_view kind) const;
     Ref<UIScreen> BuildDisabledScreen(UIScreen& screenTemplate);
     void UnloadFirst(const std::function<bool(const Instance&)>& matches);
     void MoveInstance(const Ref<UIScreen>& screen, bool toFront);

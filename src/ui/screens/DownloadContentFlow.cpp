@@ -45,17 +45,26 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
         title = Format(title, Format(" ({0} MB)", net::DownloadContentHelper::ConvertBytesToMegaBytes(size)));
     }
     UIView& view = UIViews::Get(Views::Popup);
-    const Ref<ScreenDialogue> dialogue = co_await view.Load<ScreenDialogue>(_screenDialog);
-    dialogue->SetActive(true);
-    const bool accepted = co_await dialogue->PromptWithPreLocalizedText(
-        canUserCancel ? ScreenDialogue::DialogueType::OkCancel : ScreenDialogue::DialogueType::Ok,
-        Localization::GetString(Text::ConfirmDownloadBody), title, Localization::GetString(Text::DownloadButtonLabel));
+    // Where the question cannot be shown, a download that the player may refuse is not made, and one that the game
+    // needs is made unasked.
+    const Ref<ScreenDialogue> dialogue = co_await view.TryLoad<ScreenDialogue>(_screenDialog);
+    bool accepted = !canUserCancel;
+    if (dialogue) {
+        dialogue->SetActive(true);
+        accepted = co_await dialogue->PromptWithPreLocalizedText(
+            canUserCancel ? ScreenDialogue::DialogueType::OkCancel : ScreenDialogue::DialogueType::Ok,
+            Localization::GetString(Text::ConfirmDownloadBody), title,
+            Localization::GetString(Text::DownloadButtonLabel));
+    }
     if (!accepted) {
         throw CancelDownloadContentException("Content download was canceled");
     }
 
-    const Ref<ScreenLoadingBar> bar = co_await view.Load<ScreenLoadingBar>(_screenProgress);
-    bar->SetActive(true);
+    // Without its bar the download goes on unseen.
+    const Ref<ScreenLoadingBar> bar = co_await view.TryLoad<ScreenLoadingBar>(_screenProgress);
+    if (bar) {
+        bar->SetActive(true);
+    }
     const net::DownloadHandle download = _contentService.DownloadContent(contentTags);
     while (!download.Completion.IsDone()) {
         if (bar) {
@@ -67,7 +76,10 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
 }
 
 Task<> DownloadContentFlow::PromptOffline() const {
-    const Ref<ScreenDialogue> dialogue = co_await UIViews::Get(Views::Popup).Load<ScreenDialogue>(_screenDialog);
+    const Ref<ScreenDialogue> dialogue = co_await UIViews::Get(Views::Popup).TryLoad<ScreenDialogue>(_screenDialog);
+    if (!dialogue) {
+        co_return;
+    }
     dialogue->SetActive(true);
     co_await dialogue->Prompt(ScreenDialogue::DialogueType::Ok, Text::OfflineMessage, Text::OfflineTitle,
                               LocalizationHelper::CommonKeys::Continue);

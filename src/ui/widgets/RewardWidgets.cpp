@@ -12,6 +12,15 @@
 
 namespace kestrel::ui {
 
+void RewardContext::CannotShow() const {
+    if (ClaimResult.ClaimType == DataTags::Currencies::Coin || ClaimResult.ClaimType == DataTags::Currencies::Key) {
+        economy::CurrencyPresenter::RemoveUnclaimedCurrency(ClaimResult);
+    }
+    if (OnClosedRewardAction) {
+        OnClosedRewardAction();
+    }
+}
+
 void RewardWidget::ApplyContext(const RewardContext& rewardContext) {
     // Plain, as the season pass's tiers write the same reward.
     Present(rewardContext, ToText(rewardContext.LayoutData.Amount));

@@ -20,11 +20,8 @@ struct RewardContext : UIActivationContext {
     Ref<UIRect> Anchor; ///< The bar's counter for this currency.
     std::function<void()> OnTapAction;
     std::function<void()> OnClosedRewardAction;
-    void CannotShow() const override {
-        if (OnClosedRewardAction) {
-            OnClosedRewardAction();
-        }
-    }
+    /// As though seen and closed: the bar counts the reward at once.
+    void CannotShow() const override;
 };
 
 /// Presents a reward that is already in the wallet. A tap sends it to the currency bar, whose counter runs up as the

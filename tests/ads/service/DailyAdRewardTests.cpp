@@ -93,6 +93,17 @@ TEST_F(DailyAdRewardsTest, TheSaveThatRecordsAClaimHoldsItsPayment) {
     EXPECT_EQ(held->Count, keys + reward);
 }
 
+TEST_F(DailyAdRewardsTest, AStoredGiftThatCannotBeGrantedStaysUnclaimedAndPaysNothing) {
+    DailyAdRewards stored = gifts.GetDailyAdRewards();
+    stored[0].RewardType = DataTags::Character::Tags[0];
+    storage.SetDailyAdRewardValues(stored, 0);
+    const auto [paid, after] = gifts.ClaimRewardOnAdSlotIndex(0);
+    EXPECT_TRUE(paid.empty());
+    EXPECT_TRUE(world.Claimed.empty());
+    EXPECT_FALSE(after[0].Claimed);
+    EXPECT_FALSE(gifts.GetDailyAdRewards()[0].Claimed);
+}
+
 TEST_F(DailyAdRewardsTest, ADayAllowsOneRefreshAndEndsByTheServersClock) {
     EXPECT_EQ(DailyAdRewardService::TimerIdentifier(), -1319167260);
     EXPECT_TRUE(gifts.GetRefreshData().ShouldResetTimer);

@@ -103,8 +103,8 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
          "property type 999, which does not exist"},
         {"dailyMissions", R"({"gameplayMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]})", "wrong kind"},
         {"mainlineMissions",
-         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]},
-                             {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]}]})",
+         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]},
+                             {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]}]})",
          "the id of two missions"},
         {"mainlineMissions",
          R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "rewards": [
@@ -181,6 +181,114 @@ TEST(CookGamedata, ARewardThatWouldCostThePlayerOrCouldNeverBePaidIsRefusedByFil
         cook.Sources.Add(name, text);
         CookGamedata(cook);
         EXPECT_THAT(cook.Faults(), testing::ElementsAre(name + ": " + fault));
+    }
+}
+
+/// A shop of one item that grants these products, at a price in coins.
+std::string ShopOfProducts(std::string_view products) {
+    return fmt::format(
+        R"({{"categories": [{{"items": [{{"itemText": "a", "costInfo": {{"type": "CostTypes.SoftCurrency",
+        "costSoftCurrency": {{"currency": "Currencies.Coin", "amount": 5}}}}, "products": [{}]}}]}}]}})",
+        products);
+}
+
+/// A ladder step, a season tier and so on, each paid by its own code: what that code cannot grant, or the game cannot
+/// read, is refused with its field, as a served set is.
+TEST(CookGamedata, WhatItsPayerCannotGrantOrTheGameCannotUseIsRefusedByFileAndField) {
+    const std::string coins = R"({"productDataTag": "Currencies.Coin^ShopProducts.Currency", "amount": 5})";
+    const auto prize = [](std::string_view type) {
+        return fmt::format(R"("rewardType": "{}", "amountMin": 1, "amountMax": 1, "probability": 50)", type);
+    };
+    // One trial and a schedule of it with these fields.
+    const auto trials = [](std::string_view fields) {
+        return fmt::format(R"({{"trials": [{{"typeTag": "Trials.BR_Trial_Tarp_1"}}], "schedules": [{{
+            "typeTag": "Trials.BR_Trial_Tarp_1", {}}}]}})",
+                           fields);
+    };
+    const auto step = [](std::string_view type) {
+        return fmt::format(R"({{"id": "a", "score": 1, "rewards": [{{"rewardType": "{}", "value": 1}}]}})", type);
+    };
+    const struct {
+        std::string File, Text, Fault;
+    } cases[] = {
+        // The shop: a rider is no product, in the starter pack or second in an item.
+        {"shopInfo", R"({"starterPack": {"productInfos": [{"productDataTag": "Character.Ilko", "amount": 1}]}})",
+         "starterPack.productInfos[0].productDataTag: Character.Ilko is nothing that the shop can grant"},
+        {"shopInfo", ShopOfProducts(coins + R"(, {"productDataTag": "Character.Ilko", "amount": 1})"),
+         "categories[0].items[0].products[1].productDataTag: Character.Ilko is nothing that the shop can grant"},
+        {"shopInfo", ShopOfOneItem(R"("type": 12345)"),
+         "categories[0].items[0].costInfo.type: DataTag(12345) is no cost type"},
+        {"shopInfo", R"({"starterPack": {"cost": {"type": "CostTypes.Incremental"}}})",
+         "starterPack.cost.type: CostTypes.Incremental is no cost type of the starter pack"},
+        // The daily shop.
+        {"shopProducts", R"({"Products": [{"Name": "p", "Product items": [{"Id": "rider_token_nobody", "Amount": 1}],
+             "costInfo": {"type": "CostTypes.Free"}}]})",
+         R"(Products[0].Product items[0].Id: "rider_token_nobody" is nothing that the daily shop can grant)"},
+        {"shopProducts",
+         R"({"Products": [{"Name": "p", "Product items": [], "costInfo": {"type": "CostTypes.Free"}}]})",
+         "Products[0].Product items: the product holds nothing"},
+        // A box draws plain currencies: it picks the rider.
+        {"mysteryBox", BoxOf(prize("Currencies.RiderToken^Character.Ilko")),
+         "mysteryBoxes[0].rewards[1].rewardType: Currencies.RiderToken^Character.Ilko is nothing that a box can "
+         "grant"},
+        {"dailyAdRewards", fmt::format(R"({{"adSlots": [{{"rewards": [{{{}}}]}}]}})", prize("Currencies.RiderUnlock")),
+         "adSlots[0].rewards[0].rewardType: Currencies.RiderUnlock is nothing that a daily gift can grant"},
+        {"ladders",
+         fmt::format(R"({{"ladderCollection": [{{"dataTag": "Character.Ilko", "riderLadderSteps": [{}]}}]}})",
+                     step("Currencies.RiderToken")),
+         "ladderCollection[0].riderLadderSteps[0].rewards[0].rewardType: Currencies.RiderToken is nothing that a "
+         "ladder can grant"},
+        {"playerLadder", fmt::format(R"({{"playerLadderSteps": [{}]}})", step("Currencies.XP")),
+         "playerLadderSteps[0].rewards[0].rewardType: Currencies.XP is nothing that the player ladder can grant"},
+        {"trials",
+         fmt::format(
+             R"({{"trials": [{{"ladderSteps": [{}]}}], "introductionTrial": {{"typeTag": "Trials.BR_Trial_Intro",
+             "duration": "7.00:00:00"}}, "claimDelay": "2.00:00:00"}})",
+             step("Currencies.BoardToken")),
+         "trials[0].ladderSteps[0].rewards[0].rewardType: Currencies.BoardToken is nothing that a trial's ladder can "
+         "grant"},
+        {"seasonPass",
+         Strings::Replace(R"({"seasons": [)" + Season("01-01-2024 10:00:00") + "]}", "Currencies.Key",
+                          "Currencies.DistrictUnlock"),
+         "seasons[0].tiers[0].premiumReward.reward.rewardType: Currencies.DistrictUnlock is nothing that the "
+         "season pass can grant"},
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy",
+             "rewards": [{"rewardType": "Currencies.RiderUnlock^Character.Ilko", "value": 1}]}]})",
+         "gameplayMissions[0].rewards[0].rewardType: Currencies.RiderUnlock^Character.Ilko is nothing that a mission "
+         "can grant"},
+        {"mainlineMissions", R"({"missionSets": [{"rewards": [{"rewardType": "Currencies.GlobalRunBonus"}]}]})",
+         "missionSets[0].rewards[0].rewardType: Currencies.GlobalRunBonus is nothing that a mission set can grant"},
+        // What the game would drop or log at every start.
+        {"trials", trials(R"("startDate": "soon", "duration": "7.00:00:00")"),
+         R"(schedules[0].startDate: "soon" is no date)"},
+        {"trials", trials(R"("startDate": "05-01-2026 16:00:00", "duration": "a week")"),
+         R"(schedules[0].duration: "a week" is no span of time)"},
+        {"trials",
+         Strings::Replace(trials(R"("startDate": "05-01-2026 16:00:00", "duration": "7.00:00:00")"),
+                          R"("trials": [{"typeTag": "Trials.BR_Trial_Tarp_1"}], )", ""),
+         "schedules[0].typeTag: Trials.BR_Trial_Tarp_1 is no trial of the trials"},
+        {"shopInfo", R"({"categories": [{"categoryText": "boxes", "items": []}]})",
+         "categories[0].items: the category has no items"},
+        {"shops", R"({"Shops": [{"Name": "daily", "ShopSectionIds": [404]}]})",
+         "Shops[0].ShopSectionIds[0]: 404 is no section of the shop sections"},
+        {"dailyMissions",
+         R"({"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Buy_Product"}]})",
+         "metaMissions[0].productTag: a mission of the type Buy_Product counts nothing without it"},
+        {"featureData", R"({"features": [{"feature": "shop_unknown", "state": "enabled"}]})",
+         R"(features[0].feature: "shop_unknown" is no feature that the game data switches)"},
+        {"featureData", R"({"features": [{"feature": "ads", "state": "maybe"}]})",
+         R"(features[0].state: "maybe" is no state of a feature)"},
+        {"boards", R"({"defaultBoard": {"dataTag": "Boards.Default"}, "boards": [{"dataTag": "Character.Ilko"}]})",
+         "boards[0].dataTag: Character.Ilko is a tag of the wrong kind for its place"},
+    };
+    for (const auto& [file, text, fault] : cases) {
+        const TempFolder folder;
+        Cook cook(SourceFolder() / "content", folder.Path() / "package");
+        const std::string name = "gamedata/" + file + ".json";
+        cook.Sources.Add(name, text);
+        CookGamedata(cook);
+        EXPECT_THAT(cook.Faults(), testing::ElementsAre(name + ": " + fault)) << text;
     }
 }
 

@@ -18,6 +18,7 @@
 namespace kestrel::economy {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -339,23 +340,43 @@ TEST_F(ShopGame, TheStarterPackGrantsOnceAndASecondPurchaseSpendsNothing) {
     EXPECT_EQ(Presentation.Shown.size(), 1u);
 }
 
-TEST_F(ShopGame, AProductWithoutDisplayDataIsLoggedAndTheRestAreStillGranted) {
-    constexpr DataTag Unknown = 12345;
-    const ShopItem item = Item("mixed", Soft(Currencies::Key, 1), {{"odd", Unknown, 1}, {"coins", CoinProduct, 300}});
-    struct Announced {
-        void On(const ProductBoughtEvent& event) { Tags.push_back(event.ProductDataTag); }
-        std::vector<DataTag> Tags;
-    } announced;
-    Get<IMetaEventBus>().Subscribe(&announced, &Announced::On);
-    EXPECT_TRUE(Service->TryPurchase(item, {}));
-    Get<IMetaEventBus>().Unsubscribe(&announced, &Announced::On);
-    EXPECT_THAT(announced.Tags, ElementsAre(Unknown, CoinProduct));
-    EXPECT_EQ(Held(Currencies::Coin), 2300);
-    EXPECT_EQ(Stored(Currencies::Coin), 2300);
-    ASSERT_EQ(Presentation.Shown.size(), 1u);
-    EXPECT_THAT(Presentation.Shown[0], ElementsAre(ClaimResult{{Currencies::Coin, 300}, Currencies::Coin}));
-    EXPECT_EQ(CurrencyPresenter::ReadCurrency(Currencies::Coin, Player()), 2300);
-    EXPECT_THAT(Game->Errors(), ElementsAre(HasSubstr("Reward Type 12345 not supported!")));
+TEST_F(ShopGame, AnItemThatCannotGrantEveryProductTakesNothingAndSaysSoInOneLine) {
+    const DataTag rider = DataTags::Character::Tags[0];
+    const struct {
+        std::string Name;
+        ShopItem::Cost Cost;
+        std::vector<ShopItem::Product> Products;
+        std::string Error;
+    } cases[] = {
+        {"starter",
+         Soft(Currencies::Coin, 1500),
+         {{"rider", rider, 1}},
+         DataTags::NameOf(rider) + " is nothing that the shop can grant"},
+        {"second",
+         Soft(Currencies::Key, 1),
+         {{"coins", CoinProduct, 300}, {"rider", rider, 1}},
+         DataTags::NameOf(rider) + " is nothing that the shop can grant"},
+        {"video",
+         {.CostAd = ShopItem::Cost::Ad{}},
+         {{"odd", DataTag(12345), 1}},
+         "DataTag(12345) is nothing that the shop can grant"},
+        {"empty", Soft(Currencies::Coin, 100), {}, "it has no products"},
+    };
+    std::size_t seen = 0;
+    for (const auto& [name, cost, products, error] : cases) {
+        EXPECT_FALSE(Service->TryPurchase(Item(name, cost, products), {})) << name;
+        EXPECT_EQ(Held(Currencies::Coin), 2000) << name;
+        EXPECT_EQ(Held(Currencies::Key), 5) << name;
+        EXPECT_THAT(Ads.Requests, IsEmpty()) << name;
+        EXPECT_THAT(Presentation.Shown, IsEmpty()) << name;
+        const std::vector<std::string> errors = Game->Errors();
+        ASSERT_EQ(errors.size(), seen + 1) << name;
+        EXPECT_THAT(errors.back(),
+                    AllOf(HasSubstr("Shop item " + name + " is not sold, and nothing is taken"), HasSubstr(error)));
+        seen = errors.size();
+    }
+    // The pack that names a rider stays unbought, so that the real one can still be bought once.
+    EXPECT_FALSE(Player().ShopProfile().HasPurchasedStarterPack());
     ErrorsChecked = true;
 }
 

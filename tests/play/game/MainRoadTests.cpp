@@ -67,7 +67,6 @@ TEST(MainRoad, ABrokenStartEndsAtOnceAndSaysWhatBrokeIt) {
         std::string file, content, message;
     } cases[] = {
         {"config/StatsConfig.json", R"({"type": "StatsConfig", "speling": 1})", "config/StatsConfig.json: speling"},
-        {"ui/screens/Bootstrap.template.json", "{}", "The bootstrap screen's template holds no screen"},
     };
     for (const auto& [file, content, message] : cases) {
         const SaveFolder saves;

@@ -1,7 +1,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
+#include "play/support/BrokenScreen.h"
 #include "play/support/FixtureRun.h"
 #include "ui/library/UIPlainNotice.h"
+#include "ui/screens/run/ScreenDelayedDespawnSystem.h"
 
 #include <regex>
 
@@ -11,25 +13,11 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 const FixtureTrack Wall{{TrackPiece::Train(150)}};
 
-/// A cooked screen whose bound field names an object that lacks the kind that the field binds, as a package edited
-/// after cooking can hold.
-struct Broken {
-    std::string Screen;
-    std::string Field;
-    std::string Wrong; ///< The object that the field is made to name.
-
-    void Install() const {
-        const std::string name = "ui/screens/" + Screen + ".template.json";
-        const std::string cooked = ReadFile(BinFolder() / "package/content" / name);
-        const std::string edited = std::regex_replace(cooked, std::regex("\"" + Field + "\":\"[^\"]*\""),
-                                                      "\"" + Field + "\":\"" + Wrong + "\"");
-        ASSERT_NE(edited, cooked) << name;
-        PerGame<Assets>().Files.Add(name, edited);
-    }
-};
+using Broken = BrokenScreen;
 
 /// Declines the revive where there is one, and goes on from the run-over where there is one, until home.
 void EndTheRunAndGoHome(Play& play) {
@@ -49,6 +37,10 @@ TEST(ScreenLoadFailure, IsOneLineAndTheRunStillEndsIsCreditedAndGoesHome) {
         {"Revive", "reviveWithKeysButton", "#Cost"},
         {"RunOver", "continueButton", "#Score"},
         {"Run", "pause", "#ScoreText"},
+        // The wipe into the run and home: the states change behind no curtain.
+        {"Transition", "animator", "#Curtain"},
+        // The screen of the start: the game comes up unseen.
+        {"Bootstrap", "progress", "#Logo"},
     };
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.Screen);
@@ -67,8 +59,10 @@ TEST(ScreenLoadFailure, IsOneLineAndTheRunStillEndsIsCreditedAndGoesHome) {
         EndTheRunAndGoHome(play);
         play.ReachHome();
         EXPECT_EQ(saves.ReadProfile().Runs, 2) << "the run is credited";
-        EXPECT_THAT(play.Errors(), ElementsAre(AllOf(HasSubstr("failed load: ui/screens/" + broken.Screen + " -> "),
-                                                     HasSubstr(broken.Field), HasSubstr(broken.Wrong))));
+        // As the driver reports them, which includes what the game logged while it was being made.
+        EXPECT_THAT(play.Status().Errors,
+                    ElementsAre(AllOf(HasSubstr("failed load: ui/screens/" + broken.Screen + " -> "),
+                                      HasSubstr(broken.Field), HasSubstr(broken.Wrong))));
         // Home goes on to the next run.
         play.StartRun();
     }
@@ -81,6 +75,29 @@ TEST(ScreenLoadFailure, OfHomeTellsThePlayerThatTheFilesAreDamaged) {
     ASSERT_TRUE(play.Until([&] { return play.ShowsText(ui::UIPlainNotice::DamagedFiles); }, 900));
     EXPECT_FALSE(play.Shows("ScreenMain"));
     EXPECT_THAT(play.Errors(), ElementsAre(HasSubstr("failed load: ui/screens/Main -> ")));
+}
+
+TEST(ScreenLoadFailure, OfATutorialPromptIsOneLineAndTheLessonGoesOnWithoutIt) {
+    SaveFolder saves;
+    saves.WriteConsent();
+    Play play(Play::Options(saves), [](startup::Game&) {
+        const std::string name = "ui/run/tutorial/Message.template.json";
+        const std::string file = ReadFile(BinFolder() / "package/content" / name);
+        const std::string edited = std::regex_replace(file, std::regex("\"ScreenTutorialPrompt\""), "\"CanvasGroup\"");
+        ASSERT_NE(edited, file);
+        PerGame<Assets>().Files.Add(name, edited);
+    });
+    play.StartRun();
+    // The first lesson's trigger is reached and takes its course, only with nothing to read.
+    ASSERT_TRUE(play.Until(
+        [&] { return play.World().FirstEntityWithComponent<SpawnedTutorialScreenComponent>() != NoEntity; }, 900));
+    EXPECT_FALSE(play.ShowsText("Swipe left"));
+    play.Swipe(SwipeDirection::Left);
+    play.Step(240);
+    EXPECT_EQ(play.State(), GameState::Run);
+    // One line for each prompt's template that the run has come to.
+    EXPECT_THAT(play.Errors(), ElementsAre(StartsWith("failed load: SwipeLeft -> View("),
+                                           StartsWith("failed load: SwipeRight -> View(")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ads/consent/ConsentData.h"
+#include "ads/consent/ConsentService.h"
 #include "ads/consent/Tracking.h"
+#include "core/container/DiContainer.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
 #include "play/support/Play.h"
@@ -90,9 +92,57 @@ TEST(FirstStart, ABrokenAgeScreenEndsInARefusalAndTheQuestionComesBack) {
         Play game(saves,
                   [](startup::Game&) { PerGame<Assets>().Files.Add("ui/screens/ConsentAge.template.json", "{}"); });
         game.ReachHome();
+        // The advert library also says that it was given no age.
+        EXPECT_THAT(game.Errors(),
+                    testing::Contains(testing::StartsWith("failed load: ui/screens/ConsentAge")).Times(1));
     }
     EXPECT_EQ(StoredConsent(saves), (ads::ConsentData{std::nullopt, std::nullopt, false}));
     Play(saves).Reach("ScreenConsentAge");
+}
+
+TEST(FirstStart, AQuestionWhoseScreenCannotBeLoadedIsOneLineAndComesAgainAtTheNextStart) {
+    const struct {
+        std::string Screen;
+        std::optional<bool> Consent; ///< As stored after the start.
+    } cases[] = {
+        // The notice is skipped, and the player still answers the question after it.
+        {"ConsentData", false},
+        // Not answered, so the game goes on as without consent, and asks again.
+        {"ConsentAds", std::nullopt},
+    };
+    for (const auto& [screen, consent] : cases) {
+        SCOPED_TRACE(screen);
+        SaveFolder saves;
+        {
+            Play game(saves, [&](startup::Game&) {
+                PerGame<Assets>().Files.Add("ui/screens/" + screen + ".template.json", "{}");
+            });
+            EnterAge(game, 0.5f);
+            if (screen != "ConsentData") {
+                game.Reach("ScreenConsentData");
+                game.Press("buttonConfirm");
+            }
+            if (screen != "ConsentAds") {
+                game.Reach("ScreenConsentPersonalizedAds");
+                game.Press("noButton");
+            }
+            game.ReachHome();
+            EXPECT_FALSE(game.Game().Entry().Container().Get<ads::ConsentService>().ConsentGiven());
+            EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::StartsWith("failed load: ui/screens/" + screen)));
+        }
+        EXPECT_NEAR(StoredConsent(saves).age.value_or(0), 32, 1) << "what was answered is kept";
+        EXPECT_EQ(StoredConsent(saves).gdprConsent, consent);
+        if (!consent) {
+            // With the notice before it, as for any player who has not answered.
+            Play game(saves);
+            game.Reach("ScreenConsentData");
+            game.Press("buttonConfirm");
+            game.Reach("ScreenConsentPersonalizedAds");
+            game.Press("okButton");
+            game.ReachHome();
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+    }
 }
 
 TEST(FirstStart, AnUnreadableStringTableFailsTheStart) {

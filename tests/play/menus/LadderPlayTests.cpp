@@ -558,15 +558,19 @@ TEST(PlayerLadder, ABoxBesideADistrictIsOpenedAndPaid) {
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 1; });
     const DataTag box = ShopProducts::MysteryBox_Regular;
-    const Json boxes = Json::Object{
-        {"mysteryBoxes",
-         Json::Array{Json::Object{{"dataTag", box.Id()},
-                                  {"jackpotPercentage", 0},
-                                  {"rewards", Json::Array{Json::Object{{"rewardType", Currencies::Coin.Id()},
-                                                                       {"amountMin", 150},
-                                                                       {"amountMax", 150},
-                                                                       {"probability", 100}}}},
-                                  {"jackpotRewards", Json::Array{}}}}}};
+    // Every box that the packaged ladders and shop name is kept, or the set would be refused.
+    Json::Array served;
+    for (const DataTag each : {box, ShopProducts::MysteryBox_Super, ShopProducts::MysteryBox_Ad,
+                               ShopProducts::MysteryBox_RiderToken, ShopProducts::MysteryBox_BoardToken}) {
+        served.push_back(Json::Object{
+            {"dataTag", each.Id()},
+            {"jackpotPercentage", 0},
+            {"rewards",
+             Json::Array{Json::Object{
+                 {"rewardType", Currencies::Coin.Id()}, {"amountMin", 150}, {"amountMax", 150}, {"probability", 100}}}},
+            {"jackpotRewards", Json::Array{}}});
+    }
+    const Json boxes = Json::Object{{"mysteryBoxes", std::move(served)}};
     Play game(Play::Online(saves),
               FirstStepGives({{DataTag::Composite(Currencies::DistrictUnlock, Districts::Commercial), 1},
                               {DataTag::Composite(Currencies::MysteryBoxUnlock, box), 1}},

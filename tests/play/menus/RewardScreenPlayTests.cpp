@@ -8,6 +8,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
+#include "play/support/BrokenScreen.h"
 #include "play/support/Play.h"
 #include "ui/library/UILayouts.h"
 #include "ui/screens/home/riders/ScreenRiderDetails.h"
@@ -457,6 +458,54 @@ TEST(RewardSequence, AStepOfCoinsKeysARiderAndABoxIsPaidWholeAndTheBarEqualsTheW
     EXPECT_EQ(game.Shown(Currencies::Key), game.Wallet(Currencies::Key));
     EXPECT_TRUE(game.Game.ShowsText(ToText(game.Wallet(Currencies::Coin)))) << "home's bar";
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
+}
+
+TEST(RewardScreen, OneThatCannotBeLoadedIsOneLineClosesAsThoughSeenAndLeavesTheBarEqualToTheWallet) {
+    const struct {
+        BrokenScreen Broken;
+        DataTag Screen;
+    } cases[] = {
+        {{"rewards/Reward", "tapArea", "#Root"}, ui::ScreenReward::Tag},
+        {{"rewards/MysteryBoxRewards", "tapToOpenButton", "#TapToOpen"}, Screens::MysteryBoxRewards},
+        {{"rewards/UnlockedBoard", "closeButton", "#Name"}, Screens::BoardUnlockReward},
+    };
+    for (const auto& [broken, screen] : cases) {
+        SCOPED_TRACE(broken.Screen);
+        SaveFolder saves;
+        saves.WriteVeteran();
+        Rewards game(saves, 1, [&](startup::Game&) { broken.Install(); });
+        const ClaimResult coins = game.Grant({{Currencies::Coin, 300}}).front();
+        const auto closed = [&game] { ++game.Ended; };
+        std::shared_ptr<ui::UIActivationContext> context;
+        if (screen == ui::ScreenReward::Tag) {
+            auto reward = std::make_shared<ui::RewardContext>();
+            reward->LayoutData = *game.Get<economy::IRewardService>().TryGetRewardLayoutData(coins);
+            reward->ClaimResult = coins;
+            reward->OnClosedRewardAction = closed;
+            context = reward;
+        } else if (screen == Screens::MysteryBoxRewards) {
+            auto list = std::make_shared<ui::ScreenMysteryBoxRewardContext>();
+            list->ClaimedRewards = {coins};
+            list->ShowMysteryBox = false;
+            list->EndOfSequenceCallback = closed;
+            context = list;
+        } else {
+            // The coins came with the board, and have no screen of their own.
+            CurrencyPresenter::RemoveUnclaimedCurrency(coins);
+            auto board = std::make_shared<ui::BoardUnlockRewardContext>();
+            board->BoardDataTag = DataTags::Boards::Ilko;
+            board->OnDisableCallback = closed;
+            context = board;
+        }
+        Menu().Show(screen, context);
+        EXPECT_TRUE(game.Game.Until([&] { return game.Ended == 1; }, 60));
+        game.Game.Step(30);
+        EXPECT_EQ(game.Ended, 1);
+        EXPECT_EQ(game.Shown(Currencies::Coin), game.Wallet(Currencies::Coin));
+        EXPECT_THAT(game.Game.Errors(), ElementsAre(testing::StartsWith("failed load: ui/screens/" + broken.Screen)));
+        // Home still plays.
+        game.Game.StartRun();
+    }
 }
 
 TEST(BoardUnlock, TheWonBoardTurnsOnItsStageAndCloseUnloadsTheScreen) {

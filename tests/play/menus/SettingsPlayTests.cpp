@@ -1,5 +1,6 @@
 #include "ads/consent/ConsentData.h"
 #include "ads/consent/Tracking.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
@@ -272,6 +273,40 @@ TEST(Settings, TheConsentSwitchAsksTheRightQuestionAndTheAnswerIsKept) {
     EXPECT_EQ(StoredConsent(saves).gdprConsent, true) << "confirming keeps the consent";
     EXPECT_TRUE(IsOn(game, "Consent"));
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Settings, AQuestionOrPromptThatCannotBeLoadedIsOneLineChangesNothingAndLeavesTheSettingsInUse) {
+    const struct {
+        std::string Template;
+        const char* Button;
+        bool Consent; ///< As stored before, and after.
+        bool Online;
+    } cases[] = {
+        {"ui/screens/settings/ConsentAds", "toggleConsent", false, false},
+        {"ui/screens/settings/WithdrawConsent", "toggleConsent", true, false},
+        // Offline the deletion shows its error prompt; online it asks first.
+        {"ui/screens/settings/DeleteDataError", "btnDeleteData", true, false},
+        {"ui/screens/DeleteData", "btnDeleteData", true, true},
+    };
+    for (const auto& [broken, button, consent, online] : cases) {
+        SCOPED_TRACE(broken);
+        SaveFolder saves;
+        saves.WriteVeteran();
+        WriteConsent(saves, 30, consent);
+        Play game(online ? Play::Online(saves) : Play::Options(saves),
+                  [&](startup::Game&) { PerGame<Assets>().Files.Add(broken + ".template.json", "{}"); });
+        OpenSettings(game);
+        // Twice: the second tap starts the flow anew, and is not held up by the first.
+        for (int tap = 0; tap < 2; ++tap) {
+            game.Press(button);
+            game.Step(60);
+        }
+        EXPECT_EQ(StoredConsent(saves).gdprConsent, consent);
+        EXPECT_EQ(IsOn(game, "Consent"), consent);
+        EXPECT_EQ(DeletionState(game), DataProcessingJobState::None);
+        EXPECT_TRUE(game.Shows("ScreenSettings"));
+        EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::StartsWith("failed load: " + broken + " -> ")));
+    }
 }
 
 TEST(Settings, TheBackActionClosesEachPromptAsItsGentlerAnswerWould) {

@@ -25,6 +25,8 @@
 namespace kestrel {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 namespace Currencies = DataTags::Currencies;
@@ -333,19 +335,10 @@ TEST(Shop, ABoxTakesItsPricePresentsWhatWasDrawnAndTakesNoTapsMeanwhile) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
-TEST(Shop, ADamagedCatalogueFromTheServersStillReachesHomeAndTheShopShowsWhatIsSound) {
+TEST(Shop, ADamagedCatalogueFromTheServersIsRefusedAndTheShopSellsThePackagedOne) {
     SaveFolder saves;
     WriteWallet(saves, 300, 5);
-    const auto warnings = std::make_shared<std::vector<std::string>>();
-    const auto mutex = std::make_shared<std::mutex>();
-    EngineLog::HookId hook = 0;
-    Play game(Play::Online(saves), [warnings, mutex, &hook](startup::Game& started) {
-        hook = PerGame<EngineLog>().AddHook([=](LogType type, std::string_view, std::string_view text) {
-            if (type == LogType::Warning && text.find("Shop ") != std::string_view::npos) {
-                const std::lock_guard lock(*mutex);
-                warnings->emplace_back(text);
-            }
-        });
+    Play game(Play::Online(saves), [](startup::Game& started) {
         Json shop = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata/shopinfo.json"));
         Json::Array& categories = shop["categories"].AsArray();
         categories[0]["items"] = Json();
@@ -356,18 +349,11 @@ TEST(Shop, ADamagedCatalogueFromTheServersStillReachesHomeAndTheShopShowsWhatIsS
         started.BuiltinServices()->Content.OfferGamedata("update", {{"shopInfo", shop.Text()}});
     });
     OpenShop(game);
-    for (const std::string_view unsound : {"Mystery boxes", "Video box", "Coin gift", "Coin pile", "Spare key"}) {
-        EXPECT_FALSE(game.ShowsText(unsound)) << unsound;
+    for (const std::string_view shown : {"Mystery boxes", "Video box", "Coin gift", "Coin pile", "Spare key", "Coins",
+                                         "Coin chest", "Keys", "Key pair", "Key stack", "Starter pack"}) {
+        EXPECT_TRUE(game.ShowsText(shown)) << shown;
     }
-    for (const std::string_view sound : {"Coins", "Coin chest", "Keys", "Key pair", "Key stack", "Starter pack"}) {
-        EXPECT_TRUE(game.ShowsText(sound)) << sound;
-    }
-    {
-        const std::lock_guard lock(*mutex);
-        EXPECT_EQ(warnings->size(), 4u) << "one for each fault";
-    }
-    PerGame<EngineLog>().RemoveHook(hook);
-    EXPECT_THAT(game.Errors(), IsEmpty());
+    EXPECT_THAT(game.Errors(), ElementsAre(AllOf(HasSubstr("is refused"), HasSubstr(": shopInfo.json: categories["))));
 }
 
 TEST(Shop, ATapOnTapToContinueBelowAGiftSendsItIntoTheBarAndClosesItsScreen) {

@@ -2,6 +2,7 @@
 
 #include "core/container/DiContainer.h"
 #include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "gamedata/DataTags.h"
@@ -95,6 +96,116 @@ TEST(GamedataUpdate, AServedSetThatBreaksARuleIsRefusedInOneLineAndTheGamePlaysO
         game.ReachHome();
         EXPECT_THAT(game.Errors(), ElementsAre(AllOf(HasSubstr("is refused"), HasSubstr(": " + fault)))) << key;
         EXPECT_EQ(Held(game, key), PackagedText(key)) << key;
+    }
+}
+
+/// The files of the game-data service's client in the data folder, by path, with their sizes.
+std::map<std::string, std::uintmax_t> FilesOf(const SaveFolder& saves) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(saves.Path() / "pylon")) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), saves.Path()).generic_string()] = entry.file_size();
+        }
+    }
+    return files;
+}
+
+/// The warning and error lines of the game-data service's client, less those of a download that looks for stored
+/// copies first.
+class ServiceLines {
+public:
+    ServiceLines()
+        : _hook(PerGame<EngineLog>().AddHook([this](LogType type, std::string_view, std::string_view text) {
+              if (type >= LogType::Warning && !text.starts_with("No stored gamedata") &&
+                  (text.find("gamedata") != std::string_view::npos ||
+                   text.find("game-data") != std::string_view::npos || text.starts_with(" - "))) {
+                  const std::lock_guard lock(_mutex);
+                  _lines.emplace_back(text);
+              }
+          })) {}
+    ~ServiceLines() { PerGame<EngineLog>().RemoveHook(_hook); }
+    std::vector<std::string> Lines() const {
+        const std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines;
+    std::uint64_t _hook;
+};
+
+/// The packaged set with its manifest naming another game.
+void OfferAnotherGame(startup::Game& game) {
+    Json manifest = Json::Parse(PackagedText("manifest"));
+    manifest["game"] = "another";
+    std::map<std::string, std::string> files;
+    for (const auto& [name, object] : manifest["objects"].AsObject()) {
+        files[object["filename"].AsString()] = PackagedText(name);
+    }
+    game.BuiltinServices()->Content.OfferRawGamedata(manifest.Text(), files);
+}
+
+TEST(GamedataUpdate, ASetThatTheGameCannotUseIsRefusedInOneLineAndLeavesNoFiles) {
+    const std::int64_t rider = DataTags::Character::Tags[1].Id();
+    const auto product = [](Json& shop, std::size_t index) -> Json& {
+        return shop["categories"].AsArray()[1]["items"].AsArray()[0]["products"].AsArray()[index];
+    };
+    const struct {
+        std::string Key;
+        std::function<void(startup::Game&)> Prepare;
+        std::string Fault;
+    } cases[] = {
+        {"shopInfo",
+         Offer("shopInfo",
+               [&](Json& shop) { shop["starterPack"]["productInfos"].AsArray()[0]["productDataTag"] = rider; }),
+         "shopInfo.json: starterPack.productInfos[0].productDataTag: " + DataTags::NameOf(rider) +
+             " is nothing that the shop can grant"},
+        {"shopInfo",
+         Offer("shopInfo",
+               [&](Json& shop) {
+                   Json second = product(shop, 0);
+                   second["productDataTag"] = rider;
+                   shop["categories"].AsArray()[1]["items"].AsArray()[0]["products"].AsArray().push_back(second);
+               }),
+         "shopInfo.json: categories[1].items[0].products[1].productDataTag: " + DataTags::NameOf(rider) +
+             " is nothing that the shop can grant"},
+        {"shopInfo",
+         Offer("shopInfo",
+               [](Json& shop) { shop["categories"].AsArray()[1]["items"].AsArray()[0]["products"] = Json::Array(); }),
+         "shopInfo.json: categories[1].items[0].products: the item has no products"},
+        {"shopInfo",
+         Offer("shopInfo",
+               [](Json& shop) { shop["categories"].AsArray()[1]["items"].AsArray()[0]["costInfo"]["type"] = 12345; }),
+         "shopInfo.json: categories[1].items[0].costInfo.type: DataTag(12345) is no cost type"},
+        {"trials", Offer("trials", [](Json& trials) { trials["schedules"].AsArray()[0]["startDate"] = "soon"; }),
+         R"(trials.json: schedules[0].startDate: "soon" is no date)"},
+        {"featureData",
+         Offer("featureData", [](Json& features) { features["features"].AsArray()[0]["feature"] = "shop_unknown"; }),
+         R"(featureData.json: features[0].feature: "shop_unknown" is no feature that the game data switches)"},
+        {"boards", Offer("boards", [&](Json& boards) { boards["boards"].AsArray()[0]["dataTag"] = rider; }),
+         "boards.json: boards[0].dataTag: " + DataTags::NameOf(rider) + " is a tag of the wrong kind for its place"},
+        {"manifest", OfferAnotherGame, R"(manifest.json: game: "another" is not this game, "kestrel")"},
+    };
+    std::map<std::string, std::uintmax_t> usual;
+    {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        Play(Play::Online(saves)).ReachHome();
+        usual = FilesOf(saves);
+    }
+    for (const auto& [key, prepare, fault] : cases) {
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        Play game(Play::Online(saves), prepare);
+        const ServiceLines lines;
+        game.ReachHome();
+        EXPECT_THAT(lines.Lines(), ElementsAre(AllOf(HasSubstr("is refused"), EndsWith(": " + fault)))) << key;
+        EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr("is refused"))) << key;
+        if (key != "manifest") {
+            EXPECT_EQ(Held(game, key), PackagedText(key)) << key;
+        }
+        EXPECT_EQ(FilesOf(saves), usual) << key;
     }
 }
 

@@ -128,7 +128,8 @@ TEST(ReturningPlayer, ASlowDeviceIsJudgedOnceAndKeepsItsLevelAtTheNextStart) {
 
 TEST(BrokenScreens, EachIsNamedInTheLogAndTheFramesGoOn) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Transition", "[GameModeService] failed entering game mode InfiniteRun"},
+        {"Transition", "failed load: ui/screens/Transition -> View(transition)"},
+        {"Bootstrap", "failed load: ui/screens/Bootstrap -> View(default)"},
         {"Main", "failed load: ui/screens/Main -> View(main_background)"},
         {"Revive", "failed load: ui/screens/Revive -> View(in_game_end_run)"},
         {"Run", "failed load: ui/screens/Run -> View(default)"},
@@ -143,9 +144,10 @@ TEST(BrokenScreens, EachIsNamedInTheLogAndTheFramesGoOn) {
         play.Step(240);
         play.Key("Space");
         play.Step(240);
-        EXPECT_THAT(play.Errors(), Contains(testing::StartsWith(message)));
-        EXPECT_THAT(play.Errors(), Contains(HasSubstr("ui/screens/" + screen)));
-        EXPECT_LT(play.Errors().size(), 10u) << "nothing is logged frame after frame";
+        // As the driver reports them, which includes what the game logged while it was being made.
+        const std::vector<std::string> errors = play.Status().Errors;
+        EXPECT_THAT(errors, Contains(HasSubstr(message)));
+        EXPECT_LT(errors.size(), 10u) << "nothing is logged frame after frame";
     }
 }
 

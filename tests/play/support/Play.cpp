@@ -1,9 +1,11 @@
 #include "play/support/Play.h"
 
+#include "core/container/DiContainer.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "gamedata/DataTags.h"
+#include "ui/library/UITransition.h"
 
 namespace kestrel {
 
@@ -129,7 +131,9 @@ void Play::Press(std::string_view control, int maxFrames) {
 
 void Play::ReachHome() {
     Reach("ScreenMain");
-    if (!Until([this] { return !Shows("ScreenTransition"); }, 600)) {
+    // Its state, not its screen: without a screen to show the wipe still takes its turn.
+    const ui::UITransition& wipe = Game().Entry().Container().Get<ui::UITransition>();
+    if (!Until([&] { return wipe.State() == ui::UITransition::TransitionState::Hidden; }, 600)) {
         throw Exception("The wipe never cleared");
     }
 }

@@ -2,8 +2,10 @@
 #include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Strings.h"
+#include "engine/base/TypeName.h"
 #include "play/support/Play.h"
 #include "support/ChildProcess.h"
+#include "ui/library/UIView.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +31,21 @@ struct Outcome {
     int FirstRunFrame = -1;
     std::vector<std::string> Errors;
     Json Results;
+    std::set<std::string> Shown;      ///< The classes of every screen shown on the way.
+    std::set<std::string> ShownTwice; ///< Those that were shown twice at once.
 };
+
+/// Each shown screen under its class's name, as the driver reports them.
+void NoteShownScreens(Outcome& outcome) {
+    std::set<std::string> now;
+    for (const Ref<ui::UIScreen>& screen : ui::UIViews::ShownScreens()) {
+        const std::string name = TypeName(*screen->Type().Class);
+        if (!now.insert(name).second) {
+            outcome.ShownTwice.insert(name);
+        }
+        outcome.Shown.insert(name);
+    }
+}
 
 /// Plays scenario `number` on its own until it asks to quit, for at most `maxSeconds` of game time.
 Outcome PlayScenario(int number, float maxSeconds, bool online = false, std::filesystem::path results = {}) {
@@ -57,6 +73,7 @@ Outcome PlayScenario(int number, float maxSeconds, bool online = false, std::fil
                     last = state;
                     outcome.RevivedWithAds = std::max(outcome.RevivedWithAds, systems->Shared->Run.RevivedWithAdsTimes);
                 }
+                NoteShownScreens(outcome);
                 return PerGame<Application>().QuitRequested;
             },
             RoundToInt(maxSeconds * 60));
@@ -99,6 +116,12 @@ TEST(Scenarios, EachEndsByItselfWithOneClosedDocumentAndNoError) {
         EXPECT_THAT(outcome.Errors, IsEmpty());
         EXPECT_EQ(outcome.Results["name"], name);
         EXPECT_TRUE(outcome.Results["data"].IsArray());
+        // Each overlay once, under its own name: the test's details and the frame rate are both stats overlays.
+        EXPECT_THAT(outcome.ShownTwice, IsEmpty());
+        EXPECT_THAT(outcome.Shown, testing::Contains("ScreenTestingStats"));
+        if (number == 1) {
+            EXPECT_THAT(outcome.Shown, testing::Contains("ScreenDebugFrameRate"));
+        }
         const int start = number == 6 ? 0 : outcome.FirstRunFrame;
         EXPECT_LE(outcome.Frames - start, RoundToInt((seconds + 15) * 60)) << outcome.Frames;
         switch (number) {

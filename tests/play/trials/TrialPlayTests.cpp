@@ -4,6 +4,7 @@
 #include "engine/base/Files.h"
 #include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
+#include "play/support/BrokenScreen.h"
 #include "play/support/Play.h"
 #include "profile/level/PlayerLevelService.h"
 #include "run/flow/IGameModeService.h"
@@ -123,7 +124,8 @@ const profile::TrialData& Stored(const profile::Profile& stored, const std::stri
 /// At home with the introduction trial, whose progress stands at 1000: takes a ticket as Play does, and asks for the
 /// trial's run.
 struct TrialRun {
-    explicit TrialRun(const SaveFolder& saves) : Game(Play::Online(saves)) {
+    explicit TrialRun(const SaveFolder& saves, const std::function<void(startup::Game&)>& prepare = {})
+        : Game(Play::Online(saves), prepare) {
         Game.ReachHome();
         trials::ITrialsService& trials = Trials(Game);
         Intro = OfType(Game, Introduction).at(0);
@@ -230,6 +232,21 @@ TEST(TrialsInGame, ATrialRunEndsAtTheFinishAndItsOwnScreenCountsTheTryUntilConti
     EXPECT_EQ(Stored(saves.ReadProfile(), run.Intro.Id).Progress, 1000 + ended.Score);
     EXPECT_THAT(game.Errors(), IsEmpty());
     // Home goes on to the trials, on the trial just played.
+    game.Reach("ScreenTrials", 120);
+}
+
+TEST(TrialsInGame, ATrialsEndThatCannotBeShownIsOneLineCreditsTheTryAndGoesHome) {
+    const SaveFolder saves;
+    WriteLevel(saves, 4);
+    TrialRun run(saves, [](startup::Game&) { BrokenScreen{"TrialOver", "continueButton", "#Score"}.Install(); });
+    Play& game = run.Game;
+    game.SetAutopilot(true);
+    ASSERT_TRUE(game.Until([&] { return game.State() == run::GameState::RunOver; }, 60 * 150));
+    const run::RunData ended = game.Shared().Run;
+    game.Reach("Home", 600);
+    EXPECT_EQ(Stored(saves.ReadProfile(), run.Intro.Id).Progress, 1000 + ended.Score);
+    EXPECT_EQ(saves.ReadProfile().IncompleteRun.Time, 0);
+    EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::StartsWith("failed load: ui/screens/TrialOver -> ")));
     game.Reach("ScreenTrials", 120);
 }
 

@@ -184,6 +184,7 @@ void CookGamedata(Cook& cook) {
     std::set<std::string> known{header};
     Json objects;
     Collection cooked;
+    const std::size_t faultsBefore = cook.Faults().size();
     cooked.ForEachDocument([&]<class Document>(std::string_view key, Document& document) {
         const std::string fileName = GamedataJson::DocumentName(key);
         const std::string source = *known.insert("gamedata/" + fileName).first;
@@ -201,6 +202,14 @@ void CookGamedata(Cook& cook) {
         });
     });
 
+    // What a document names in another is checked once all are read, and only when each could be read by itself.
+    if (cook.Faults().size() == faultsBefore) {
+        cooked.ForEachDocument([&](std::string_view key, const auto&) {
+            cook.Try("gamedata/" + GamedataJson::DocumentName(key),
+                     [&] { GamedataRules::CheckReferences(cooked, key); });
+        });
+    }
+
     for (const std::string& name : cook.Claim("gamedata/", "")) {
         if (!known.contains(name)) {
             cook.Fault(name, "the game data has no such document");
@@ -208,6 +217,10 @@ void CookGamedata(Cook& cook) {
     }
     cook.Try(header, [&] {
         Json manifest = cook.Sources.Document(header);
+        // The game refuses a set for another game, as it would a served one.
+        const std::string game = cook.Sources.Document("settings/vorn.pylon.default.json")["Game"].AsString();
+        const std::string named = manifest["game"].IsString() ? manifest["game"].AsString() : "";
+        Require(named == game, fmt::format("game: \"{}\" is not this game, \"{}\"", named, game));
         manifest["objects"] = objects;
         cook.Write(PackagedFolder + "manifest.json", manifest.PrettyText());
     });

@@ -82,7 +82,7 @@ DebugPerformanceMetricsLogSystem::DebugPerformanceMetricsLogSystem(Log logger)
 Task<> DebugPerformanceMetricsLogSystem::Load(EcsSystems&) {
     ui::UIView& view = ui::UIViews::Get(ui::UIViewHandle::Make("metrics-log", ui::Views::Debug.Weight - 1));
     _screen =
-        co_await view.TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)}, [this](ScreenDebugStats& screen) {
+        co_await view.TryLoad<ScreenDebugMetricsLog>(AssetRef{std::string(Template)}, [this](ScreenDebugStats& screen) {
             screen.SetPlacement(StatPlacement::Kind::LowerLeft);
             screen.SetBackground(Background);
             screen.Initialize({{.Render = [this](EcsWorld& world, const run::SharedData& shared, std::string& text) {

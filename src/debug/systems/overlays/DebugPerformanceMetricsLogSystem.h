@@ -12,7 +12,7 @@ namespace kestrel::debug {
 /// in the lower left, each duration coloured by how slow it was and each step by what it worked on.
 class DebugPerformanceMetricsLogSystem final : public IEcsLoadSystem, public IEcsRunSystem {
 public:
-    static constexpr std::string_view Template = "ui/screens/debug/DebugStats";
+    static constexpr std::string_view Template = "ui/screens/debug/DebugMetricsLog";
     static inline const Color Background{0, 0, 0, 0.4f};
 
     /// The newest events, overwriting the oldest once full.

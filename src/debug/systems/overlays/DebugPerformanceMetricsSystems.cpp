@@ -91,11 +91,12 @@ void DebugPerformanceMetricsSystem::Run(EcsSystems&) {
 
 Task<> DebugPerformanceMetricsStatsSystem::Load(EcsSystems&) {
     ui::UIView& view = ui::UIViews::Get(ui::UIViewHandle::Make("metrics", ui::Views::Debug.Weight - 1));
-    _screen = co_await view.TryLoad<ScreenDebugStats>(AssetRef{std::string(Template)}, [](ScreenDebugStats& screen) {
-        screen.SetPlacement(StatPlacement::Kind::UpperLeft);
-        screen.SetBackground(Background);
-        screen.Initialize({{.Render = RenderFrameRate}});
-    });
+    _screen =
+        co_await view.TryLoad<ScreenDebugFrameRate>(AssetRef{std::string(Template)}, [](ScreenDebugStats& screen) {
+            screen.SetPlacement(StatPlacement::Kind::UpperLeft);
+            screen.SetBackground(Background);
+            screen.Initialize({{.Render = RenderFrameRate}});
+        });
 }
 
 void DebugPerformanceMetricsStatsSystem::Run(EcsSystems& systems) {

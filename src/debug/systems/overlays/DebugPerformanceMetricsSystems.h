@@ -61,7 +61,7 @@ private:
 /// Shows the figures as frames per second in the upper left while `ShowMetrics` is on.
 class DebugPerformanceMetricsStatsSystem final : public IEcsLoadSystem, public IEcsRunSystem {
 public:
-    static constexpr std::string_view Template = "ui/screens/debug/DebugStats";
+    static constexpr std::string_view Template = "ui/screens/debug/DebugFrameRate";
     static inline const Color Background{0, 0.14f, 0.45f, 0.75f};
 
     Task<> Load(EcsSystems&) override;

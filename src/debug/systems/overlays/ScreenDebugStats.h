@@ -26,9 +26,10 @@ enum class Kind { LowerLeft, UpperLeft };
 void Apply(Kind kind, UIRect* rect);
 } // namespace StatPlacement
 
-/// Rich text in a corner over the game, one block per renderer. The statistics, the frame-rate and level-generation
-/// overlays and the test scenarios all draw on it.
-class ScreenDebugStats final : public ui::UIScreen {
+/// Rich text in a corner over the game, one block per renderer: the statistics overlay. The frame-rate,
+/// level-generation and test-scenario overlays are the same screen under names of their own, so that each shown screen
+/// says which it is.
+class ScreenDebugStats : public ui::UIScreen {
 public:
     [[nodiscard]] StatPlacement::Kind Placement() const { return _placement; }
     void SetPlacement(StatPlacement::Kind kind);
@@ -57,5 +58,12 @@ private:
     Vec2 _lowerMargin{24, 24};
     Vec2 _upperMargin{24, 24};
 };
+
+/// The frame rate, in the upper left.
+class ScreenDebugFrameRate final : public ScreenDebugStats {};
+/// The times of the level generation's last frames.
+class ScreenDebugMetricsLog final : public ScreenDebugStats {};
+/// The test scenario's label, quality, time and build.
+class ScreenTestingStats final : public ScreenDebugStats {};
 
 } // namespace kestrel::debug

@@ -1,37 +1,12 @@
 #include "economy/shop/v2/ShopBuilder.h"
 
 #include "engine/base/Strings.h"
-#include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 
 namespace kestrel::economy::shopv2 {
-namespace {
-
-namespace Currencies = DataTags::Currencies;
-
-/// "Character.Abrin" is "abrin".
-std::string KeyName(DataTag tag) {
-    const std::string name = DataTags::NameOf(tag);
-    return Strings::ToLower(name.substr(name.find('.') + 1));
-}
-
-} // namespace
 
 ShopBuilder::ShopBuilder(std::span<const DataTag> riders, std::span<const DataTag> boards)
-    : _itemIds{{"coins", Currencies::Coin},
-               {"keys", Currencies::Key},
-               // Bought by name, so the token box of the data is the regular one.
-               {"box_token", DataTags::ShopProducts::MysteryBox_Regular},
-               {"box_super", DataTags::ShopProducts::MysteryBox_Super},
-               {"box_ad", DataTags::ShopProducts::MysteryBox_Ad}} {
-    for (const DataTag rider : riders) {
-        _itemIds.emplace("rider_unlock_" + KeyName(rider), DataTag::Composite(Currencies::RiderUnlock, rider));
-        _itemIds.emplace("rider_token_" + KeyName(rider), DataTag::Composite(Currencies::RiderToken, rider));
-    }
-    for (const DataTag board : boards) {
-        _itemIds.emplace("board_unlock_" + KeyName(board), DataTag::Composite(Currencies::BoardUnlock, board));
-        _itemIds.emplace("board_token_" + KeyName(board), DataTag::Composite(Currencies::BoardToken, board));
-    }
-}
+    : _itemIds(gamedata::Grants::ShopItemKeys(riders, boards)) {}
 
 IShopBuilder& ShopBuilder::WithShops(const gamedata::ShopV2& shop) {
     _shop = shop;

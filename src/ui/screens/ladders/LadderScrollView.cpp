@@ -47,7 +47,8 @@ LadderScrollView::LadderScrollView(const economy::CharactersDataConfig& characte
       _contentService(content),
       _uiSpritesProvider(sprites),
       _strategies(std::make_shared<LadderRewardWidgetSetupStrategy>(characters, districts, boards, sprites, boxes)),
-      _rewardSequence(rewardSequence) {}
+      _rewardSequence(rewardSequence),
+      _boxes(boxes) {}
 
 int ScrollElementForFocus(int focus, int count, float rowHeight, float viewHeight, float paddingTop,
                           float paddingBottom) {
@@ -201,6 +202,14 @@ void LadderScrollView::OnInfoButtonClick(const LadderInfoPopup& popup) const {
 void LadderScrollView::OnClaimReward(LadderStep step, LadderClaimFunc claimFunc) {
     // A second tap, or a tap on a row left from before the list was rebuilt, claims nothing.
     if (_claimInFlight || _claimed.contains(step.Id)) {
+        return;
+    }
+    // Made sure of whole before anything is granted or recorded: a step that cannot pay all it shows is not claimed.
+    if (const auto refused = std::ranges::find_if_not(
+            step.Rewards, [this](const Reward& reward) { return economy::CanGrant(reward, *_boxes); });
+        refused != step.Rewards.end()) {
+        Logs::Game().ErrorFormat("The ladder's step {0} is not claimed: {1} is nothing that it can grant", step.Id,
+                                 DataTags::NameOf(refused->RewardType));
         return;
     }
     const bool hasDistrict =

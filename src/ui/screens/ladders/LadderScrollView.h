@@ -105,6 +105,7 @@ private:
     ServiceRef<const IUISpritesProvider> _uiSpritesProvider;
     std::shared_ptr<LadderRewardWidgetSetupStrategy> _strategies;
     ServiceRef<RewardSequence> _rewardSequence;
+    ServiceRef<const economy::IMysteryBoxProvider> _boxes;
 
     UIScreenLayoutData _layout;
     std::optional<DownloadContentFlow> _downloadContentFlow;

@@ -18,11 +18,8 @@ struct ScreenMysteryBoxRewardContext final : UIActivationContext {
     bool ShowMysteryBox = true; ///< Show the box first and wait for the tap that opens it.
     bool ShowOverview = true;   ///< Keep the screen open after the rewards, with all of them side by side.
     std::function<void()> EndOfSequenceCallback; ///< Runs when the screen is hidden; may be empty.
-    void CannotShow() const override {
-        if (EndOfSequenceCallback) {
-            EndOfSequenceCallback();
-        }
-    }
+    /// As though seen and closed: the bar counts the rewards at once.
+    void CannotShow() const override;
 };
 
 /// What the board-unlock screen presents.

@@ -16,6 +16,15 @@
 #include "ui/screens/upgrades/UpgradePanelWidget.h"
 
 namespace kestrel::ui {
+
+void ScreenMysteryBoxRewardContext::CannotShow() const {
+    for (const economy::ClaimResult& result : ClaimedRewards) {
+        ForgetUnshownCurrency(result);
+    }
+    if (EndOfSequenceCallback) {
+        EndOfSequenceCallback();
+    }
+}
 namespace {
 
 void Place(SceneObject& object) {

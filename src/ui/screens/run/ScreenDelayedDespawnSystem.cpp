@@ -31,8 +31,11 @@ void ScreenDelayedDespawnSystem::ShowTriggered() {
     for (const Entity entity : world.Filter<TriggeredComponent, TutorialScreenComponent>()) {
         if (!rewinding && !world.Has<SpawnedTutorialScreenComponent>(entity)) {
             const auto& prompt = world.Get<TutorialScreenComponent>(entity);
-            const auto screen = ui::UIViews::Get(_view).Load(prompt.ScreenTemplate->GetComponent<ui::UIScreen>());
-            screen->SetActive(true);
+            // Without its screen the lesson goes on unprompted; the empty prompt still keeps the trigger's course.
+            const Ref<ui::UIScreen> screen = ui::UIViews::Get(_view).TryLoad(prompt.ScreenTemplate);
+            if (screen) {
+                screen->SetActive(true);
+            }
             world.Add(entity,
                       SpawnedTutorialScreenComponent{.Instantiated = screen, .DespawnOnExit = prompt.DespawnOnExit});
         }

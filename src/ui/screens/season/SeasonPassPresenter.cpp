@@ -1,11 +1,13 @@
 #include "ui/screens/season/SeasonPassPresenter.h"
 
+#include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 #include "net/connection/INetworkService.h"
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/sprites/UISpritesProvider.h"
@@ -110,6 +112,14 @@ bool SeasonPassPresenter::ClaimRewardOnTierIndex(int index, SeasonTierRewardType
     }
     economy::SeasonTierModel& tier = model->Tiers[index];
     if (tier.GetReward(rewardType).State != economy::SeasonRewardState::Available) {
+        return false;
+    }
+    // A reward that cannot be granted is not recorded, so that it is not lost with the claim.
+    const gamedata::Reward& reward = tier.GetReward(rewardType).Reward;
+    if (!gamedata::Grants::IsClaimable(reward.RewardType) &&
+        gamedata::Grants::BoxOfUnlock(reward.RewardType) == DataTag::None) {
+        Logs::Game().ErrorFormat("The season's tier {0} is not claimed: {1} is nothing that it can grant", index + 1,
+                                 DataTags::NameOf(reward.RewardType));
         return false;
     }
     // Granted, recorded and written together, so that a game killed at any moment has either both or neither. The

@@ -152,20 +152,27 @@ Task<> ScreenSettings::ConsentFlow() {
     UIView& view = UIViews::Get(Views::Popup);
     std::exception_ptr failure;
     try {
+        // A question that cannot be shown is its one line, and changes nothing.
+        bool answered = false;
         if (!_consentService->ConsentGiven()) {
-            const Ref<ScreenConsentPersonalizedAds> prompt =
-                co_await view.Load<ScreenConsentPersonalizedAds>(_screenImproveAds);
-            prompt->PrepareForDevice(false);
-            SetPromptShade(true);
-            const bool allowed = co_await prompt->PromptForConsent(source.Token());
-            co_await _consentService->SetConsent(allowed);
-        } else {
+            if (const Ref<ScreenConsentPersonalizedAds> prompt =
+                    co_await view.TryLoad<ScreenConsentPersonalizedAds>(_screenImproveAds)) {
+                prompt->PrepareForDevice(false);
+                SetPromptShade(true);
+                const bool allowed = co_await prompt->PromptForConsent(source.Token());
+                co_await _consentService->SetConsent(allowed);
+                answered = true;
+            }
+        } else if (const Ref<ScreenConsentData> prompt =
+                       co_await view.TryLoad<ScreenConsentData>(_screenWithdrawConsent)) {
             // Its confirming button keeps the consent, and the other withdraws it.
-            const Ref<ScreenConsentData> prompt = co_await view.Load<ScreenConsentData>(_screenWithdrawConsent);
             const bool keep = co_await prompt->PromptForConfirm(*_metaEnvironment);
             co_await _consentService->SetConsent(keep);
+            answered = true;
         }
-        co_await _profileService->WriteAsync(source.Token());
+        if (answered) {
+            co_await _profileService->WriteAsync(source.Token());
+        }
     } catch (const std::exception& error) {
         source.Cancel();
         LogError(Text::ConsentError, error);
@@ -269,7 +276,11 @@ Task<> ScreenSettings::CheckDeletionStatus(CancellationSource source) {
 }
 
 Task<bool> ScreenSettings::ShowPrompt(AssetRef prompt, DialogueType type) {
-    const Ref<ScreenDialogue> screen = co_await UIViews::Get(Views::Popup).Load<ScreenDialogue>(std::move(prompt));
+    // A prompt that cannot be shown counts as declined; for a mere notice that changes nothing.
+    const Ref<ScreenDialogue> screen = co_await UIViews::Get(Views::Popup).TryLoad<ScreenDialogue>(std::move(prompt));
+    if (!screen) {
+        co_return false;
+    }
     co_return co_await screen->Prompt(type, {});
 }
 
@@ -277,7 +288,9 @@ Task<> ScreenSettings::ShowWaiting() {
     constexpr int MostFrames = 120;
     const UILayoutCommands layout = OwnLayout();
     layout.Show(ScreenWaiting::Tag);
-    for (int frame = 0; frame < MostFrames && !layout.IsShowing(ScreenWaiting::Tag); ++frame) {
+    // One that cannot be loaded is not waited for.
+    for (int frame = 0; frame < MostFrames && layout.Load(ScreenWaiting::Tag) && !layout.IsShowing(ScreenWaiting::Tag);
+         ++frame) {
         co_await NextFrame();
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/ladders/trials/ScreenTrialLadderPresenter.h"
 
+#include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/rewards/RewardConfigs.h"
@@ -212,6 +213,14 @@ void ScreenTrialLadderPresenter::SetRungState(std::size_t index, RewardState sta
 
 void ScreenTrialLadderPresenter::OnClaim(TrialLadderButtonWidget& button, const std::string& stepId,
                                          std::span<const gamedata::Reward> rewards) {
+    // Made sure of whole before anything is recorded: a step that cannot pay all it shows is not claimed.
+    if (const auto refused = std::ranges::find_if_not(
+            rewards, [this](const gamedata::Reward& reward) { return economy::CanGrant(reward, _mysteryBoxProvider); });
+        refused != rewards.end()) {
+        Logs::Game().ErrorFormat("The trial's step {0} is not claimed: {1} is nothing that it can grant", stepId,
+                                 DataTags::NameOf(refused->RewardType));
+        return;
+    }
     // Recorded before it is granted, so that a second press grants nothing.
     if (_trialId.empty() || !_trialsService.TryClaimLadderReward(_trialId, stepId)) {
         return;
