@@ -1,13 +1,21 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
+#include "engine/base/Files.h"
 #include "engine/crypto/Gzip.h"
 #include "net/content/BundleFormat.h"
+#include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
+#include "support/ChildProcess.h"
 
 namespace kestrel {
 namespace {
@@ -84,6 +92,71 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
         EXPECT_THAT(PlayOneStart(Play::Options(saves), nullptr), IsEmpty()) << "offline";
         const auto cache = saves.Path() / "cache/bundles";
         EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing is cached";
+    }
+}
+
+/// Where the question whether to download a district's content takes the tap to go on, as a driver command.
+std::string TapToDownload() {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    Play game(Play::Online(saves), [](startup::Game& started) {
+        started.BuiltinServices()->Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "x"}});
+    });
+    game.Reach("ScreenDialogue");
+    game.Step(60);
+    const std::optional<VisibleElement> button = game.Find("buttonContinue");
+    if (!button) {
+        throw Exception("The question whether to download has no button to go on");
+    }
+    const Vec2 middle = (button->Bounds.Min + button->Bounds.Max) / 2.0f;
+    return fmt::format("tap {} {}", middle.x, middle.y);
+}
+
+TEST(ContentBundles, QuittingDuringADownloadThatTricklesOrStallsEndsTheProcessWithinSeconds) {
+    const std::string tap = TapToDownload();
+    const struct {
+        std::string_view kind;
+        std::function<void(standins::ServiceResponse&)> slow;
+    } cases[] = {
+        // Each far longer than the bundle's deadline; the trickle is never long without a byte.
+        {"trickles", [](auto& response) { response.Trickle = TimeSpan::FromMilliseconds(100); }},
+        {"stalls", [](auto& response) { response.Delay = TimeSpan::FromMinutes(10); }},
+    };
+    for (const auto& [kind, slow] : cases) {
+        SCOPED_TRACE(kind);
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        const TempFolder serverState;
+        const auto now = [] {
+            using namespace std::chrono;
+            return DateTime::FromUnixMilliseconds(
+                duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+        };
+        standins::StandInServices server(serverState.Path(), BinFolder() / "package", now);
+        server.Server.Synchronized([&] {
+            server.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", std::string(4000, 'x')}});
+        });
+        std::atomic<bool> asked = false;
+        server.Server.Intercept([&](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+            if (request.Path.ends_with(".bundle")) {
+                slow(response);
+                asked = true;
+            }
+        });
+        // Past the question whether to download, then frames while the download is under way, then quit.
+        ChildProcess game({(BinFolder() / "kestrel-drive").string(), "--data-dir", saves.Path().string(), "--services",
+                           server.Server.Address().ToString()},
+                          {}, fmt::format("until ScreenDialogue 1200\nstep 60\n{}\nstep 120\nquit\n", tap));
+        ASSERT_TRUE(AwaitAnswers(game, 4)) << game.ErrorOutput();
+        EXPECT_TRUE(asked) << game.Output();
+        EXPECT_THAT(game.Output(), Not(HasSubstr(R"("state":"Home")"))) << "the download is still under way";
+        const auto quit = std::chrono::steady_clock::now();
+        while (game.IsRunning()) {
+            ASSERT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(5))
+                << "the process outlived its quit";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(game.Wait(), 0) << game.ErrorOutput();
     }
 }
 
