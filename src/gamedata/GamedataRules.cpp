@@ -5,15 +5,55 @@
 #include "gamedata/GamedataJson.h"
 #include "gamedata/UsableRules.h"
 
+#include <set>
+
 namespace kestrel::gamedata {
 namespace {
 
 constexpr int MostLikely = 100;
 
+namespace Tag = DataTags::Currencies;
+
+/// What the documents of a set define, and the package beside it, for the tags that other documents name.
+struct Defined {
+    std::set<DataTag> Riders, Boards, Boxes, Products;
+    std::optional<std::set<DataTag>> Districts;
+
+    Defined(const Collection& collection, const GamedataRules::PackageDefinitions& package) {
+        for (const Rider& rider : collection.Riders.Riders) {
+            Riders.insert(rider.DataTag);
+        }
+        Boards.insert(collection.BoardCollection.DefaultBoard.DataTag);
+        for (const BoardData& board : collection.BoardCollection.Boards) {
+            Boards.insert(board.DataTag);
+        }
+        for (const MysteryBox& box : collection.MysteryBoxCollection.MysteryBoxes) {
+            Boxes.insert(box.DataTag);
+        }
+        for (const ShopProductInfo& product : collection.Shop.starterPackInfo.Products) {
+            Products.insert(product.ProductDataTag);
+        }
+        for (const ShopCategory& category : collection.Shop.Categories) {
+            for (const ShopItemInfo& item : category.Items) {
+                for (const ShopProductInfo& product : item.Products) {
+                    Products.insert(product.ProductDataTag);
+                }
+            }
+        }
+        if (package.Districts) {
+            Districts.emplace(package.Districts->begin(), package.Districts->end());
+        }
+    }
+};
+
 /// Walks a document through its records' field lists, so that a rule holds wherever its record stands, and knows the
 /// place as the document writes it.
 class RuleWalker {
 public:
+    RuleWalker() = default;
+    /// Checks only that what the document names is defined.
+    explicit RuleWalker(const Defined& defined) : _defined(&defined) {}
+
     template <class T>
     void operator()(std::string_view key, T& value) {
         _path.emplace_back(fmt::format("{}{}", _path.empty() ? "" : ".", key));
@@ -24,8 +64,12 @@ public:
     template <class T>
     void Visit(T& value) {
         if constexpr (DescribedRecord<T>) {
-            Apply(value);
-            Cap(value);
+            if (_defined) {
+                Refer(value);
+            } else {
+                Apply(value);
+                Cap(value);
+            }
             value.Describe(*this);
         } else if constexpr (requires { value.get(); }) {
             if (value) {
@@ -147,6 +191,90 @@ private:
     void Cap(const MetaMissionData& mission) { RequireAtMostGranted("xp", mission.XP); }
     void Cap(const BuriedBonusElement& item) { RequireAtMostGranted("amount", item.Amount); }
 
+    /// A tag that the document names, and which another document, or the package, must define.
+    void Refer(const auto&) const {}
+
+    void RequireRider(std::string_view field, DataTag tag) const {
+        if (!_defined->Riders.contains(tag)) {
+            Fail(field, DataTags::NameOf(tag) + " is no rider of riders.json");
+        }
+    }
+
+    void RequireDistrict(std::string_view field, DataTag tag) const {
+        if (_defined->Districts && !_defined->Districts->contains(tag)) {
+            Fail(field, DataTags::NameOf(tag) + " is no district of the game");
+        }
+    }
+
+    /// The rider, board, district or box of a composite currency.
+    void RequireItem(std::string_view field, DataTag currency) const {
+        const auto [base, item] = Currencies::GetCurrencyTypes(currency);
+        if (item == DataTag::None) {
+            return;
+        }
+        const auto lacks = [&](std::string_view what) {
+            Fail(field, fmt::format("{}^{} names {}, which is no {}", DataTags::NameOf(base), DataTags::NameOf(item),
+                                    DataTags::NameOf(item), what));
+        };
+        if ((base == Tag::RiderToken || base == Tag::RiderUnlock) && !_defined->Riders.contains(item)) {
+            lacks("rider of riders.json");
+        } else if ((base == Tag::BoardToken || base == Tag::BoardUnlock) && !_defined->Boards.contains(item)) {
+            lacks("board of boards.json");
+        } else if (base == Tag::MysteryBoxUnlock && !_defined->Boxes.contains(item)) {
+            lacks("box of mysteryBox.json");
+        } else if (base == Tag::DistrictUnlock && _defined->Districts && !_defined->Districts->contains(item)) {
+            lacks("district of the game");
+        }
+    }
+
+    void Refer(const Reward& reward) const { RequireItem("rewardType", reward.RewardType); }
+    void Refer(const WeightedReward& reward) const { RequireItem("rewardType", reward.RewardType); }
+    void Refer(const CostInfo& cost) const {
+        RequireItem("costSoftCurrency.currency", cost.CostSoftCurrency.Currency);
+        RequireItem("costIncremental.currency", cost.CostIncremental.Currency);
+    }
+
+    void Refer(const ShopProductInfo& product) const {
+        RequireItem("productDataTag", DataTag::Composite(product.ProductDataTag, DataTags::ShopProducts::Currency));
+    }
+
+    void Refer(const RiderUpgradeCondition& condition) const {
+        if (condition.RiderTag != DataTag::None) {
+            RequireRider("riderTag", condition.RiderTag);
+        }
+    }
+
+    void Refer(const RiderLadder& ladder) const { RequireRider("dataTag", ladder.DataTag); }
+
+    void Refer(const TrialGameData& trial) const {
+        for (std::size_t index = 0; index < trial.Riders.size(); ++index) {
+            RequireRider(fmt::format("riders[{}]", index), trial.Riders[index]);
+        }
+        if (trial.District != DataTag::None) {
+            RequireDistrict("district", trial.District);
+        }
+    }
+
+    void ReferMission(const IMissionData& mission) const {
+        if (mission.RiderTag != DataTag::None) {
+            RequireRider("rider", mission.RiderTag);
+        }
+        if (mission.DistrictTag != DataTag::None) {
+            RequireDistrict("district", mission.DistrictTag);
+        }
+    }
+
+    void Refer(const GameplayMissionData& mission) const { ReferMission(mission); }
+
+    void Refer(const MetaMissionData& mission) const {
+        ReferMission(mission);
+        RequireItem("currencyTag", mission.CurrencyTag);
+        if (mission.ProductTag != DataTag::None && !_defined->Products.contains(mission.ProductTag)) {
+            Fail("productTag", DataTags::NameOf(mission.ProductTag) + " is no product of shopInfo.json");
+        }
+    }
+
+    const Defined* _defined = nullptr;
     std::vector<std::string> _path;
 };
 
@@ -162,19 +290,37 @@ void GamedataRules::CheckDocument(const Collection& collection, std::string_view
     UsableRules::CheckDocument(collection, key);
 }
 
-void GamedataRules::CheckReferences(const Collection& collection, std::string_view key) {
+void GamedataRules::CheckReferences(const Collection& collection, std::string_view key,
+                                    const PackageDefinitions& package) {
     UsableRules::CheckReferences(collection, key);
+    const Defined defined(collection, package);
+    const_cast<Collection&>(collection).ForEachDocument([&](std::string_view documentKey, auto& document) {
+        if (documentKey == key) {
+            RuleWalker(defined).Visit(document);
+        }
+    });
 }
 
-void GamedataRules::Check(const Collection& collection) {
-    const_cast<Collection&>(collection).ForEachDocument([&](std::string_view key, auto& document) {
-        try {
-            RuleWalker().Visit(document);
-            UsableRules::CheckDocument(collection, key);
-            UsableRules::CheckReferences(collection, key);
-        } catch (const GamedataRuleException& error) {
-            throw GamedataRuleException(fmt::format("{}: {}", GamedataJson::DocumentName(key), error.what()));
-        }
+void GamedataRules::Check(const Collection& collection, const PackageDefinitions& package) {
+    const Defined defined(collection, package);
+    const auto each = [&](auto check) {
+        const_cast<Collection&>(collection).ForEachDocument([&](std::string_view key, auto& document) {
+            try {
+                check(key, document);
+            } catch (const GamedataRuleException& error) {
+                throw GamedataRuleException(fmt::format("{}: {}", GamedataJson::DocumentName(key), error.what()));
+            }
+        });
+    };
+    // What each document holds comes first, as in the cook, so that a tag of the wrong kind is told as such and not
+    // as missing where another document names it.
+    each([&](std::string_view key, auto& document) {
+        RuleWalker().Visit(document);
+        UsableRules::CheckDocument(collection, key);
+    });
+    each([&](std::string_view key, auto& document) {
+        UsableRules::CheckReferences(collection, key);
+        RuleWalker(defined).Visit(document);
     });
 }
 

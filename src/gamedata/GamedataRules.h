@@ -22,12 +22,20 @@ inline constexpr int MostGranted = 1'000'000;
 /// "mysteryBoxes[0].rewards[1].amountMin: -5 is a negative amount".
 void CheckDocument(const Collection& collection, std::string_view key);
 
-/// What the document under `key` names in the others (a box, a rider, a board) exists there; so the whole set must
+/// What the package defines that the game data names and does not define itself: the districts that the track is
+/// built of. Without them the districts that a document names go unchecked, as in the cook before its package holds
+/// the district set.
+struct PackageDefinitions {
+    std::optional<std::vector<DataTag>> Districts;
+};
+
+/// Every tag that the document under `key` names is defined where its kind is: a rider in riders.json, a board in
+/// boards.json, a box in mysteryBox.json, a product in shopInfo.json, a district in the package; so the whole set must
 /// have been read. `Check` holds this too.
-void CheckReferences(const Collection& collection, std::string_view key);
+void CheckReferences(const Collection& collection, std::string_view key, const PackageDefinitions& package = {});
 
 /// Every document; the message starts with the document's name, "mysteryBox.json: ...".
-void Check(const Collection& collection);
+void Check(const Collection& collection, const PackageDefinitions& package);
 
 } // namespace GamedataRules
 

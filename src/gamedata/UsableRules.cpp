@@ -71,6 +71,10 @@ void RequireSpan(std::string_view place, const std::string& text) {
 void Check(const Collection&, const auto&) {}
 
 void Check(const Collection&, const RiderCollection& document) {
+    // Every start would fail on a set without anybody to run as.
+    if (document.Riders.empty()) {
+        Fail("riders", "the game data has no riders");
+    }
     for (std::size_t index = 0; index < document.Riders.size(); ++index) {
         const Rider& rider = document.Riders[index];
         const std::string place = Indexed("riders", index);

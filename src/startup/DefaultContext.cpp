@@ -12,6 +12,7 @@
 #include "core/build/BuildDetails.h"
 #include "core/logging/Logs.h"
 #include "economy/boxes/ItemRewardProviders.h"
+#include "economy/districts/DistrictConfigs.h"
 #include "economy/riders/RiderService.h"
 #include "economy/season/SeasonPassService.h"
 #include "economy/shop/ShopService.h"
@@ -21,6 +22,7 @@
 #include "engine/canvas/graphics/Sprite.h"
 #include "engine/ecs/EcsWorld.h"
 #include "gamedata/Collection.h"
+#include "gamedata/GamedataGate.h"
 #include "gamedata/GamedataService.h"
 #include "missions/NullMissionsServices.h"
 #include "net/connection/MetaEnvironment.h"
@@ -91,7 +93,7 @@ void BindPlayer(DiContainer& container) {
 
 void BindEmptyGamedata(DiContainer& container) {
     container.RegisterFromInstance<GamedataService>(
-        make_shared<GamedataService>(Details::Default(), make_shared<Collection>()));
+        make_shared<GamedataService>(Details::Default(), GamedataGate::Nothing()));
     container.RegisterFromInstance<RiderCollection>(RiderCollection());
     container.RegisterFromInstance<PerksCollection>(PerksCollection());
     container.RegisterFromInstance<CountriesCollection>(CountriesCollection());
@@ -108,6 +110,15 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
     container.RegisterFromInstance<net::INetworkService>(network);
     container.RegisterFromInstance<net::MetaEnvironment>(net::MetaEnvironment::Default());
     container.RegisterFromInstance<net::IPylonService>(make_shared<net::NullPylonService>());
+    // Every set of game data is held to the districts that the package builds the track of.
+    std::vector<DataTag> districts;
+    for (const auto& district : references.DistrictSetConfig->Districts) {
+        if (district) {
+            districts.push_back(district->DistrictTag);
+        }
+    }
+    container.RegisterFromInstance<GamedataGate>(
+        make_shared<GamedataGate>(GamedataRules::PackageDefinitions{std::move(districts)}));
     container.RegisterFromInstance<net::IHttpRequester>(make_shared<net::HttpRequester>(Logs::HTTP()));
     container.RegisterFromInstance<net::IRemoteContentService>(make_shared<net::RemoteContentService>(
         Logs::Addressables(), net::RemoveContentModelsProvider::CreateModels(*references.DistrictSetConfig)));

@@ -34,13 +34,11 @@ FeatureState StringToFeatureState(const std::string& state) {
     return state == "false" || state == "disabled" ? FeatureState::Disabled : FeatureState::None;
 }
 
-std::vector<FeatureSetting> GamedataSettings(const GamedataService& gamedata) {
+std::vector<FeatureSetting> GamedataSettings(const FeatureData& gamedata) {
     std::vector<FeatureSetting> settings;
-    if (const auto collection = gamedata.Collection()) {
-        for (const FeatureDataEntry& entry : collection->FeatureData.Entries) {
-            settings.push_back({StringToFeature(Strings::ToLower(entry.Feature)), FeatureProvider::Default,
-                                StringToFeatureState(Strings::ToLower(entry.FeatureState))});
-        }
+    for (const FeatureDataEntry& entry : gamedata.Entries) {
+        settings.push_back({StringToFeature(Strings::ToLower(entry.Feature)), FeatureProvider::Default,
+                            StringToFeatureState(Strings::ToLower(entry.FeatureState))});
     }
     return settings;
 }
@@ -62,10 +60,10 @@ std::vector<FeatureSetting> DebugOverrides(DebugSettings& debug) {
 
 } // namespace
 
-FeatureService::FeatureService(const GamedataService& gamedataService, std::shared_ptr<DebugSettings> debugSettings)
+FeatureService::FeatureService(const FeatureData& gamedata, std::shared_ptr<DebugSettings> debugSettings)
     : _debugSettings(debugSettings ? std::move(debugSettings) : std::make_shared<DebugSettings>()) {
     Merge(BaseSettings());
-    Merge(GamedataSettings(gamedataService));
+    Merge(GamedataSettings(gamedata));
     Merge(DebugOverrides(*_debugSettings));
     Deploy();
 }

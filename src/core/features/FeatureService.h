@@ -12,7 +12,9 @@ class FeatureService {
 public:
     using Dependencies = Needs<GamedataService&, std::shared_ptr<DebugSettings>>;
     /// `debugSettings` may be null.
-    FeatureService(const GamedataService& gamedataService, std::shared_ptr<DebugSettings> debugSettings);
+    FeatureService(const GamedataService& gamedataService, std::shared_ptr<DebugSettings> debugSettings)
+        : FeatureService(gamedataService.Collection()->FeatureData, std::move(debugSettings)) {}
+    FeatureService(const FeatureData& gamedata, std::shared_ptr<DebugSettings> debugSettings);
 
     /// Stores the override in the debug settings and publishes it at once.
     void SetDebugFeature(Feature feature, bool enabled);

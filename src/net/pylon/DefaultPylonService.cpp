@@ -25,27 +25,6 @@ DefaultPylonService::DefaultPylonService(Log logger, const ClientIdentifier& ide
       _gamedataLatest(configuration.ForcedGamedataReference),
       _gamedataForced(configuration.ForcedGamedataReference) {}
 
-Task<DefaultPylonService::CurrentGamedata> DefaultPylonService::ReadCurrentGamedataKey(CancellationToken token) {
-    const std::string& game = _identifier.Game;
-    if (!GamedataIdentifier::IsNullOrEmpty(_gamedataForced)) {
-        co_return CurrentGamedata{{game, _gamedataForced->Key}, {}, GamedataOrigin::Forced};
-    }
-    const auto reference = co_await _stateManager->Read<GamedataReference>(OverrideKey, std::nullopt, token);
-    if (reference && !Strings::IsNullOrEmpty(reference->Reference)) {
-        co_return CurrentGamedata{{game, *reference->Reference}, {}, GamedataOrigin::Override};
-    }
-    const auto pinned = co_await _stateManager->Read<PinnedGamedata>(PinnedKey, std::nullopt, token);
-    if (pinned && pinned->Version == _identifier.Version && !pinned->Key.empty()) {
-        co_return CurrentGamedata{
-            {game, pinned->Key}, pinned->Experiment.value_or(ClientExperiment()), GamedataOrigin::Pinned};
-    }
-    const std::string key = co_await _gamedataManager->ReadManifestKey(token);
-    if (key.empty()) {
-        throw UnavailableException("No gamedata key available");
-    }
-    co_return CurrentGamedata{{game, key}, {}, GamedataOrigin::Static};
-}
-
 Task<ClientManifest> DefaultPylonService::LoadManifest(CancellationToken token) {
     const std::string variant = _experimentTarget.value_or(ClientExperiment()).Variant;
     ClientManifest manifest = co_await _manifestManager->Load(_identifier.WithVariant(variant), token);
@@ -55,45 +34,142 @@ Task<ClientManifest> DefaultPylonService::LoadManifest(CancellationToken token) 
     co_return manifest;
 }
 
+Task<std::vector<DefaultPylonService::CurrentGamedata>> DefaultPylonService::Candidates(CancellationToken token) {
+    std::vector<CurrentGamedata> candidates;
+    const std::string& game = _identifier.Game;
+    if (!GamedataIdentifier::IsNullOrEmpty(_gamedataForced)) {
+        candidates.push_back({{game, _gamedataForced->Key}, {}, GamedataOrigin::Forced});
+    }
+    const auto reference = co_await _stateManager->Read<GamedataReference>(OverrideKey, std::nullopt, token);
+    if (reference && !Strings::IsNullOrEmpty(reference->Reference)) {
+        candidates.push_back({{game, *reference->Reference}, {}, GamedataOrigin::Override});
+    }
+    const auto pinned = co_await _stateManager->Read<PinnedGamedata>(PinnedKey, std::nullopt, token);
+    if (pinned && pinned->Version == _identifier.Version && !pinned->Key.empty()) {
+        candidates.push_back(
+            {{game, pinned->Key}, pinned->Experiment.value_or(ClientExperiment()), GamedataOrigin::Pinned});
+    }
+    const std::string key = co_await _gamedataManager->ReadManifestKey(token);
+    if (key.empty()) {
+        throw UnavailableException("No gamedata key available");
+    }
+    candidates.push_back({{game, key}, {}, GamedataOrigin::Static});
+    co_return candidates;
+}
+
+Task<DefaultPylonService::CurrentGamedata> DefaultPylonService::ReadCurrentGamedataKey(CancellationToken token) {
+    co_return (co_await Candidates(token)).front();
+}
+
+namespace {
+
+std::string_view Chosen(GamedataOrigin origin) {
+    switch (origin) {
+    case GamedataOrigin::Forced:
+        return "that the settings force";
+    case GamedataOrigin::Override:
+        return "that the override names";
+    case GamedataOrigin::Pinned:
+        return "that the last update pinned";
+    default:
+        return "of the package";
+    }
+}
+
+std::string Reason(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+} // namespace
+
 Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(ObjectNames objectNames,
                                                                           CancellationToken token) {
-    co_await DropPinIfUnusable(token);
-    const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
-    if (current.IsImposed()) {
-        co_await _gamedataManager->Pull(current.Identifier, token);
+    // The first set in order of precedence that the game can use: one that is refused gives way to the next, and the
+    // package, which comes last, has nothing to give way to.
+    const std::vector<CurrentGamedata> candidates = co_await Candidates(token);
+    bool fellBack = false;
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        const CurrentGamedata& current = candidates[index];
+        std::optional<LoadedSet> loaded;
+        std::exception_ptr failure;
+        try {
+            if (current.IsImposed()) {
+                co_await _gamedataManager->Pull(current.Identifier, token);
+            }
+            loaded = co_await _gamedataManager->Load(current.Identifier, std::nullopt, token);
+            co_await RequireUsable(*loaded, token);
+        } catch (const std::exception&) {
+            // A cancelled read says nothing about the set.
+            token.ThrowIfCancellationRequested();
+            if (index + 1 == candidates.size()) {
+                throw;
+            }
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (const std::string key = loaded ? loaded->Set.Identifier.Key : current.Identifier.Key;
+                !std::exchange(_told[key], true)) {
+                _logger.Error(
+                    fmt::format("The game-data set {} {} is refused, and the game plays on the next set in order: {}",
+                                key, Chosen(current.Origin), Reason(failure)));
+            }
+            if (current.Origin == GamedataOrigin::Pinned) {
+                co_await ForgetPin(token);
+            }
+            fellBack = true;
+            continue;
+        }
+        if (fellBack) {
+            co_await KeepOnly(current, token);
+        }
+        if (GamedataIdentifier::IsNullOrEmpty(_gamedataLatest)) {
+            _gamedataLatest = loaded->Set.Identifier;
+        }
+        co_return LoadedGamedata{current.Experiment, current.Origin, std::move(loaded->Set),
+                                 Only(std::move(loaded->Objects), objectNames)};
     }
-    LoadedSet loaded = co_await _gamedataManager->Load(current.Identifier, std::move(objectNames), token);
-    if (GamedataIdentifier::IsNullOrEmpty(_gamedataLatest)) {
-        _gamedataLatest = loaded.Set.Identifier;
-    }
-    co_return LoadedGamedata{current.Experiment, current.Origin, std::move(loaded.Set), std::move(loaded.Objects)};
+    throw UnavailableException("No gamedata key available");
 }
 
-Task<> DefaultPylonService::RequireUsable(GamedataIdentifier identifier, CancellationToken token) {
-    LoadedSet loaded = co_await _gamedataManager->Load(identifier, std::nullopt, token);
-    if (loaded.Set.Manifest.Game != _identifier.Game) {
-        throw PylonException(fmt::format("manifest.json: game: \"{}\" is not this game, \"{}\"",
-                                         loaded.Set.Manifest.Game, _identifier.Game));
+GamedataObjects DefaultPylonService::Only(GamedataObjects objects, const ObjectNames& names) {
+    if (!names) {
+        return objects;
     }
-    if (_check) {
-        co_await RunOnWorker([check = _check, objects = std::move(loaded.Objects)] { check(objects); }, token);
+    std::vector<GamedataObject> kept;
+    for (const std::string& name : *names) {
+        if (const GamedataObject* object = objects[name]) {
+            kept.push_back(*object);
+        }
     }
+    return GamedataObjects(std::move(kept));
 }
 
-Task<> DefaultPylonService::DropPinIfUnusable(CancellationToken token) {
-    const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
-    if (current.Origin != GamedataOrigin::Pinned) {
-        co_return;
+Task<> DefaultPylonService::RequireUsable(const LoadedSet& loaded, CancellationToken token) {
+    const std::string& key = loaded.Set.Identifier.Key;
+    if (const auto refused = _refused.find(key); refused != _refused.end()) {
+        throw GamedataRefusedException(refused->second);
     }
     try {
-        co_await RequireUsable(current.Identifier, token);
-        co_return;
-    } catch (const std::exception& error) {
-        // A cancelled read says nothing about the set.
+        if (loaded.Set.Manifest.Game != _identifier.Game) {
+            throw PylonException(fmt::format("manifest.json: game: \"{}\" is not this game, \"{}\"",
+                                             loaded.Set.Manifest.Game, _identifier.Game));
+        }
+        if (_check) {
+            co_await RunOnWorker([check = _check, objects = loaded.Objects] { check(objects); }, token);
+        }
+    } catch (const std::exception&) {
         token.ThrowIfCancellationRequested();
-        _logger.ErrorFormat("Pinned gamedata {0} is unusable, falling back to the packaged set: {1}",
-                            current.Identifier, error);
+        // The same bytes are refused for the same reason all through the run.
+        _refused.emplace(key, Reason(std::current_exception()));
+        throw;
     }
+}
+
+Task<> DefaultPylonService::ForgetPin(CancellationToken token) {
     try {
         co_await WhenAll(_stateManager->Delete(PinnedKey, token), _gamedataManager->Clear(token));
     } catch (const IOException& error) {
@@ -102,16 +178,25 @@ Task<> DefaultPylonService::DropPinIfUnusable(CancellationToken token) {
     }
 }
 
-Task<> DefaultPylonService::KeepOnlyCurrent(CancellationToken token) {
+Task<> DefaultPylonService::KeepOnly(CurrentGamedata kept, CancellationToken token) {
     try {
         // The packaged set is read from the package: a stored copy of its documents is a leftover too.
-        const CurrentGamedata current = co_await ReadCurrentGamedataKey(token);
-        co_await (current.Origin == GamedataOrigin::Static ? _gamedataManager->Clear(token)
-                                                           : _gamedataManager->Prune(current.Identifier, token));
+        co_await (kept.Origin == GamedataOrigin::Static ? _gamedataManager->Clear(token)
+                                                        : _gamedataManager->Prune(kept.Identifier, token));
     } catch (const std::exception& error) {
         // What is left is only space: the next update or pin replaces it.
         token.ThrowIfCancellationRequested();
         _logger.WarningFormat("The files of a set that is not used could not be deleted: {0}", error);
+    }
+}
+
+Task<> DefaultPylonService::KeepOnlyCurrent(CancellationToken token) {
+    // The set that a later load picks: the first that has not been refused in this run.
+    for (const CurrentGamedata& candidate : co_await Candidates(token)) {
+        if (candidate.Origin == GamedataOrigin::Static || !_refused.contains(candidate.Identifier.Key)) {
+            co_await KeepOnly(candidate, token);
+            co_return;
+        }
     }
 }
 
@@ -144,7 +229,7 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
     try {
         pulled = co_await _gamedataManager->Pull(*_gamedataLatest, token);
         // Right digests do not make right data, and applying deletes the last good set.
-        co_await RequireUsable(pulled->Identifier, token);
+        co_await RequireUsable(co_await _gamedataManager->Load(pulled->Identifier, std::nullopt, token), token);
     } catch (const std::exception&) {
         // A cancelled download says nothing about the set, and its files may still be written.
         token.ThrowIfCancellationRequested();
@@ -156,12 +241,8 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
     }
     if (pulled) {
         // The whole set is turned away, in one line that says which document and field are at fault.
-        std::string reason;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            reason = error.what();
-        }
+        const std::string reason = Reason(failure);
+        _told[pulled->Identifier.Key] = true;
         _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
                                   pulled->Identifier.Key, reason));
         failure = std::make_exception_ptr(GamedataRefusedException(reason));

@@ -13,14 +13,15 @@ enum class ClearPolicy { Default = 0, Overrides = 1, All = -1 };
 /// Throws when the game could not run on these documents. Called on the worker thread.
 using GamedataCheck = std::function<void(const GamedataObjects&)>;
 
-/// Decides which set of game data the game runs on, and keeps it current. The first of these wins: a set forced by
-/// the settings, a stored override, the set pinned by the last update, the packaged set.
+/// Decides which set of game data the game runs on, and keeps it current. The first of these that the check lets
+/// through wins: a set forced by the settings, a stored override, the set pinned by the last update, the packaged set.
 /// Its state is touched on the main thread only; the files and the network are reached through tasks.
 class DefaultPylonService : public std::enable_shared_from_this<DefaultPylonService> {
 public:
     struct Configuration {
         std::optional<GamedataIdentifier> ForcedGamedataReference;
-        /// When given, a set that fails it is never pinned, and a pinned one that has come to fail it is dropped.
+        /// When given, every set is held to it before it is pinned or loaded: one that fails gives way to the next in
+        /// order, and a pinned one that fails is dropped.
         GamedataCheck Check;
     };
 
@@ -32,7 +33,8 @@ public:
     [[nodiscard]] const std::optional<GamedataIdentifier>& GamedataForced() const { return _gamedataForced; }
 
     Task<ClientManifest> LoadManifest(CancellationToken token);
-    /// A pinned set that cannot be loaded is deleted, and the packaged one loaded in its place.
+    /// The first set in order that can be loaded and passes the check, each one refused before it in one error line.
+    /// A pinned set that is refused is deleted.
     Task<LoadedGamedata> LoadGamedataWithMetaInformation(ObjectNames objectNames, CancellationToken token);
 
     Task<ManifestUpdate> UpdateManifest(CancellationToken token);
@@ -54,12 +56,17 @@ private:
         }
     };
 
+    /// The sets that the game could play on, in order of precedence; the packaged one is always last.
+    Task<std::vector<CurrentGamedata>> Candidates(CancellationToken token);
     Task<CurrentGamedata> ReadCurrentGamedataKey(CancellationToken token);
-    /// Fails unless the whole set is there and the game could run on it.
-    Task<> RequireUsable(GamedataIdentifier identifier, CancellationToken token);
-    Task<> DropPinIfUnusable(CancellationToken token);
+    /// Fails unless the set is of this game and passes the check.
+    Task<> RequireUsable(const LoadedSet& loaded, CancellationToken token);
+    Task<> ForgetPin(CancellationToken token);
     void MarkStaged(const GamedataSet& set);
-    /// Deletes the stored sets, all but the one that the game plays on.
+    [[nodiscard]] static GamedataObjects Only(GamedataObjects objects, const ObjectNames& names);
+    /// Deletes the stored sets, all but this one.
+    Task<> KeepOnly(CurrentGamedata kept, CancellationToken token);
+    /// Deletes the stored sets, all but the one that the next load picks.
     Task<> KeepOnlyCurrent(CancellationToken token);
 
     Log _logger;
@@ -74,6 +81,9 @@ private:
     std::optional<GamedataIdentifier> _gamedataLatest;
     std::optional<GamedataIdentifier> _gamedataStaged;
     std::optional<GamedataIdentifier> _gamedataForced;
+    /// The sets that were refused in this run, by key, with the reason; and those whose refusal has been logged.
+    std::map<std::string, std::string> _refused;
+    std::map<std::string, bool> _told;
 };
 
 class DefaultPylonServiceWrapper : public IPylonService {

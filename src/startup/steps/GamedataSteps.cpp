@@ -8,7 +8,7 @@
 #include "economy/riders/RiderService.h"
 #include "engine/base/Application.h"
 #include "gamedata/Collection.h"
-#include "gamedata/GamedataRules.h"
+#include "gamedata/GamedataGate.h"
 #include "gamedata/GamedataService.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/connection/NetworkService.h"
@@ -32,16 +32,6 @@ void BindDocuments(DiContainer& container, const std::shared_ptr<Collection>& co
          &Collection::BoardCollection, &Collection::SeasonPassGameData);
 }
 
-/// A set that parses but has nobody to run as would fail every start from then on, and one that breaks the rules
-/// that the package was cooked to would cost the player.
-void RequirePlayable(const GamedataObjects& objects) {
-    const std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
-    if (collection->Riders.Riders.empty()) {
-        throw ContentException("The game data has no riders");
-    }
-    GamedataRules::Check(*collection);
-}
-
 } // namespace
 
 Task<> PylonBootstrapper::Execute(BootstrapContext) {
@@ -49,9 +39,13 @@ Task<> PylonBootstrapper::Execute(BootstrapContext) {
     if (PerGame<Application>().Platform == Platform::Android) {
         settings->UseEncryption = true;
     }
+    // The service holds every set that it would pin or load to the gate that the game data passes at its load.
+    const auto check = [gate = _container.Resolve<GamedataGate>()](const GamedataObjects& objects) {
+        std::ignore = gate->Prove(objects);
+    };
     auto service = net::DefaultPylonBuilder::FromSettings(
         *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
-        net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, RequirePlayable});
+        net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, check});
     _container.RegisterFromInstance<net::IPylonService>(
         std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service)));
     co_return;
@@ -113,10 +107,12 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     }
     net::LoadedGamedata loaded = co_await pylon.LoadGamedataWithMetaInformation(context.Token());
     const Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
-    const std::shared_ptr<Collection> collection =
-        co_await RunOnWorker([objects = std::move(loaded.Objects)]() mutable {
-            return Collection::FromGamedataObjects(std::move(objects));
+    // Whichever way the set was chosen, nothing plays on it unless it has passed the gate.
+    const UsableGamedataSet usable =
+        co_await RunOnWorker([gate = _container.Resolve<GamedataGate>(), objects = std::move(loaded.Objects)] {
+            return gate->Prove(objects);
         });
+    const std::shared_ptr<Collection>& collection = usable.Data();
 
     const Log& log = context.Log();
     log.Info("Loaded gamedata...");
@@ -127,7 +123,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
 
     const auto service = _container.Resolve<GamedataService>();
     _container.RegisterFromInstance<IGamedataService>(service);
-    service->Configure(details, collection);
+    service->Configure(details, usable);
     BindDocuments(_container, collection);
     _container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
     _container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::RiderService>(

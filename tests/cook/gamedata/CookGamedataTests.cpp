@@ -345,7 +345,7 @@ TEST(CookGamedata, ABrokenDocumentIsOneFaultUnderItsOwnName) {
     cook.Sources.Add("gamedata/mainlineMissions.json", R"({"missionSets": [)");
     CookGamedata(cook);
     CheckRewards(cook);
-    CheckLadderDistricts(cook);
+    CheckGamedataDistricts(cook);
     EXPECT_THAT(cook.Faults(),
                 testing::ElementsAre(testing::StartsWith("gamedata/mainlineMissions.json: parse error at line 1")));
 }
@@ -376,11 +376,11 @@ TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
                                             "which has no entry"));
 }
 
-TEST(CookGamedata, ALadderGivesOnlyDistrictsOfTheDistrictSet) {
+TEST(CookGamedata, WhatADocumentNamesOfADistrictIsInTheDistrictSet) {
     const TempFolder folder;
     Cook cook(SourceFolder() / "content", folder.Path() / "package");
     const std::string file = "config/DistrictSetConfig.json";
-    // The player ladder gives Commercial, Harbor and Park.
+    // The player ladder gives Park, a daily mission is played there, and a trial runs there.
     for (const std::string_view last : {"Park", "Sewer"}) {
         const TestRuntime runtime;
         economy::RegisterEconomyTypes(PerGame<TypeRegistry>());
@@ -391,10 +391,76 @@ TEST(CookGamedata, ALadderGivesOnlyDistrictsOfTheDistrictSet) {
                                   {{"districtTag": "Districts.{}"}}]}})",
                               last));
         PerGame<Assets>().Files.Mount(cook.Package() / "content");
-        CheckLadderDistricts(cook);
+        CheckGamedataDistricts(cook);
     }
-    EXPECT_THAT(cook.Faults(), testing::ElementsAre("gamedata/playerLadder.json: the step \"level-11\" gives the "
-                                                    "district Districts.Park, which the district set lacks"));
+    EXPECT_THAT(cook.Faults(),
+                testing::ElementsAre(
+                    "gamedata/dailyMissions.json: gameplayMissions[20].district: Districts.Park is no district of the "
+                    "game",
+                    "gamedata/playerLadder.json: playerLadderSteps[9].rewards[0].rewardType: "
+                    "Currencies.DistrictUnlock^Districts.Park names Districts.Park, which is no district of the game",
+                    "gamedata/trials.json: trials[7].district: Districts.Park is no district of the game"));
+}
+
+/// The shipped document with the entries of `list` that name `tag` left out.
+std::string Without(Cook& cook, std::string_view document, std::string_view list, std::string_view tag) {
+    Json json = cook.Sources.Document(fmt::format("gamedata/{}.json", document));
+    std::erase_if(json[list].AsArray(), [&](Json& entry) { return entry["dataTag"].AsString() == tag; });
+    return json.Text();
+}
+
+/// A rider, a board or a product that a document names must be one that its own document defines.
+TEST(CookGamedata, ATagThatNoDocumentDefinesIsRefusedByFileAndField) {
+    const std::string joralt = "Character.Joralt";
+    const auto step = [](std::string_view type) {
+        return fmt::format(R"({{"playerLadderSteps": [{{"id": "a", "score": 1, "rewards": [
+            {{"rewardType": "{}", "value": 1}}]}}]}})",
+                           type);
+    };
+    const struct {
+        std::string File, Text, Fault;
+    } cases[] = {
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "rider": "Character.Joralt"}]})",
+         "gameplayMissions[0].rider: Character.Joralt is no rider of riders.json"},
+        {"mainlineMissions",
+         R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Upgrade_Ilko_Times_3",
+             "type": "Upgrade_Times", "rider": "Character.Joralt"}]}]})",
+         "missionSets[0].metaMissions[0].rider: Character.Joralt is no rider of riders.json"},
+        {"dailyMissions",
+         R"({"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Buy_Product",
+             "productTag": "ShopProducts.MysteryBox_RiderToken"}]})",
+         "metaMissions[0].productTag: ShopProducts.MysteryBox_RiderToken is no product of shopInfo.json"},
+        {"trials",
+         R"({"trials": [{"typeTag": "Trials.BR_Trial_Tarp_1", "riders": ["Character.Ilko", "Character.Joralt"]}],
+             "introductionTrial": {"typeTag": "Trials.BR_Trial_Intro", "duration": "7.00:00:00"},
+             "claimDelay": "2.00:00:00"})",
+         "trials[0].riders[1]: Character.Joralt is no rider of riders.json"},
+        {"playerLadder", step("Currencies.RiderToken^Character.Joralt"),
+         "playerLadderSteps[0].rewards[0].rewardType: Currencies.RiderToken^Character.Joralt names Character.Joralt, "
+         "which is no rider of riders.json"},
+        {"playerLadder", step("Currencies.BoardUnlock^Boards.Wendel"),
+         "playerLadderSteps[0].rewards[0].rewardType: Currencies.BoardUnlock^Boards.Wendel names Boards.Wendel, "
+         "which is no board of boards.json"},
+        {"shopProducts", R"({"Products": [{"Name": "p", "Product items": [{"Id": "board_token_wendel", "Amount": 1}],
+             "costInfo": {"type": "CostTypes.Free"}}]})",
+         R"(Products[0].Product items[0].Id: "board_token_wendel" is nothing that the daily shop can grant)"},
+    };
+    for (const auto& [file, text, fault] : cases) {
+        const TempFolder folder;
+        Cook cook(SourceFolder() / "content", folder.Path() / "package");
+        // Nobody else names this rider, but its ladder, nor this board.
+        cook.Sources.Add("gamedata/riders.json", Without(cook, "riders", "riders", joralt));
+        Json ladders = cook.Sources.Document("gamedata/ladders.json");
+        std::erase_if(ladders["ladderCollection"].AsArray(),
+                      [&](Json& ladder) { return ladder["dataTag"].AsString() == joralt; });
+        cook.Sources.Add("gamedata/ladders.json", ladders.Text());
+        cook.Sources.Add("gamedata/boards.json", Without(cook, "boards", "boards", "Boards.Wendel"));
+        const std::string name = "gamedata/" + file + ".json";
+        cook.Sources.Add(name, text);
+        CookGamedata(cook);
+        EXPECT_THAT(cook.Faults(), testing::ElementsAre(name + ": " + fault)) << text;
+    }
 }
 
 } // namespace

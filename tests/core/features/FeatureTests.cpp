@@ -11,11 +11,11 @@ TEST(FeatureService, GameDataOverridesTheTableAndDebugOverridesBoth) {
     const TestRuntime game;
     EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Boards));
 
-    const auto collection = std::make_shared<Collection>();
-    collection->FeatureData.Entries = {{"Shop", "FALSE"}, {"ads", ""}, {"shopV2", "true"}};
+    FeatureData features;
+    features.Entries = {{"Shop", "FALSE"}, {"ads", ""}, {"shopV2", "true"}};
     const auto debug = std::make_shared<DebugSettings>();
     debug->FeatureSettings.assign(2, FeatureSetting{Feature::Trials, {}, FeatureState::Disabled});
-    FeatureService service(GamedataService({}, collection), debug);
+    FeatureService service(features, debug);
     EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::Shop));
     EXPECT_TRUE(FeatureFlags::IsEnabled(Feature::Ads));
     EXPECT_FALSE(FeatureFlags::IsEnabled(Feature::ShopV2));

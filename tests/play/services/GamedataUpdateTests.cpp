@@ -234,5 +234,66 @@ TEST(GamedataUpdate, ABoxServedWithNegativePrizesPaysAsThePackagedOne) {
     EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr("is refused")));
 }
 
+/// Claims the player ladder's first step, of 300 coins in the package, as a player taps it.
+void ClaimTheFirstStep(Play& game) {
+    game.ReachHome();
+    game.Press("btnPlayerScoreLadder");
+    game.Reach("ScreenPlayerLadder", 120);
+    game.Step(180);
+    std::optional<Vec2> where;
+    for (const VisibleElement& element : game.Elements()) {
+        if (element.Name == "ClaimRewardButton" && element.Enabled) {
+            where = element.Bounds.Center();
+            break;
+        }
+    }
+    ASSERT_TRUE(where) << "a step waits to be claimed";
+    for (const int frames : {1, 30, 30}) {
+        game.Tap(*where);
+        game.Step(frames);
+    }
+}
+
+/// However a set comes to be chosen, it passes the same gate before anything plays on it: one that the settings force
+/// or that the stored override names, with a step of 999,999,999 coins, is refused in one line, and the game plays on
+/// the next set in order, here the package.
+TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
+    const std::string fault = "playerLadder.json: playerLadderSteps[0].rewards[0].value: 999999999 is above 1000000, "
+                              "the most that one amount or price may be";
+    for (const std::string path : {"override", "forced"}) {
+        const SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) {
+            veteran.Level = 3;
+            veteran.Wallet = {{{Currencies::Coin, 60000}, {Currencies::Key, 0}}};
+        });
+        {
+            Play game(Play::Online(saves), [&](startup::Game& started) {
+                Json ladder = Json::Parse(PackagedText("playerLadder"));
+                ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 999'999'999;
+                const std::string key =
+                    started.BuiltinServices()->Content.OfferGamedata("rich", {{"playerLadder", ladder.Text()}});
+                if (path == "override") {
+                    WriteFile(saves.Path() / "pylon/configuration/override",
+                              Json(Json::Object{{"reference", key}}).Text());
+                } else {
+                    WriteFile(saves.Path() / "settings/vorn.pylon.default.json",
+                              Json(Json::Object{{"ForcedGamedataReference", key}}).Text());
+                }
+            });
+            const ServiceLines lines;
+            ClaimTheFirstStep(game);
+            EXPECT_THAT(lines.Lines(), Contains(AllOf(HasSubstr("is refused"), EndsWith(": " + fault)))) << path;
+            EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr("is refused"))) << path;
+            EXPECT_EQ(Held(game, "playerLadder"), PackagedText("playerLadder")) << path;
+        }
+        // At most the package's step, and never the refused one.
+        const profile::Profile stored = saves.ReadProfile();
+        EXPECT_THAT(stored.Wallet.value_or(std::vector<profile::CurrencyPair>{}),
+                    Contains(AllOf(Field(&profile::CurrencyPair::DataTag, Currencies::Coin),
+                                   Field(&profile::CurrencyPair::Count, AllOf(Ge(60000), Le(60300))))))
+            << path;
+    }
+}
+
 } // namespace
 } // namespace kestrel

@@ -6,6 +6,8 @@
 #include "gamedata/Collection.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/GamedataJson.h"
+#include "gamedata/GamedataRules.h"
 
 namespace kestrel::cook {
 namespace {
@@ -64,34 +66,26 @@ Collection ReadCollection(Cook& cook) {
 
 } // namespace
 
-void CheckLadderDistricts(Cook& cook) {
+void CheckGamedataDistricts(Cook& cook) {
     if (!GamedataCooked(cook)) {
         return;
     }
     const std::string file = "config/DistrictSetConfig.json";
     cook.Try(file, [&] {
-        const Collection collection = ReadCollection(cook);
+        Collection collection = ReadCollection(cook);
         const auto set = PerGame<Assets>().Load<economy::DistrictSetConfig>(ContentFiles::AddressOf(file));
-        const auto check = [&](std::string_view document, const std::vector<LadderStep>& steps) {
-            for (const LadderStep& step : steps) {
-                for (const Reward& reward : step.Rewards) {
-                    const auto [base, district] = Currencies::GetCurrencyTypes(reward);
-                    if (base != DataTags::Currencies::DistrictUnlock ||
-                        std::ranges::any_of(set->Districts, [district](const auto& config) {
-                            return config && config->DistrictTag == district;
-                        })) {
-                        continue;
-                    }
-                    cook.Fault(fmt::format("gamedata/{}.json", document),
-                               fmt::format("the step \"{}\" gives the district {}, which the district set lacks",
-                                           step.Id, DataTags::NameOf(district)));
-                }
+        std::vector<DataTag> districts;
+        for (const auto& district : set->Districts) {
+            if (district) {
+                districts.push_back(district->DistrictTag);
             }
-        };
-        check("playerLadder", collection.PlayerLadder.PlayerLadderSteps);
-        for (const RiderLadder& ladder : collection.Ladders.RiderLadders) {
-            check("ladders", ladder.RiderLadderSteps);
         }
+        // The rules that a served set is held to, now with the districts that the package builds.
+        const GamedataRules::PackageDefinitions package{std::move(districts)};
+        collection.ForEachDocument([&](std::string_view key, const auto&) {
+            cook.Try("gamedata/" + GamedataJson::DocumentName(key),
+                     [&] { GamedataRules::CheckReferences(collection, key, package); });
+        });
     });
 }
 

@@ -1,0 +1,112 @@
+#include "gamedata/DataTags.h"
+#include "gamedata/GamedataGate.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel::gamedata {
+namespace {
+
+using testing::ThrowsMessage;
+
+/// A served set names its tags by their ids.
+std::string Ids(std::string text) {
+    for (std::size_t start = text.find('<'); start != std::string::npos; start = text.find('<')) {
+        const std::size_t end = text.find('>', start);
+        const std::optional<DataTag> tag = DataTags::FromName(text.substr(start + 1, end - start - 1));
+        text.replace(start, end + 1 - start, std::to_string(tag.value().Id()));
+    }
+    return text;
+}
+
+/// A small set that passes: two riders, a board, a box, a season and the trials' spans; `changes` replace documents.
+GamedataObjects SmallSet(const std::map<std::string, std::string>& changes = {}) {
+    const std::map<std::string, std::string> usual{
+        {"riders", R"({"riders": [{"dataTag": <Character.Ilko>}, {"dataTag": <Character.Abrin>}]})"},
+        {"boards", R"({"defaultBoard": {"dataTag": <Boards.Default>}, "boards": [{"dataTag": <Boards.Ilko>}]})"},
+        {"mysteryBox", R"({"mysteryBoxes": [{"dataTag": <ShopProducts.MysteryBox_Regular>}]})"},
+        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024 10:00:00"}]})"},
+        {"trials", R"({"introductionTrial": {"typeTag": <Trials.BR_Trial_Intro>, "duration": "7.00:00:00"},
+                       "claimDelay": "2.00:00:00"})"},
+    };
+    std::vector<GamedataObject> objects;
+    Collection().ForEachDocument([&](std::string_view key, auto&) {
+        const std::string name(key);
+        const auto changed = changes.find(name);
+        const auto given = usual.find(name);
+        objects.push_back({name, Ids(changed != changes.end() ? changed->second
+                                     : given != usual.end()   ? given->second
+                                                              : "{}")});
+    });
+    return GamedataObjects(objects);
+}
+
+const GamedataGate Gate(GamedataRules::PackageDefinitions{
+    {{DataTags::Districts::Brooklyn, DataTags::Districts::Harbor}}});
+
+TEST(GamedataGate, ProvesASetThatKeepsTheRulesAndHoldsWhatItRead) {
+    const UsableGamedataSet usable = Gate.Prove(SmallSet());
+    EXPECT_EQ(usable.Data()->Riders.Riders.size(), 2u);
+    EXPECT_TRUE(GamedataGate::Nothing().Data()->Riders.Riders.empty());
+    EXPECT_THAT([] { std::ignore = Gate.Prove(SmallSet({{"riders", R"({"riders": []})"}})); },
+                ThrowsMessage<GamedataRuleException>("riders.json: riders: the game data has no riders"));
+    EXPECT_THAT([] { std::ignore = Gate.Prove(SmallSet({{"riders", R"({"riders": [)"}})); },
+                ThrowsMessage<std::exception>(testing::StartsWith("riders.json: parse error")));
+}
+
+/// What a served document names must be defined where its kind is: a rider in riders.json, a board in boards.json, a
+/// box in mysteryBox.json, a product in shopInfo.json, a district in the package.
+TEST(GamedataGate, RefusesATagThatNoDocumentDefinesByDocumentAndField) {
+    const std::string step = R"({"playerLadderSteps": [{"id": "a", "rewards": [{"rewardType": %, "value": 1}]}]})";
+    const auto stepOf = [&](std::string_view type) { return std::string(step).replace(step.find('%'), 1, type); };
+    const std::string intro = R"("introductionTrial": {"typeTag": <Trials.BR_Trial_Intro>, "duration": "7.00:00:00"},
+                                 "claimDelay": "2.00:00:00")";
+    const struct {
+        std::string Key, Text, Fault;
+    } cases[] = {
+        {"dailyMissions", R"({"gameplayMissions": [{"missionId": <GameplayMissions.DM_Score_Easy>,
+             "district": <Districts.Sewer>}]})",
+         "dailyMissions.json: gameplayMissions[0].district: Districts.Sewer is no district of the game"},
+        {"mainlineMissions", R"({"missionSets": [{"gameplayMissions": [{"missionId": <GameplayMissions.MM_Score_5000>,
+             "rider": <Character.Joralt>}]}]})",
+         "mainlineMissions.json: missionSets[0].gameplayMissions[0].rider: Character.Joralt is no rider of "
+         "riders.json"},
+        {"dailyMissions", R"({"metaMissions": [{"missionId": <MetaMissions.MM_Spend_Coins_3000>, "type": 4,
+             "productTag": <ShopProducts.PremiumPass>}]})",
+         "dailyMissions.json: metaMissions[0].productTag: ShopProducts.PremiumPass is no product of shopInfo.json"},
+        {"trials",
+         R"({"trials": [{"typeTag": <Trials.BR_Trial_Tarp_1>, "riders": [<Character.Ilko>,
+             <Character.Joralt>]}], )" +
+             intro + "}",
+         "trials.json: trials[0].riders[1]: Character.Joralt is no rider of riders.json"},
+        {"trials",
+         R"({"trials": [{"typeTag": <Trials.BR_Trial_Tarp_1>, "district": <Districts.Park>}], )" + intro + "}",
+         "trials.json: trials[0].district: Districts.Park is no district of the game"},
+        {"ladders", R"({"ladderCollection": [{"dataTag": <Character.Joralt>}]})",
+         "ladders.json: ladderCollection[0].dataTag: Character.Joralt is no rider of riders.json"},
+        {"playerLadder", stepOf("<Currencies.BoardToken^Boards.Wendel>"),
+         "playerLadder.json: playerLadderSteps[0].rewards[0].rewardType: Currencies.BoardToken^Boards.Wendel names "
+         "Boards.Wendel, which is no board of boards.json"},
+        {"playerLadder", stepOf("<Currencies.DistrictUnlock^Districts.Sewer>"),
+         "playerLadder.json: playerLadderSteps[0].rewards[0].rewardType: Currencies.DistrictUnlock^Districts.Sewer "
+         "names Districts.Sewer, which is no district of the game"},
+        {"playerLadder", stepOf("<Currencies.MysteryBoxUnlock^ShopProducts.MysteryBox_Super>"),
+         "playerLadder.json: playerLadderSteps[0].rewards[0].rewardType: " +
+             DataTags::NameOf(DataTags::FromName("Currencies.MysteryBoxUnlock^ShopProducts.MysteryBox_Super").value()) +
+             " is nothing that the player ladder can grant"},
+        {"shopInfo", R"({"starterPack": {"productInfos": [{"productDataTag":
+             <Currencies.RiderToken^Character.Joralt^ShopProducts.Currency>, "amount": 1}]}})",
+         "shopInfo.json: starterPack.productInfos[0].productDataTag: Currencies.RiderToken^Character.Joralt names "
+         "Character.Joralt, which is no rider of riders.json"},
+    };
+    for (const auto& [key, text, fault] : cases) {
+        EXPECT_THAT([&] { std::ignore = Gate.Prove(SmallSet({{key, text}})); },
+                    ThrowsMessage<GamedataRuleException>(fault))
+            << text;
+    }
+    // Without the package's districts, only they go unchecked.
+    EXPECT_NO_THROW(std::ignore = GamedataGate({}).Prove(
+                        SmallSet({{"playerLadder", stepOf("<Currencies.DistrictUnlock^Districts.Sewer>")}})));
+}
+
+} // namespace
+} // namespace kestrel::gamedata
