@@ -47,6 +47,10 @@ bool IsWalletCount(DataTag rewardType) {
            (item != DataTag::None && (base == Tag::RiderToken || base == Tag::BoardToken));
 }
 
+bool IsDailyMissionReward(DataTag rewardType) {
+    return IsWalletCount(rewardType) || rewardType == Tag::SeasonPoint;
+}
+
 std::map<std::string, DataTag> ShopItemKeys(std::span<const DataTag> riders, std::span<const DataTag> boards) {
     std::map<std::string, DataTag> keys{{"coins", Tag::Coin},
                                         {"keys", Tag::Key},

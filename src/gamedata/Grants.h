@@ -28,6 +28,9 @@ namespace kestrel::gamedata::Grants {
 /// What a mission pays straight into the wallet: coins, keys, and a rider's or a board's tokens.
 [[nodiscard]] bool IsWalletCount(DataTag rewardType);
 
+/// What a daily mission pays: what goes into the wallet, and season points, which the season pass adds up.
+[[nodiscard]] bool IsDailyMissionReward(DataTag rewardType);
+
 /// The item keys of the daily shop, lower case, and what each grants: `coins`, `keys`, `box_token`, `box_super` and
 /// `box_ad` (the boxes by their tags), and `rider_unlock_NAME`, `rider_token_NAME`, `board_unlock_NAME` and
 /// `board_token_NAME` for the riders and boards given.

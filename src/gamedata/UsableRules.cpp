@@ -177,11 +177,11 @@ void Check(const Collection&, const DailyAdRewardData& document) {
     }
 }
 
-/// A mission pays into the wallet, which holds counts and unlocks nothing.
+/// A mission pays into the wallet, which holds counts and unlocks nothing; a daily one pays season points too.
 template <class Mission>
-void CheckMissions(std::string_view place, const std::vector<Mission>& missions) {
+void CheckMissions(std::string_view place, const std::vector<Mission>& missions, bool (*grants)(DataTag)) {
     for (std::size_t index = 0; index < missions.size(); ++index) {
-        RequireRewards(Indexed(place, index) + ".rewards", missions[index].Rewards, Grants::IsWalletCount, "a mission");
+        RequireRewards(Indexed(place, index) + ".rewards", missions[index].Rewards, grants, "a mission");
     }
 }
 
@@ -212,8 +212,8 @@ void CheckMetaTags(std::string_view place, const std::vector<MetaMissionData>& m
 }
 
 void Check(const Collection&, const DailyMissionCollection& document) {
-    CheckMissions("gameplayMissions", document.GameplayMissions);
-    CheckMissions("metaMissions", document.MetaMissions);
+    CheckMissions("gameplayMissions", document.GameplayMissions, Grants::IsDailyMissionReward);
+    CheckMissions("metaMissions", document.MetaMissions, Grants::IsDailyMissionReward);
     CheckMetaTags("metaMissions", document.MetaMissions);
 }
 
@@ -221,8 +221,8 @@ void Check(const Collection&, const MainlineMissionsCollection& document) {
     for (std::size_t index = 0; index < document.MissionSets.size(); ++index) {
         const MainlineMissionSetData& set = document.MissionSets[index];
         const std::string place = Indexed("missionSets", index);
-        CheckMissions(place + ".gameplayMissions", set.GameplayMissions);
-        CheckMissions(place + ".metaMissions", set.MetaMissions);
+        CheckMissions(place + ".gameplayMissions", set.GameplayMissions, Grants::IsWalletCount);
+        CheckMissions(place + ".metaMissions", set.MetaMissions, Grants::IsWalletCount);
         CheckMetaTags(place + ".metaMissions", set.MetaMissions);
         RequireRewards(place + ".rewards", set.Rewards, Grants::IsWalletCount, "a mission set");
     }

@@ -51,10 +51,9 @@ std::optional<MissionSnapshot> MissionsService<T, Interface>::TryClaimMission(Da
     }
     // Keep it alive should the grant change the family.
     const std::shared_ptr<Mission<T>> mission = *found;
-    // A mission pays into the wallet; what the wallet cannot hold would be lost with the claim.
-    const auto refused = std::ranges::find_if_not(mission->Data.Rewards, [](const gamedata::Reward& reward) {
-        return gamedata::Grants::IsWalletCount(reward.RewardType);
-    });
+    // What the family cannot pay would be lost with the claim.
+    const auto refused = std::ranges::find_if_not(
+        mission->Data.Rewards, [this](const gamedata::Reward& reward) { return _grants(reward.RewardType); });
     if (grant && refused != mission->Data.Rewards.end()) {
         Logs::Game().ErrorFormat("The mission {0} is not claimed: {1} is nothing that it can grant",
                                  DataTags::NameOf(missionId), DataTags::NameOf(refused->RewardType));
@@ -153,14 +152,15 @@ void MissionsService<T, Interface>::LoadMissionsFromProfile(DataTagNamespace mis
 }
 
 GameplayMissionsService::GameplayMissionsService(
-    const IMissionsProvider<gamedata::GameplayMissionData>& missionsProvider, IMissionsProgressionStorage& storage)
-    : MissionsService(missionsProvider, storage) {
+    const IMissionsProvider<gamedata::GameplayMissionData>& missionsProvider, IMissionsProgressionStorage& storage,
+    MissionGrants grants)
+    : MissionsService(missionsProvider, storage, grants ? grants : gamedata::Grants::IsWalletCount) {
     LoadMissionsFromProfile(DataTagNamespace::GameplayMissions);
 }
 
 MetaMissionsService::MetaMissionsService(const IMissionsProvider<gamedata::MetaMissionData>& missionsProvider,
-                                         IMissionsProgressionStorage& storage)
-    : MissionsService(missionsProvider, storage) {
+                                         IMissionsProgressionStorage& storage, MissionGrants grants)
+    : MissionsService(missionsProvider, storage, grants ? grants : gamedata::Grants::IsWalletCount) {
     LoadMissionsFromProfile(DataTagNamespace::MetaMissions);
 }
 

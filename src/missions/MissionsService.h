@@ -6,14 +6,18 @@
 
 namespace kestrel::missions {
 
+/// What a family's missions may pay: a claim of a mission whose reward is anything else takes nothing.
+using MissionGrants = bool (*)(DataTag rewardType);
+
 /// A family over its provider and its storage, which both outlive it.
 template <class T, class Interface = IMissionsService<T>>
 class MissionsService : public Interface {
 public:
     using typename Interface::MissionRef;
 
-    MissionsService(const IMissionsProvider<T>& missionsProvider, IMissionsProgressionStorage& storage)
-        : _missionsProvider(missionsProvider), _storage(storage) {}
+    MissionsService(const IMissionsProvider<T>& missionsProvider, IMissionsProgressionStorage& storage,
+                    MissionGrants grants)
+        : _missionsProvider(missionsProvider), _storage(storage), _grants(grants) {}
 
     void SetMissionProgress(DataTag missionId, int progress, bool write) override;
     void AddMissionProgress(DataTag missionId, int progress, bool write) override;
@@ -41,18 +45,20 @@ private:
     OrderedMap<DataTag, std::shared_ptr<Mission<T>>> _missions;
     const IMissionsProvider<T>& _missionsProvider;
     IMissionsProgressionStorage& _storage;
+    MissionGrants _grants;
 };
 
 class GameplayMissionsService final : public MissionsService<gamedata::GameplayMissionData, IGameplayMissionsService> {
 public:
+    /// A mainline family pays into the wallet alone; the daily one names what it pays.
     GameplayMissionsService(const IMissionsProvider<gamedata::GameplayMissionData>& missionsProvider,
-                            IMissionsProgressionStorage& storage);
+                            IMissionsProgressionStorage& storage, MissionGrants grants = nullptr);
 };
 
 class MetaMissionsService final : public MissionsService<gamedata::MetaMissionData, IMetaMissionsService> {
 public:
     MetaMissionsService(const IMissionsProvider<gamedata::MetaMissionData>& missionsProvider,
-                        IMissionsProgressionStorage& storage);
+                        IMissionsProgressionStorage& storage, MissionGrants grants = nullptr);
 };
 
 } // namespace kestrel::missions

@@ -2,7 +2,9 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/controls/Controls.h"
+#include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Label.h"
+#include "engine/canvas/graphics/Panel.h"
 #include "engine/scene/Scene.h"
 
 namespace kestrel::engine {
@@ -48,6 +50,7 @@ void CanvasTree::Build(SceneObject& root) {
         _root = &root;
         _structure = structure;
     }
+    MarkButtonFaces();
 
     const Canvas* canvas = Canvas::Of(root);
     _worldToScreen = canvas ? canvas->ToScreen() : Affine2();
@@ -126,6 +129,29 @@ void CanvasTree::RefreshParts() {
     for (const auto& [index, slider] : _sliders) {
         slider->ShowValue();
         _nodes[index].TakesTouches |= slider->Interactable;
+    }
+}
+
+void CanvasTree::MarkButtonFaces() {
+    // A button answers over all that it draws: the panels and images of its parts, which may reach past its own
+    // rectangle (a pill on a card's edge), take its touches, and a touch goes up from them to the button. A control
+    // inside it (a slider, another button) keeps its own parts.
+    const auto isFace = [](const Graphic* graphic) {
+        return graphic->IsShown() && (dynamic_cast<const Panel*>(graphic) || dynamic_cast<const Image*>(graphic));
+    };
+    for (std::size_t button = 0; button < _nodes.size(); ++button) {
+        if (!_nodes[button].IsButton) {
+            continue;
+        }
+        for (int part = static_cast<int>(button) + 1; part < _nodes[button].End;) {
+            CanvasNode& node = _nodes[static_cast<std::size_t>(part)];
+            if (node.Control || node.HandlesPointer) {
+                part = node.End;
+                continue;
+            }
+            node.TakesTouches |= std::ranges::any_of(GraphicsOf(node), isFace);
+            ++part;
+        }
     }
 }
 

@@ -57,6 +57,8 @@ private:
     void AddPart(CanvasNode& node, Component& part);
     /// What parts may change between frames without changing the structure: sliders' fills, what takes touches.
     void RefreshParts();
+    /// Lets the drawn parts of each button take its touches.
+    void MarkButtonFaces();
     void Measure(int axis);
     void Arrange(int axis, float parentExtent);
     void Place(const Box2& parentRect, const Affine2& parentToScreen);

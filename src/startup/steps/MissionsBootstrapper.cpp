@@ -5,6 +5,7 @@
 #include "engine/base/ClockSeed.h"
 #include "gamedata/Collection.h"
 #include "gamedata/GamedataService.h"
+#include "gamedata/Grants.h"
 #include "missions/MissionsService.h"
 #include "missions/analytics/MissionsAnalyticsService.h"
 #include "missions/daily/CyclicalDailyMissionsSelector.h"
@@ -77,8 +78,11 @@ void MissionsBootstrapper::InitializeDailyMissions() {
         *provider, history, profiles, data.MissionSlotDifficultyLevels,
         seed ? static_cast<std::uint32_t>(*seed) : std::random_device()()));
     auto& analytics = programme->Keep(std::make_shared<MissionsAnalyticsService>(profiles, "daily"));
-    auto& gameplay = programme->Keep(std::make_shared<GameplayMissionsService>(provider->Gameplay(), storage));
-    auto& meta = programme->Keep(std::make_shared<MetaMissionsService>(provider->Meta(), storage));
+    // Daily missions pay season points beside the wallet's counts.
+    auto& gameplay = programme->Keep(std::make_shared<GameplayMissionsService>(provider->Gameplay(), storage,
+                                                                               gamedata::Grants::IsDailyMissionReward));
+    auto& meta = programme->Keep(
+        std::make_shared<MetaMissionsService>(provider->Meta(), storage, gamedata::Grants::IsDailyMissionReward));
     auto& handlers = programme->Keep(std::make_shared<MetaMissionHandlersService>(bus, profiles, unlocks, levels));
     programme->Service = std::make_shared<DailyMissionsService>(DailyMissionsCollaborators{
         gameplay, meta, handlers, selector, history, storage, network, profiles, bus, data, unlocks, levels, analytics,

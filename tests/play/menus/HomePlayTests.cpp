@@ -1,9 +1,13 @@
+#include "economy/districts/DistrictConfigs.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Files.h"
 #include "engine/canvas/graphics/Label.h"
 #include "engine/canvas/layout/UIRect.h"
 #include "gamedata/DataTags.h"
 #include "play/support/Play.h"
+#include "run/flow/IGameModeService.h"
+#include "run/track/scheduling/SchedulerConfigs.h"
+#include "trials/ITrialsService.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/home/ScreenMainTop.h"
 #include "ui/screens/shop/ScreenShop.h"
@@ -92,6 +96,88 @@ TEST(Home, AScreenWhoseTemplateLeavesOutAFieldThatItBindsIsOneErrorAndStaysClose
         EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::AllOf(HasSubstr("ui/screens/" + screen),
                                                                        HasSubstr(field + ": missing"))));
         EXPECT_FALSE(game.Shows(shown)) << screen;
+    }
+}
+
+/// The top bar's level badge and wallet, as shown now.
+std::pair<bool, bool> TopBarPieces(Play& game) {
+    EcsWorld& menus = game.Systems().Worlds.ByName("ui");
+    const SceneObject& bar = menus.FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenMainTop>>().Screen->Object();
+    return {bar.Find("Experience")->ActiveInHierarchy(), bar.Find("Coins")->ActiveInHierarchy()};
+}
+
+void PlayATrialRun(Play& game) {
+    trials::ITrialsService& service = game.Game().Entry().Container().Get<trials::ITrialsService>();
+    const std::vector<trials::Trial> held = service.GetTrials();
+    const auto intro = std::ranges::find(held, DataTags::Trials::BR_Trial_Intro, &trials::Trial::TypeTag);
+    ASSERT_NE(intro, held.end());
+    Assets& assets = PerGame<Assets>();
+    game.Game().Entry().Container().Get<run::IGameModeService>().EnterFiniteGameMode(
+        {profile::ProfileDefaults::Rider, assets.Load<economy::ThemeStackConfig>(intro->Theme.Address),
+         assets.Load<run::SchedulerChunksetSequentialConfig>(intro->Chunkset.Address), intro->Id,
+         intro->NameIdentifier});
+    game.Reach("Run");
+    ASSERT_TRUE(game.Until([&] { return game.State() == run::GameState::RunOver; }, 60 * 90));
+    game.Press("continueButton");
+    game.Reach("Home", 1200);
+    // Home opens the trial's ladder over its list, over home itself.
+    game.Reach("ScreenTrialLadder");
+    game.Step(30);
+    EXPECT_EQ(TopBarPieces(game), std::pair(true, true)) << "on the trial's ladder";
+    game.Press("closeButton");
+    game.Step(30);
+    EXPECT_EQ(TopBarPieces(game), std::pair(true, true)) << "on the trials";
+    game.Press("button");
+    game.Reach("ScreenTrialRiderSelection");
+    game.Step(30);
+    EXPECT_EQ(TopBarPieces(game), std::pair(true, true)) << "on the trial's riders";
+    game.Press("cancelButton");
+    game.Step(30);
+}
+
+void PlayARun(Play& game) {
+    game.StartRun();
+    game.Reach("ScreenRevive", 3600);
+    game.Press("tapToContinue");
+    game.Reach("RunOver");
+    game.Step(10);
+    game.Shared().Events.Push(run::StateChangeEvent{run::GameState::Transition});
+    game.Reach("Home", 1200);
+    game.Step(60);
+}
+
+// Each screen shows the level badge unless it shows the level itself, and the wallet unless the shop shows its own.
+TEST(TopBar, EveryScreenShowsItsPiecesWhateverWasOpenBefore) {
+    const struct {
+        std::string_view before;
+        std::function<void(Play&)> play;
+    } befores[] = {
+        {"a run", PlayARun},
+        {"a trial run", PlayATrialRun},
+        {"the shop", [](Play& game) { game.Press("btnShop"), game.Reach("ScreenShop"), game.Step(30); }},
+    };
+    const struct {
+        std::string_view tab, screen;
+        std::pair<bool, bool> pieces;
+    } screens[] = {
+        {"btnTrial", "ScreenTrials", {true, true}}, {"btnRider", "ScreenRiderSelection", {true, true}},
+        {"btnShop", "ScreenShop", {true, false}},   {"btnMiss", "ScreenMissions", {true, true}},
+        {"btnHome", "ScreenMain", {false, true}},
+    };
+    for (const auto& [before, play] : befores) {
+        SCOPED_TRACE(before);
+        const SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 4; });
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        play(game);
+        for (const auto& [tab, screen, pieces] : screens) {
+            game.Press(tab);
+            game.Reach(screen);
+            game.Step(30);
+            EXPECT_EQ(TopBarPieces(game), pieces) << screen;
+        }
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
     }
 }
 

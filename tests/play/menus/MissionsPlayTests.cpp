@@ -1,3 +1,4 @@
+#include "economy/season/SeasonPassService.h"
 #include "engine/base/Clock.h"
 #include "engine/canvas/controls/ScrollView.h"
 #include "missions/daily/IDailyMissionsService.h"
@@ -236,6 +237,44 @@ TEST(Missions, TheSeasonsBarAboveThemSaysWhereThePointsStandAndCoversNoTab) {
     ASSERT_EQ(bars.size(), 2u) << "the level's bar and the season's";
     EXPECT_EQ(bars[1].Text, "0/100") << "the season's first tier, as it stands";
     EXPECT_LE(bars[1].Bounds.Max.y, tabsTop);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
+// The daily missions pay season points, by which the pass climbs: a claim that reaches a tier's points opens it.
+TEST(Missions, ADailyMissionsSeasonPointsRaiseThePassAndOpenItsNextTier) {
+    SaveFolder saves;
+    // Five points short of the first tier of the first season, at the level that opens the pass.
+    WriteMissionsPlayer(saves, [](profile::Profile& player) {
+        player.Level = 6;
+        player.SeasonPass = {std::to_string(DateTime(2024, 1, 1, 10, 0, 0).Ticks()), 95, true,
+                             std::vector<std::string>()};
+    });
+    Play game(Play::Online(saves));
+    OpenDailyMissions(game);
+    auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+    ASSERT_FALSE(service.GetMissions().empty());
+    const missions::MissionSnapshot mission = service.GetMissions().front();
+    const auto points = std::ranges::find(mission.Data.Rewards, Currencies::SeasonPoint, &gamedata::Reward::RewardType);
+    ASSERT_NE(points, mission.Data.Rewards.end()) << "every daily mission pays season points";
+    ASSERT_GE(points->Value, 5);
+    service.GameplayMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+    game.Press("btnHome");
+    game.Step(30);
+    OpenDailyMissions(game);
+    EXPECT_THAT(Labels(game, "progressLabel"), Contains("95/100")) << "the season's bar before the claim";
+
+    game.Press("claimButton");
+    game.Step(240);
+    const int expected = 95 + points->Value;
+    EXPECT_EQ(saves.ReadProfile().SeasonPass.Points, expected) << "written with the claim";
+    // The first tier is passed, its rewards wait to be claimed, and the second counts towards its 150 points.
+    const std::optional<economy::SeasonPassModel> season =
+        game.Game().Entry().Container().Get<economy::ISeasonPassService>().TryGetModel();
+    ASSERT_TRUE(season);
+    EXPECT_EQ(season->CurrentTierIndex, 1);
+    EXPECT_EQ(season->TierRelativePoints, expected - 100);
+    EXPECT_EQ(season->NextTierRequiredPoints, 150);
+    EXPECT_EQ(season->Tiers.at(0).FreeReward.State, economy::SeasonRewardState::Available);
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 

@@ -226,6 +226,50 @@ TEST(MysteryBoxRewards, ShowOneRewardATapThenTheOverviewAndLeaveTheBarEqualToThe
     EXPECT_THAT(game.Game.Errors(), IsEmpty());
 }
 
+// The summary is read as soon as "You got" shows: every prize is in it by then, side by side about the middle.
+TEST(MysteryBoxRewards, TheSummaryListsEveryPrizeLaidOutForTheirNumber) {
+    const DataTag tokens = DataTag::Composite(Currencies::RiderToken, DataTags::Character::Solvey);
+    const std::vector<std::vector<Reward>> boxes = {
+        {{Currencies::Key, 4}, {Currencies::Coin, 850}},
+        {{Currencies::Key, 4}, {Currencies::Coin, 850}, {tokens, 20}},
+    };
+    for (const std::vector<Reward>& prizes : boxes) {
+        SCOPED_TRACE(prizes.size());
+        SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) { veteran.Wallet = {{{Currencies::Coin, 29'770}}}; });
+        Rewards game(saves);
+        std::vector<ClaimResult> results;
+        for (const Reward& prize : prizes) {
+            results.push_back(game.Grant({prize}).front());
+        }
+        game.ShowList(results, true);
+        ScreenMysteryBoxReward& screen = *game.Screen();
+        for (int tap = 0; tap < 40 && !game.Game.ShowsText("You got"); ++tap) {
+            game.Game.Step(20);
+            if (game.Game.Offers("claimButton")) {
+                game.Game.Press("claimButton");
+            }
+        }
+        ASSERT_TRUE(game.Game.Until([&] { return game.Game.ShowsText("You got"); }, 120));
+        game.Game.Step(30);
+        ASSERT_EQ(screen.RewardWidgets().size(), prizes.size());
+        float sum = 0;
+        std::vector<float> places;
+        for (const Ref<ui::RewardWidget>& widget : screen.RewardWidgets()) {
+            EXPECT_TRUE(widget->Object().ActiveInHierarchy());
+            EXPECT_GE(widget->Object().Find("Content")->LocalScale().x, 0.95f) << "shown, not still to come";
+            const float x = UIRect::Of(widget->Object()).AnchoredPosition().x;
+            sum += x;
+            places.push_back(x);
+        }
+        EXPECT_NEAR(sum, 0, 1) << "about the middle";
+        std::ranges::sort(places);
+        EXPECT_EQ(std::ranges::adjacent_find(places, [](float a, float b) { return b - a < 100; }), places.end())
+            << "side by side, none over another";
+        EXPECT_THAT(game.Game.Errors(), IsEmpty());
+    }
+}
+
 TEST(MysteryBoxRewards, ARewardThatCannotBeShownIsSkippedAndALastOneStillCloses) {
     SaveFolder saves;
     saves.WriteVeteran();

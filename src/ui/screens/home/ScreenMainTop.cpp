@@ -33,10 +33,11 @@ void ScreenMainTop::Refresh() {
     const UILayoutCommands menu = UILayouts::Get(DataTags::Layouts::MainMenu);
     const auto anyShowing = [&](auto... screens) { return (menu.IsShowing(screens) || ...); };
 
-    // The ladders, the level-up screen and the home screen show the level themselves.
+    // The ladders, the level-up screen and the home screen show the level themselves. Home counts only while it lies
+    // right beneath the bar: the trials, say, may be opened over it (after a trial run) or in its place (by the tab),
+    // and show the level alike.
     const bool experience = !anyShowing(Screens::ScreenPlayerLadder, Screens::ScoreLadder, Screens::LevelUp) &&
-                            (menu.IsHidden(Screens::Main) ||
-                             anyShowing(Screens::ScreenShop, Screens::RiderSelection, Screens::RiderDetail));
+                            !menu.IsShowingRightBeneath(Screens::Main, Screens::MainTop);
     const bool seasonPoints = menu.IsShowing(Screens::Missions) && FeatureFlags::IsEnabled(Feature::SeasonPass) &&
                               _unlockService->IsUnlocked(DataTags::UnlockEntries::SeasonPass) &&
                               _seasonPassService->TryGetModel();
