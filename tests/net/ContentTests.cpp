@@ -165,6 +165,43 @@ TEST_F(Content, ABadCatalogueLeavesTheLastGoodOneAndADamagedBundleIsFetchedAgain
     EXPECT_EQ(Sign(), "new");
 }
 
+TEST_F(Content, ABundleIsFetchedOnlyFromAServerThatTheSettingsAllow) {
+    const std::string path = "/v1.0/kestrel/local/bundle/1.0.0/" + bundle.Key;
+    const struct {
+        std::string address;
+        std::string refused; ///< The server that the line names, or none where the bundle is taken.
+    } cases[] = {
+        {"vorn://kestrel/local/1.0.0/" + bundle.Key, ""},
+        {"https://cdn.kestrel.invalid" + path, ""},
+        {"http://127.0.0.2:9/elsewhere/" + bundle.Key, "http://127.0.0.2:9/"},
+        {"http://cdn.kestrel.invalid" + path, "http://cdn.kestrel.invalid/"},
+        {"https://cdn.example.invalid" + path, "https://cdn.example.invalid/"},
+        {"https://kestrel.invalid.example.invalid" + path, "https://kestrel.invalid.example.invalid/"},
+    };
+    for (const auto& [address, refused] : cases) {
+        std::filesystem::remove_all(services.DataFolder() / "cache");
+        ContentCatalog served{.Id = "main", .Bundles = {bundle}};
+        served.Bundles[0].Address = address;
+        services.Spoil("catalog", TestServices::Body(ToJson(served).Text()));
+        Start();
+        services.TakePaths();
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor})) << address;
+        if (refused.empty()) {
+            EXPECT_EQ(Sign(), "new") << address;
+            EXPECT_THAT(services.TakePaths(), ElementsAre(path)) << address;
+            EXPECT_THAT(services.Game().Lines(), IsEmpty()) << address;
+            continue;
+        }
+        EXPECT_EQ(Sign(), "packaged") << address;
+        EXPECT_THAT(services.TakePaths(), IsEmpty()) << address;
+        EXPECT_THAT(services.Game().Lines(),
+                    ElementsAre("Refused the content bundle harbor: the catalogue names " + refused +
+                                ", which the settings do not allow (https to kestrel.invalid)"))
+            << address;
+    }
+}
+
 TEST(CDN, RewritesOnlyItsOwnAddresses) {
     TestRuntime game;
     const std::string base = "https://content.kestrel.invalid/v1.0";

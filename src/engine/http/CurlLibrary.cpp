@@ -43,6 +43,11 @@ CurlLibrary Open() {
     Resolve(library, curl.MultiPoll, "curl_multi_poll");
     Resolve(library, curl.MultiWakeup, "curl_multi_wakeup");
     Resolve(library, curl.MultiInfoRead, "curl_multi_info_read");
+    Resolve(library, curl.Url, "curl_url");
+    Resolve(library, curl.UrlSet, "curl_url_set");
+    Resolve(library, curl.UrlGet, "curl_url_get");
+    Resolve(library, curl.UrlCleanup, "curl_url_cleanup");
+    Resolve(library, curl.Free, "curl_free");
     if (curl.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         throw HttpTransportException(HttpFailure::Other, "The HTTP library did not start");
     }

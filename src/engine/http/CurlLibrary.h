@@ -24,6 +24,11 @@ struct CurlLibrary {
     decltype(&curl_multi_poll) MultiPoll = nullptr;
     decltype(&curl_multi_wakeup) MultiWakeup = nullptr;
     decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
+    decltype(&curl_url) Url = nullptr;
+    decltype(&curl_url_set) UrlSet = nullptr;
+    decltype(&curl_url_get) UrlGet = nullptr;
+    decltype(&curl_url_cleanup) UrlCleanup = nullptr;
+    decltype(&curl_free) Free = nullptr;
 };
 
 /// Opens and starts the library on the first call, from any thread; it then stays loaded for the process's life.

@@ -12,7 +12,8 @@ public:
     virtual ~IHttpClient() = default;
 
     /// Ends when the whole body has arrived, whatever the status; else with HttpTransportException, or as cancelled.
-    /// An answer larger than the request's limit, or not whole by its deadline, fails as soon as it passes it.
+    /// An answer past one of the request's limits fails as soon as it passes it. A redirect is followed, ten at most,
+    /// only within the request's scheme, host and port; one that leads elsewhere fails the request.
     virtual Task<HttpResponse> Send(HttpRequest request, CancellationToken token) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/http/HttpMessages.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace kestrel::engine {
 namespace {
@@ -13,16 +14,27 @@ bool SameName(std::string_view a, std::string_view b) {
 } // namespace
 
 void HttpHeaders::Set(std::string name, std::string value) {
-    if ((name + value).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-        throw ArgumentException("A header may not hold a line break.");
-    }
+    CheckLine(name, value);
     std::erase_if(_lines, [&](const Line& line) { return SameName(line.first, name); });
     _lines.emplace_back(std::move(name), std::move(value));
 }
 
+void HttpHeaders::Add(std::string name, std::string value) {
+    CheckLine(name, value);
+    _lines.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpHeaders::CheckLine(std::string_view name, std::string_view value) {
+    constexpr std::string_view LineBreaks("\r\n\0", 3);
+    if (name.find_first_of(LineBreaks) != std::string::npos || value.find_first_of(LineBreaks) != std::string::npos) {
+        throw ArgumentException("A header may not hold a line break.");
+    }
+}
+
 std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
-    const auto found = std::ranges::find_if(_lines, [&](const Line& line) { return SameName(line.first, name); });
-    return found == _lines.end() ? std::nullopt : std::optional(found->second);
+    const auto found = std::ranges::find_if(_lines | std::views::reverse,
+                                            [&](const Line& line) { return SameName(line.first, name); });
+    return found == _lines.rend() ? std::nullopt : std::optional(found->second);
 }
 
 std::string HttpResponse::StatusName() const {

@@ -21,21 +21,32 @@ public:
 
     /// Replaces an earlier line of that name. Throws ArgumentException for a line break in name or value.
     void Set(std::string name, std::string value);
+    /// Keeps an earlier line of that name, and takes the same time however many lines there are. Throws as Set does.
+    void Add(std::string name, std::string value);
+    /// The last line of that name.
     [[nodiscard]] std::optional<std::string> Find(std::string_view name) const;
     [[nodiscard]] const std::vector<Line>& Lines() const { return _lines; }
 
 private:
+    static void CheckLine(std::string_view name, std::string_view value);
+
     std::vector<Line> _lines;
 };
 
-/// What one request may take before it is refused: the bytes of its answer's body, and the time from its start to its
-/// whole answer, redirects and all. The caller sets them for what the request fetches; the defaults hold for the rest.
+/// What one request may take before it is refused: the bytes of its answers' bodies and the time from its start to its
+/// whole answer, redirects and all, and the lines and bytes of each answer's head. The caller sets them for what the
+/// request fetches; the defaults hold for the rest.
 struct HttpLimits {
     static constexpr std::int64_t DefaultBytes = std::int64_t{1} << 20;
     static constexpr TimeSpan DefaultDeadline = TimeSpan::FromSeconds(30);
+    static constexpr int DefaultHeaderLines = 100;
+    static constexpr std::int64_t DefaultHeaderBytes = std::int64_t{32} << 10;
 
     std::int64_t Bytes = DefaultBytes;
     TimeSpan Deadline = DefaultDeadline;
+    /// The status line and the header lines of one answer, those of an interim answer before it among them.
+    int HeaderLines = DefaultHeaderLines;
+    std::int64_t HeaderBytes = DefaultHeaderBytes;
 };
 
 struct HttpRequest {
@@ -76,8 +87,9 @@ enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolut
 
 [[nodiscard]] std::string_view HttpFailureName(HttpFailure failure);
 
-/// No complete response arrived, or one was refused: larger than its limit, later than its deadline (Timeout), or
-/// redirected to another host (ConnectFailure). The message never holds the path of the address.
+/// No complete response arrived, or one was refused: larger than its limits, later than its deadline (Timeout),
+/// redirected too often, or redirected to another host (ConnectFailure). The message never holds the path of the
+/// address.
 class HttpTransportException : public Exception {
 public:
     HttpTransportException(HttpFailure failure, const std::string& message) : Exception(message), _failure(failure) {}

@@ -5,11 +5,12 @@
 #include "engine/http/CurlLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kestrel::engine {
 namespace {
 
-constexpr long MaxRedirects = 10;
+constexpr int MaxRedirects = 10;
 constexpr int IdleWaitMilliseconds = 1000;
 
 CURLM* MakeMulti() {
@@ -35,25 +36,58 @@ HttpFailure FailureOf(CURLcode code) {
     }
 }
 
-/// Scheme, user, host and port: what a redirect must keep, so that what a request carries for one server, a token or
-/// an access code in its path, never reaches another.
-Uri Origin(const Uri& address) {
-    return address.Resolve("/");
+/// The statuses whose Location the request follows; any other answer, a 300 or 304 among them, is the caller's.
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    return first == std::string_view::npos
-               ? std::string()
-               : std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+/// Scheme, host and port, as the HTTP library reads them from an address: what a redirect must keep, so that what a
+/// request carries for one server, a token or an access code in its path, never reaches another.
+struct Origin {
+    std::string Scheme;
+    std::string Host;  ///< In lower case.
+    std::string Port;  ///< The scheme's own when the address names none.
+    std::string Shown; ///< "http://host:port/", the port only where the address names one.
+
+    [[nodiscard]] bool SameAs(const Origin& other) const {
+        return Scheme == other.Scheme && Host == other.Host && Port == other.Port;
+    }
+};
+
+std::optional<Origin> OriginOf(const char* address) {
+    const std::unique_ptr<CURLU, decltype(Curl().UrlCleanup)> url(Curl().Url(), Curl().UrlCleanup);
+    if (!url || Curl().UrlSet(url.get(), CURLUPART_URL, address, 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    const auto part = [&](CURLUPart which, unsigned int flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (Curl().UrlGet(url.get(), which, &text, flags) != CURLUE_OK) {
+            return std::nullopt;
+        }
+        std::string copy(text);
+        Curl().Free(text);
+        return copy;
+    };
+    const std::optional<std::string> scheme = part(CURLUPART_SCHEME, 0);
+    const std::optional<std::string> host = part(CURLUPART_HOST, 0);
+    const std::optional<std::string> port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!scheme || !host || !port) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> named = part(CURLUPART_PORT, 0);
+    return Origin{Strings::ToLower(*scheme), Strings::ToLower(*host), *port,
+                  Format("{0}://{1}{2}/", Strings::ToLower(*scheme), Strings::ToLower(*host),
+                         named ? ":" + *named : std::string())};
 }
 
 } // namespace
 
+/// One request, sent as one exchange after another while the answers redirect within its origin. Every status and
+/// every next address is the HTTP library's reading of the answer, never ours; the library itself follows nothing.
 class HttpTransfers::Transfer {
 public:
     Transfer(HttpRequest request, TaskCompletionSource<HttpOutcome> outcome)
-        : _request(std::move(request)), _outcome(std::move(outcome)) {}
+        : _request(std::move(request)), _outcome(std::move(outcome)), _address(_request.Address.ToString()) {}
     Transfer(const Transfer&) = delete;
 
     ~Transfer() {
@@ -65,12 +99,15 @@ public:
     }
 
     [[nodiscard]] bool Owns(const CURL* easy) const { return easy == _easy; }
+    /// False once it has its outcome.
+    [[nodiscard]] bool Running() const { return _multi != nullptr; }
 
     void Begin(CURLM* multi) {
+        _started = std::chrono::steady_clock::now();
         _easy = Curl().EasyInit();
-        SetAddress();
-        SetMethodAndBody();
-        SetHeaders();
+        Curl().EasySetOpt(_easy, CURLOPT_PROXY, "");
+        Curl().EasySetOpt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().EasySetOpt(_easy, CURLOPT_FOLLOWLOCATION, 0L);
         Curl().EasySetOpt(_easy, CURLOPT_NOSIGNAL, 1L);
         // Dropping a transfer must not wait for a name lookup that hangs.
         Curl().EasySetOpt(_easy, CURLOPT_QUICK_EXIT, 1L);
@@ -78,63 +115,112 @@ public:
         Curl().EasySetOpt(_easy, CURLOPT_WRITEDATA, this);
         Curl().EasySetOpt(_easy, CURLOPT_HEADERFUNCTION, &Transfer::Receive<&Transfer::OnHeader>);
         Curl().EasySetOpt(_easy, CURLOPT_HEADERDATA, this);
-        SetLimits();
-        if (Curl().MultiAddHandle(multi, _easy) == CURLM_OK) {
-            _multi = multi;
-        } else {
-            End(CURLE_FAILED_INIT);
-        }
+        SetHeaders();
+        StartExchange(multi);
     }
 
-    void End(CURLcode code) {
-        if (_refusal) {
-            _outcome.TrySetResult(HttpOutcome{{}, _refusal->first, _refusal->second});
-            return;
+    /// Ends one exchange. False once the request has its outcome; true while it goes on to the next address.
+    bool End(CURLcode code) noexcept {
+        try {
+            if (std::optional<std::string> next = Judge(code)) {
+                CURLM* multi = std::exchange(_multi, nullptr);
+                Curl().MultiRemoveHandle(multi, _easy);
+                _address = std::move(*next);
+                StartExchange(multi);
+                return Running();
+            }
+        } catch (const std::exception& error) {
+            _outcome.TrySetResult(HttpOutcome{{}, HttpFailure::Other, error.what()});
         }
-        if (code == CURLE_FILESIZE_EXCEEDED) {
-            _outcome.TrySetResult(HttpOutcome{{}, HttpFailure::Other, TooLargeText()});
-            return;
-        }
-        if (code == CURLE_OPERATION_TIMEDOUT) {
-            _outcome.TrySetResult(HttpOutcome{
-                {},
-                HttpFailure::Timeout,
-                Format("No whole answer within the deadline of {0} s", _request.Limits.Deadline.TotalSeconds())});
-            return;
-        }
-        if (code != CURLE_OK) {
-            // The fixed text of the code: the detailed one may quote the address.
-            _outcome.TrySetResult(HttpOutcome{{}, FailureOf(code), Curl().EasyStrError(code)});
-            return;
-        }
-        long status = 0;
-        Curl().EasyGetInfo(_easy, CURLINFO_RESPONSE_CODE, &status);
-        _response.Status = static_cast<int>(status);
-        if (_response.ReasonPhrase.empty()) {
-            _response.ReasonPhrase = StandardReasonPhrase(_response.Status);
-        }
-        _outcome.TrySetResult(HttpOutcome{std::move(_response)});
+        return false;
     }
 
 private:
-    void SetAddress() {
-        Curl().EasySetOpt(_easy, CURLOPT_URL, _request.Address.ToString().c_str());
-        Curl().EasySetOpt(_easy, CURLOPT_PROXY, "");
-        Curl().EasySetOpt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        Curl().EasySetOpt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
-        Curl().EasySetOpt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
-        Curl().EasySetOpt(_easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                          _request.Address.Scheme() == "https" ? "https" : "http,https");
+    /// Sets the outcome, or gives the address that the answer redirects to.
+    std::optional<std::string> Judge(CURLcode code) {
+        if (_refusal) {
+            return Fail(_refusal->first, _refusal->second);
+        }
+        if (code == CURLE_FILESIZE_EXCEEDED) {
+            return Fail(HttpFailure::Other, TooLargeText());
+        }
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            return Fail(HttpFailure::Timeout, DeadlineText());
+        }
+        if (code != CURLE_OK) {
+            // The fixed text of the code: the detailed one may quote the address.
+            return Fail(FailureOf(code), Curl().EasyStrError(code));
+        }
+        long status = 0;
+        Curl().EasyGetInfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+        const char* location = nullptr;
+        Curl().EasyGetInfo(_easy, CURLINFO_REDIRECT_URL, &location);
+        if (IsRedirect(status) && location) {
+            return Redirect(status, location);
+        }
+        HttpResponse response;
+        response.Status = static_cast<int>(status);
+        response.ReasonPhrase = StandardReasonPhrase(response.Status);
+        for (auto& [name, value] : _lines) {
+            response.Headers.Add(std::move(name), std::move(value));
+        }
+        response.Body = std::move(_body);
+        _outcome.TrySetResult(HttpOutcome{std::move(response)});
+        return std::nullopt;
     }
 
-    /// The library refuses at once an answer whose announced length passes the limit; OnBody counts the rest.
-    void SetLimits() {
-        const HttpLimits& limits = _request.Limits;
+    std::optional<std::string> Redirect(long status, const char* location) {
+        const std::optional<Origin> from = OriginOf(_address.c_str());
+        const std::optional<Origin> to = OriginOf(location);
+        if (!from || !to || !from->SameAs(*to)) {
+            // Whoever reports the failed request says this in its one line.
+            return Fail(HttpFailure::ConnectFailure,
+                        Format("Refused to follow a redirect from {0} to {1}", from ? from->Shown : "an address",
+                               to ? to->Shown : std::string("an unreadable address")));
+        }
+        if (++_redirects > MaxRedirects) {
+            return Fail(HttpFailure::Other, Format("Refused to follow more than {0} redirects", MaxRedirects));
+        }
+        // As browsers do: 303 asks for the other resource with GET, and so, for a form, do 301 and 302.
+        const bool asGet = (status == 303 && _request.Method != "HEAD") || (status <= 302 && _request.Method == "POST");
+        if (asGet) {
+            _request.Method = "GET";
+            _request.Body.reset();
+        }
+        return std::string(location);
+    }
+
+    std::nullopt_t Fail(HttpFailure failure, std::string text) {
+        _outcome.TrySetResult(HttpOutcome{{}, failure, std::move(text)});
+        return std::nullopt;
+    }
+
+    /// One exchange with the address, within what is left of the request's deadline and bytes.
+    void StartExchange(CURLM* multi) {
+        _body.clear();
+        _bodyBegun = false;
+        _lines.clear();
+        _atStatusLine = true;
+        _headerLines = 0;
+        _headerBytes = 0;
+        const double left =
+            _request.Limits.Deadline.TotalMilliseconds() -
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started).count();
+        if (left < 1 && _redirects > 0) {
+            Fail(HttpFailure::Timeout, DeadlineText());
+            return;
+        }
+        Curl().EasySetOpt(_easy, CURLOPT_URL, _address.c_str());
+        SetMethodAndBody();
         // For the library 0 means no limit at all.
-        const auto milliseconds = static_cast<long>(std::clamp(limits.Deadline.TotalMilliseconds(), 1.0, 1e9));
-        Curl().EasySetOpt(_easy, CURLOPT_TIMEOUT_MS, milliseconds);
-        if (limits.Bytes > 0) {
-            Curl().EasySetOpt(_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.Bytes));
+        Curl().EasySetOpt(_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp(left, 1.0, 1e9)));
+        // The library refuses at once an answer whose announced length passes what is left; OnBody counts the rest.
+        Curl().EasySetOpt(_easy, CURLOPT_MAXFILESIZE_LARGE,
+                          static_cast<curl_off_t>(std::max<std::int64_t>(_request.Limits.Bytes - _bodyBytes, 1)));
+        if (Curl().MultiAddHandle(multi, _easy) == CURLM_OK) {
+            _multi = multi;
+        } else {
+            Fail(HttpFailure::Other, Curl().EasyStrError(CURLE_FAILED_INIT));
         }
     }
 
@@ -143,7 +229,14 @@ private:
                       std::max<std::int64_t>(_request.Limits.Bytes, 0));
     }
 
+    [[nodiscard]] std::string DeadlineText() const {
+        return Format("No whole answer within the deadline of {0} s", _request.Limits.Deadline.TotalSeconds());
+    }
+
     void SetMethodAndBody() {
+        // Back to a plain GET first, for a redirect may have changed the method.
+        Curl().EasySetOpt(_easy, CURLOPT_HTTPGET, 1L);
+        Curl().EasySetOpt(_easy, CURLOPT_CUSTOMREQUEST, nullptr);
         const std::string& method = _request.Method;
         if (_request.Body || method == "POST" || method == "PUT") {
             const std::string& body = _request.Body ? *_request.Body : _request.Body.emplace();
@@ -181,50 +274,56 @@ private:
 
     void OnBody(std::string_view bytes) {
         // Refused before it is held: an answer without a length, or longer than it announced, stops here.
-        if (std::ssize(_response.Body) + std::ssize(bytes) > _request.Limits.Bytes) {
+        if (_bodyBytes + std::ssize(bytes) > _request.Limits.Bytes) {
             Refuse(HttpFailure::Other, TooLargeText());
         }
-        _response.Body += bytes;
+        _bodyBegun = true;
+        _body += bytes;
+        _bodyBytes += std::ssize(bytes);
         if (_request.BytesReceived) {
-            *_request.BytesReceived = static_cast<std::int64_t>(_response.Body.size());
+            *_request.BytesReceived = _bodyBytes;
         }
     }
 
+    /// The library has read each line before it comes here, and refuses an answer with a line that it cannot read, so
+    /// this only counts the lines and keeps those of the latest answer: an interim answer's go, and so do trailers.
     void OnHeader(std::string_view line) {
-        if (line.starts_with("HTTP/")) {
-            // Each redirect begins a new response.
-            _response = {};
-            const std::size_t afterVersion = line.find(' ');
-            const std::size_t afterStatus = line.find(' ', afterVersion + 1);
-            _redirecting = afterVersion != std::string_view::npos && line.substr(afterVersion + 1).starts_with('3');
-            _response.ReasonPhrase = afterStatus == std::string_view::npos ? "" : Trimmed(line.substr(afterStatus));
-        } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            std::string name = Trimmed(line.substr(0, colon));
-            std::string value = Trimmed(line.substr(colon + 1));
-            if (_redirecting && Strings::EqualsIgnoreCase(name, "Location")) {
-                RefuseRedirectToAnotherHost(value);
-            }
-            _response.Headers.Set(std::move(name), std::move(value));
-        }
-    }
-
-    /// Throws, which ends the transfer, when the redirect leaves the origin of the request: every redirect before it
-    /// kept that origin, so it is the base of any relative address.
-    void RefuseRedirectToAnotherHost(const std::string& location) {
-        const Uri origin = Origin(_request.Address);
-        std::optional<Uri> target;
-        try {
-            target = origin.Resolve(location);
-        } catch (const UriFormatException&) {
-            // An address that cannot be read is no redirect that can be checked.
-        }
-        if (target && Origin(*target) == origin) {
+        const HttpLimits& limits = _request.Limits;
+        const std::string_view text = TrimmedLine(line);
+        if (text.empty()) {
+            _atStatusLine = true;
             return;
         }
-        // Whoever reports the failed request says this in its one line.
-        Refuse(HttpFailure::ConnectFailure,
-               Format("Refused to follow a redirect from {0} to {1}", origin.ToString(),
-                      target ? Origin(*target).ToString() : std::string("an unreadable address")));
+        if (++_headerLines > limits.HeaderLines) {
+            Refuse(HttpFailure::Other, Format("The answer has more than {0} header lines", limits.HeaderLines));
+        }
+        if ((_headerBytes += std::ssize(line)) > limits.HeaderBytes) {
+            Refuse(HttpFailure::Other,
+                   Format("The answer's headers are larger than the limit of {0} bytes", limits.HeaderBytes));
+        }
+        if (_bodyBegun) {
+            return;
+        }
+        if (std::exchange(_atStatusLine, false)) {
+            _lines.clear();
+            return;
+        }
+        if (line.starts_with(' ') || line.starts_with('\t')) {
+            // A line folded onto the one before it.
+            if (!_lines.empty()) {
+                _lines.back().second += " " + std::string(text);
+            }
+            return;
+        }
+        if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+            _lines.emplace_back(TrimmedLine(text.substr(0, colon)), TrimmedLine(text.substr(colon + 1)));
+        }
+    }
+
+    static std::string_view TrimmedLine(std::string_view text) {
+        constexpr std::string_view Blanks = " \t\r\n";
+        text.remove_prefix(std::min(text.find_first_not_of(Blanks), text.size()));
+        return text.substr(0, text.find_last_not_of(Blanks) + 1);
     }
 
     /// Throws, which ends the transfer; End reports the refusal in place of the library's own failure.
@@ -233,10 +332,18 @@ private:
         throw HttpTransportException(failure, text);
     }
 
-    HttpRequest _request;
+    HttpRequest _request; ///< Its method and body are those of the exchange, which a redirect may change.
     TaskCompletionSource<HttpOutcome> _outcome;
-    HttpResponse _response;
-    bool _redirecting = false; ///< The response being read has a 3xx status.
+    std::string _address; ///< Of the exchange: the request's, then that of each redirect.
+    std::chrono::steady_clock::time_point _started;
+    int _redirects = 0;
+    std::string _body;
+    bool _bodyBegun = false;
+    std::int64_t _bodyBytes = 0;           ///< Of every exchange, for the limit holds for the request.
+    std::vector<HttpHeaders::Line> _lines; ///< Of the latest answer of the exchange.
+    bool _atStatusLine = true;
+    int _headerLines = 0;
+    std::int64_t _headerBytes = 0;
     std::optional<std::pair<HttpFailure, std::string>> _refusal;
     CURLM* _multi = nullptr;
     CURL* _easy = nullptr;
@@ -290,6 +397,7 @@ bool HttpTransfers::TakeOrders() {
     for (const auto& [id, transfer] : starting) {
         transfer->Begin(_multi);
     }
+    std::erase_if(starting, [](const auto& entry) { return !entry.second->Running(); });
     _running.merge(starting);
     for (const std::uint64_t id : aborting) {
         _running.erase(id);
@@ -302,8 +410,7 @@ void HttpTransfers::FinishEnded() {
     while (const CURLMsg* message = Curl().MultiInfoRead(_multi, &queued)) {
         const auto found =
             std::ranges::find_if(_running, [&](const auto& entry) { return entry.second->Owns(message->easy_handle); });
-        if (message->msg == CURLMSG_DONE && found != _running.end()) {
-            found->second->End(message->data.result);
+        if (message->msg == CURLMSG_DONE && found != _running.end() && !found->second->End(message->data.result)) {
             _running.erase(found);
         }
     }

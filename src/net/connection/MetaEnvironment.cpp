@@ -39,27 +39,20 @@ void MetaSettings::MergeSettings(const MetaSettings& other) {
     }
 }
 
-bool MetaSettings::AllowsBackend(const Uri& address) const {
-    if (address.Scheme() != "https" && !(address.Scheme() == "http" && address.IsLoopback())) {
-        return false;
-    }
-    const std::string host = address.Host();
-    return std::ranges::any_of(BackendHosts, [&](const std::string& allowed) {
-        const std::string domain = Strings::ToLower(allowed);
-        return !domain.empty() && (host == domain || host.ends_with("." + domain));
-    });
+HostPolicy MetaSettings::BackendPolicy() const {
+    return {BackendHosts, Uri(EndpointFallbackURL)};
 }
 
 Uri MetaSettings::ChooseBackend(const Uri& named, const Log& log) const {
-    const Uri own(EndpointFallbackURL);
-    if (named == own || AllowsBackend(named)) {
+    const HostPolicy policy = BackendPolicy();
+    if (policy.Allows(named)) {
         return named;
     }
     // Scheme, host and port only: whatever else the address holds is the server's.
-    log.WarningFormat("Refused the backend {0} that the client manifest names, which the settings do not allow (https "
-                      "to {1}); using {2}",
-                      named.Resolve("/"), Strings::Join(", ", BackendHosts), own);
-    return own;
+    log.WarningFormat("Refused the backend {0} that the client manifest names, which the settings do not allow ({1}); "
+                      "using {2}",
+                      named.Resolve("/"), policy.Describe(), policy.Own);
+    return policy.Own;
 }
 
 } // namespace kestrel::net

@@ -6,6 +6,7 @@
 #include "engine/base/Fields.h"
 #include "engine/base/Namespaces.h"
 #include "engine/http/Uri.h"
+#include "net/http/HostPolicy.h"
 
 namespace kestrel::net {
 
@@ -39,9 +40,10 @@ struct MetaSettings {
     [[nodiscard]] static MetaSettings Fetch();
     void MergeSettings(const MetaSettings& other);
 
-    /// Whether a backend that a client manifest names may have the player's login: https, or http on loopback, to
-    /// one of BackendHosts or a host under one. The manifest comes from a server, and the login would follow it.
-    [[nodiscard]] bool AllowsBackend(const Uri& address) const;
+    /// The backends that a client manifest may name and have the player's login: the fallback's server, or https (http
+    /// on loopback) to one of BackendHosts or a host under one. The manifest comes from a server, and the login would
+    /// follow it.
+    [[nodiscard]] HostPolicy BackendPolicy() const;
     /// The manifest's backend where the settings allow it, else, with one warning, the settings' own.
     [[nodiscard]] Uri ChooseBackend(const Uri& named, const Log& log) const;
 

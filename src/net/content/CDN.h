@@ -1,15 +1,21 @@
 #pragma once
 
 #include "net/content/ContentBundles.h"
+#include "net/http/HostPolicy.h"
 
 namespace kestrel::net {
 
 struct ContentDeliverySettings {
     static constexpr std::string_view SettingsId = "vorn.content.delivery";
 
-    std::string BaseURI = "https://content.kestrel.invalid/v1.0";
+    /// Where a catalogue's address, or a bundle's, may lead: to BaseURI's server, or https (http on loopback) to one
+    /// of ContentHosts or a host under one.
+    [[nodiscard]] HostPolicy ContentPolicy() const { return {ContentHosts, Uri(BaseURI)}; }
 
-    KESTREL_FIELDS(BaseURI)
+    std::string BaseURI = "https://content.kestrel.invalid/v1.0";
+    std::vector<std::string> ContentHosts{"kestrel.invalid"};
+
+    KESTREL_FIELDS(BaseURI, ContentHosts)
 };
 
 /// Turns the catalogues' "vorn://project/identifier/version/resource" into addresses on the content server.

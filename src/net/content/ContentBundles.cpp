@@ -1,6 +1,7 @@
 #include "net/content/ContentBundles.h"
 
 #include "core/logging/Logs.h"
+#include "core/settings/Settings.h"
 #include "core/storage/AssetReader.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
 #include "engine/http/HttpClient.h"
+#include "net/content/CDN.h"
 #include "net/http/IHttpRequester.h"
 
 namespace kestrel::net {
@@ -218,7 +220,13 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
 
 Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
     // Only an answer that never came fails the download: any other fault is the bundle's.
-    HttpResponse response = co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {});
+    HttpResponse response;
+    try {
+        response = co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {});
+    } catch (const RefusedAddressException& refused) {
+        Refuse(bundle, refused);
+        co_return;
+    }
     auto proveAndCache = [cache = _bundleCache, bundle, proof = Proof, response = std::move(response)]() mutable {
         std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
         BundleArchive::Files files = VerifyAndUnpack(bundle, bytes);
@@ -249,6 +257,12 @@ Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, HttpLimits l
                                          std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token) {
     HttpRequest request("GET", Uri(InternalIdTransformFunc ? InternalIdTransformFunc(location) : location.InternalId),
                         limits);
+    // A catalogue from a server names the bundles' addresses.
+    if (const HostPolicy policy = Settings::Fetch<ContentDeliverySettings>()->ContentPolicy();
+        !policy.Allows(request.Address)) {
+        throw RefusedAddressException(Format("the catalogue names {0}, which the settings do not allow ({1})",
+                                             request.Address.Resolve("/"), policy.Describe()));
+    }
     request.BytesReceived = received ? received : std::make_shared<std::atomic<std::int64_t>>(0);
     const TimeSpan patience = location.Type == ResourceType::AssetBundle ? BundlePatience : CatalogPatience;
     const std::string failed = "Failed: GET " + request.Display();

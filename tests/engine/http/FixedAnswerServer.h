@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -16,12 +17,18 @@
 
 namespace kestrel {
 
-/// A server on one loopback address that answers every request with the same bytes, and notes each request's path.
-/// Given a pace, it sends them one at a time that far apart, until they end, the client leaves or the server stops.
+/// A server on one loopback address that answers every request with the same bytes, or with the bytes that a function
+/// gives for its path, and notes each request. Given a pace, it sends them one at a time that far apart, until they
+/// end, the client leaves or the server stops. The bytes are sent as they stand, so they may break every rule.
 class FixedAnswerServer {
 public:
+    using Answers = std::function<std::string(const std::string& path)>;
+
     FixedAnswerServer(const char* address, std::string answer, std::chrono::milliseconds pace = {})
-        : _answer(std::move(answer)), _pace(pace) {
+        : FixedAnswerServer(address, [answer = std::move(answer)](const std::string&) { return answer; }, pace) {}
+
+    FixedAnswerServer(const char* address, Answers answers, std::chrono::milliseconds pace = {})
+        : _answers(std::move(answers)), _pace(pace) {
         _socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in bound{.sin_family = AF_INET};
         inet_pton(AF_INET, address, &bound.sin_addr);
@@ -50,7 +57,16 @@ public:
     [[nodiscard]] const std::string& Address() const { return _address; }
     [[nodiscard]] std::vector<std::string> Paths() const {
         const std::lock_guard lock(_mutex);
-        return _paths;
+        std::vector<std::string> paths;
+        for (const std::string& request : _requests) {
+            paths.push_back(request.substr(request.find(' ') + 1));
+        }
+        return paths;
+    }
+    /// "POST /path body" for each request, or "GET /path" without a body.
+    [[nodiscard]] std::vector<std::string> Requests() const {
+        const std::lock_guard lock(_mutex);
+        return _requests;
     }
 
 private:
@@ -70,21 +86,43 @@ private:
                 head.append(buffer, static_cast<std::size_t>(received));
             }
             const std::size_t pathStart = head.find(' ') + 1;
+            const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
+            std::string request = head.substr(0, pathStart) + path;
+            if (const std::string body = ReadBody(connection, head); !body.empty()) {
+                request += " " + body;
+            }
             {
                 const std::lock_guard lock(_mutex);
-                _paths.push_back(head.substr(pathStart, head.find(' ', pathStart) - pathStart));
+                _requests.push_back(request);
             }
-            Answer(connection);
+            Answer(connection, _answers(path));
             close(connection);
         }
     }
 
-    void Answer(int connection) {
+    /// The body that the head announces, read whole, so that closing the connection does not cut off the answer.
+    static std::string ReadBody(int connection, const std::string& head) {
+        const std::size_t end = head.find("\r\n\r\n");
+        std::string body = end == std::string::npos ? "" : head.substr(end + 4);
+        const std::size_t length = head.find("Content-Length: ");
+        const std::size_t announced = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        char buffer[4096];
+        while (body.size() < announced) {
+            const ssize_t received = recv(connection, buffer, sizeof buffer, 0);
+            if (received <= 0) {
+                break;
+            }
+            body.append(buffer, static_cast<std::size_t>(received));
+        }
+        return body;
+    }
+
+    void Answer(int connection, const std::string& answer) {
         if (_pace.count() == 0) {
-            send(connection, _answer.data(), _answer.size(), MSG_NOSIGNAL);
+            send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
             return;
         }
-        for (const char byte : _answer) {
+        for (const char byte : answer) {
             std::unique_lock lock(_mutex);
             if (_stopped.wait_for(lock, _pace, [this] { return _stopping; }) ||
                 send(connection, &byte, 1, MSG_NOSIGNAL) != 1) {
@@ -93,14 +131,14 @@ private:
         }
     }
 
-    std::string _answer;
+    Answers _answers;
     std::chrono::milliseconds _pace;
     int _socket = -1;
     std::string _address;
     mutable std::mutex _mutex;
     std::condition_variable _stopped;
     bool _stopping = false;
-    std::vector<std::string> _paths;
+    std::vector<std::string> _requests;
     std::thread _thread;
 };
 

@@ -36,7 +36,7 @@ TEST(HttpClient, ARedirectIsFollowedOnlyWithinTheHostSchemeAndPortOfTheRequest) 
             PerGame<HttpClient>().Send(HttpRequest("GET", Uri(self + "/code/manifest.json")), {});
         ASSERT_TRUE(game.StepUntil([&] { return sent.IsDone(); }, 10'000'000)) << location;
         if (followed) {
-            // The server redirects to itself for ever; the library gives up after its limit, as before.
+            // The server redirects to itself for ever, and the request gives up after ten.
             EXPECT_THROW(sent.Result(), HttpTransportException) << location;
             EXPECT_GT(server.Paths().size(), 1U) << location;
         } else {
