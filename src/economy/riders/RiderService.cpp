@@ -1,15 +1,27 @@
 #include "economy/riders/RiderService.h"
 
 #include "economy/Catalogues.h"
+#include "gamedata/Currencies.h"
+#include "gamedata/DataTags.h"
+#include "ui/localization/Localization.h"
 #include "ui/localization/LocalizationHelper.h"
 
 namespace kestrel::economy {
 
 RiderService::RiderService(profile::PlayerProfile& profile, std::span<const Rider> riders,
-                           std::shared_ptr<const IRiderNames> names, IMetaEventBus& eventBus, bool enableDebugging)
+                           std::shared_ptr<const IRiderNames> names, IMetaEventBus& eventBus, bool enableDebugging,
+                           std::span<const gamedata::LadderStep> levelRewards)
     : _profile(profile), _names(std::move(names)), _eventBus(eventBus) {
     for (const Rider& rider : riders) {
         catalogue::Add(_allRiderData, rider);
+    }
+    for (const gamedata::LadderStep& step : levelRewards) {
+        for (const gamedata::Reward& reward : step.Rewards) {
+            const auto [base, item] = Currencies::GetCurrencyTypes(reward.RewardType);
+            if (base == DataTags::Currencies::RiderUnlock && item != DataTag::None) {
+                _levelOfRider.emplace(item, step.Score);
+            }
+        }
     }
     if (!enableDebugging) {
         return;
@@ -68,6 +80,13 @@ UnlockType RiderService::GetUnlockTypeForRider(DataTag rider) const {
 
 std::string RiderService::GetLocalizedUnlockedMessageForRider(DataTag rider) const {
     namespace Text = ui::LocalizationHelper::RiderDetailsKeys;
+    // A rider of the level rewards says at which level it waits, and once that level is reached, that it waits there.
+    if (const auto level = _levelOfRider.find(rider);
+        level != _levelOfRider.end() && GetUnlockTypeForRider(rider) == UnlockType::XPReward) {
+        return _profile.ProgressionProfile().Level() + 1 >= level->second
+                   ? ui::Localization::GetString(Text::UnlockedByLevelReward)
+                   : ui::LocalizationHelper::GetStringFormat(Text::UnlockedByLevel, ToText(level->second));
+    }
     static constexpr catalogue::UnlockKeys Keys{Text::UnlockedByXP, Text::UnlockedByMysteryBox, Text::UnlockedByAdsBox,
                                                 Text::UnlockedBySeasonPass};
     return catalogue::UnlockMessage(Keys, GetUnlockTypeForRider(rider));

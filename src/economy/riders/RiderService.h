@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/MetaEventBus.h"
+#include "gamedata/records/Ladders.h"
 #include "gamedata/records/Riders.h"
 #include "profile/ProfileService.h"
 
@@ -44,9 +45,11 @@ public:
 
 class RiderService final : public IRiderService {
 public:
-    /// With debugging, configured characters that have no game data get a placeholder record.
+    /// With debugging, configured characters that have no game data get a placeholder record. The level rewards tell a
+    /// locked rider's message at which level the rider waits.
     RiderService(profile::PlayerProfile& profile, std::span<const Rider> riders,
-                 std::shared_ptr<const IRiderNames> names, IMetaEventBus& eventBus, bool enableDebugging);
+                 std::shared_ptr<const IRiderNames> names, IMetaEventBus& eventBus, bool enableDebugging,
+                 std::span<const gamedata::LadderStep> levelRewards = {});
 
     std::span<const Rider> GetAllRiders() const override { return _allRiderData; }
     Rider GetRider(DataTag rider) const override;
@@ -72,6 +75,7 @@ private:
     std::vector<Rider> _allRiderData;
     std::shared_ptr<const IRiderNames> _names;
     IMetaEventBus& _eventBus;
+    std::unordered_map<DataTag, int> _levelOfRider; ///< The level whose reward unlocks the rider.
 };
 
 /// Stands in until the game data has been loaded.

@@ -128,7 +128,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     _container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
     _container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::RiderService>(
         _container.Get<profile::PlayerProfile>(), collection->Riders.Riders, _container.Resolve<economy::IRiderNames>(),
-        _container.Get<IMetaEventBus>(), _enableDebugging));
+        _container.Get<IMetaEventBus>(), _enableDebugging, collection->PlayerLadder.PlayerLadderSteps));
 }
 
 } // namespace kestrel::startup

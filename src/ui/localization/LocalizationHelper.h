@@ -55,6 +55,8 @@ constexpr std::string_view UnlockedByXP = "ui.screen_rider_details.unlock_requir
 constexpr std::string_view UnlockedByMysteryBox = "ui.screen_rider_details.unlock_requirement_mystery_box";
 constexpr std::string_view UnlockedByAdsBox = "ui.screen_rider_details.unlock_requirement_ads_box";
 constexpr std::string_view UnlockedBySeasonPass = "ui.screen_rider_details.unlock_requirement_season_pass";
+constexpr std::string_view UnlockedByLevel = "ui.screen_rider_details.unlock_requirement_level";
+constexpr std::string_view UnlockedByLevelReward = "ui.screen_rider_details.unlock_requirement_level_reward";
 } // namespace RiderDetailsKeys
 
 namespace BoardDetailKeys {

@@ -136,6 +136,17 @@ TEST(RiderDetails, ATapOnTheGreyUpgradeWithoutTheCoinsOrTokensTakesNothingAndSha
         game.Step(2);
         EXPECT_EQ(button.ButtonAnimator->CurrentState().Name, "Denied");
         EXPECT_EQ(button.BackgroundImage->Tint, button.InactiveBackground) << "still grey";
+        // The panel says what is missing, and where it is to be had.
+        const economy::UpgradeStepLayoutData& layout =
+            Details(game)->UpgradePanel().CurrentContext().UpgradeStepLayoutData;
+        const std::string says =
+            tokens < layout.UpgradeTokensCost
+                ? fmt::format("Abrin needs {} more tokens to upgrade. Mystery boxes in the shop hold them.",
+                              layout.UpgradeTokensCost - tokens)
+                : fmt::format("You need {} more coins to upgrade Abrin. Earn them in runs, or get them in the shop.",
+                              ToText(layout.UpgradeCoinCost - coins, "N0"));
+        game.Step(20);
+        EXPECT_TRUE(game.ShowsText(says)) << says;
         EXPECT_THAT(game.Errors(), IsEmpty());
     }
 }

@@ -180,6 +180,30 @@ TEST(TrialRiderSelection, ALockedRiderShowsItsRequirementAndCannotBePlayedByTick
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+// A locked rider of the level rewards says at which level it comes, and once that level is reached, where it waits.
+TEST(TrialRiderSelection, ALockedRiderOfTheLevelRewardsSaysWhereItWaits) {
+    IntroductionAtHome at;
+    auto& [saves, game, intro] = at;
+    const struct {
+        DataTag rider;
+        std::string_view text;
+    } cases[] = {
+        // The player stands at level 5: Solvey's level, 3, is passed, Emlyn's, 6, is not.
+        {DataTags::Character::Solvey, "This rider waits for you in the level rewards: claim it there."},
+        {DataTags::Character::Emlyn, "Reach level 6 to unlock this rider."},
+    };
+    OpenSelection(game, intro);
+    for (const auto& [rider, text] : cases) {
+        game.Shared().Profile->RidersProfile().SetRiderUnlock(rider, false);
+        Presenter(game).OnRiderSelected(rider);
+        Presenter(game).UpdatePlayButtonState();
+        game.Step(2);
+        EXPECT_EQ(Presenter(game).State(), PlayButtonState::Locked);
+        EXPECT_EQ(game.Text("unlockRequirementText"), text);
+    }
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderWhoIsThenSpent) {
     IntroductionAtHome at;
     auto& [saves, game, intro] = at;

@@ -5,6 +5,8 @@
 #include "run/flow/IGameModeService.h"
 #include "run/track/scheduling/SchedulerConfigs.h"
 #include "trials/ITrialsService.h"
+#include "ui/library/UILayoutComponents.h"
+#include "ui/screens/trials/ScreenTrials.h"
 
 #include <gmock/gmock.h>
 
@@ -53,7 +55,7 @@ TEST(TrialsScreenInGame, FromLevelFiveOnlineTheTrialsTabListsTheIntroductionWith
     EXPECT_TRUE(game.ShowsText(" 6d 23h"));
 
     // A harbour trial stands locked for a player who has not opened the harbour, and a tap on it leads nowhere.
-    EXPECT_TRUE(game.ShowsText("Unlock the Harbor to run this trial."));
+    EXPECT_TRUE(game.ShowsText("Reach level 7 and claim the Harbor in the level rewards to run this trial."));
     const auto elements = game.Elements();
     const auto card = [&](std::string_view name) {
         const auto found = std::ranges::find_if(
@@ -94,6 +96,42 @@ TEST(TrialsScreenInGame, OfflineAPlayerPastLevelFiveWithoutTrialsIsToldThatTheyC
     game.Step(30);
     EXPECT_EQ(game.Text("Empty"), "You're offline.\nConnect to get this week's trials.");
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+// A trial whose district the player has not won says how to win it: the level of its reward, or, once that level is
+// reached, that it waits in the level rewards. Won, it shows the trial's own description.
+TEST(TrialsScreenInGame, ALockedTrialSaysHowItsDistrictIsWon) {
+    const struct {
+        int level;
+        bool won;
+        std::string_view text;
+    } cases[] = {
+        {4, false, "Reach level 11 and claim the Park in the level rewards to run this trial."},
+        {10, false, "The Park waits for you in the level rewards: claim it there to run this trial."},
+        {10, true, "A long green run through the park. Pace yourself to the finish line."},
+    };
+    for (const auto& [level, won, text] : cases) {
+        const SaveFolder saves;
+        saves.WriteVeteran([&](profile::Profile& veteran) {
+            veteran.Level = level;
+            if (won) {
+                veteran.DistrictProfiles->push_back(profile::DistrictProfile{DataTags::Districts::Park, true});
+            }
+        });
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        game.Press("btnTrial");
+        game.Reach("ScreenTrials");
+        game.Step(30);
+        EcsWorld& ui = game.Systems().Worlds.ByName("ui");
+        ui::ScreenTrials& screen = *ui.FirstComponentOrThrow<ui::UIScreenInstance<ui::ScreenTrials>>().Screen;
+        trials::Trial park;
+        park.TypeTag = DataTags::Trials::Default;
+        park.District = DataTags::Districts::Park;
+        park.LocalizationKey = "park";
+        EXPECT_EQ(screen.Presenter().BuildContext(park).Description, text) << level;
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
 }
 
 TEST(TrialsScreenInGame, HomeOpensTheTrialAndItsLadderAfterATrialRunAndNothingAfterAnEndlessOne) {

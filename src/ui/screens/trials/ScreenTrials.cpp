@@ -8,9 +8,11 @@ namespace kestrel::ui {
 ScreenTrials::ScreenTrials(trials::ITrialsService& trialsService, const IUISpritesProvider& spritesProvider,
                            const net::INetworkService& networkService,
                            const net::IRemoteContentService& remoteContentService,
-                           profile::IProfileService& profileService, const economy::IUnlockService& unlockService)
+                           profile::IProfileService& profileService, const economy::IUnlockService& unlockService,
+                           const gamedata::PlayerLadder& levelRewards)
     : _presenter(std::make_unique<ScreenTrialsPresenter>(*this, trialsService, spritesProvider, networkService,
-                                                         remoteContentService, profileService, unlockService)) {}
+                                                         remoteContentService, profileService, unlockService,
+                                                         levelRewards)) {}
 
 ScreenTrials::~ScreenTrials() = default;
 

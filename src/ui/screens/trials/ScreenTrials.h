@@ -18,12 +18,13 @@ public:
     static constexpr DataTag Tag = DataTags::Screens::Trials;
     using Context = run::TrialsScreenContext;
 
-    using Dependencies =
-        Needs<trials::ITrialsService&, const IUISpritesProvider&, const net::INetworkService&,
-              const net::IRemoteContentService&, profile::IProfileService&, const economy::IUnlockService&>;
+    using Dependencies = Needs<trials::ITrialsService&, const IUISpritesProvider&, const net::INetworkService&,
+                               const net::IRemoteContentService&, profile::IProfileService&,
+                               const economy::IUnlockService&, const gamedata::PlayerLadder&>;
     ScreenTrials(trials::ITrialsService& trialsService, const IUISpritesProvider& spritesProvider,
                  const net::INetworkService& networkService, const net::IRemoteContentService& remoteContentService,
-                 profile::IProfileService& profileService, const economy::IUnlockService& unlockService);
+                 profile::IProfileService& profileService, const economy::IUnlockService& unlockService,
+                 const gamedata::PlayerLadder& levelRewards);
     /// The pattern in a template, which is only copied.
     ScreenTrials() = default;
     ~ScreenTrials() override;

@@ -2,12 +2,14 @@
 
 #include "economy/unlocks/UnlockService.h"
 #include "engine/base/Format.h"
+#include "engine/base/Strings.h"
 #include "net/connection/INetworkService.h"
 #include "net/connection/NetworkConnectionListener.h"
 #include "net/content/RemoteContentService.h"
 #include "profile/ProfileService.h"
 #include "trials/ITrialsService.h"
 #include "trials/TrialScheduler.h"
+#include "ui/localization/Localization.h"
 #include "ui/localization/LocalizationHelper.h"
 #include "ui/screens/trials/ScreenTrials.h"
 #include "ui/screens/trials/TrialScreenLinks.h"
@@ -21,7 +23,8 @@ ScreenTrialsPresenter::ScreenTrialsPresenter(ScreenTrials& screen, trials::ITria
                                              const net::INetworkService& networkService,
                                              const net::IRemoteContentService& remoteContentService,
                                              profile::IProfileService& profileService,
-                                             const economy::IUnlockService& unlockService)
+                                             const economy::IUnlockService& unlockService,
+                                             const gamedata::PlayerLadder& levelRewards)
     : _screen(screen),
       _trialsService(trialsService),
       _spritesProvider(spritesProvider),
@@ -29,6 +32,7 @@ ScreenTrialsPresenter::ScreenTrialsPresenter(ScreenTrials& screen, trials::ITria
       _remoteContentService(remoteContentService),
       _profileService(profileService),
       _unlockService(unlockService),
+      _levelRewards(levelRewards),
       _connection(PerGame<net::NetworkConnectionListener>().InternetAvailabilityChanged.Subscribe(
           [this](bool online) { OnInternetAvailabilityChanged(online); })) {}
 
@@ -41,6 +45,28 @@ bool ScreenTrialsPresenter::IsUnlocked(const trials::Trial& trial) const {
            _remoteContentService.IsContentAvailable({trial.District});
 }
 
+std::string ScreenTrialsPresenter::LockedDescription(const trials::Trial& trial) const {
+    // A district of the level rewards says at which level it waits, or, once that level is reached, that it waits
+    // there; a district that is the player's but not on the device keeps the trial's own text, which says so.
+    if (!_profileService.PlayerProfile().DistrictProfile().IsDistrictUnlocked(trial.District)) {
+        for (const gamedata::LadderStep& step : _levelRewards.PlayerLadderSteps) {
+            const bool unlocksIt = std::ranges::any_of(step.Rewards, [&](const gamedata::Reward& reward) {
+                return reward.RewardType == DataTag::Composite(DataTags::Currencies::DistrictUnlock, trial.District);
+            });
+            if (!unlocksIt) {
+                continue;
+            }
+            const std::string district = Localization::GetString(Format(
+                "districts.{0}", Strings::ToLower(DataTags::NameOf(trial.District).substr(sizeof("Districts.") - 1))));
+            return _profileService.PlayerProfile().ProgressionProfile().Level() + 1 >= step.Score
+                       ? LocalizationHelper::GetStringFormat(TrialsStrings::ClaimDistrict, district)
+                       : LocalizationHelper::GetStringFormat(TrialsStrings::ReachLevelForDistrict, ToText(step.Score),
+                                                             district);
+        }
+    }
+    return LocalizationHelper::GetStringWithFormatKey(TrialsStrings::LockedDescription, trial.LocalizationKey);
+}
+
 std::string ScreenTrialsPresenter::Name(const trials::Trial& trial) const {
     return TrialsStrings::TrialTitle(trial.LocalizationKey);
 }
@@ -50,8 +76,9 @@ TrialWidget::Context ScreenTrialsPresenter::BuildContext(const trials::Trial& tr
     context.Id = trial.Id;
     context.Name = Name(trial);
     context.IsUnlocked = IsUnlocked(trial);
-    context.Description = LocalizationHelper::GetStringWithFormatKey(
-        context.IsUnlocked ? TrialsStrings::Description : TrialsStrings::LockedDescription, trial.LocalizationKey);
+    context.Description = context.IsUnlocked ? LocalizationHelper::GetStringWithFormatKey(TrialsStrings::Description,
+                                                                                          trial.LocalizationKey)
+                                             : LockedDescription(trial);
     context.Progress = ToText(trial.Progress, "N0");
     context.WasSeen = trial.WasSeen;
     context.BackgroundColor = trial.BackgroundColor;

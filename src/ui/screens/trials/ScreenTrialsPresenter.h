@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Signal.h"
+#include "gamedata/records/Ladders.h"
 #include "trials/Trial.h"
 #include "ui/screens/ladders/trials/TrialWidgets.h"
 
@@ -30,7 +31,8 @@ public:
     ScreenTrialsPresenter(ScreenTrials& screen, trials::ITrialsService& trialsService,
                           const IUISpritesProvider& spritesProvider, const net::INetworkService& networkService,
                           const net::IRemoteContentService& remoteContentService,
-                          profile::IProfileService& profileService, const economy::IUnlockService& unlockService);
+                          profile::IProfileService& profileService, const economy::IUnlockService& unlockService,
+                          const gamedata::PlayerLadder& levelRewards);
 
     [[nodiscard]] std::vector<trials::Trial> GetTrials() const;
     [[nodiscard]] TrialWidget::Context BuildContext(const trials::Trial& trial);
@@ -51,6 +53,8 @@ private:
     /// Online for the trials' purposes: the countdowns count against the servers' clock.
     [[nodiscard]] bool KnowsServerTime() const;
     [[nodiscard]] std::string Name(const trials::Trial& trial) const;
+    /// What the player must do to run a trial that they cannot run yet.
+    [[nodiscard]] std::string LockedDescription(const trials::Trial& trial) const;
 
     ScreenTrials& _screen;
     trials::ITrialsService& _trialsService;
@@ -59,6 +63,7 @@ private:
     const net::IRemoteContentService& _remoteContentService;
     profile::IProfileService& _profileService;
     const economy::IUnlockService& _unlockService;
+    const gamedata::PlayerLadder& _levelRewards;
     Subscription _connection;
 };
 

@@ -11,6 +11,8 @@ namespace kestrel::ui::TrialsStrings {
 constexpr std::string_view Title = "trials.{0}.title";
 constexpr std::string_view Description = "trials.{0}.description";
 constexpr std::string_view LockedDescription = "trials.{0}.locked_description";
+constexpr std::string_view ReachLevelForDistrict = "ui.screen_trials.locked_district_level";
+constexpr std::string_view ClaimDistrict = "ui.screen_trials.locked_district_claim";
 /// Why the list is empty: the player is below the trials' level, offline, or between trials.
 constexpr std::string_view EmptyBeforeUnlock = "trials.screen_trials.empty";
 constexpr std::string_view EmptyOffline = "trials.screen_trials.offline";

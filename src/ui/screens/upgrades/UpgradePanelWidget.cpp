@@ -218,10 +218,33 @@ void PresentTooltip(UpgradeTooltipWidget& tooltip, const BaseTooltipWidgetPresen
 void UpgradePanelWidget::Init(PerksPanelWidget::Services services, TooltipTexts multiplier, AttachSide perksSide,
                               std::function<bool()> isAnimating) {
     _isAnimating = isAnimating;
+    _profile = services.Profile;
     _multiplierTexts = std::move(multiplier);
     _multiplierPresenter = std::make_shared<MultiplierTooltipWidgetPresenter>(*services.Profile, *services.Upgrades);
     _multiplierPresenter->Init(_multiplierTexts.Title, _multiplierTexts.Description, _multiplierTexts.UpgradeElement);
     PerksPanel->Init(std::move(services), UpgradeTooltip, perksSide, std::move(isAnimating));
+}
+
+void UpgradePanelWidget::PlayNotEnoughCoinsAnimation() const {
+    UpgradeButton->PlayNotEnoughCoinsAnimation();
+    if (const std::string text = RefusalText(); Notice && !text.empty()) {
+        Notice->Show(text);
+    }
+}
+
+std::string UpgradePanelWidget::RefusalText() const {
+    const economy::UpgradeStepLayoutData& layout = _context.UpgradeStepLayoutData;
+    if (layout.CurrentTokensAmount < layout.UpgradeTokensCost) {
+        return Format(Localization::GetString("ui.upgrade_panel.not_enough_tokens"),
+                      ToText(layout.UpgradeTokensCost - layout.CurrentTokensAmount, "N0"), layout.Name);
+    }
+    const int coins =
+        _profile ? _profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count : layout.UpgradeCoinCost;
+    if (coins < layout.UpgradeCoinCost) {
+        return Format(Localization::GetString("ui.upgrade_panel.not_enough_coins"),
+                      ToText(layout.UpgradeCoinCost - coins, "N0"), layout.Name);
+    }
+    return {};
 }
 
 void UpgradePanelWidget::OnEnable() {

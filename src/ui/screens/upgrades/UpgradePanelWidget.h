@@ -5,6 +5,7 @@
 #include "engine/canvas/graphics/Panel.h"
 #include "engine/timeline/Director.h"
 #include "ui/screens/upgrades/UpgradeTooltipWidget.h"
+#include "ui/widgets/controls/Toast.h"
 
 namespace kestrel::ui {
 
@@ -179,9 +180,11 @@ public:
     std::shared_ptr<Timeline> PerkUnlockTimeline;
     Ref<engine::Animator> PanelAnimator;
     Ref<SceneObject> NoPerksContent; ///< Shown in the perks' place for an unlocked element that has none; optional.
+    Ref<Toast> Notice;               ///< Says what a refused upgrade lacks; optional.
     KESTREL_FIELDS(NameText, LevelText, LevelContent, LockedText, LockedContent, PanelBackgroundState, UpgradeButton,
                    UpgradeTooltip, PerksPanel, MultiplierButton, MultiplierText, MultiplierAnimator,
-                   MultiplierUpgradeTimeline, PerkUpgradeTimeline, PerkUnlockTimeline, PanelAnimator, NoPerksContent)
+                   MultiplierUpgradeTimeline, PerkUpgradeTimeline, PerkUnlockTimeline, PanelAnimator, NoPerksContent,
+                   Notice)
 
     struct AnimationAssets {
         std::shared_ptr<Timeline> Timeline;
@@ -199,7 +202,10 @@ public:
     void RefreshPerksAndMultiplier();
     [[nodiscard]] std::optional<AnimationAssets> TryGetUpgradeAnimationAssets();
     void TimelineCallbackPlayAnimatedTooltip();
-    void PlayNotEnoughCoinsAnimation() const { UpgradeButton->PlayNotEnoughCoinsAnimation(); }
+    /// The button shakes, and the notice says what the upgrade lacks and where to find it.
+    void PlayNotEnoughCoinsAnimation() const;
+    /// "You need 40 more tokens ..." or "... more coins ...", or empty when nothing is lacking.
+    [[nodiscard]] std::string RefusalText() const;
     /// Shows an upgrade just paid for. When a timeline fits what it raised, the panel's core takes the new level at
     /// once and the timeline plays over the panel and `model`, whose signals end it: true. Otherwise the whole panel is
     /// refreshed: false.
@@ -224,6 +230,7 @@ private:
     Context _context;
     std::function<bool()> _isAnimating;
     Subscription _multiplierClick;
+    profile::PlayerProfile* _profile = nullptr;
 };
 
 /// The animation that the next upgrade of this layout plays: a changing perk wins over the multiplier, and the last
