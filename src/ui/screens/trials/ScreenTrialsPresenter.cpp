@@ -47,7 +47,7 @@ bool ScreenTrialsPresenter::IsUnlocked(const trials::Trial& trial) const {
 
 std::string ScreenTrialsPresenter::LockedDescription(const trials::Trial& trial) const {
     // A district of the level rewards says at which level it waits, or, once that level is reached, that it waits
-    // there; a district that is the player's but not on the device keeps the trial's own text, which says so.
+    // there; any other keeps the trial's own text.
     if (!_profileService.PlayerProfile().DistrictProfile().IsDistrictUnlocked(trial.District)) {
         for (const gamedata::LadderStep& step : _levelRewards.PlayerLadderSteps) {
             const bool unlocksIt = std::ranges::any_of(step.Rewards, [&](const gamedata::Reward& reward) {
