@@ -26,7 +26,13 @@ public:
         settings.Secret = TestServices::Secret;
         adjust(settings);
         const PylonHooks hooks{[this](const std::string& file, const std::string&) { pulled.push_back(file); },
-                               [](const GamedataObjects& objects) { (void)Json::Parse(objects["riders"]->Bytes); }};
+                               [this](const GamedataObjects& objects) {
+                                   ++proofs;
+                                   // Only whether the riders parse; the rules of the documents are the gate's own
+                                   // tests.
+                                   (void)Json::Parse(objects["riders"]->Bytes);
+                                   return gamedata::GamedataGate::Nothing();
+                               }};
         pylon = std::make_shared<DefaultPylonServiceWrapper>(
             DefaultPylonBuilder::FromSettings(settings, Logs::Pylon(), std::make_shared<HttpRequester>(Logs::HTTP()),
                                               std::nullopt, GamedataSources::All, GamedataStorage::Persistent, hooks));
@@ -68,6 +74,8 @@ public:
     TestServices services;
     std::function<void(DefaultPylonSettings&)> adjust = [](auto&) {};
     std::vector<std::string> pulled;
+    /// How often the check has run; it runs on the worker thread.
+    std::atomic<int> proofs = 0;
     std::shared_ptr<IPylonService> pylon;
 };
 
@@ -92,6 +100,19 @@ TEST(Pylon, AnUpdateFetchesOnlyWhatChangedAndIsStillPlayedOffline) {
         EXPECT_EQ(device.Load().Origin, GamedataOrigin::Pinned);
         EXPECT_EQ(device.Riders(), "second");
         EXPECT_THAT(device.services.Game().Errors(), IsEmpty());
+    }
+}
+
+TEST(Pylon, ALoadHandsOnTheSetThatItsCheckProvedOnce) {
+    Device device;
+    device.Pin("first");
+    for (const bool online : {false, true}) {
+        device.Start(online);
+        device.proofs = 0;
+        const LoadedGamedata loaded = device.Load();
+        EXPECT_EQ(loaded.Origin, GamedataOrigin::Pinned) << online;
+        EXPECT_TRUE(loaded.Usable) << online;
+        EXPECT_EQ(device.proofs, 1) << online;
     }
 }
 

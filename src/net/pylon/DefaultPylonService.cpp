@@ -95,13 +95,14 @@ Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(Object
     for (std::size_t index = 0; index < candidates.size(); ++index) {
         const CurrentGamedata& current = candidates[index];
         std::optional<LoadedSet> loaded;
+        std::optional<gamedata::UsableGamedataSet> usable;
         std::exception_ptr failure;
         try {
             if (current.IsImposed()) {
                 co_await _gamedataManager->Pull(current.Identifier, token);
             }
             loaded = co_await _gamedataManager->Load(current.Identifier, std::nullopt, token);
-            co_await RequireUsable(*loaded, token);
+            usable = co_await RequireUsable(*loaded, token);
         } catch (const std::exception&) {
             // A cancelled read says nothing about the set.
             token.ThrowIfCancellationRequested();
@@ -130,7 +131,7 @@ Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(Object
             _gamedataLatest = loaded->Set.Identifier;
         }
         co_return LoadedGamedata{current.Experiment, current.Origin, std::move(loaded->Set),
-                                 Only(std::move(loaded->Objects), objectNames)};
+                                 Only(std::move(loaded->Objects), objectNames), std::move(usable)};
     }
     throw UnavailableException("No gamedata key available");
 }
@@ -148,7 +149,8 @@ GamedataObjects DefaultPylonService::Only(GamedataObjects objects, const ObjectN
     return GamedataObjects(std::move(kept));
 }
 
-Task<> DefaultPylonService::RequireUsable(const LoadedSet& loaded, CancellationToken token) {
+Task<std::optional<gamedata::UsableGamedataSet>> DefaultPylonService::RequireUsable(const LoadedSet& loaded,
+                                                                                    CancellationToken token) {
     const std::string& key = loaded.Set.Identifier.Key;
     if (const auto refused = _refused.find(key); refused != _refused.end()) {
         throw GamedataRefusedException(refused->second);
@@ -159,7 +161,8 @@ Task<> DefaultPylonService::RequireUsable(const LoadedSet& loaded, CancellationT
                                              loaded.Set.Manifest.Game, _identifier.Game));
         }
         if (_check) {
-            co_await RunOnWorker([check = _check, objects = loaded.Objects] { check(objects); }, token);
+            co_return co_await RunOnWorker([check = _check, objects = loaded.Objects] { return check(objects); },
+                                           token);
         }
     } catch (const std::exception&) {
         token.ThrowIfCancellationRequested();
@@ -167,6 +170,7 @@ Task<> DefaultPylonService::RequireUsable(const LoadedSet& loaded, CancellationT
         _refused.emplace(key, Reason(std::current_exception()));
         throw;
     }
+    co_return std::nullopt;
 }
 
 Task<> DefaultPylonService::ForgetPin(CancellationToken token) {

@@ -10,8 +10,9 @@ class DefaultStateManager;
 
 enum class ClearPolicy { Default = 0, Overrides = 1, All = -1 };
 
-/// Throws when the game could not run on these documents. Called on the worker thread.
-using GamedataCheck = std::function<void(const GamedataObjects&)>;
+/// Gives the documents as the game may play on them, or throws when the game could not run on them. Called on the
+/// worker thread.
+using GamedataCheck = std::function<gamedata::UsableGamedataSet(const GamedataObjects&)>;
 
 /// Decides which set of game data the game runs on, and keeps it current. The first of these that the check lets
 /// through wins: a set forced by the settings, a stored override, the set pinned by the last update, the packaged set.
@@ -59,8 +60,8 @@ private:
     /// The sets that the game could play on, in order of precedence; the packaged one is always last.
     Task<std::vector<CurrentGamedata>> Candidates(CancellationToken token);
     Task<CurrentGamedata> ReadCurrentGamedataKey(CancellationToken token);
-    /// Fails unless the set is of this game and passes the check.
-    Task<> RequireUsable(const LoadedSet& loaded, CancellationToken token);
+    /// Fails unless the set is of this game and passes the check; gives what the check proved.
+    Task<std::optional<gamedata::UsableGamedataSet>> RequireUsable(const LoadedSet& loaded, CancellationToken token);
     Task<> ForgetPin(CancellationToken token);
     void MarkStaged(const GamedataSet& set);
     [[nodiscard]] static GamedataObjects Only(GamedataObjects objects, const ObjectNames& names);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tasks/Task.h"
+#include "gamedata/GamedataGate.h"
 #include "gamedata/GamedataObjects.h"
 #include "net/pylon/PylonDocuments.h"
 
@@ -16,6 +17,9 @@ struct LoadedGamedata {
     GamedataOrigin Origin = GamedataOrigin::Static;
     GamedataSet Set;
     GamedataObjects Objects;
+    /// The whole set as the service's check proved it, for the game to play on without proving it again; empty from a
+    /// service built without a check.
+    std::optional<gamedata::UsableGamedataSet> Usable;
 };
 
 /// The game's view of the game-data service. An update is UpdateManifest, then Stage, then Apply.

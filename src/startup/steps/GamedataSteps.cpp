@@ -39,9 +39,9 @@ Task<> PylonBootstrapper::Execute(BootstrapContext) {
     if (PerGame<Application>().Platform == Platform::Android) {
         settings->UseEncryption = true;
     }
-    // The service holds every set that it would pin or load to the gate that the game data passes at its load.
+    // The service holds every set that it would pin or load to the gate, and hands on the set that passed it.
     const auto check = [gate = _container.Resolve<GamedataGate>()](const GamedataObjects& objects) {
-        std::ignore = gate->Prove(objects);
+        return gate->Prove(objects);
     };
     auto service = net::DefaultPylonBuilder::FromSettings(
         *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
@@ -107,11 +107,12 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     }
     net::LoadedGamedata loaded = co_await pylon.LoadGamedataWithMetaInformation(context.Token());
     const Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
-    // Whichever way the set was chosen, nothing plays on it unless it has passed the gate.
+    // Whichever way the set was chosen, nothing plays on it unless it has passed the gate. The service proved the set
+    // that it chose on these very bytes, so it is proven once a start.
     const UsableGamedataSet usable =
-        co_await RunOnWorker([gate = _container.Resolve<GamedataGate>(), objects = std::move(loaded.Objects)] {
-            return gate->Prove(objects);
-        });
+        loaded.Usable ? std::move(*loaded.Usable)
+                      : co_await RunOnWorker([gate = _container.Resolve<GamedataGate>(),
+                                              objects = std::move(loaded.Objects)] { return gate->Prove(objects); });
     const std::shared_ptr<Collection>& collection = usable.Data();
 
     const Log& log = context.Log();

@@ -5,6 +5,7 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
+#include "engine/crypto/Digest.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataService.h"
@@ -234,7 +235,8 @@ TEST(GamedataUpdate, ABoxServedWithNegativePrizesPaysAsThePackagedOne) {
     EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr("is refused")));
 }
 
-/// Claims the player ladder's first step, of 300 coins in the package, as a player taps it.
+/// Claims the player ladder's first step, 300 coins in the package, as a player taps it. The step is picked by what it
+/// reads: at level 3 the first step that can be tapped is the district of level 4, which pays no coins.
 void ClaimTheFirstStep(Play& game) {
     game.ReachHome();
     game.Press("btnPlayerScoreLadder");
@@ -242,36 +244,121 @@ void ClaimTheFirstStep(Play& game) {
     game.Step(180);
     std::optional<Vec2> where;
     for (const VisibleElement& element : game.Elements()) {
-        if (element.Name == "ClaimRewardButton" && element.Enabled) {
+        if (element.Name == "ClaimRewardButton" && element.Text == "300" && element.Enabled) {
             where = element.Bounds.Center();
-            break;
         }
     }
-    ASSERT_TRUE(where) << "a step waits to be claimed";
+    ASSERT_TRUE(where) << "the packaged first step waits to be claimed";
     for (const int frames : {1, 30, 30}) {
         game.Tap(*where);
         game.Step(frames);
     }
 }
 
-/// However a set comes to be chosen, it passes the same gate before anything plays on it: one that the settings force
-/// or that the stored override names, with a step of 999,999,999 coins, is refused in one line, and the game plays on
-/// the next set in order, here the package.
-TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
-    const std::string fault = "playerLadder.json: playerLadderSteps[0].rewards[0].value: 999999999 is above 1000000, "
+int StoredCoins(const SaveFolder& saves) {
+    for (const profile::CurrencyPair& pair :
+         saves.ReadProfile().Wallet.value_or(std::vector<profile::CurrencyPair>{})) {
+        if (pair.DataTag == Currencies::Coin) {
+            return pair.Count;
+        }
+    }
+    return 0;
+}
+
+/// The packaged player ladder with a first step of 999,999,999 coins.
+std::string RichLadder(const std::string& packaged) {
+    Json ladder = Json::Parse(packaged);
+    ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 999'999'999;
+    return ladder.Text();
+}
+
+const std::string RichFault = "playerLadder.json: playerLadderSteps[0].rewards[0].value: 999999999 is above 1000000, "
                               "the most that one amount or price may be";
-    for (const std::string path : {"override", "forced"}) {
+
+using Spoil = std::function<void(const std::filesystem::path& pylon, const std::string& ladder)>;
+
+/// Lets the game download and pin a served set, one that passes, whose stored player ladder `spoil` then replaces by
+/// the rich one in the data folder.
+void PinAndSpoil(const SaveFolder& saves, const Spoil& spoil) {
+    std::string rich;
+    {
+        Play game(Play::Online(saves), Offer("playerLadder", [](Json& ladder) {
+                      ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 400;
+                  }));
+        game.ReachHome();
+        ASSERT_THAT(game.Errors(), IsEmpty());
+        rich = RichLadder(PackagedText("playerLadder"));
+    }
+    ASSERT_TRUE(std::filesystem::exists(saves.Path() / "pylon/configuration/pinned"));
+    spoil(saves.Path() / "pylon", rich);
+}
+
+/// The stored document of that name, of the one stored set.
+std::filesystem::path StoredObject(const std::filesystem::path& pylon, std::string_view name) {
+    for (const auto& entry : std::filesystem::directory_iterator(pylon / "gamedata/objects")) {
+        if (entry.path().filename().string().ends_with("-" + std::string(name))) {
+            return entry.path();
+        }
+    }
+    throw FileNotFoundException(std::string(name) + " is not stored");
+}
+
+/// The stored ladder rewritten where it lies: its digest no longer matches its bytes.
+void SpoilInPlace(const std::filesystem::path& pylon, const std::string& ladder) {
+    WriteFile(StoredObject(pylon, "playerLadder"), ladder);
+}
+
+/// A whole stored set rewritten as a download would store it: the rich ladder under its own digest, a manifest that
+/// lists it under the manifest's own digest, and the pin to that.
+void SpoilWithDigests(const std::filesystem::path& pylon, const std::string& ladder) {
+    const std::string ladderDigest = Digest::Sha1Hex(ladder);
+    std::filesystem::remove(StoredObject(pylon, "playerLadder"));
+    WriteFile(pylon / "gamedata/objects" / (ladderDigest + "-playerLadder"), ladder);
+    Json pin = Json::Parse(ReadFile(pylon / "configuration/pinned"));
+    const std::filesystem::path stored = pylon / "gamedata/manifest" / pin["key"].AsString();
+    Json manifest = Json::Parse(ReadFile(stored));
+    manifest["objects"]["playerLadder"]["key"] = ladderDigest;
+    const std::string text = manifest.Text();
+    std::filesystem::remove(stored);
+    pin["key"] = Digest::Sha1Hex(text);
+    WriteFile(pylon / "gamedata/manifest" / pin["key"].AsString(), text);
+    WriteFile(pylon / "configuration/pinned", pin.Text());
+}
+
+/// However a set comes to be chosen, it passes the same gate before anything plays on it: one that the settings force,
+/// that the stored override names or that a stored pin names, with a step of 999,999,999 coins, is refused in one line,
+/// and the game plays on the next set in order, here the package, whose step of 300 coins is paid once.
+TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
+    const struct {
+        std::string Path;
+        /// Whether the start that is looked at is online, with the rich set served.
+        bool Online;
+        std::function<void(const SaveFolder&)> Before;
+        /// The end of the refusal's line; empty where the line need only say which set gave way.
+        std::string Fault;
+    } cases[] = {
+        {"forced", true, {}, RichFault},
+        {"override", true, {}, RichFault},
+        {"pin edited in place", false, [](const SaveFolder& saves) { PinAndSpoil(saves, SpoilInPlace); }, ""},
+        {"pin rewritten with digests", false, [](const SaveFolder& saves) { PinAndSpoil(saves, SpoilWithDigests); },
+         RichFault},
+    };
+    for (const auto& [path, online, before, fault] : cases) {
         const SaveFolder saves;
         saves.WriteVeteran([](profile::Profile& veteran) {
             veteran.Level = 3;
             veteran.Wallet = {{{Currencies::Coin, 60000}, {Currencies::Key, 0}}};
         });
+        if (before) {
+            before(saves);
+        }
         {
-            Play game(Play::Online(saves), [&](startup::Game& started) {
-                Json ladder = Json::Parse(PackagedText("playerLadder"));
-                ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 999'999'999;
-                const std::string key =
-                    started.BuiltinServices()->Content.OfferGamedata("rich", {{"playerLadder", ladder.Text()}});
+            const auto serve = [&](startup::Game& started) {
+                if (!online) {
+                    return;
+                }
+                const std::string key = started.BuiltinServices()->Content.OfferGamedata(
+                    "rich", {{"playerLadder", RichLadder(PackagedText("playerLadder"))}});
                 if (path == "override") {
                     WriteFile(saves.Path() / "pylon/configuration/override",
                               Json(Json::Object{{"reference", key}}).Text());
@@ -279,20 +366,57 @@ TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
                     WriteFile(saves.Path() / "settings/vorn.pylon.default.json",
                               Json(Json::Object{{"ForcedGamedataReference", key}}).Text());
                 }
-            });
+            };
+            Play game(online ? Play::Online(saves) : Play::Options(saves), serve);
             const ServiceLines lines;
             ClaimTheFirstStep(game);
-            EXPECT_THAT(lines.Lines(), Contains(AllOf(HasSubstr("is refused"), EndsWith(": " + fault)))) << path;
+            const auto refusal = fault.empty()
+                                     ? Matcher<std::string>(HasSubstr("that the last update pinned is refused"))
+                                     : Matcher<std::string>(AllOf(HasSubstr("is refused"), EndsWith(": " + fault)));
+            EXPECT_THAT(lines.Lines(), Contains(refusal)) << path;
             EXPECT_THAT(game.Errors(), ElementsAre(HasSubstr("is refused"))) << path;
             EXPECT_EQ(Held(game, "playerLadder"), PackagedText("playerLadder")) << path;
         }
-        // At most the package's step, and never the refused one.
-        const profile::Profile stored = saves.ReadProfile();
-        EXPECT_THAT(stored.Wallet.value_or(std::vector<profile::CurrencyPair>{}),
-                    Contains(AllOf(Field(&profile::CurrencyPair::DataTag, Currencies::Coin),
-                                   Field(&profile::CurrencyPair::Count, AllOf(Ge(60000), Le(60300))))))
-            << path;
+        EXPECT_EQ(StoredCoins(saves), 60300) << path << ": the packaged step, once";
+        if (!online) {
+            EXPECT_FALSE(std::filesystem::exists(saves.Path() / "pylon/configuration/pinned")) << path;
+        }
     }
+}
+
+/// The package is the game's own install, and nothing comes after it to give way to: one whose documents were edited
+/// after its cook and break a rule stops the start, which ends at once with one line that names the document and the
+/// field, as the program says it when it closes. Playing on it would pay what the rules forbid.
+TEST(GamedataUpdate, APackageEditedAfterItsCookStopsTheStartInOneLineThatNamesTheField) {
+    const std::filesystem::path shipped = BinFolder() / "package";
+    // The shipped package, linked file by file, with the ladder and the manifest that lists it rewritten.
+    const TempFolder package;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
+        const std::filesystem::path place = package.Path() / relative(entry.path(), shipped);
+        if (entry.is_directory()) {
+            create_directory(place);
+        } else {
+            create_symlink(entry.path(), place);
+        }
+    }
+    const std::filesystem::path gamedata = package.Path() / "pylon/gamedata";
+    const std::string ladder = RichLadder(ReadFile(gamedata / "playerladder.json"));
+    Json manifest = Json::Parse(ReadFile(gamedata / "manifest.json"));
+    manifest["objects"]["playerLadder"]["key"] = Digest::Sha1Hex(ladder);
+    for (const auto& [name, text] : {std::pair{"playerladder.json", ladder}, {"manifest.json", manifest.Text()}}) {
+        std::filesystem::remove(gamedata / name);
+        WriteFile(gamedata / name, text);
+    }
+
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    drive::DriverOptions options = Play::Options(saves);
+    options.PackageFolder = package.Path();
+    Play game(options);
+    ASSERT_TRUE(game.Until([&] { return game.Status().Entry == startup::EntryPointState::Error; }, 600));
+    EXPECT_EQ(game.Game().Entry().Failure(), RichFault);
+    // The start-up's own report of the step that failed, and nothing else.
+    EXPECT_THAT(game.Errors(), AllOf(Not(IsEmpty()), Each(EndsWith(": " + RichFault))));
 }
 
 } // namespace
