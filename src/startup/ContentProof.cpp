@@ -1,32 +1,149 @@
 #include "startup/ContentProof.h"
 
+#include "core/audio/AudioDataAsset.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Font.h"
 #include "startup/ContentTypes.h"
+#include "ui/library/UIView.h"
+#include "ui/localization/LocalizationLoader.h"
+
+#include <typeindex>
 
 namespace kestrel::startup {
+namespace {
 
-void ProveBundle(const std::filesystem::path& package, const net::BundleArchive::Files& files) {
-    const Runtime proving(Runtime::ThisThreadOnly{});
-    RegisterContentTypes();
-    PerGame<Application>().PackageFolder = package;
-    PerGame<Scene>();
-    Assets& assets = PerGame<Assets>();
-    assets.Files.Mount(package / "content");
-    for (const auto& [name, bytes] : files) {
-        assets.Files.Add(name, bytes);
+/// A game of its own on this thread, with the package's content.
+class ProofGame {
+public:
+    explicit ProofGame(const std::filesystem::path& package) : _runtime(Runtime::ThisThreadOnly{}) {
+        RegisterContentTypes();
+        PerGame<Application>().PackageFolder = package;
+        PerGame<Scene>();
+        PerGame<Assets>().Files.Mount(package / "content");
     }
+
+private:
+    const Runtime _runtime;
+};
+
+/// The class of screen that the game loads each of the bundle's templates into: that of the package's template of the
+/// same name, for those that replace one of the package's screens.
+std::map<std::string, std::type_index> ScreenClasses(const std::filesystem::path& package,
+                                                     const net::UnpackedBundle& bundle) {
+    std::map<std::string, std::type_index> classes;
+    const ProofGame game(package);
+    Assets& assets = PerGame<Assets>();
+    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
+        if (!entry.Name.ends_with(".template.json") || !assets.Files.Contains(entry.Name)) {
+            continue;
+        }
+        try {
+            if (const auto loaded = std::dynamic_pointer_cast<Template>(ContentCheck::Load(assets, entry.Name))) {
+                if (const Ref<ui::UIScreen> screen = loaded->Root->GetComponent<ui::UIScreen>()) {
+                    const ui::UIScreen& found = *screen;
+                    classes.emplace(entry.Name, typeid(found));
+                }
+            }
+        } catch (const std::exception&) {
+            // The package's own content is the cook's to prove.
+        }
+    }
+    return classes;
+}
+
+/// Reads a file that the cook's check has passed as the game reads it.
+class Use {
+public:
+    Use(const std::filesystem::path& package, std::map<std::string, std::type_index> screens)
+        : _package(package), _screens(std::move(screens)) {}
+
+    void operator()(const std::string& name) {
+        const std::string address(ContentFiles::AddressOf(name));
+        if (address.starts_with(ui::LanguageManifest::TablePrefix) && name.ends_with(".txt")) {
+            Strings(address);
+            return;
+        }
+        const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
+        if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
+            (void)font->Face();
+        } else if (const auto texture = std::dynamic_pointer_cast<Texture>(asset)) {
+            (void)texture->Pixels();
+        } else if (const auto sound = std::dynamic_pointer_cast<core::AudioDataAsset>(asset)) {
+            Sound(*sound);
+        } else if (const auto loaded = std::dynamic_pointer_cast<Template>(asset)) {
+            Screen(name, *loaded);
+        }
+    }
+
+private:
+    void Strings(const std::string& address) {
+        ui::BundleAssetsLocalizationLoader loader(Log::Null);
+        if (address == ui::LanguageManifest::Address) {
+            (void)loader.LoadCultures();
+        } else {
+            (void)loader.LoadTranslation(Culture(address.substr(ui::LanguageManifest::TablePrefix.size())));
+        }
+    }
+
+    void Sound(const core::AudioDataAsset& sound) {
+        const AudioEventId& event = sound.AudioData.Reference;
+        AudioEngine& audio = PerGame<AudioEngine>();
+        if (!std::exchange(_banksLoaded, true)) {
+            for (const auto& file : std::filesystem::directory_iterator(_package / "sound")) {
+                if (file.path().extension() == ".json") {
+                    audio.LoadBank(file.path().stem().string());
+                }
+            }
+        }
+        if (!event.empty() && !audio.FindEvent(event)) {
+            throw ContentException(
+                fmt::format("audioData.Reference: no bank of the package has the sound \"{}\"", event));
+        }
+    }
+
+    void Screen(const std::string& name, const Template& loaded) const {
+        const auto wanted = _screens.find(name);
+        if (wanted != _screens.end()) {
+            (void)ui::UIView::ScreenOf(loaded, std::string(ContentFiles::AddressOf(name)), [&](ui::UIScreen& screen) {
+                return std::type_index(typeid(screen)) == wanted->second;
+            });
+        }
+    }
+
+    std::filesystem::path _package;
+    std::map<std::string, std::type_index> _screens;
+    bool _banksLoaded = false;
+};
+
+} // namespace
+
+void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
+    Use use(package, ScreenClasses(package, bundle));
+    const ProofGame game(package);
+    Assets& assets = PerGame<Assets>();
+    bundle.MountInto(assets.Files);
     assets.Checking = true;
-    for (const auto& [name, bytes] : files) {
-        ContentCheck::Prove(assets, name);
+    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
+        ContentCheck::Prove(assets, entry.Name);
+        try {
+            use(entry.Name);
+        } catch (const std::exception& error) {
+            if (std::string_view(error.what()).starts_with(entry.Name)) {
+                throw;
+            }
+            throw ContentException(fmt::format("{}: {}", entry.Name, error.what()));
+        }
     }
 }
 
 void RequireProof(net::ContentBundles& bundles) {
-    bundles.Proof = [package = PerGame<Application>().PackageFolder](const net::BundleArchive::Files& files) {
-        ProveBundle(package, files);
+    bundles.Proof = [package = PerGame<Application>().PackageFolder](const net::UnpackedBundle& bundle) {
+        ProveBundle(package, bundle);
     };
 }
 
