@@ -30,7 +30,7 @@ struct BundleLocation {
     [[nodiscard]] std::int64_t UnpackedBound() const;
 
     static constexpr std::int64_t UnpackedFactor = 32;
-    static constexpr std::int64_t MaxUnpackedBytes = std::int64_t{64} << 20;
+    static constexpr std::int64_t MaxUnpackedBytes = std::int64_t{32} << 20;
 
     void Describe(auto& field) {
         field("key", Key);
