@@ -5,14 +5,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/TypeName.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Font.h"
 #include "startup/ContentTypes.h"
 #include "ui/library/UIView.h"
 #include "ui/localization/LocalizationLoader.h"
-
-#include <typeindex>
 
 namespace kestrel::startup {
 namespace {
@@ -31,22 +30,33 @@ private:
     const Runtime _runtime;
 };
 
-/// The class of screen that the game loads each of the bundle's templates into: that of the package's template of the
-/// same name, for those that replace one of the package's screens.
-std::map<std::string, std::type_index> ScreenClasses(const std::filesystem::path& package,
+/// What the game takes one of the package's files for: the class of its asset, and for a template the class of the
+/// screen on its root, if it holds one.
+struct PackagedClass {
+    const std::type_info* Asset = nullptr;
+    const std::type_info* Screen = nullptr;
+};
+
+/// The classes of the package's files that the bundle's replace.
+std::map<std::string, PackagedClass> PackagedClasses(const std::filesystem::path& package,
                                                      const net::UnpackedBundle& bundle) {
-    std::map<std::string, std::type_index> classes;
+    std::map<std::string, PackagedClass> classes;
     const ProofGame game(package);
     Assets& assets = PerGame<Assets>();
     for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
-        if (!entry.Name.ends_with(".template.json") || !assets.Files.Contains(entry.Name)) {
+        if (!assets.Files.Contains(entry.Name)) {
             continue;
         }
         try {
-            if (const auto loaded = std::dynamic_pointer_cast<Template>(ContentCheck::Load(assets, entry.Name))) {
-                if (const Ref<ui::UIScreen> screen = loaded->Root->GetComponent<ui::UIScreen>()) {
-                    const ui::UIScreen& found = *screen;
-                    classes.emplace(entry.Name, typeid(found));
+            if (const std::shared_ptr<Asset> loaded = ContentCheck::Load(assets, entry.Name)) {
+                const Asset& asset = *loaded;
+                PackagedClass& known = classes[entry.Name];
+                known.Asset = &typeid(asset);
+                if (const auto screenTemplate = std::dynamic_pointer_cast<Template>(loaded)) {
+                    if (const Ref<ui::UIScreen> screen = screenTemplate->Root->GetComponent<ui::UIScreen>()) {
+                        const ui::UIScreen& found = *screen;
+                        known.Screen = &typeid(found);
+                    }
                 }
             }
         } catch (const std::exception&) {
@@ -59,8 +69,8 @@ std::map<std::string, std::type_index> ScreenClasses(const std::filesystem::path
 /// Reads a file that the cook's check has passed as the game reads it.
 class Use {
 public:
-    Use(const std::filesystem::path& package, std::map<std::string, std::type_index> screens)
-        : _package(package), _screens(std::move(screens)) {}
+    Use(const std::filesystem::path& package, std::map<std::string, PackagedClass> packaged)
+        : _package(package), _packaged(std::move(packaged)) {}
 
     void operator()(const std::string& name) {
         const std::string address(ContentFiles::AddressOf(name));
@@ -69,6 +79,15 @@ public:
             return;
         }
         const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
+        const auto packaged = _packaged.find(name);
+        if (asset && packaged != _packaged.end()) {
+            // The game loads the file as what the package's is.
+            const Asset& served = *asset;
+            if (typeid(served) != *packaged->second.Asset) {
+                throw ContentException(fmt::format("it is a {}, where the package's is a {}", TypeName(typeid(served)),
+                                                   TypeName(*packaged->second.Asset)));
+            }
+        }
         if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
             (void)font->Face();
         } else if (const auto texture = std::dynamic_pointer_cast<Texture>(asset)) {
@@ -107,23 +126,23 @@ private:
     }
 
     void Screen(const std::string& name, const Template& loaded) const {
-        const auto wanted = _screens.find(name);
-        if (wanted != _screens.end()) {
+        const auto packaged = _packaged.find(name);
+        if (packaged != _packaged.end() && packaged->second.Screen) {
             (void)ui::UIView::ScreenOf(loaded, std::string(ContentFiles::AddressOf(name)), [&](ui::UIScreen& screen) {
-                return std::type_index(typeid(screen)) == wanted->second;
+                return typeid(screen) == *packaged->second.Screen;
             });
         }
     }
 
     std::filesystem::path _package;
-    std::map<std::string, std::type_index> _screens;
+    std::map<std::string, PackagedClass> _packaged;
     bool _banksLoaded = false;
 };
 
 } // namespace
 
 void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
-    Use use(package, ScreenClasses(package, bundle));
+    Use use(package, PackagedClasses(package, bundle));
     const ProofGame game(package);
     Assets& assets = PerGame<Assets>();
     bundle.MountInto(assets.Files);

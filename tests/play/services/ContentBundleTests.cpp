@@ -63,6 +63,7 @@ std::vector<DamagedBundle> DamagedBundles() {
          PackagedFile("ui/screens/Spinner.template.json")},
         {"the pause as the run's end", "ui/screens/RunOver.template.json",
          PackagedFile("ui/screens/Pause.template.json")},
+        {"a district as a configuration", "config/FxConfig.json", PackagedFile("track/districts/Brooklyn.json")},
         {"font", "ui/fonts/Body.json", R"({"type":"Font","file":"sound/City.json","weight":0,"fallbacks":[]})"},
         {"picture over the bound", "ui/sprites/Logo.png", PngHeader(5000, 5000)},
         {"sound of no bank", "audio/Button.json",
