@@ -181,6 +181,18 @@ TEST_F(Content, ABundleCachedAsItCameByAnEarlierBuildIsUnpackedInItsPlace) {
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
+TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    PerGame<ContentBundles>().DropCached(bundle.Hash);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_FALSE(BundlesManager({}).IsCached("harbor"));
+
+    Start(false);
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
 TEST_F(Content, ProgressFollowsTheBytesReceived) {
     services.Spoil(".bundle", TestServices::CutOff());
     Start();
