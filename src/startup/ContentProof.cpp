@@ -1,32 +1,168 @@
 #include "startup/ContentProof.h"
 
+#include "core/audio/AudioDataAsset.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/TypeName.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Font.h"
 #include "startup/ContentTypes.h"
+#include "ui/library/UIView.h"
+#include "ui/localization/LocalizationLoader.h"
 
 namespace kestrel::startup {
+namespace {
 
-void ProveBundle(const std::filesystem::path& package, const net::BundleArchive::Files& files) {
-    const Runtime proving(Runtime::ThisThreadOnly{});
-    RegisterContentTypes();
-    PerGame<Application>().PackageFolder = package;
-    PerGame<Scene>();
-    Assets& assets = PerGame<Assets>();
-    assets.Files.Mount(package / "content");
-    for (const auto& [name, bytes] : files) {
-        assets.Files.Add(name, bytes);
+/// A game of its own on this thread, with the package's content.
+class ProofGame {
+public:
+    explicit ProofGame(const std::filesystem::path& package) : _runtime(Runtime::ThisThreadOnly{}) {
+        RegisterContentTypes();
+        PerGame<Application>().PackageFolder = package;
+        PerGame<Scene>();
+        PerGame<Assets>().Files.Mount(package / "content");
     }
+
+private:
+    const Runtime _runtime;
+};
+
+/// What the game takes one of the package's files for: the class of its asset, and for a template the class of the
+/// screen on its root, if it holds one.
+struct PackagedClass {
+    const std::type_info* Asset = nullptr;
+    const std::type_info* Screen = nullptr;
+};
+
+/// The classes of the package's files that the bundle's replace.
+std::map<std::string, PackagedClass> PackagedClasses(const std::filesystem::path& package,
+                                                     const net::UnpackedBundle& bundle) {
+    std::map<std::string, PackagedClass> classes;
+    const ProofGame game(package);
+    Assets& assets = PerGame<Assets>();
+    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
+        if (!assets.Files.Contains(entry.Name)) {
+            continue;
+        }
+        try {
+            if (const std::shared_ptr<Asset> loaded = ContentCheck::Load(assets, entry.Name)) {
+                const Asset& asset = *loaded;
+                PackagedClass& known = classes[entry.Name];
+                known.Asset = &typeid(asset);
+                if (const auto screenTemplate = std::dynamic_pointer_cast<Template>(loaded)) {
+                    if (const Ref<ui::UIScreen> screen = screenTemplate->Root->GetComponent<ui::UIScreen>()) {
+                        const ui::UIScreen& found = *screen;
+                        known.Screen = &typeid(found);
+                    }
+                }
+            }
+        } catch (const std::exception&) {
+            // The package's own content is the cook's to prove.
+        }
+    }
+    return classes;
+}
+
+/// Reads a file that the cook's check has passed as the game reads it.
+class Use {
+public:
+    Use(const std::filesystem::path& package, std::map<std::string, PackagedClass> packaged)
+        : _package(package), _packaged(std::move(packaged)) {}
+
+    void operator()(const std::string& name) {
+        const std::string address(ContentFiles::AddressOf(name));
+        if (address.starts_with(ui::LanguageManifest::TablePrefix) && name.ends_with(".txt")) {
+            Strings(address);
+            return;
+        }
+        const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
+        const auto packaged = _packaged.find(name);
+        if (asset && packaged != _packaged.end()) {
+            // The game loads the file as what the package's is.
+            const Asset& served = *asset;
+            if (typeid(served) != *packaged->second.Asset) {
+                throw ContentException(fmt::format("it is a {}, where the package's is a {}", TypeName(typeid(served)),
+                                                   TypeName(*packaged->second.Asset)));
+            }
+        }
+        if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
+            (void)font->Face();
+        } else if (const auto texture = std::dynamic_pointer_cast<Texture>(asset)) {
+            (void)texture->Pixels();
+        } else if (const auto sound = std::dynamic_pointer_cast<core::AudioDataAsset>(asset)) {
+            Sound(*sound);
+        } else if (const auto loaded = std::dynamic_pointer_cast<Template>(asset)) {
+            Screen(name, *loaded);
+        }
+    }
+
+private:
+    void Strings(const std::string& address) {
+        ui::BundleAssetsLocalizationLoader loader(Log::Null);
+        if (address == ui::LanguageManifest::Address) {
+            (void)loader.LoadCultures();
+        } else {
+            (void)loader.LoadTranslation(Culture(address.substr(ui::LanguageManifest::TablePrefix.size())));
+        }
+    }
+
+    void Sound(const core::AudioDataAsset& sound) {
+        const AudioEventId& event = sound.AudioData.Reference;
+        AudioEngine& audio = PerGame<AudioEngine>();
+        if (!std::exchange(_banksLoaded, true)) {
+            for (const auto& file : std::filesystem::directory_iterator(_package / "sound")) {
+                if (file.path().extension() == ".json") {
+                    audio.LoadBank(file.path().stem().string());
+                }
+            }
+        }
+        if (!event.empty() && !audio.FindEvent(event)) {
+            throw ContentException(
+                fmt::format("audioData.Reference: no bank of the package has the sound \"{}\"", event));
+        }
+    }
+
+    void Screen(const std::string& name, const Template& loaded) const {
+        const auto packaged = _packaged.find(name);
+        if (packaged != _packaged.end() && packaged->second.Screen) {
+            (void)ui::UIView::ScreenOf(loaded, std::string(ContentFiles::AddressOf(name)), [&](ui::UIScreen& screen) {
+                return typeid(screen) == *packaged->second.Screen;
+            });
+        }
+    }
+
+    std::filesystem::path _package;
+    std::map<std::string, PackagedClass> _packaged;
+    bool _banksLoaded = false;
+};
+
+} // namespace
+
+void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
+    Use use(package, PackagedClasses(package, bundle));
+    const ProofGame game(package);
+    Assets& assets = PerGame<Assets>();
+    bundle.MountInto(assets.Files);
     assets.Checking = true;
-    for (const auto& [name, bytes] : files) {
-        ContentCheck::Prove(assets, name);
+    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
+        ContentCheck::Prove(assets, entry.Name);
+        try {
+            use(entry.Name);
+        } catch (const std::exception& error) {
+            if (std::string_view(error.what()).starts_with(entry.Name)) {
+                throw;
+            }
+            throw ContentException(fmt::format("{}: {}", entry.Name, error.what()));
+        }
     }
 }
 
 void RequireProof(net::ContentBundles& bundles) {
-    bundles.Proof = [package = PerGame<Application>().PackageFolder](const net::BundleArchive::Files& files) {
-        ProveBundle(package, files);
+    bundles.Proof = [package = PerGame<Application>().PackageFolder](const net::UnpackedBundle& bundle) {
+        ProveBundle(package, bundle);
     };
 }
 

@@ -7,6 +7,7 @@
 #include "net/content/CDN.h"
 #include "net/content/Catalogs.h"
 #include "net/content/RemoteContentService.h"
+#include "standins/server/StandInServices.h"
 #include "support/services/TestServices.h"
 
 namespace kestrel::net {
@@ -44,7 +45,7 @@ protected:
     BundleLocation bundle;
     RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
     bool updateFailed = false;
-    std::function<void(const BundleArchive::Files&)> proof;
+    std::function<void(const UnpackedBundle&)> proof;
 };
 
 TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
@@ -109,8 +110,8 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
 }
 
 TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInTheCache) {
-    const auto refuseTheSign = [](const BundleArchive::Files& files) {
-        if (files.contains("harbor/Sign.txt")) {
+    const auto refuseTheSign = [](const UnpackedBundle& files) {
+        if (files.Contains("harbor/Sign.txt")) {
             throw ContentException("harbor/Sign.txt: not a sign");
         }
     };
@@ -136,6 +137,60 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInThe
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
+}
+
+TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInTheCache) {
+    const struct {
+        std::string_view Kind;
+        std::string Line;
+        std::function<BundleLocation(standins::StandInServices&)> Offer;
+    } cases[] = {
+        {"unpacks to more than 32 times its size",
+         "Refused the content bundle harbor: The bundle unpacks to more than ",
+         [](auto& server) {
+             return server.Content.OfferBundle("harbor", "Harbor", {{"harbor/Sign.txt", std::string(8 << 20, ' ')}});
+         }},
+        {"larger than listed", "Refused the content bundle harbor: The bundle is larger than the 5 bytes",
+         [](auto& server) {
+             return server.Content.OfferRawBundle("harbor", "Harbor", BundleArchive::Pack({{"harbor/Sign.txt", "new"}}),
+                                                  5);
+         }},
+    };
+    for (const auto& [kind, line, offer] : cases) {
+        SCOPED_TRACE(kind);
+        services.Change([&](auto& server) { bundle = offer(server); });
+        Start();
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_EQ(Sign(), "packaged");
+        EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
+        const auto cache = services.DataFolder() / "cache/bundles";
+        EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache));
+    }
+}
+
+TEST_F(Content, ABundleCachedAsItCameByAnEarlierBuildIsUnpackedInItsPlace) {
+    const auto cached = services.DataFolder() / "cache/bundles" / bundle.Hash;
+    Start();
+    std::filesystem::create_directories(cached.parent_path());
+    WriteFile(cached, BundleArchive::Pack({{"harbor/Sign.txt", "new"}, {"../../Evil.txt", ""}}));
+    Start(false);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_TRUE(ReadFile(cached).starts_with("kestrel-bundle 1\n"));
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(cached.parent_path())), 1);
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
+TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    PerGame<ContentBundles>().DropCached(bundle.Hash);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_FALSE(BundlesManager({}).IsCached("harbor"));
+
+    Start(false);
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
 TEST_F(Content, ProgressFollowsTheBytesReceived) {

@@ -45,9 +45,26 @@ void Merge(Json& base, Json over) {
     }
 }
 
-std::string ReadSource(const std::variant<std::filesystem::path, std::string>& source) {
-    const auto* path = std::get_if<std::filesystem::path>(&source);
-    return path ? ReadFile(*path) : std::get<std::string>(source);
+std::string ReadSlice(const ContentFiles::Slice& slice) {
+    std::istream& in = *slice.File;
+    std::string bytes(slice.Length, '\0');
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(slice.Offset));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        throw ContentException("the file cannot be read");
+    }
+    return bytes;
+}
+
+template <class Source>
+std::string ReadSource(const Source& source) {
+    if (const auto* path = std::get_if<std::filesystem::path>(&source)) {
+        return ReadFile(*path);
+    }
+    if (const auto* slice = std::get_if<ContentFiles::Slice>(&source)) {
+        return ReadSlice(*slice);
+    }
+    return std::get<std::string>(source);
 }
 
 } // namespace
@@ -218,6 +235,12 @@ void ContentFiles::Mount(const std::filesystem::path& folder) {
 
 void ContentFiles::Add(const std::string& name, std::string bytes) {
     _files[name].push_back({std::move(bytes)});
+    _constants.clear();
+}
+
+void ContentFiles::Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset,
+                       std::uint64_t length) {
+    _files[name].push_back({Slice{std::move(source), offset, length}});
     _constants.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -13,10 +14,20 @@ namespace kestrel::engine {
 /// A file's name is its path within its folder, "ui/kit/Button.template.json"; its address ends before the first dot.
 class ContentFiles {
 public:
+    /// Bytes within an open file.
+    struct Slice {
+        std::shared_ptr<std::istream> File;
+        std::uint64_t Offset = 0;
+        std::uint64_t Length = 0;
+    };
+
     /// Its files hide earlier ones of the same name. Such a file may extend the one that it hides.
     void Mount(const std::filesystem::path& folder);
     /// Mounts one file from memory.
     void Add(const std::string& name, std::string bytes);
+    /// Mounts one file whose bytes lie within an open file, read each time they are wanted. The caller keeps to one
+    /// thread for all the files of one `source`.
+    void Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset, std::uint64_t length);
 
     [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
     /// Sorted.
@@ -35,7 +46,7 @@ public:
 private:
     class Expansion;
     struct Version {
-        std::variant<std::filesystem::path, std::string> Source;
+        std::variant<std::filesystem::path, std::string, Slice> Source;
         std::optional<Json> Parsed;
     };
     using Versions = std::vector<Version>;

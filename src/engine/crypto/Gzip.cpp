@@ -39,12 +39,22 @@ std::string Gzip::Compress(std::string_view bytes, int level) {
 }
 
 std::string Gzip::Decompress(std::string_view bytes, std::size_t limit) {
+    std::string content;
+    Decompress(bytes, [&](std::string_view piece) {
+        if (content.size() + piece.size() > limit) {
+            throw Exception("The gzip data is too large");
+        }
+        content += piece;
+    });
+    return content;
+}
+
+void Gzip::Decompress(std::string_view bytes, const std::function<void(std::string_view)>& sink) {
     z_stream stream = StreamOver(bytes);
     if (inflateInit2(&stream, WindowWithGzipFrame) != Z_OK) {
         throw Exception("The decompressor could not be set up");
     }
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> closer(&stream, &inflateEnd);
-    std::string content;
     char buffer[16384];
     for (int status = Z_OK; status != Z_STREAM_END;) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
@@ -53,12 +63,8 @@ std::string Gzip::Decompress(std::string_view bytes, std::size_t limit) {
         if (status != Z_OK && status != Z_STREAM_END) {
             throw Exception("The gzip data is damaged or truncated");
         }
-        if (stream.total_out > limit) {
-            throw Exception("The gzip data is too large");
-        }
-        content.append(buffer, sizeof buffer - stream.avail_out);
+        sink({buffer, sizeof buffer - stream.avail_out});
     }
-    return content;
 }
 
 } // namespace kestrel::engine

@@ -42,6 +42,12 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, std::string fi
     texture->_file = std::move(file);
     texture->_width = BigEndian(bytes.substr(16, 4));
     texture->_height = BigEndian(bytes.substr(20, 4));
+    const auto width = static_cast<unsigned>(texture->_width);
+    const auto height = static_cast<unsigned>(texture->_height);
+    if (width > MaxSide || height > MaxSide) {
+        throw ContentException(fmt::format("{}: the picture is {} by {} pixels, more than {} on a side", texture->_file,
+                                           width, height, MaxSide));
+    }
     return texture;
 }
 

@@ -12,8 +12,11 @@ namespace kestrel::engine {
 /// Needs no graphics device until it is drawn.
 class Texture : public Asset {
 public:
+    /// The most pixels that a picture may have on a side: its pixels take at most 64 MiB.
+    static constexpr int MaxSide = 4096;
+
     /// Keeps the file's bytes and decodes them only when the pixels are needed. Throws ContentException when they are
-    /// no PNG, then or at decoding; the message begins with `file`.
+    /// no PNG, or one larger than `MaxSide`, then or at decoding; the message begins with `file`.
     [[nodiscard]] static std::shared_ptr<Texture> FromPng(std::string_view bytes, std::string file);
     [[nodiscard]] static std::shared_ptr<Texture> FromBitmap(Bitmap bitmap);
     /// For an atlas that is filled with `Write`. Its pixels live on the device alone, and are undefined until written.

@@ -28,7 +28,12 @@ std::shared_ptr<Font> Font::Clone() const {
 
 const std::shared_ptr<const FontFace>& Font::Face() const {
     if (!_face) {
-        _face = std::make_shared<FontFace>(ReadFile(PerGame<Application>().PackageFolder / File), File);
+        // A font may come with downloaded content, which names only files of the package.
+        const std::filesystem::path file(File);
+        if (file.empty() || file.is_absolute() || std::ranges::find(file, "..") != file.end()) {
+            throw ContentException(fmt::format("\"{}\" is no file of the package", File));
+        }
+        _face = std::make_shared<FontFace>(ReadFile(PerGame<Application>().PackageFolder / file), File);
     }
     return _face;
 }

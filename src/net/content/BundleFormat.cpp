@@ -1,29 +1,36 @@
 #include "net/content/BundleFormat.h"
 
+#include "engine/assets/ContentFiles.h"
+#include "engine/base/Format.h"
 #include "engine/base/Namespaces.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Gzip.h"
 #include "engine/json/JsonCodec.h"
 
+#include <fstream>
+
 namespace kestrel::net {
 namespace {
 
 constexpr std::string_view Signature = "kestrel-bundle 1";
-constexpr std::size_t MaxUnpackedBytes = 512 << 20;
+/// A catalogue that lists more than this for one bundle is no catalogue of this game.
+constexpr std::int64_t MaxListedBytes = std::int64_t{512} << 20;
+/// Longer than any name of the package, and short enough that a line without an end is soon found out.
+constexpr std::size_t MaxLine = 4096;
 
-std::string_view Take(std::string_view& rest, std::size_t count) {
-    if (count > rest.size()) {
-        throw FormatException("The bundle is cut short");
+/// The next line of an unpacked bundle, without its end.
+std::string TakeLine(std::istream& in) {
+    std::string line;
+    for (char letter = 0; in.get(letter);) {
+        if (letter == '\n') {
+            return line;
+        }
+        if (line.size() == MaxLine) {
+            break;
+        }
+        line += letter;
     }
-    const std::string_view taken = rest.substr(0, count);
-    rest.remove_prefix(count);
-    return taken;
-}
-
-std::string_view TakeLine(std::string_view& rest) {
-    const std::string_view line = Take(rest, rest.find('\n'));
-    rest.remove_prefix(1);
-    return line;
+    throw FormatException("The bundle is cut short");
 }
 
 } // namespace
@@ -33,12 +40,17 @@ std::string BundleLocation::Name() const {
     return Key.ends_with(suffix) ? Key.substr(0, Key.size() - suffix.size()) : Key;
 }
 
+std::int64_t BundleLocation::UnpackedBound() const {
+    return Size >= MaxUnpackedBytes / UnpackedFactor ? MaxUnpackedBytes
+                                                     : std::max<std::int64_t>(Size, 0) * UnpackedFactor;
+}
+
 ContentCatalog ContentCatalog::Parse(std::string_view bytes) {
     auto catalog = FromJson<ContentCatalog>(Json::Parse(bytes));
     for (const BundleLocation& bundle : catalog.Bundles) {
         // The hash names the cached file.
         if (bundle.Hash.size() != 40 || bundle.Hash.find_first_not_of("0123456789abcdef") != std::string::npos ||
-            bundle.Size <= 0 || std::cmp_greater(bundle.Size, MaxUnpackedBytes)) {
+            bundle.Size <= 0 || bundle.Size > MaxListedBytes) {
             throw FormatException("The catalog's entry for " + bundle.Key + " has no usable hash or size");
         }
     }
@@ -53,20 +65,79 @@ std::string BundleArchive::Pack(const Files& files) {
     return Gzip::Compress(plain);
 }
 
-BundleArchive::Files BundleArchive::Unpack(std::string_view bytes) {
-    const std::string plain = Gzip::Decompress(bytes, MaxUnpackedBytes);
-    std::string_view rest = plain;
-    if (TakeLine(rest) != Signature) {
+UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t bound, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::int64_t written = 0;
+    try {
+        Gzip::Decompress(packed, [&](std::string_view piece) {
+            written += static_cast<std::int64_t>(piece.size());
+            if (written > bound) {
+                throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size", bound,
+                                             BundleLocation::UnpackedFactor));
+            }
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
+    } catch (const FormatException&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw FormatException(error.what());
+    }
+    out.close();
+    if (!out) {
+        throw IOException("The bundle could not be written to " + file.filename().string());
+    }
+    return Open(file, bound);
+}
+
+UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int64_t bound) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(file, failure);
+    if (!in || failure) {
+        throw FormatException("The unpacked bundle cannot be read");
+    }
+    if (std::cmp_greater(size, bound)) {
+        throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size", bound,
+                                     BundleLocation::UnpackedFactor));
+    }
+    if (TakeLine(in) != Signature) {
         throw FormatException("The file is not a content bundle");
     }
-    Files files;
-    while (!rest.empty()) {
-        const std::string name(TakeLine(rest));
-        // A size that is no number becomes one that no bundle can hold.
-        const auto size = static_cast<std::size_t>(Strings::TryParseInt64(TakeLine(rest)).value_or(-1));
-        files[name] = Take(rest, size);
+    std::map<std::string, Entry> entries;
+    while (in.peek() != std::ifstream::traits_type::eof()) {
+        std::string name = TakeLine(in);
+        const std::optional<std::int64_t> length = Strings::TryParseInt64(TakeLine(in));
+        const auto offset = static_cast<std::uint64_t>(in.tellg());
+        if (!length || *length < 0 || std::cmp_greater(*length, size - offset)) {
+            throw FormatException("The bundle is cut short");
+        }
+        in.seekg(*length, std::ios::cur);
+        entries[name] = {name, offset, static_cast<std::uint64_t>(*length)};
     }
-    return files;
+    UnpackedBundle unpacked;
+    unpacked._file = file;
+    for (auto& [name, entry] : entries) {
+        unpacked._entries.push_back(std::move(entry));
+    }
+    return unpacked;
+}
+
+bool UnpackedBundle::IsPacked(std::string_view start) {
+    return start.starts_with("\x1f\x8b");
+}
+
+bool UnpackedBundle::Contains(std::string_view name) const {
+    return std::ranges::binary_search(_entries, name, {}, &Entry::Name);
+}
+
+void UnpackedBundle::MountInto(engine::ContentFiles& files) const {
+    const auto in = std::make_shared<std::ifstream>(_file, std::ios::binary);
+    if (!*in) {
+        throw FormatException("The unpacked bundle cannot be read");
+    }
+    for (const Entry& entry : _entries) {
+        files.Add(entry.Name, in, entry.Offset, entry.Length);
+    }
 }
 
 } // namespace kestrel::net

@@ -2,11 +2,16 @@
 
 // The two documents of downloadable content; docs/content/services.md describes them.
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Fields.h"
+
+namespace kestrel::engine {
+class ContentFiles;
+}
 
 namespace kestrel::net {
 
@@ -20,6 +25,12 @@ struct BundleLocation {
 
     /// The key less its hash suffix, if it has one.
     [[nodiscard]] std::string Name() const;
+    /// The most bytes that the bundle may unpack to: `UnpackedFactor` times its size, and never more than
+    /// `MaxUnpackedBytes`.
+    [[nodiscard]] std::int64_t UnpackedBound() const;
+
+    static constexpr std::int64_t UnpackedFactor = 32;
+    static constexpr std::int64_t MaxUnpackedBytes = std::int64_t{32} << 20;
 
     void Describe(auto& field) {
         field("key", Key);
@@ -53,8 +64,43 @@ struct BundleArchive {
     using Files = std::map<std::string, std::string>;
 
     [[nodiscard]] static std::string Pack(const Files& files);
-    /// Throws for anything that Pack did not make.
-    [[nodiscard]] static Files Unpack(std::string_view bytes);
+};
+
+/// A bundle unpacked into one file on disk, as Pack laid it out before compressing: the signature line, then for each
+/// file its name, its length and its bytes. Its files are read from there as they are wanted, so that no bundle is ever
+/// held whole in memory, and their names never reach the file system.
+class UnpackedBundle {
+public:
+    /// Where one file lies.
+    struct Entry {
+        std::string Name;
+        std::uint64_t Offset = 0;
+        std::uint64_t Length = 0;
+    };
+
+    UnpackedBundle() = default;
+
+    /// Unpacks what Pack made into `file`, a piece at a time, and stops as soon as it would pass `bound` bytes. Throws
+    /// a FormatException for anything that Pack did not make, and leaves `file` to the caller either way.
+    [[nodiscard]] static UnpackedBundle Unpack(std::string_view packed, std::int64_t bound,
+                                               const std::filesystem::path& file);
+    /// Reads where the files lie in what Unpack wrote. Throws a FormatException for a file that it did not write whole,
+    /// or that is larger than `bound`.
+    [[nodiscard]] static UnpackedBundle Open(const std::filesystem::path& file, std::int64_t bound);
+    /// Whether these bytes begin as Pack's do.
+    [[nodiscard]] static bool IsPacked(std::string_view start);
+
+    [[nodiscard]] const std::filesystem::path& File() const { return _file; }
+    /// By name; of two files of one name, the later.
+    [[nodiscard]] const std::vector<Entry>& Entries() const { return _entries; }
+    [[nodiscard]] bool Contains(std::string_view name) const;
+    /// Lays every file over the earlier ones of its name. The file stays open for them, so that their bytes can still
+    /// be read once it has gone from its folder.
+    void MountInto(engine::ContentFiles& files) const;
+
+private:
+    std::filesystem::path _file;
+    std::vector<Entry> _entries;
 };
 
 } // namespace kestrel::net

@@ -5,12 +5,15 @@
 #include "core/storage/AssetReader.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
+#include "engine/base/Files.h"
 #include "engine/base/Runtime.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
 #include "engine/http/HttpClient.h"
 #include "net/content/CDN.h"
 #include "net/http/IHttpRequester.h"
+
+#include <fstream>
 
 namespace kestrel::net {
 namespace {
@@ -36,13 +39,48 @@ std::string SuccessfulBody(HttpResponse response, const std::string& what) {
     return std::move(response.Body);
 }
 
-BundleArchive::Files VerifyAndUnpack(const BundleLocation& bundle, std::string_view bytes) {
+/// Whether a request failed because its answer was larger than its limit.
+bool PassedItsLimit(const HttpTransportException& error, const HttpLimits& limits) {
+    return error.Failure() == HttpFailure::Other &&
+           error.what() == Format("The answer is larger than the limit of {0} bytes", limits.Bytes);
+}
+
+void VerifyHash(const BundleLocation& bundle, std::string_view bytes) {
     if (const std::string hash = Digest::Sha1Hex(bytes); hash != bundle.Hash) {
         throw FormatException(
             Format("Bundle {0} had invalid hash, expected: {1} got: {2}", bundle.Name(), bundle.Hash, hash));
     }
-    return BundleArchive::Unpack(bytes);
 }
+
+/// Unpacks a bundle into the cache's folder under a name of its own, which no key of the cache has, until it is
+/// proven. Leaves nothing behind when it fails.
+UnpackedBundle Stage(const BundleLocation& bundle, std::string_view packed, const std::filesystem::path& folder) {
+    static std::atomic<int> staged = 0;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / Format("{0}.{1}.unproven", bundle.Hash, ++staged);
+    try {
+        return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), file);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        throw;
+    }
+}
+
+/// A proven bundle takes its place in the cache.
+UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const BundleLocation& bundle) {
+    try {
+        cache.Move(staged.File().filename().string(), bundle.Hash);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(staged.File(), ignored);
+        throw;
+    }
+    return UnpackedBundle::Open(staged.File().parent_path() / bundle.Hash, bundle.UnpackedBound());
+}
+
+/// The cached bundle was damaged on this device: a server that lists it gives it again.
+KESTREL_EXCEPTION(DamagedCacheException, Exception);
 
 } // namespace
 
@@ -56,7 +94,8 @@ float DownloadHandle::Progress() const {
 
 ContentBundles::ContentBundles()
     : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string()),
-      _bundleCache((PerGame<Application>().CacheFolder / "bundles").string()) {}
+      _bundleFolder(PerGame<Application>().CacheFolder / "bundles"),
+      _bundleCache(_bundleFolder.string()) {}
 
 void ContentBundles::Initialize() {
     const AssetReader package("");
@@ -102,32 +141,52 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
     if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
         return _mounted.contains(bundle.Hash);
     }
-    BundleArchive::Files files;
+    UnpackedBundle unpacked;
     try {
-        files = VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash)));
-    } catch (const std::exception& error) {
-        // Damaged on this device: a server that lists it gives it again.
-        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
-        return false;
-    }
-    try {
+        unpacked = OpenCached(bundle);
         // Proven again, for it may have been cached by a build that proved less, or proved against another package.
         if (Proof) {
-            Proof(files);
+            Proof(unpacked);
         }
+        Mount(bundle.Hash, unpacked);
+    } catch (const DamagedCacheException& error) {
+        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+        return false;
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
         return false;
     }
-    Mount(bundle.Hash, std::move(files));
     return true;
 }
 
-void ContentBundles::Mount(const std::string& hash, BundleArchive::Files files) {
-    if (_mounted.insert(hash).second) {
-        for (auto& [name, bytes] : files) {
-            PerGame<Assets>().Files.Add(name, std::move(bytes));
+UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
+    const std::filesystem::path file = _bundleFolder / bundle.Hash;
+    std::string start(2, '\0');
+    if (std::ifstream in(file, std::ios::binary); !in.read(start.data(), 2)) {
+        start.clear();
+    }
+    if (!UnpackedBundle::IsPacked(start)) {
+        try {
+            return UnpackedBundle::Open(file, bundle.UnpackedBound());
+        } catch (const std::exception& error) {
+            throw DamagedCacheException(error.what());
         }
+    }
+    // Cached as it came, by an earlier build: unpacked once, into its place.
+    std::string packed;
+    try {
+        packed = ReadFile(file);
+        VerifyHash(bundle, packed);
+    } catch (const std::exception& error) {
+        throw DamagedCacheException(error.what());
+    }
+    return Commit(_bundleCache, Stage(bundle, packed, _bundleFolder), bundle);
+}
+
+void ContentBundles::Mount(const std::string& hash, const UnpackedBundle& unpacked) {
+    if (!_mounted.contains(hash)) {
+        unpacked.MountInto(PerGame<Assets>().Files);
+        _mounted.insert(hash);
     }
 }
 
@@ -196,6 +255,13 @@ void ContentBundles::ClearCache() {
     _mounted.clear();
 }
 
+void ContentBundles::DropCached(const std::string& hash) {
+    if (_bundleCache.Exists(hash)) {
+        _bundleCache.Delete(hash);
+    }
+    _mounted.erase(hash);
+}
+
 std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
     std::int64_t size = 0;
     for (const BundleLocation& bundle : bundles) {
@@ -220,23 +286,47 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
 
 Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
     // Only an answer that never came fails the download: any other fault is the bundle's.
+    const HttpLimits limits = BundleLimits(bundle);
     HttpResponse response;
+    bool tooLarge = false;
     try {
-        response = co_await Fetch({bundle.Address}, BundleLimits(bundle), received, {});
+        response = co_await Fetch({bundle.Address}, limits, received, {});
     } catch (const RefusedAddressException& refused) {
         Refuse(bundle, refused);
         co_return;
-    }
-    auto proveAndCache = [cache = _bundleCache, bundle, proof = Proof, response = std::move(response)]() mutable {
-        std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
-        BundleArchive::Files files = VerifyAndUnpack(bundle, bytes);
-        if (proof) {
-            proof(files);
+    } catch (const HttpTransportException& error) {
+        if (!PassedItsLimit(error, limits)) {
+            throw;
         }
-        cache.WriteTransactional(bundle.Hash, Convert::ToStream(std::move(bytes)));
-        return files;
+        tooLarge = true;
+    }
+    if (tooLarge) {
+        Refuse(bundle, FormatException(
+                           limits.Bytes == bundle.Size
+                               ? Format("The bundle is larger than the {0} bytes that the catalog lists", bundle.Size)
+                               : Format("The bundle is larger than {0} bytes", limits.Bytes)));
+        co_return;
+    }
+    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof,
+                          response = std::move(response)]() mutable {
+        UnpackedBundle staged;
+        {
+            const std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
+            VerifyHash(bundle, bytes);
+            staged = Stage(bundle, bytes, folder);
+        }
+        try {
+            if (proof) {
+                proof(staged);
+            }
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(staged.File(), ignored);
+            throw;
+        }
+        return Commit(cache, staged, bundle);
     };
-    const Task<BundleArchive::Files> proven = RunOnWorker(std::move(proveAndCache));
+    const Task<UnpackedBundle> proven = RunOnWorker(std::move(proveAndCache));
     co_await proven.Done();
     try {
         Mount(bundle.Hash, proven.Result());

@@ -33,8 +33,9 @@ private:
 };
 
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
-/// catalogue's hash, proven, cached as one file, and laid over the package's content from memory, so the names in it
-/// never reach the file system. An asset that has already been loaded changes only at the next start.
+/// catalogue's hash, unpacked within the bound that its size in the catalogue sets, proven, and only then cached, as
+/// one unpacked file whose files are laid over the package's content and read as they are wanted; the names in it never
+/// reach the file system. An asset that has already been loaded changes only at the next start.
 ///
 /// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
 /// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
@@ -48,7 +49,7 @@ public:
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
     /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
     /// the main thread before a cached one is mounted.
-    std::function<void(const BundleArchive::Files&)> Proof;
+    std::function<void(const UnpackedBundle&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
     /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
@@ -70,11 +71,16 @@ public:
     /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
     /// the game ends; the next start goes without it.
     void ClearCache();
+    /// Deletes one downloaded bundle, by its hash, which then counts as not downloaded; the next start goes without it.
+    /// What was laid over the content stays until the game ends.
+    void DropCached(const std::string& hash);
 
 private:
     void AdoptStoredCatalog();
     bool MountIfCached(const BundleLocation& bundle);
-    void Mount(const std::string& hash, BundleArchive::Files files);
+    /// Throws DamagedCacheException for a file that this device has damaged.
+    UnpackedBundle OpenCached(const BundleLocation& bundle);
+    void Mount(const std::string& hash, const UnpackedBundle& unpacked);
     void Refuse(const BundleLocation& bundle, const std::exception& fault);
     Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
@@ -83,6 +89,7 @@ private:
                              std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token);
 
     FileStorage _catalogStore;
+    std::filesystem::path _bundleFolder;
     FileStorage _bundleCache;
     bool _initialized = false;
     ContentCatalog _catalog;

@@ -96,12 +96,16 @@ net::BundleLocation ContentService::OfferBundle(const std::string& name, const s
 }
 
 net::BundleLocation ContentService::OfferRawBundle(const std::string& name, const std::string& label,
-                                                   const std::string& bytes) {
+                                                   const std::string& bytes, std::int64_t listedSize) {
     const std::string hash = Digest::Sha1Hex(bytes);
     const std::string key = name + "_" + hash + ".bundle";
     auto catalog = net::ContentCatalog::Parse(_catalog);
     std::erase_if(catalog.Bundles, [&](const net::BundleLocation& listed) { return listed.Name() == name; });
-    catalog.Bundles.push_back({key, Uri(catalog.Address).Resolve(key).ToString(), hash, std::ssize(bytes), {label}});
+    catalog.Bundles.push_back({key,
+                               Uri(catalog.Address).Resolve(key).ToString(),
+                               hash,
+                               listedSize > 0 ? listedSize : std::ssize(bytes),
+                               {label}});
     _catalog = ToJson(catalog).Text();
     _bundles[key] = bytes;
     return catalog.Bundles.back();

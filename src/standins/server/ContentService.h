@@ -26,8 +26,9 @@ public:
     /// Lists a bundle of these files in the catalogue.
     net::BundleLocation OfferBundle(const std::string& name, const std::string& label,
                                     const net::BundleArchive::Files& files);
-    /// Lists these bytes as a bundle, whatever they hold.
-    net::BundleLocation OfferRawBundle(const std::string& name, const std::string& label, const std::string& bytes);
+    /// Lists these bytes as a bundle, whatever they hold, with their size or with `listedSize` when it is above 0.
+    net::BundleLocation OfferRawBundle(const std::string& name, const std::string& label, const std::string& bytes,
+                                       std::int64_t listedSize = 0);
 
 private:
     [[nodiscard]] ServiceResponse ClientManifest(const ServiceRequest& request) const;

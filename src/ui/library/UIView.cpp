@@ -79,14 +79,8 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
         if (!instance.Operation.Succeeded()) {
             std::rethrow_exception(instance.Operation.Error());
         }
-        const Template& loaded = *instance.Operation.Result<Template>();
-        const auto screenTemplate = loaded.Root->GetComponent<UIScreen>();
-        if (!screenTemplate || !isWanted(*screenTemplate)) {
-            throw ContentException("The loaded template has no screen of the requested type: " + reference.Address);
-        }
-        // Shown, the screen would fail at the reference on every update.
-        loaded.RequireBound();
-        instance.Screen = BuildDisabledScreen(*screenTemplate);
+        instance.Screen =
+            BuildDisabledScreen(ScreenOf(*instance.Operation.Result<Template>(), reference.Address, isWanted));
     } catch (...) {
         instance.Operation.Release();
         throw;
@@ -109,6 +103,17 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
     }
     _instances.push_back(instance);
     co_return instance.Screen;
+}
+
+UIScreen& UIView::ScreenOf(const Template& loaded, const std::string& address,
+                           const std::function<bool(UIScreen&)>& isWanted) {
+    const auto screenTemplate = loaded.Root->GetComponent<UIScreen>();
+    if (!screenTemplate || !isWanted(*screenTemplate)) {
+        throw ContentException("The loaded template has no screen of the requested type: " + address);
+    }
+    // Shown, the screen would fail at the reference on every update.
+    loaded.RequireBound();
+    return *screenTemplate;
 }
 
 bool UIView::HasFailedBefore(const UIScreenReference& reference) {

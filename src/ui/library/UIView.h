@@ -47,6 +47,11 @@ public:
         }
         co_return load.Result();
     }
+    /// The screen on the root of a loaded template, when `isWanted` takes it: what a load of the template gives. Throws
+    /// a ContentException naming `address` for a template whose root holds no such screen, and one for a template that
+    /// leaves a reference empty which a component binds.
+    static UIScreen& ScreenOf(const Template& loaded, const std::string& address,
+                              const std::function<bool(UIScreen&)>& isWanted);
     /// The one line of a screen that could not be loaded into this view. A template does not change while the game
     /// runs, so a later `TryLoad` of it fails at once and says nothing more.
     void ReportFailedLoad(const UIScreenReference& reference, const std::exception_ptr& error) const;

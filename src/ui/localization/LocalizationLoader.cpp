@@ -28,8 +28,16 @@ std::vector<Culture> BundleAssetsLocalizationLoader::LoadCultures() {
 }
 
 Task<StringTable> BundleAssetsLocalizationLoader::LoadTranslationAsync(Culture culture, CancellationToken) {
+    return ReadTranslation(std::move(culture), true);
+}
+
+StringTable BundleAssetsLocalizationLoader::LoadTranslation(Culture culture) const {
+    return ReadTranslation(std::move(culture), false).Result();
+}
+
+Task<StringTable> BundleAssetsLocalizationLoader::ReadTranslation(Culture culture, bool wait) const {
     const std::string address = std::string(LanguageManifest::TablePrefix) + Strings::ToLower(culture.Name());
-    co_return Deserialize<StringTable>(co_await ReadText(address, true));
+    co_return Deserialize<StringTable>(co_await ReadText(address, wait));
 }
 
 Task<std::vector<Culture>> BundleAssetsLocalizationLoader::ReadCultures(bool wait) {

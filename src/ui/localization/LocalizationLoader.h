@@ -43,10 +43,13 @@ public:
     Task<std::vector<Culture>> LoadCulturesAsync(CancellationToken token) override;
     std::vector<Culture> LoadCultures() override;
     Task<StringTable> LoadTranslationAsync(Culture culture, CancellationToken token) override;
+    /// The same, finished on return.
+    StringTable LoadTranslation(Culture culture) const;
 
 private:
     /// Without `wait`, the task is finished when the call returns.
     Task<std::vector<Culture>> ReadCultures(bool wait);
+    Task<StringTable> ReadTranslation(Culture culture, bool wait) const;
     Task<std::string> ReadText(std::string address, bool wait) const;
     template <class T>
     T Deserialize(const std::string& text) const;

@@ -22,16 +22,54 @@ namespace {
 
 using namespace testing;
 
-/// A district's bundle, as the server serves it, with one file damaged or no bundle at all.
+/// A district's bundle, as the server serves it, with one file damaged, or bytes that it refuses whole.
 struct DamagedBundle {
     std::string_view Kind;
-    std::string File; ///< Empty when the bytes are no bundle.
+    std::string File; ///< Empty when the bundle is at fault as a whole.
     std::string Bytes;
+    std::string Fault;           ///< How the line goes on when the bundle is at fault as a whole.
+    std::int64_t ListedSize = 0; ///< In the catalogue, when not the bundle's own.
 };
+
+/// The start of a PNG file that says how large its picture is.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>(side >> shift & 0xff);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+std::string PackagedFile(const std::string& name) {
+    return ReadFile(BinFolder() / "package/content" / name);
+}
 
 std::vector<DamagedBundle> DamagedBundles() {
     const std::string bundle = net::BundleArchive::Pack({{"track/Greeting.txt", "downloaded"}});
+    // Valid JSON that unpacks to far more than the bundle's size allows.
+    std::string numbers = "[";
+    for (int count = 0; count < 8 << 20; ++count) {
+        numbers += "0,";
+    }
+    numbers += "0]";
+    const std::string bomb =
+        net::BundleArchive::Pack({{"track/Greeting.txt", "downloaded"}, {"track/Bomb.json", numbers}});
     return {
+        {"strings with a zero byte", "localization_strings_en.txt",
+         std::string(R"({"ui.common.please_wait":"One)") + '\0' + R"( moment"})"},
+        {"the spinner as the home screen", "ui/screens/Main.template.json",
+         PackagedFile("ui/screens/Spinner.template.json")},
+        {"the pause as the run's end", "ui/screens/RunOver.template.json",
+         PackagedFile("ui/screens/Pause.template.json")},
+        {"a district as a configuration", "config/FxConfig.json", PackagedFile("track/districts/Brooklyn.json")},
+        {"font", "ui/fonts/Body.json", R"({"type":"Font","file":"sound/City.json","weight":0,"fallbacks":[]})"},
+        {"picture over the bound", "ui/sprites/Logo.png", PngHeader(5000, 5000)},
+        {"sound of no bank", "audio/Button.json",
+         R"({"type":"AudioDataAsset","audioData":{"Reference":"Nowhere","PitchParameter":0,"Parameters":[],"StopEvent":0}})"},
+        {"unpacks too far", "", bomb, "The bundle unpacks to more than "},
+        {"larger than listed", "", bundle, "The bundle is larger than the 5 bytes that the catalog lists", 5},
         {"sprite", "ui/sprites/Logo.json",
          R"({"type":"Sprite","file":"ui/sprites/Logo.png","size":[256,256],"border":"wide"})"},
         {"picture", "ui/sprites/Logo.json",
@@ -46,9 +84,9 @@ std::vector<DamagedBundle> DamagedBundles() {
          R"({"type":"AnimationClip","length":0.7,"tracks":{"Root:move":"0: up | 0.7: down"}})"},
         {"sound", "audio/Button.json", R"({"type":"AudioDataAsset","audioData":{"Reference":7}})"},
         {"document", "characters/RiderController.json", R"({"type":)"},
-        {"not compressed", "", "kestrel-bundle 1\ntrack/Greeting.txt\n10\ndownloaded"},
-        {"wrong signature", "", Gzip::Compress("another-bundle 1\ntrack/Greeting.txt\n10\ndownloaded")},
-        {"cut short", "", bundle.substr(0, bundle.size() - 9)},
+        {"not compressed", "", "kestrel-bundle 1\ntrack/Greeting.txt\n10\ndownloaded", ""},
+        {"wrong signature", "", Gzip::Compress("another-bundle 1\ntrack/Greeting.txt\n10\ndownloaded"), ""},
+        {"cut short", "", bundle.substr(0, bundle.size() - 9), ""},
     };
 }
 
@@ -56,7 +94,7 @@ void Serve(startup::Game& game, const DamagedBundle& damaged) {
     auto& content = game.BuiltinServices()->Content;
     const std::string label = PerGame<Assets>().Load<run::DistrictConfig>("track/districts/Brooklyn")->BundleLabel;
     if (damaged.File.empty()) {
-        content.OfferRawBundle("city", label, damaged.Bytes);
+        content.OfferRawBundle("city", label, damaged.Bytes, damaged.ListedSize);
     } else {
         content.OfferBundle("city", label, {{"track/Greeting.txt", "downloaded"}, {damaged.File, damaged.Bytes}});
     }
@@ -83,9 +121,8 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
         SCOPED_TRACE(damaged.Kind);
         const SaveFolder saves;
         saves.WriteVeteran();
-        const Matcher<std::string> refusal =
-            damaged.File.empty() ? StartsWith("Refused the content bundle city: ")
-                                 : StartsWith("Refused the content bundle city: " + damaged.File + ": ");
+        const Matcher<std::string> refusal = StartsWith("Refused the content bundle city: " +
+                                                        (damaged.File.empty() ? damaged.Fault : damaged.File + ": "));
         for (int start = 0; start < 2; ++start) {
             EXPECT_THAT(PlayOneStart(Play::Online(saves), &damaged), ElementsAre(refusal)) << "start " << start;
         }
