@@ -92,6 +92,8 @@ std::string_view HttpFailureName(HttpFailure failure) {
         return "ProxyNameResolutionFailure";
     case HttpFailure::Timeout:
         return "Timeout";
+    case HttpFailure::TooLarge:
+        return "TooLarge";
     case HttpFailure::Other:
         break;
     }

@@ -83,7 +83,8 @@ struct HttpResponse {
 /// "Not Found" for 404; empty for a status without a name.
 [[nodiscard]] std::string_view StandardReasonPhrase(int status);
 
-enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolutionFailure, Timeout, Other };
+/// TooLarge: the answer passed the request's byte limit.
+enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolutionFailure, Timeout, TooLarge, Other };
 
 [[nodiscard]] std::string_view HttpFailureName(HttpFailure failure);
 

@@ -142,7 +142,7 @@ private:
             return Fail(_refusal->first, _refusal->second);
         }
         if (code == CURLE_FILESIZE_EXCEEDED) {
-            return Fail(HttpFailure::Other, TooLargeText());
+            return Fail(HttpFailure::TooLarge, TooLargeText());
         }
         if (code == CURLE_OPERATION_TIMEDOUT) {
             return Fail(HttpFailure::Timeout, DeadlineText());
@@ -275,7 +275,7 @@ private:
     void OnBody(std::string_view bytes) {
         // Refused before it is held: an answer without a length, or longer than it announced, stops here.
         if (_bodyBytes + std::ssize(bytes) > _request.Limits.Bytes) {
-            Refuse(HttpFailure::Other, TooLargeText());
+            Refuse(HttpFailure::TooLarge, TooLargeText());
         }
         _bodyBegun = true;
         _body += bytes;

@@ -40,9 +40,8 @@ std::string SuccessfulBody(HttpResponse response, const std::string& what) {
 }
 
 /// Whether a request failed because its answer was larger than its limit.
-bool PassedItsLimit(const HttpTransportException& error, const HttpLimits& limits) {
-    return error.Failure() == HttpFailure::Other &&
-           error.what() == Format("The answer is larger than the limit of {0} bytes", limits.Bytes);
+bool PassedItsLimit(const HttpTransportException& error) {
+    return error.Failure() == HttpFailure::TooLarge;
 }
 
 void VerifyHash(const BundleLocation& bundle, std::string_view bytes) {
@@ -295,7 +294,7 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
         Refuse(bundle, refused);
         co_return;
     } catch (const HttpTransportException& error) {
-        if (!PassedItsLimit(error, limits)) {
+        if (!PassedItsLimit(error)) {
             throw;
         }
         tooLarge = true;

@@ -60,6 +60,7 @@ void HttpRequester::ThrowClassified(const std::string& what) const {
         switch (error.Failure()) {
         case HttpFailure::Timeout:
             throw TimeoutException(failed, std::current_exception());
+        case HttpFailure::TooLarge:
         case HttpFailure::Other:
             throw NetworkException(failed, std::current_exception());
         default:
