@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrel::engine {
 namespace {
@@ -29,6 +31,18 @@ struct Case {
 
 void Write(const fs::path& path, const std::string& bytes) {
     WriteFile(path, bytes);
+}
+
+/// Waits a few seconds for work that a FIFO could block. Work that blocked is let go, through the FIFO's other end, so
+/// that the test fails rather than hangs.
+template <class T>
+bool EndsInTime(std::future<T>& work, const fs::path& fifo) {
+    if (work.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return true;
+    }
+    ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+    work.wait();
+    return false;
 }
 
 } // namespace
@@ -63,9 +77,8 @@ TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideU
         const TempFolder folder;
         lay(folder.Path() / "profile");
         const fs::path path = folder.Path() / readAt;
-        // A FIFO that blocked would hold the test here, so the read runs aside and is given a few seconds.
         auto reading = std::async(std::launch::async, [&] { return ReadStoredFile(path, Bound); });
-        ASSERT_EQ(reading.wait_for(std::chrono::seconds(5)), std::future_status::ready) << name;
+        ASSERT_TRUE(EndsInTime(reading, path)) << name << " blocked the read";
         StoredFile stored = reading.get();
         EXPECT_EQ(stored.State(), outcome) << name;
         EXPECT_THAT(stored.Why(), testing::HasSubstr(why)) << name;
@@ -111,7 +124,7 @@ TEST(StoredFiles, AWriteNeverBlocksOnOrGoesThroughSomethingOtherThanAFile) {
     fs::create_symlink("/dev/null", folder.Path() / "device");
     for (const fs::path& path : {fifo, folder.Path() / "device"}) {
         auto writing = std::async(std::launch::async, [&] { WriteFile(path, "{}"); });
-        ASSERT_EQ(writing.wait_for(std::chrono::seconds(5)), std::future_status::ready) << path;
+        ASSERT_TRUE(EndsInTime(writing, path)) << path << " blocked the write";
         EXPECT_THROW(writing.get(), IOException) << path;
     }
 }
