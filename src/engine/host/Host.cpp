@@ -37,10 +37,6 @@ std::filesystem::path FindPackage(const std::filesystem::path& asked) {
     return folder;
 }
 
-} // namespace
-
-namespace {
-
 /// The lock file, opened and examined; -1 with errno set where it cannot be. Something other than a regular file that
 /// has its name (a folder, a FIFO, a link, a device) is set aside once and the file made anew: left there, it would
 /// refuse every start for good.
