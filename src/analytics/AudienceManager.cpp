@@ -43,7 +43,7 @@ public:
     std::map<std::string, std::string> Parameters;
 
 private:
-    FileStorage _storage{(PerGame<Application>().DataFolder / "audience").string()};
+    FileStorage _storage{(PerGame<Application>().DataFolder / "audience").string(), Log::Null, StoredFileBound::Record};
 };
 
 } // namespace

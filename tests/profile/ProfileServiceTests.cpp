@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <sys/stat.h>
 
 namespace kestrel::profile {
 namespace {
@@ -132,6 +133,33 @@ TEST_F(ProfileServiceTest, AnUnreadableProfileIsOneLineThatSaysWhy) {
     EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::AllOf(
                                    testing::HasSubstr("Stored profile could not be read (parse error at line 1"),
                                    testing::HasSubstr("it is kept as profile.corrupt"))));
+}
+
+TEST_F(ProfileServiceTest, AProfileThatIsNoFileOrTooLargeIsKeptAsideUnreadInOneLine) {
+    const std::filesystem::path profile = Folder / "profile";
+    const struct {
+        std::function<void()> lay;
+        std::string why;
+    } cases[] = {
+        {[&] { std::filesystem::create_directory(profile); }, "a folder has its name; it is kept as profile.corrupt"},
+        {[&] { ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0); }, "a FIFO has its name; it is kept as profile.corrupt"},
+        {[&] { std::filesystem::create_symlink("/dev/zero", profile); },
+         "a device has its name; it is kept as profile.corrupt"},
+        {[&] { WriteFile(profile, std::string(StoredFileBound::Profile + 1, ' ')); },
+         "it holds more than the 8388608 bytes that such a file may hold); it is kept as profile.corrupt,"},
+    };
+    for (const auto& [lay, why] : cases) {
+        Logged->Lines.clear();
+        lay();
+        const auto service = Service();
+        EXPECT_EQ(Finish(service->LoadOrInitialize({})), ProfileInitialization::Created) << why;
+        EXPECT_THAT(Logged->Lines, testing::ElementsAre(testing::HasSubstr(why)));
+        EXPECT_TRUE(exists(std::filesystem::symlink_status(Folder / "profile.corrupt"))) << why;
+        service->Write();
+        EXPECT_EQ(StoredRuns(), 0) << why;
+        std::filesystem::remove_all(Folder / "profile.corrupt");
+        std::filesystem::remove(profile);
+    }
 }
 
 TEST_F(ProfileServiceTest, ADamagedFieldOfAProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {

@@ -24,6 +24,8 @@ Task<AuthStoredIdentity> AuthPersistentStorage::FetchIdentity(CancellationToken 
         co_return identity;
     } catch (const FileNotFoundException&) {
         // A first launch.
+    } catch (const UnreadableFileException& error) {
+        _logger.WarningFormat("The stored identity could not be read, so there is none: {0}", error);
     } catch (const ParseException& error) {
         _logger.ErrorFormat("Failed parsing stored identity, error was: ({0})", error);
     } catch (const JsonNullRecordException& error) {
@@ -73,7 +75,8 @@ std::shared_ptr<IAuthStorage> PersistentStorageBuilder::Build(const Log& logger)
         fs::create_directories(level, ignored);
         fs::permissions(level, fs::perms::owner_all, ignored);
     }
-    return std::make_shared<AuthPersistentStorage>(logger, std::make_shared<FileStorage>(folder.string(), logger));
+    return std::make_shared<AuthPersistentStorage>(
+        logger, std::make_shared<FileStorage>(folder.string(), logger, StoredFileBound::Login));
 }
 
 } // namespace kestrel::account

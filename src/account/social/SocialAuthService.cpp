@@ -59,8 +59,13 @@ std::string AuthBridgeUser::StorageKey() const {
 }
 
 Task<std::optional<SocialUserData>> AuthBridgeUser::TryLoadCachedDataAsync(CancellationToken ct) {
-    const std::string name =
-        _storage->Exists(StorageKey()) ? Convert::ToString(co_await _storage->ReadStream(StorageKey(), ct)) : "";
+    std::string name;
+    try {
+        name = Convert::ToString(co_await _storage->ReadStream(StorageKey(), ct));
+    } catch (const FileNotFoundException&) {
+    } catch (const UnreadableFileException& error) {
+        Logs::SocialAuth().WarningFormat("The stored player name could not be read, so there is none: {0}", error);
+    }
     if (name.empty()) {
         co_return std::nullopt;
     }
@@ -115,7 +120,7 @@ std::shared_ptr<ISocialAuthService> SocialAuthFactory::CreateProvider(bool userC
         const auto platform = std::make_shared<GooglePlayGamesAuthentication>(log, PerGame<GameServices>().Sdk);
         users.push_back(std::make_shared<AuthBridgeUser>(
             std::make_shared<SocialAuthGooglePlayBridge>(platform, std::move(authService)),
-            std::make_shared<EncryptedFileStorage>(folder.string(), log)));
+            std::make_shared<EncryptedFileStorage>(folder.string(), log, StoredFileBound::Login)));
     }
     return std::make_shared<SocialAuthService>(std::move(users));
 }

@@ -22,7 +22,8 @@ constexpr auto ATTEventType = "att";
 ConsentManager::ConsentManager()
     : ConsentManager(std::make_shared<LocalStorageResolver>(
           std::string(LocalStorageResolver::StorageKey),
-          std::make_shared<FileStorage>(PerGame<Application>().DataFolder.string()))) {}
+          std::make_shared<FileStorage>(PerGame<Application>().DataFolder.string(), Log::Null,
+                                        StoredFileBound::Settings))) {}
 
 ConsentManager& ConsentManager::Shared() {
     return PerGame<ConsentManager>();
@@ -64,11 +65,7 @@ Task<std::optional<ConsentData>> ConsentManager::GetData(CancellationToken token
         } catch (const std::exception& error) {
             const IResolver& failed = *resolver;
             // No record at all is how every first start begins; one that cannot be read means asking again.
-            if (dynamic_cast<const NotAFileException*>(&error) && _unreadable.IsNew(error)) {
-                // As good as none, but a player who answers at every start should find the cause in the log.
-                _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",
-                                      TypeName(typeid(failed)), error);
-            } else if (dynamic_cast<const FileNotFoundException*>(&error)) {
+            if (dynamic_cast<const FileNotFoundException*>(&error)) {
                 _logger.InfoFormat("Resolver {0} failed with error: {1}", TypeName(typeid(failed)), error);
             } else if (_unreadable.IsNew(error)) {
                 _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",

@@ -24,15 +24,17 @@ bool Skip(const std::exception& failure, std::string_view id) {
 } // namespace
 
 bool SettingsReaderFiles::HasContainer(std::string_view id) const {
+    // Whatever has the name: what is no file is told of, and set aside, by the reading.
     std::error_code ignored;
-    return std::filesystem::is_regular_file(_path / GetFileName(id), ignored);
+    return std::filesystem::exists(std::filesystem::symlink_status(_path / GetFileName(id), ignored));
 }
 
 bool SettingsReaderFiles::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
     try {
         const std::string name = GetFileName(id);
-        for (const std::string& line :
-             deserialize(Json::Parse(Strings::DecodeText(ReadFile(_path / name))), "The device's settings " + name)) {
+        for (const std::string& line : deserialize(
+                 Json::Parse(Strings::DecodeText(ReadStoredFile(_path / name, StoredFileBound::Settings).TakeBytes())),
+                 "The device's settings " + name)) {
             EngineLog::Warning("SettingsReader", line);
         }
         return true;

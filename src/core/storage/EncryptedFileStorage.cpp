@@ -7,8 +7,9 @@
 
 namespace kestrel::core {
 
-EncryptedFileStorage::EncryptedFileStorage(std::string directory, Log logger)
-    : _storage(std::move(directory), std::move(logger)) {}
+EncryptedFileStorage::EncryptedFileStorage(std::string directory, Log logger, std::size_t readBound)
+    : _storage(std::move(directory), std::move(logger),
+               readBound + static_cast<std::size_t>(EncryptedCTRStream::HeadSize)) {}
 
 bool EncryptedFileStorage::Exists(const std::string& key) const {
     return _storage.Exists(key);

@@ -7,7 +7,9 @@ namespace kestrel::core {
 /// A FileStorage whose files are in the format of EncryptedCTRStream, under a new counter and key at every write.
 class EncryptedFileStorage : public IStorage {
 public:
-    explicit EncryptedFileStorage(std::string directory, Log logger = Log::Null);
+    /// `readBound` is that of the content, without the file's own header.
+    explicit EncryptedFileStorage(std::string directory, Log logger = Log::Null,
+                                  std::size_t readBound = StoredFileBound::Cache);
 
     [[nodiscard]] bool Exists(const std::string& key) const override;
     /// Fails only through the task.

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/storage/Paths.h"
+#include "engine/base/Files.h"
 #include "engine/crypto/ByteText.h"
 #include "engine/crypto/Cipher.h"
 
@@ -36,9 +36,15 @@ public:
         if (error) {
             Fail("create the folder of", _path, error);
         }
-        _descriptor = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        // Without blocking: a FIFO with no reader would hold the game here for good.
+        _descriptor =
+            ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (_descriptor < 0) {
             FailWithErrno("open", _path);
+        }
+        if (struct stat status{}; ::fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(std::exchange(_descriptor, -1));
+            throw IOException(fmt::format("Could not open {}: something other than a file has its name", _path));
         }
     }
     OutputFile(const OutputFile&) = delete;
@@ -125,8 +131,8 @@ std::string RandomFileName() {
 
 } // namespace
 
-FileStorage::FileStorage(std::string directory, Log logger)
-    : _directory(std::move(directory)), _logger(std::move(logger)) {}
+FileStorage::FileStorage(std::string directory, Log logger, std::size_t readBound)
+    : _directory(std::move(directory)), _logger(std::move(logger)), _readBound(readBound) {}
 
 bool FileStorage::Exists(const std::string& key) const {
     return IsFile(FilepathFromKey(key));
@@ -138,24 +144,8 @@ Task<ByteStream> FileStorage::ReadStream(std::string key, CancellationToken ct) 
 }
 
 ByteStream FileStorage::ReadStream(const std::string& key) {
-    const std::string path = FilepathFromKey(key);
-    std::error_code error;
-    const fs::file_type type = fs::status(path, error).type();
-    // A file that cannot be examined is not a missing one: callers start afresh over a missing file.
-    if (type == fs::file_type::none) {
-        Fail("open", path, error);
-    }
-    if (type == fs::file_type::directory) {
-        throw NotAFileException("A folder stands where the file should be: " + path);
-    }
-    if (type != fs::file_type::regular) {
-        throw FileNotFoundException("File not found: " + path);
-    }
-    auto stream = std::make_shared<std::ifstream>(path, std::ios::binary);
-    if (!*stream) {
-        FailWithErrno("open", path);
-    }
-    return stream;
+    // A file that cannot be read is not a missing one: callers start afresh over a missing file.
+    return Convert::ToStream(ReadStoredFile(FilepathFromKey(key), _readBound).TakeBytes());
 }
 
 // The stored files are small, so the asynchronous writes finish inside the call. That also keeps them in order with

@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/storage/IStorage.h"
+#include "engine/base/Files.h"
 
 namespace kestrel::core {
 
@@ -9,11 +10,14 @@ namespace kestrel::core {
 /// tasks do not depend on its lifetime.
 class FileStorage : public IStorage {
 public:
-    explicit FileStorage(std::string directory, Log logger = Log::Null);
+    /// A file larger than `readBound` cannot be read: the bounds of each kind are in StoredFileBound.
+    explicit FileStorage(std::string directory, Log logger = Log::Null, std::size_t readBound = StoredFileBound::Cache);
 
     [[nodiscard]] bool Exists(const std::string& key) const override;
     /// Finishes at once, and throws at the call in place of failing through the task.
     Task<ByteStream> ReadStream(std::string key, CancellationToken ct) override;
+    /// Through ReadStoredFile, which sets aside anything other than a file that has the key's name. Throws
+    /// FileNotFoundException when nothing has it, and UnreadableFileException when it cannot be read.
     ByteStream ReadStream(const std::string& key) override;
     /// Leaves no partly written file when it fails or is cancelled.
     Task<> Write(std::string key, ByteStream data, CancellationToken ct) override;
@@ -43,6 +47,7 @@ private:
 
     std::string _directory;
     Log _logger;
+    std::size_t _readBound;
 };
 
 class FileStorageFactory : public IStorageFactory {

@@ -36,8 +36,10 @@ KESTREL_EXCEPTION(KeyNotFoundException, Exception);
 KESTREL_EXCEPTION(FormatException, Exception);
 KESTREL_EXCEPTION(IOException, Exception);
 KESTREL_EXCEPTION(FileNotFoundException, IOException);
-/// Something else than a file, a folder say, stands where a file is read: missing to most readers, but worth a word.
-KESTREL_EXCEPTION(NotAFileException, FileNotFoundException);
+/// A file that the game keeps for itself is there but cannot be read: something else than a regular file has its
+/// name, it is larger than such a file may be, or reading it failed. The message says which, and where it was set
+/// aside.
+KESTREL_EXCEPTION(UnreadableFileException, IOException);
 KESTREL_EXCEPTION(DirectoryNotFoundException, IOException);
 /// An empty handle, or one whose target has been destroyed, was used.
 KESTREL_EXCEPTION(DeadReferenceException, Exception);

@@ -10,8 +10,8 @@ namespace kestrel::engine {
 
 Preferences::Preferences() : _path(PerGame<Application>().DataFolder / "preferences.json") {
     try {
-        if (std::filesystem::exists(_path)) {
-            _values = Json::Parse(ReadFile(_path)).AsObject();
+        if (StoredFile stored = ReadStoredFile(_path, StoredFileBound::Preferences); !stored.IsMissing()) {
+            _values = Json::Parse(std::move(stored).TakeBytes()).AsObject();
         }
     } catch (const std::exception& error) {
         EngineLog::Warning("preferences", std::string("Starting without the stored preferences: ") + error.what());

@@ -2,12 +2,14 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrel::engine {
@@ -35,13 +37,47 @@ std::filesystem::path FindPackage(const std::filesystem::path& asked) {
     return folder;
 }
 
+/// The lock file, opened and examined; -1 with errno set where it cannot be. Something other than a regular file that
+/// has its name (a folder, a FIFO, a link, a device) is set aside once and the file made anew: left there, it would
+/// refuse every start for good.
+int OpenLockFile(const std::filesystem::path& path) {
+    for (int attempt = 0;; ++attempt) {
+        // Without blocking, and never through a link: nothing but the file itself is opened.
+        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        struct stat status{};
+        if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+            return file;
+        }
+        const int error = file >= 0 ? 0 : errno;
+        if (file >= 0) {
+            close(file);
+        }
+        // A folder, a link or a socket refuses the opening; a FIFO or a device opens and shows what it is.
+        const bool notAFile = file >= 0 || error == EISDIR || error == ELOOP || error == ENXIO || error == EOPNOTSUPP;
+        if (!notAFile || attempt > 0) {
+            errno = error != 0 ? error : EEXIST;
+            return -1;
+        }
+        try {
+            if (const std::optional<std::filesystem::path> aside = SetAsideStoredObject(path)) {
+                EngineLog::Warning("host", fmt::format("The lock {} was not a file; it is kept as {}, and made anew",
+                                                       path.string(), aside->filename().string()));
+            }
+        } catch (const IOException& failure) {
+            EngineLog::Warning("host", failure.Message());
+            errno = error != 0 ? error : EEXIST;
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 Host::FolderLock::FolderLock(const std::filesystem::path& folder) {
     std::error_code error;
     create_directories(folder, error);
     if (!error) {
-        _file = open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        _file = OpenLockFile(folder / ".lock");
         if (_file < 0 || access(folder.c_str(), W_OK) != 0) {
             error.assign(errno, std::generic_category());
         }

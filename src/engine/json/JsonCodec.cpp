@@ -1,5 +1,6 @@
 #include "engine/json/JsonCodec.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel::engine {
@@ -75,18 +76,54 @@ void detail::SlotCollector::Add(std::string_view name, void* value, ReadFunction
 
 std::string JsonReader::Located(std::string_view message) const {
     std::string place;
-    for (const auto& [key, index] : _path) {
+    for (const auto& [key, index, entry] : _path) {
         place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", key) : fmt::format("[{}]", index);
     }
     return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ", message);
 }
 
+bool JsonReader::CountInGroup() {
+    if (std::ranges::none_of(_path, [](const Step& step) { return !step.Key.data() || step.Entry; })) {
+        return true;
+    }
+    std::string field;
+    for (const auto& [key, index, entry] : _path) {
+        if (!key.data()) {
+            field += "[]";
+        } else if (entry) {
+            field += "{}";
+        } else {
+            field += fmt::format("{}{}", field.empty() ? "" : ".", key);
+        }
+    }
+    if (const auto group = _groups.find(field); group != _groups.end()) {
+        ++group->second.Count;
+        return false;
+    }
+    _groups.emplace(std::move(field), Group{_mended.size(), 1});
+    return true;
+}
+
 void JsonReader::Mend(const std::exception& error, std::string_view readAs) {
-    Mended.push_back(Located(fmt::format("{}, read as {}", error.what(), readAs)));
+    if (CountInGroup()) {
+        _mended.push_back(Located(fmt::format("{}, read as {}", error.what(), readAs)));
+    }
 }
 
 void JsonReader::LeaveOut(const std::exception& error) {
-    Mended.push_back(Located(fmt::format("{}, left out", error.what())));
+    if (CountInGroup()) {
+        _mended.push_back(Located(fmt::format("{}, left out", error.what())));
+    }
+}
+
+std::vector<std::string> JsonReader::TakeMended() {
+    for (const auto& [field, group] : _groups) {
+        if (group.Count > 1) {
+            _mended[group.Line] += fmt::format(" ({} of {} in all)", group.Count, field);
+        }
+    }
+    _groups.clear();
+    return std::move(_mended);
 }
 
 void JsonReader::Locating(const std::function<void()>& read) {

@@ -69,8 +69,10 @@ public:
         Read(json, value);
         Leave();
     }
-    void Enter(std::string_view key) { _path.push_back({key, 0}); }
-    void Enter(std::size_t index) { _path.push_back({{}, index}); }
+    void Enter(std::string_view key) { _path.push_back({key, 0, false}); }
+    void Enter(std::size_t index) { _path.push_back({{}, index, false}); }
+    /// A map's entry, which is one of many like a list's element.
+    void EnterEntry(std::string_view key) { _path.push_back({key, 0, true}); }
     void Leave() { _path.pop_back(); }
 
     /// A field, a list's element or a map's value. Leniently read, a value that cannot be read is put back as it was
@@ -84,9 +86,10 @@ public:
     /// Runs `read` and puts the source and the place in front of the message of an error, keeping its type.
     void Locating(const std::function<void()>& read);
 
-    /// With a lenient dialect: one line for each value that could not be read, naming the source and the place, as
-    /// "Stored profile: wallet[0].count: "500" is not a whole number, read as 0".
-    std::vector<std::string> Mended;
+    /// With a lenient dialect: one line for each field that could not be read, naming the source and the place, as
+    /// "Stored profile: wallet[0].count: "500" is not a whole number, read as 0". The elements of a list or the
+    /// entries of a map share one line, the first one's, which ends with how many there were in all.
+    [[nodiscard]] std::vector<std::string> TakeMended();
 
     void ReadFields(const Json& json, std::span<const detail::FieldSlot> fields);
     [[nodiscard]] long long ReadEnum(const Json& json, std::span<const Enumerator> enumerators) const;
@@ -100,8 +103,23 @@ private:
     void Mend(const std::exception& error, std::string_view readAs);
     void LeaveOut(const std::exception& error);
 
+    struct Step {
+        std::string_view Key;
+        std::size_t Index;
+        bool Entry;
+    };
+    struct Group {
+        std::size_t Line;
+        std::size_t Count;
+    };
+    /// Notes one more value that could not be read; false when its field already has a line.
+    bool CountInGroup();
+
     std::string _source;
-    std::vector<std::pair<std::string_view, std::size_t>> _path;
+    std::vector<Step> _path;
+    std::vector<std::string> _mended;
+    /// By the place with every index and entry left out: "riderProfiles[].level".
+    std::map<std::string, Group, std::less<>> _groups;
 };
 
 template <class T>
@@ -131,7 +149,7 @@ template <class T>
     dialect.Lenient = true;
     JsonReader reader(dialect, std::move(source));
     reader.Locating([&] { reader.Read(json, value); });
-    return std::move(reader.Mended);
+    return reader.TakeMended();
 }
 
 template <class T>
@@ -387,7 +405,7 @@ struct JsonCodec<T> {
             const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
             const bool numeric = !std::same_as<Key, std::string> && error == std::errc() && *end == '\0';
             Key key{};
-            reader.Enter(name);
+            reader.EnterEntry(name);
             if (reader.ReadKey(numeric ? Json(number) : Json(name), key)) {
                 reader.ReadMember(member, value[key]);
             }

@@ -68,7 +68,8 @@ Task<> Catalogs::UpdateStoredContentTag(Log log, std::string buildId, std::strin
 
 BuildContentVersionService::BuildContentVersionService(Log log)
     : _logger(std::move(log)),
-      _storage(std::make_shared<FileStorage>(PerGame<Application>().DataFolder.string(), _logger)) {}
+      _storage(std::make_shared<FileStorage>(PerGame<Application>().DataFolder.string(), _logger,
+                                             StoredFileBound::Record)) {}
 
 Task<std::optional<std::string>> BuildContentVersionService::GetBuildContentTag(std::string buildId,
                                                                                 CancellationToken ctx) {
@@ -86,13 +87,16 @@ Task<> BuildContentVersionService::AddBuildContentTag(std::string buildId, std::
 
 Task<> BuildContentVersionService::Initialize(CancellationToken ctx) {
     co_await Yield();
-    if (!_initialized && _storage->Exists(VersionsFile)) {
-        const std::string bytes = Convert::ToBytes(co_await _storage->ReadStream(VersionsFile, ctx));
+    if (!_initialized) {
         try {
+            const std::string bytes = Convert::ToBytes(co_await _storage->ReadStream(VersionsFile, ctx));
             for (const std::string& line :
                  ReadStoredJson(Json::Parse(bytes), _buildContentVersionData, {}, "Stored content versions")) {
                 _logger.Warning(line);
             }
+        } catch (const FileNotFoundException&) {
+        } catch (const UnreadableFileException& error) {
+            _logger.WarningFormat("The stored content versions could not be read, and are made anew: {0}", error);
         } catch (const JsonException& error) {
             _logger.ErrorFormat("Error trying to read BuildContentVersionData file {0}", error);
         }

@@ -14,6 +14,8 @@ Task<GameSettings> PersistentGameSettingsStorage::ReadAsync(CancellationToken ct
         document = Convert::ToBytes(co_await _storage->ReadStream(KEY, ct));
     } catch (const FileNotFoundException&) {
         throw PlayerSettingsNotFoundException("PlayerSettings not found.", std::current_exception());
+    } catch (const UnreadableFileException& error) {
+        throw PlayerSettingsCorruptedException(error.Message(), std::current_exception());
     }
     try {
         std::vector<std::string> mended;

@@ -35,6 +35,9 @@ StoredProfile PersistentProfileStorage::Read() {
         document = Convert::ToBytes(_file->Storage->ReadStream(Key));
     } catch (const FileNotFoundException&) {
         throw ProfileNotFoundException("Profile not found");
+    } catch (const UnreadableFileException& error) {
+        // What was no file is already set aside; a file too large to read goes aside as a damaged one.
+        throw ProfileCorruptedException(error.Message(), std::current_exception());
     }
     try {
         StoredProfile stored;
@@ -173,13 +176,15 @@ std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage() {
     // inside their calls on this thread, and this profile has not been written yet.
     FileStorage(application.DataFolder, Logs::Storage()).RemoveStaleBuffers();
     auto plain = std::make_shared<PersistentProfileStorage>(
-        Logs::Profile(), std::make_shared<FileStorage>(application.DataFolder, Logs::Storage()));
+        Logs::Profile(),
+        std::make_shared<FileStorage>(application.DataFolder, Logs::Storage(), StoredFileBound::Profile));
     if (application.Platform != Platform::Android) {
         return plain;
     }
     FileStorage(application.DataFolder / "enc", Logs::Storage()).RemoveStaleBuffers();
     auto encrypted = std::make_shared<PersistentProfileStorage>(
-        Logs::Profile(), std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage()));
+        Logs::Profile(), std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage(),
+                                                                StoredFileBound::Profile));
     return std::make_shared<MigratingProfileStorage>(Logs::Profile(), std::move(plain), std::move(encrypted));
 }
 

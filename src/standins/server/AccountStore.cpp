@@ -34,8 +34,6 @@ AccountStore::AccountStore(const std::filesystem::path& folder) : _storage(folde
         }
         // An account that lost its id can be reached by no one.
         std::erase_if(_accounts, [](const Account& account) { return account.Id.empty(); });
-    } catch (const NotAFileException& error) {
-        EngineLog::Warning("services", fmt::format("The built-in services' accounts cannot be kept: {}", error.what()));
     } catch (const FileNotFoundException&) {
     } catch (const std::exception& error) {
         // The file is written anew at the first sign-up.

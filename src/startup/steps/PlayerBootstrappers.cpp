@@ -35,6 +35,36 @@ void EnsureADistrict(PlayerDistrictProfile& districts, const run::IDistrictDataP
     }
 }
 
+/// A stored tag that names nothing in the game data (damage, or a rider, board or district that the data no longer
+/// has) reads as the default, with one line that names the field; the save that follows writes the default.
+void ReadKnownTags(PlayerProfile& player, const gamedata::Collection& data, const run::IDistrictDataProvider& known) {
+    const auto unknown = [](std::string_view field, DataTag stored, std::string_view names, DataTag readAs) {
+        Logs::Profile().Warning(fmt::format("Stored profile: {}: {} names no {} in the game data, read as {}", field,
+                                            stored, names, readAs));
+    };
+    // No tag at all is a new player's, who has the defaults already.
+    const Profile stored = player.AsProfile();
+    if (const DataTag rider = stored.Character;
+        rider != DataTag::None &&
+        std::ranges::none_of(data.Riders.Riders, [&](const gamedata::Rider& item) { return item.DataTag == rider; })) {
+        unknown("character", rider, "rider", ProfileDefaults::Rider);
+        player.ProgressionProfile().SetCharacter(ProfileDefaults::Rider);
+    }
+    if (const DataTag board = stored.SelectedBoard;
+        board != DataTag::None &&
+        std::ranges::none_of(data.BoardCollection.Boards,
+                             [&](const gamedata::BoardData& item) { return item.DataTag == board; })) {
+        unknown("selectedBoard", board, "board", ProfileDefaults::Board);
+        // As on a first start, which makes the default board the player's.
+        player.PlayerBoardsProfile().SetSelectedBoard(DataTag::None);
+        (void)player.PlayerBoardsProfile().GetSelectedBoard();
+    }
+    if (const DataTag district = stored.District; district != DataTag::None && !known.TryGetDistrict(district)) {
+        unknown("district", district, "district", ProfileDefaults::District);
+        player.DistrictProfile().SetDistrict(ProfileDefaults::District);
+    }
+}
+
 /// By the rates of the configuration and the game data that the runs of this start play by.
 RunLimits SnapshotLimits(DiContainer& container, const PlayerProgressionProfile& progression) {
     const GameReferences& references = *container.Resolve<GameReferences>();
@@ -88,6 +118,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
         deletion = DataProcessingJobState::Done;
         co_await service->WriteAsync(context.Token());
     }
+    ReadKnownTags(service->PlayerProfile(), *_container.Get<gamedata::IGamedataService>().Collection(),
+                  _container.Get<run::IDistrictDataProvider>());
     EnsureADistrict(service->PlayerProfile().DistrictProfile(), _container.Get<run::IDistrictDataProvider>());
     PlayerProgressionProfile& progression = service->PlayerProfile().ProgressionProfile();
     progression.AddIncompleteRun(SnapshotLimits(_container, progression), Logs::Profile());
@@ -95,7 +127,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
 }
 
 Task<> PlayerSettingsServiceBootstrapper::Execute(BootstrapContext context) {
-    const auto files = std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Logs::Storage());
+    const auto files =
+        std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Logs::Storage(), StoredFileBound::Settings);
     const auto settings = _container.Resolve<PlayerSettings>();
     const auto service = std::make_shared<PlayerSettingsService>(
         std::make_shared<PersistentGameSettingsStorage>(files, Logs::Default()), settings, Logs::Default());

@@ -118,7 +118,8 @@ TEST_F(Consent, AFolderInPlaceOfTheAnswersIsOneWarning) {
     for (int ask = 0; ask < 3; ++ask) {
         EXPECT_EQ(manager.Age().Result(), std::nullopt);
     }
-    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("A folder stands where the file should be")));
+    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("a folder has its name; it is kept as ")));
+    EXPECT_TRUE(std::filesystem::is_directory(File().string() + ".corrupt"));
 }
 
 TEST_F(Consent, TheAdvertisingIdentifierIsWithheldFromChildrenAndThoseWhoRefused) {

@@ -8,6 +8,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestRuntime.h"
 
+#include <sys/stat.h>
+
 namespace kestrel {
 namespace {
 
@@ -51,6 +53,24 @@ TEST_F(Storage, AMissingKeyIsToldApart) {
     EXPECT_THROW((void)Plain.Stat("k"), FileNotFoundException);
     EXPECT_THROW(Plain.Move("k", "l"), FileNotFoundException);
     EXPECT_NO_THROW(Plain.Delete("k"));
+}
+
+TEST_F(Storage, WhatCannotBeReadIsToldApartFromWhatIsMissingAndNeverBlocks) {
+    FileStorage bounded(Folder.Path().string(), Log::Null, 8);
+    EncryptedFileStorage encrypted(Folder.Path().string(), Log::Null, 8);
+    ASSERT_EQ(::mkfifo((Folder.Path() / "fifo").c_str(), 0600), 0);
+    encrypted.WriteTransactional("secret", Convert::ToStream("8 bytes!"));
+    WriteFile(Folder.Path() / "large", "9 bytes!!");
+    EXPECT_THAT([&] { (void)bounded.ReadStream("fifo"); },
+                testing::ThrowsMessage<UnreadableFileException>(testing::HasSubstr("it is kept as fifo.corrupt")));
+    EXPECT_TRUE(std::filesystem::is_fifo(Folder.Path() / "fifo.corrupt"));
+    EXPECT_THROW((void)bounded.ReadStream("fifo"), FileNotFoundException) << "it is gone, so the file can be made anew";
+    EXPECT_THROW((void)bounded.ReadStream("large"), UnreadableFileException);
+    EXPECT_EQ(Convert::ToBytes(encrypted.ReadStream("secret")), "8 bytes!") << "the bound is the content's";
+
+    // A write into a FIFO that nobody reads would wait for good.
+    ASSERT_EQ(::mkfifo((Folder.Path() / "fifo").c_str(), 0600), 0);
+    EXPECT_THROW(Plain.Write("fifo", Convert::ToStream("{}")), IOException);
 }
 
 TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {

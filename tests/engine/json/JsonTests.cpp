@@ -59,9 +59,13 @@ TEST(Json, AStoredFileLosesOnlyTheValuesThatCannotBeRead) {
         {R"({"Temper":"Sad"})", R"(kept: Temper: "Sad" is not one of Calm, Wild, read as "Wild")",
          R"({"Temper":"Wild"})"},
         {R"({"Sizes":[1,"x",3]})", R"(kept: Sizes[1]: "x" is not a whole number, read as 0)", R"({"Sizes":[1,0,3]})"},
+        {R"({"Sizes":[1,"x",[],3,"z"]})",
+         R"(kept: Sizes[1]: "x" is not a whole number, read as 0 (3 of Sizes[] in all))", R"({"Sizes":[1,0,0,3,0]})"},
         {R"({"Sizes":"x"})", "kept: Sizes: expected a list, found a text, read as its default", R"({"Sizes":[]})"},
         {R"({"Prices":{"1":2,"x":5}})", R"(kept: Prices.x: "x" is not a whole number, left out)",
          R"({"Prices":{"1":2}})"},
+        {R"({"Prices":{"1":"2","x":5,"y":6}})",
+         R"(kept: Prices.1: "2" is not a whole number, read as 0 (3 of Prices{} in all))", R"({"Prices":{"1":0}})"},
         {R"({"Pets":[5,{"Weight":0.5}]})", "kept: Pets[0]: expected an object, found an integer, read as null",
          R"({"Pets":[null,{"Temper":"Calm","Weight":0.5}]})"},
     };

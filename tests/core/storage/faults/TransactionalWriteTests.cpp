@@ -47,7 +47,7 @@ const std::string NewBytes(200'000, 'n');
 
 TEST(TransactionalWrite, AFailureOfAnyCallIsReportedAndKeepsTheOldBytes) {
     int failures = 0;
-    for (int call = 1; fault.CallsLeft == 0; ++call) {
+    for (int call = 1, struck = 1; struck != 0; ++call) {
         const TempFolder folder;
         WriteFile(folder.Path() / "profile", OldBytes);
         fault = {call, false};
@@ -58,10 +58,12 @@ TEST(TransactionalWrite, AFailureOfAnyCallIsReportedAndKeepsTheOldBytes) {
             failed = true;
             ++failures;
         }
+        // The reading below opens the file too.
+        struck = fault.CallsLeft == 0 ? 1 : 0;
+        fault = {};
         EXPECT_TRUE(ReadFile(folder.Path() / "profile") == (failed ? OldBytes : NewBytes)) << call;
         EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile")) << call;
     }
-    fault = {};
     EXPECT_EQ(failures, 7) << "open, three writes, flush, close, rename";
 }
 

@@ -1,0 +1,132 @@
+#include "engine/base/Exception.h"
+#include "engine/base/Files.h"
+#include "support/TestFolders.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t Bound = 64;
+
+struct Case {
+    const char* Name;
+    std::function<void(const fs::path&)> Lay;
+    StoredFile::Outcome Outcome;
+    /// In the reason; for what is set aside, the kind of thing that had the name.
+    std::string Why;
+    /// Whether whatever had the name is moved aside.
+    bool SetAside = false;
+    /// What is read, in the folder where `Lay` laid its fixture as "profile".
+    const char* ReadAt = "profile";
+};
+
+void Write(const fs::path& path, const std::string& bytes) {
+    WriteFile(path, bytes);
+}
+
+/// Waits a few seconds for work that a FIFO could block. Work that blocked is let go, through the FIFO's other end, so
+/// that the test fails rather than hangs.
+template <class T>
+bool EndsInTime(std::future<T>& work, const fs::path& fifo) {
+    if (work.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return true;
+    }
+    ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+    work.wait();
+    return false;
+}
+
+} // namespace
+
+TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideUnopened) {
+    using enum StoredFile::Outcome;
+    const Case cases[] = {
+        {"a file", [](const fs::path& p) { Write(p, "{\"runs\":3}"); }, Read, ""},
+        {"an empty file", [](const fs::path& p) { Write(p, ""); }, Read, ""},
+        {"a file at its bound", [](const fs::path& p) { Write(p, std::string(Bound, 'x')); }, Read, ""},
+        {"a link to a file",
+         [](const fs::path& p) {
+             Write(p.string() + ".real", "{}");
+             fs::create_symlink(p.filename().string() + ".real", p);
+         },
+         Read, ""},
+        {"nothing", [](const fs::path&) {}, Missing, ""},
+        {"a file over its bound", [](const fs::path& p) { Write(p, std::string(Bound + 1, 'x')); }, Unreadable,
+         "more than the 64 bytes"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, Unreadable, "a folder", true},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Unreadable, "a FIFO", true},
+        {"a loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, Unreadable,
+         "a loop of links", true},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, Unreadable, "a device",
+         true},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone", p); }, Unreadable, "a link to nothing",
+         true},
+        {"a path through a file", [](const fs::path& p) { Write(p, ""); }, Unreadable, "Not a directory", false,
+         "profile/settings"},
+    };
+    for (const auto& [name, lay, outcome, why, setAside, readAt] : cases) {
+        const TempFolder folder;
+        lay(folder.Path() / "profile");
+        const fs::path path = folder.Path() / readAt;
+        auto reading = std::async(std::launch::async, [&] { return ReadStoredFile(path, Bound); });
+        ASSERT_TRUE(EndsInTime(reading, path)) << name << " blocked the read";
+        StoredFile stored = reading.get();
+        EXPECT_EQ(stored.State(), outcome) << name;
+        EXPECT_THAT(stored.Why(), testing::HasSubstr(why)) << name;
+        std::error_code ignored;
+        const bool moved = !fs::exists(fs::symlink_status(path, ignored)) &&
+                           fs::exists(fs::symlink_status(path.string() + ".corrupt", ignored));
+        EXPECT_EQ(moved, setAside) << name;
+        if (setAside) {
+            EXPECT_THAT(stored.Why(), testing::HasSubstr("it is kept as profile.corrupt")) << name;
+        }
+        switch (outcome) {
+        case Read:
+            EXPECT_EQ(std::move(stored).TakeBytes(), ReadFile(path)) << name;
+            break;
+        case Missing:
+            EXPECT_THROW((void)std::move(stored).TakeBytes(), FileNotFoundException) << name;
+            break;
+        case Unreadable:
+            EXPECT_THROW((void)std::move(stored).TakeBytes(), UnreadableFileException) << name;
+            break;
+        }
+    }
+}
+
+TEST(StoredFiles, WhatIsSetAsideNeverGoesOverWhatWasKeptBefore) {
+    const TempFolder folder;
+    const fs::path path = folder.Path() / "playerSettings";
+    Write(path.string() + ".corrupt", "kept before");
+    fs::create_directory(path.string() + ".corrupt.1");
+    for (const char* next : {".corrupt.2", ".corrupt.3"}) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        EXPECT_THAT(ReadStoredFile(path, Bound).Why(), testing::EndsWith(std::string("kept as playerSettings") + next));
+        EXPECT_TRUE(fs::is_fifo(path.string() + next));
+    }
+    EXPECT_EQ(ReadFile(path.string() + ".corrupt"), "kept before");
+    EXPECT_EQ(SetAsideStoredObject(path), std::nullopt) << "nothing has the name";
+}
+
+TEST(StoredFiles, AWriteNeverBlocksOnOrGoesThroughSomethingOtherThanAFile) {
+    const TempFolder folder;
+    const fs::path fifo = folder.Path() / "preferences.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", folder.Path() / "device");
+    for (const fs::path& path : {fifo, folder.Path() / "device"}) {
+        auto writing = std::async(std::launch::async, [&] { WriteFile(path, "{}"); });
+        ASSERT_TRUE(EndsInTime(writing, path)) << path << " blocked the write";
+        EXPECT_THROW(writing.get(), IOException) << path;
+    }
+}
+
+} // namespace kestrel::engine
