@@ -3,6 +3,7 @@
 
 #include "core/logging/Logs.h"
 #include "economy/districts/DistrictConfigs.h"
+#include "engine/base/Application.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -14,6 +15,7 @@
 #include "startup/Bootstrapping.h"
 #include "startup/DefaultContext.h"
 #include "startup/GameReferences.h"
+#include "startup/LastGoodStart.h"
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
@@ -21,6 +23,7 @@
 #include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
 #include "ui/screens/WaitingScreens.h"
+#include "ui/screens/home/ScreenMain.h"
 
 #include <malloc.h>
 
@@ -53,6 +56,8 @@ Task<> Entrypoint::Run() {
     _context = std::make_shared<Context>(_rootContext->Container());
     const CancellationSource cancellation;
     Ref<ui::UIScreen> screen;
+    _lastGood = std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, Logs::Bootstrap());
+    WatchForHome(_lastGood).Forget();
     try {
         ui::UIViews::SetContext(*_context);
         if (_bootstrapScreenTemplate) {
@@ -73,6 +78,7 @@ Task<> Entrypoint::Run() {
         cancellation.Cancel();
         _failure = error.what();
         _state = EntryPointState::Error;
+        _lastGood->Fail();
     }
     if (screen) {
         ui::UIViews::Unload(screen);
@@ -118,17 +124,20 @@ std::vector<std::shared_ptr<Sprite>> PrefetchScreens(const ui::UIScreenTable& sc
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
     auto longerTurns = std::make_unique<LongerTurns>();
     const auto services = std::make_shared<Services>();
+    services->LastGood = _lastGood;
     const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
                                     std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
 
     net::ContentBundles& bundles = PerGame<net::ContentBundles>();
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     RequireProof(bundles);
-    bundles.Initialize();
+    _lastGood->OpenContent(bundles);
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
     _rootContext->InstallBindings(references);
-    co_await bootstrapper.Execute(
-        Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
+    BootstrapNode tree = Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging);
+    // The forced download of a district waits for the player's answer, and then for as long as the download takes.
+    _lastGood->Watch(tree, {"remote-content-load"});
+    co_await bootstrapper.Execute(std::move(tree), token);
     longerTurns.reset();
     // The wipe that covers the bootstrap screen comes first: its template is loaded once the start-up's steps are
     // done, and its pictures decoded on threads of their own, so that the frames that first show it need not do
@@ -154,6 +163,28 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
             runner->Systems.reset();
             DestroyImmediate(runner->Object());
         }
+    });
+}
+
+Task<> Entrypoint::WatchForHome(std::shared_ptr<LastGoodStart> lastGood) {
+    while (!lastGood->Settled()) {
+        co_await NextFrame();
+        if (IsHomeUp()) {
+            lastGood->Reach();
+        } else {
+            lastGood->Tick();
+        }
+    }
+}
+
+bool Entrypoint::IsHomeUp() const {
+    // Home takes the tap to play: its own screen is shown, and the wipe has cleared off it.
+    if (_state != EntryPointState::Initialized ||
+        Container().Get<ui::UITransition>().State() != ui::UITransition::TransitionState::Hidden) {
+        return false;
+    }
+    return std::ranges::any_of(ui::UIViews::ShownScreens(), [](const Ref<ui::UIScreen>& screen) {
+        return static_cast<bool>(screen.As<ui::ScreenMain>());
     });
 }
 

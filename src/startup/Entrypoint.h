@@ -23,6 +23,7 @@ class UIScreen;
 namespace kestrel::startup {
 
 class DefaultContext;
+class LastGoodStart;
 struct GameReferences;
 struct ScenarioLaunch;
 
@@ -61,6 +62,9 @@ private:
     /// From the wipe's start: gives home a head start, and drops what home has not drawn once the wipe has lifted.
     Task<> PrefetchBehindTheWipe(GameReferences references, std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
+    /// Frame by frame until home is up, or the start has failed or run out of time.
+    Task<> WatchForHome(std::shared_ptr<LastGoodStart> lastGood);
+    [[nodiscard]] bool IsHomeUp() const;
 
     Ref<SceneObject> _bootstrapScreenTemplate;
     AssetRef _gameReferences;
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<DefaultContext> _rootContext;
     std::shared_ptr<Context> _context;
     Ref<run::GameSystemsRunner> _runner;
+    std::shared_ptr<LastGoodStart> _lastGood;
     std::shared_ptr<ScenarioLaunch> _scenario;
     bool _enableDebugging = false;
     bool _drawn = false;

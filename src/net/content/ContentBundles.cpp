@@ -100,6 +100,9 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
     if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
         return _mounted.contains(bundle.Hash);
     }
+    if (BeforeMount) {
+        BeforeMount(bundle);
+    }
     BundleArchive::Files files;
     try {
         files = VerifyAndUnpack(bundle, Convert::ToBytes(_bundleCache.ReadStream(bundle.Hash)));
@@ -117,12 +120,12 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
         Refuse(bundle, fault);
         return false;
     }
-    Mount(bundle.Hash, std::move(files));
+    Mount(bundle, std::move(files));
     return true;
 }
 
-void ContentBundles::Mount(const std::string& hash, BundleArchive::Files files) {
-    if (_mounted.insert(hash).second) {
+void ContentBundles::Mount(const BundleLocation& bundle, BundleArchive::Files files) {
+    if (_mounted.emplace(bundle.Hash, bundle).second) {
         for (auto& [name, bytes] : files) {
             PerGame<Assets>().Files.Add(name, std::move(bytes));
         }
@@ -194,6 +197,21 @@ void ContentBundles::ClearCache() {
     _mounted.clear();
 }
 
+void ContentBundles::Distrust(const std::string& hash) {
+    _refused.insert(hash);
+    if (_bundleCache.Exists(hash)) {
+        _bundleCache.Delete(hash);
+    }
+}
+
+std::vector<BundleLocation> ContentBundles::Mounted() const {
+    std::vector<BundleLocation> mounted;
+    for (const auto& [hash, bundle] : _mounted) {
+        mounted.push_back(bundle);
+    }
+    return mounted;
+}
+
 std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
     std::int64_t size = 0;
     for (const BundleLocation& bundle : bundles) {
@@ -231,7 +249,11 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
     const Task<BundleArchive::Files> proven = RunOnWorker(std::move(proveAndCache));
     co_await proven.Done();
     try {
-        Mount(bundle.Hash, proven.Result());
+        BundleArchive::Files files = proven.Result();
+        if (BeforeMount && !_mounted.contains(bundle.Hash)) {
+            BeforeMount(bundle);
+        }
+        Mount(bundle, std::move(files));
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
     }

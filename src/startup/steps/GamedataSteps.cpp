@@ -15,6 +15,7 @@
 #include "net/pylon/DefaultPylonBuilder.h"
 #include "net/pylon/PylonExtensions.h"
 #include "net/pylon/PylonUpdateHelper.h"
+#include "startup/LastGoodStart.h"
 
 namespace kestrel::startup {
 namespace {
@@ -42,9 +43,29 @@ void RequirePlayable(const GamedataObjects& objects) {
     GamedataRules::Check(*collection);
 }
 
+struct LoadedCollection {
+    Details Identity;
+    std::shared_ptr<Collection> Documents;
+};
+
+/// The set that the service picks, parsed on a worker thread.
+Task<LoadedCollection> LoadCollection(net::IPylonService* pylon, std::shared_ptr<LastGoodStart> lastGood,
+                                      CancellationToken token) {
+    net::LoadedGamedata loaded = co_await pylon->LoadGamedataWithMetaInformation(token);
+    if (lastGood &&
+        !co_await lastGood->Accept(loaded.Origin, {loaded.Set.Manifest.Version, loaded.Set.Identifier.Key}, token)) {
+        loaded = co_await pylon->LoadGamedataWithMetaInformation(token);
+    }
+    Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
+    std::shared_ptr<Collection> collection = co_await RunOnWorker([objects = std::move(loaded.Objects)]() mutable {
+        return Collection::FromGamedataObjects(std::move(objects));
+    });
+    co_return LoadedCollection{std::move(details), std::move(collection)};
+}
+
 } // namespace
 
-Task<> PylonBootstrapper::Execute(BootstrapContext) {
+Task<> PylonBootstrapper::Execute(BootstrapContext context) {
     const auto settings = Settings::Fetch<net::DefaultPylonSettings>();
     if (PerGame<Application>().Platform == Platform::Android) {
         settings->UseEncryption = true;
@@ -52,9 +73,11 @@ Task<> PylonBootstrapper::Execute(BootstrapContext) {
     auto service = net::DefaultPylonBuilder::FromSettings(
         *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
         net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, RequirePlayable});
-    _container.RegisterFromInstance<net::IPylonService>(
-        std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service)));
-    co_return;
+    const auto pylon = std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service));
+    _container.RegisterFromInstance<net::IPylonService>(pylon);
+    if (_lastGood) {
+        co_await _lastGood->OpenGamedata(pylon, context.Token());
+    }
 }
 
 Task<> PylonUpdateBootstrapper::Execute(BootstrapContext context) {
@@ -111,12 +134,23 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
         !_container.Get<net::NetworkService>().IsOnline()) {
         co_await pylon.ClearOverride(context.Token());
     }
-    net::LoadedGamedata loaded = co_await pylon.LoadGamedataWithMetaInformation(context.Token());
-    const Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
-    const std::shared_ptr<Collection> collection =
-        co_await RunOnWorker([objects = std::move(loaded.Objects)]() mutable {
-            return Collection::FromGamedataObjects(std::move(objects));
-        });
+    std::optional<LoadedCollection> loaded;
+    std::exception_ptr failure;
+    try {
+        loaded = co_await LoadCollection(&pylon, _lastGood, context.Token());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A cancelled load says nothing about the set.
+        context.Token().ThrowIfCancellationRequested();
+        if (!_lastGood || !co_await _lastGood->DropGamedata("load", context.Token())) {
+            std::rethrow_exception(failure);
+        }
+        loaded = co_await LoadCollection(&pylon, nullptr, context.Token());
+    }
+    const Details& details = loaded->Identity;
+    const std::shared_ptr<Collection>& collection = loaded->Documents;
 
     const Log& log = context.Log();
     log.Info("Loaded gamedata...");

@@ -1,0 +1,99 @@
+// What a start does when what it plays on beyond the package fails it: a cached bundle, a pinned set of game data.
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/crypto/Digest.h"
+#include "net/content/BundleFormat.h"
+#include "play/support/Play.h"
+#include "startup/Entrypoint.h"
+#include "startup/LastGoodStart.h"
+
+#include <gmock/gmock.h>
+
+namespace kestrel {
+namespace {
+
+using namespace testing;
+
+/// Lays a bundle straight into the data folder's cache, listed by the stored catalogue, as an earlier start that
+/// downloaded it would have left it. Gives its hash.
+std::string CacheBundle(const std::string& name, const net::BundleArchive::Files& files) {
+    const Application& application = PerGame<Application>();
+    const std::string packaged = ReadFile(application.PackageFolder / "catalog.json");
+    const std::string bytes = net::BundleArchive::Pack(files);
+    const std::string hash = Digest::Sha1Hex(bytes);
+    Json catalog = Json::Parse(packaged);
+    const std::string key = name + "_" + hash + ".bundle";
+    Json bundle = Json::Object();
+    bundle["key"] = key;
+    bundle["address"] = "vorn://kestrel/local/1.0.0/" + key;
+    bundle["hash"] = hash;
+    bundle["size"] = static_cast<std::int64_t>(bytes.size());
+    bundle["labels"] = Json::Array();
+    catalog["bundles"].AsArray().push_back(bundle);
+    std::filesystem::create_directories(application.CacheFolder / "catalog");
+    std::filesystem::create_directories(application.CacheFolder / "bundles");
+    WriteFile(application.CacheFolder / "catalog" / Digest::Sha1Hex(packaged), catalog.Text());
+    WriteFile(application.CacheFolder / "bundles" / hash, bytes);
+    return hash;
+}
+
+/// A whole run from home: a crash, the revive turned down, and home again.
+void PlayOneRun(Play& game) {
+    game.StartRun();
+    game.Reach("ScreenRevive", 3600);
+    game.Press("tapToContinue");
+    game.Press("continueButton");
+    game.Reach("Home");
+}
+
+struct BrokenBundle {
+    std::string_view Kind;
+    std::function<net::BundleArchive::Files()> Files;
+    std::string Why; ///< How the start that tries it ends.
+};
+
+std::vector<BrokenBundle> BrokenBundles() {
+    return {
+        {"a strings file that holds a zero byte",
+         [] {
+             std::string strings = PerGame<Assets>().Files.Bytes("localization_strings_en.txt");
+             strings.insert(strings.find("One moment"), 1, '\0');
+             return net::BundleArchive::Files{{"localization_strings_en.txt", strings}};
+         },
+         "the start failed in its step \"localization\""},
+        {"home's template that is the spinner's",
+         [] {
+             return net::BundleArchive::Files{
+                 {"ui/screens/Main.template.json", PerGame<Assets>().Files.Bytes("ui/screens/Spinner.template.json")}};
+         },
+         "the start did not reach home within 3600 frames"},
+    };
+}
+
+TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStartPlays) {
+    for (const BrokenBundle& broken : BrokenBundles()) {
+        SCOPED_TRACE(broken.Kind);
+        const SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+        std::string hash;
+        {
+            Play game(saves, [&](startup::Game&) { hash = CacheBundle("city", broken.Files()); });
+            std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
+                                     startup::LastGoodStart::HomeFrames + 600);
+            EXPECT_FALSE(game.Shows("ScreenMain"));
+            EXPECT_THAT(game.Errors(), Contains("Dropped the content bundle city (" + hash.substr(0, 8) +
+                                                "), new since the last start that reached home: " + broken.Why));
+        }
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+        {
+            Play game(saves);
+            PlayOneRun(game);
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+        EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
+    }
+}
+
+} // namespace
+} // namespace kestrel
