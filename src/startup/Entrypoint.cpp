@@ -78,7 +78,7 @@ Task<> Entrypoint::Run() {
         cancellation.Cancel();
         _failure = error.what();
         _state = EntryPointState::Error;
-        _lastGood->Fail();
+        _lastGood->Fail(error);
     }
     if (screen) {
         ui::UIViews::Unload(screen);

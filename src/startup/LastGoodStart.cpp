@@ -151,8 +151,8 @@ void LastGoodStart::Tick() {
     }
 }
 
-void LastGoodStart::Fail() {
-    DropTrial(_failedStep.empty() ? std::string("the start failed")
+void LastGoodStart::Fail(const std::exception& error) {
+    DropTrial(_failedStep.empty() ? std::string("the start failed: ") + error.what()
                                   : "the start failed in its step \"" + _failedStep + "\"");
 }
 

@@ -50,8 +50,8 @@ public:
     void Watch(BootstrapNode& tree, const std::vector<std::string>& waiting);
     /// Once a frame until home is up: drops what is on trial once the start has used its frames.
     void Tick();
-    /// The start failed: drops what is on trial, naming the step that failed.
-    void Fail();
+    /// The start failed: drops what is on trial, naming the step that failed, or else the failure.
+    void Fail(const std::exception& error);
     /// Home is up: what the start plays on is trusted.
     void Reach();
     /// Reached or failed: nothing more to decide in this start.

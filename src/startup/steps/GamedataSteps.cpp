@@ -46,11 +46,14 @@ void RequirePlayable(const GamedataObjects& objects) {
 struct LoadedCollection {
     Details Identity;
     std::shared_ptr<Collection> Documents;
+    std::shared_ptr<economy::IRiderService> Riders;
 };
 
-/// The set that the service picks, parsed on a worker thread.
-Task<LoadedCollection> LoadCollection(net::IPylonService* pylon, std::shared_ptr<LastGoodStart> lastGood,
-                                      CancellationToken token) {
+/// The set that the service picks, parsed on a worker thread, and what is built straight from it: all that may fail
+/// for the set's sake, before anything is bound.
+Task<LoadedCollection> LoadCollection(DiContainer* container, std::shared_ptr<LastGoodStart> lastGood,
+                                      bool enableDebugging, CancellationToken token) {
+    net::IPylonService* pylon = &container->Get<net::IPylonService>();
     net::LoadedGamedata loaded = co_await pylon->LoadGamedataWithMetaInformation(token);
     if (lastGood &&
         !co_await lastGood->Accept(loaded.Origin, {loaded.Set.Manifest.Version, loaded.Set.Identifier.Key}, token)) {
@@ -60,7 +63,10 @@ Task<LoadedCollection> LoadCollection(net::IPylonService* pylon, std::shared_ptr
     std::shared_ptr<Collection> collection = co_await RunOnWorker([objects = std::move(loaded.Objects)]() mutable {
         return Collection::FromGamedataObjects(std::move(objects));
     });
-    co_return LoadedCollection{std::move(details), std::move(collection)};
+    auto riders = std::make_shared<economy::RiderService>(
+        container->Get<profile::PlayerProfile>(), collection->Riders.Riders, container->Resolve<economy::IRiderNames>(),
+        container->Get<IMetaEventBus>(), enableDebugging);
+    co_return LoadedCollection{std::move(details), std::move(collection), std::move(riders)};
 }
 
 } // namespace
@@ -137,7 +143,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     std::optional<LoadedCollection> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await LoadCollection(&pylon, _lastGood, context.Token());
+        loaded = co_await LoadCollection(&_container, _lastGood, _enableDebugging, context.Token());
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
@@ -147,7 +153,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
         if (!_lastGood || !co_await _lastGood->DropGamedata("load", context.Token())) {
             std::rethrow_exception(failure);
         }
-        loaded = co_await LoadCollection(&pylon, nullptr, context.Token());
+        loaded = co_await LoadCollection(&_container, nullptr, _enableDebugging, context.Token());
     }
     const Details& details = loaded->Identity;
     const std::shared_ptr<Collection>& collection = loaded->Documents;
@@ -164,9 +170,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     service->Configure(details, collection);
     BindDocuments(_container, collection);
     _container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
-    _container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::RiderService>(
-        _container.Get<profile::PlayerProfile>(), collection->Riders.Riders, _container.Resolve<economy::IRiderNames>(),
-        _container.Get<IMetaEventBus>(), _enableDebugging));
+    _container.RegisterFromInstance<economy::IRiderService>(loaded->Riders);
 }
 
 } // namespace kestrel::startup

@@ -1,10 +1,15 @@
 // What a start does when what it plays on beyond the package fails it: a cached bundle, a pinned set of game data.
+#include "core/container/DiContainer.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
+#include "gamedata/GamedataJson.h"
+#include "gamedata/GamedataService.h"
 #include "net/content/BundleFormat.h"
 #include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
 #include "startup/LastGoodStart.h"
 
@@ -93,6 +98,66 @@ TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStar
         }
         EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
     }
+}
+
+/// Has the built-in server offer the packaged set with the first entry of a document's list given twice: the game's
+/// checks of a set let that pass, and the game cannot run on it.
+std::function<void(startup::Game&)> OfferTwice(std::string key, std::string list) {
+    return [=](startup::Game& game) {
+        Json document = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata" /
+                                             Strings::ToLower(GamedataJson::DocumentName(key))));
+        document[list].AsArray().push_back(document[list].AsArray()[0]);
+        game.BuiltinServices()->Content.OfferGamedata("update", {{key, document.Text()}});
+    };
+}
+
+std::string PinnedKey(const SaveFolder& saves) {
+    const auto pin = saves.Path() / "pylon/configuration/pinned";
+    return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
+}
+
+TEST(LastGoodStart, APinnedSetThatTheGameCannotLoadIsDroppedForThePackagesInTheSameStart) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    const auto offer = OfferTwice("riders", "riders");
+    {
+        Play game(Play::Online(saves), offer);
+        PlayOneRun(game);
+        EXPECT_THAT(
+            game.Errors(),
+            Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
+                           EndsWith("), new since the last start that reached home: the start failed in its step "
+                                    "\"load\", and plays on the package's game data"))));
+        EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    }
+    EXPECT_EQ(PinnedKey(saves), "");
+    // The server offers it again, and it is pinned again, but never played on.
+    for (const auto& options : {Play::Online(saves), Play::Options(saves)}) {
+        Play game(options, options.Services == "none" ? nullptr : offer);
+        PlayOneRun(game);
+        EXPECT_THAT(game.Errors(), Not(Contains(HasSubstr("Dropped")))) << options.Services;
+        EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    }
+    EXPECT_EQ(saves.ReadProfile().Runs, 10) << "the player's counts are kept";
+}
+
+TEST(LastGoodStart, APinnedSetThatFailsTheStartAfterItsStepsIsDroppedAndTheNextStartPlays) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    const auto offer = OfferTwice("boards", "boards");
+    {
+        Play game(Play::Online(saves), offer);
+        std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; }, 1200);
+        EXPECT_THAT(game.Errors(),
+                    Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
+                                   HasSubstr("), new since the last start that reached home: the start failed: The "
+                                             "game data lists"))));
+    }
+    Play game(Play::Online(saves), offer);
+    PlayOneRun(game);
+    EXPECT_THAT(game.Errors(), Not(Contains(HasSubstr("Dropped"))));
+    EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
 }
 
 } // namespace
