@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "engine/base/Application.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -57,7 +58,8 @@ Task<> Entrypoint::Run() {
     const CancellationSource cancellation;
     Ref<ui::UIScreen> screen;
     _lastGood = std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, Logs::Bootstrap());
-    WatchForHome(_lastGood).Forget();
+    // Last in the frame, once its state has settled: home is trusted in the very frame in which it is up.
+    _homeWatch = PerGame<FrameLoop>().On(FramePhase::Destroy, [this] { WatchForHome(); });
     try {
         ui::UIViews::SetContext(*_context);
         if (_bootstrapScreenTemplate) {
@@ -166,14 +168,14 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     });
 }
 
-Task<> Entrypoint::WatchForHome(std::shared_ptr<LastGoodStart> lastGood) {
-    while (!lastGood->Settled()) {
-        co_await NextFrame();
-        if (IsHomeUp()) {
-            lastGood->Reach();
-        } else {
-            lastGood->Tick();
-        }
+void Entrypoint::WatchForHome() {
+    if (_lastGood->Settled()) {
+        return;
+    }
+    if (IsHomeUp()) {
+        _lastGood->Reach();
+    } else {
+        _lastGood->Tick();
     }
 }
 

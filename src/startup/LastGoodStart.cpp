@@ -76,13 +76,18 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, Log log)
 
 void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     _bundles = &bundles;
-    if (const PlayedOn unfinished = _record.TakeUnfinished(); !unfinished.Empty()) {
+    _unfinished = _record.TakeUnfinished();
+    if (!_unfinished.Empty()) {
         // Stored first: should the start end here, the next one drops it all the same.
         Store();
-        _log.Error("Dropped " + unfinished.Text() +
-                   ", new since the last start that reached home: the last start with it did not reach home");
+        _log.Warning("Dropped " + _unfinished.Text() +
+                     ", new since the last start that reached home: the last start with it did not reach home");
     }
+    // Neither is played on in this start, though a server offers them in it.
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
+        bundles.Distrust(bundle.Hash);
+    }
+    for (const BundleIdentity& bundle : _unfinished.Bundles) {
         bundles.Distrust(bundle.Hash);
     }
     bundles.BeforeMount = [self = shared_from_this()](const net::BundleLocation& bundle) {
@@ -93,7 +98,11 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
 
 Task<> LastGoodStart::OpenGamedata(std::shared_ptr<net::IPylonService> pylon, CancellationToken token) {
     _pylon = std::move(pylon);
-    for (const GamedataIdentity gamedata : _record.DroppedGamedata) {
+    std::vector<GamedataIdentity> refused = _record.DroppedGamedata;
+    if (_unfinished.Gamedata) {
+        refused.push_back(*_unfinished.Gamedata);
+    }
+    for (const GamedataIdentity& gamedata : refused) {
         co_await _pylon->Unpin(gamedata.Key, token);
     }
 }
@@ -103,7 +112,7 @@ Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identit
     if (origin != GamedataOrigin::Pinned) {
         co_return true;
     }
-    if (_record.IsDropped(identity) && _pylon) {
+    if ((_record.IsDropped(identity) || _unfinished.Gamedata == identity) && _pylon) {
         // An update has pinned it again since.
         _log.Warning("Unpinned " + identity.Text() + ", which an earlier start dropped");
         co_await _pylon->Unpin(identity.Key, token);

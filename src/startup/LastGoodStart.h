@@ -48,7 +48,7 @@ public:
     /// Wraps the tree's items so that the first that fails is named, and the frames in which one that waits for the
     /// player, or one of `waiting`, runs do not count.
     void Watch(BootstrapNode& tree, const std::vector<std::string>& waiting);
-    /// Once a frame until home is up: drops what is on trial once the start has used its frames.
+    /// Once a frame until home is up, at its end: drops what is on trial once the start has used its frames.
     void Tick();
     /// The start failed: drops what is on trial, naming the step that failed, or else the failure.
     void Fail(const std::exception& error);
@@ -77,6 +77,7 @@ private:
     net::ContentBundles* _bundles = nullptr;
     std::shared_ptr<net::IPylonService> _pylon;
     std::optional<GamedataIdentity> _gamedata;
+    PlayedOn _unfinished; ///< What the last start tried and never reached home with: not played on in this one.
     std::string _failedStep;
     int _frames = 0;
     int _waitingForPlayer = 0;

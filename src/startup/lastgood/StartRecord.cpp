@@ -11,6 +11,11 @@ std::string Short(const std::string& digest) {
 }
 
 template <class T>
+bool Forget(std::vector<T>& kept, const T& identity) {
+    return std::erase(kept, identity) > 0;
+}
+
+template <class T>
 void Remember(std::vector<T>& kept, const T& identity) {
     if (std::ranges::find(kept, identity) == kept.end()) {
         kept.push_back(identity);
@@ -71,7 +76,7 @@ std::string PlayedOn::Text() const {
 PlayedOn StartRecord::TakeUnfinished() {
     PlayedOn unfinished = Trial.value_or(PlayedOn{});
     Trial.reset();
-    Drop(unfinished);
+    Strike(unfinished);
     return unfinished;
 }
 
@@ -86,7 +91,10 @@ void StartRecord::Try(const PlayedOn& now) {
 }
 
 PlayedOn StartRecord::Fail() {
-    return TakeUnfinished();
+    PlayedOn failed = Trial.value_or(PlayedOn{});
+    Trial.reset();
+    Drop(failed);
+    return failed;
 }
 
 PlayedOn StartRecord::FailGamedata() {
@@ -104,6 +112,12 @@ PlayedOn StartRecord::FailGamedata() {
 void StartRecord::Reach(const PlayedOn& now) {
     Trusted = now;
     Trial.reset();
+    for (const BundleIdentity& bundle : now.Bundles) {
+        Forget(UnfinishedBundles, bundle);
+    }
+    if (now.Gamedata) {
+        Forget(UnfinishedGamedata, *now.Gamedata);
+    }
 }
 
 bool StartRecord::IsDropped(const BundleIdentity& bundle) const {
@@ -114,11 +128,32 @@ bool StartRecord::IsDropped(const GamedataIdentity& gamedata) const {
     return std::ranges::find(DroppedGamedata, gamedata) != DroppedGamedata.end();
 }
 
+void StartRecord::Strike(const PlayedOn& unfinished) {
+    PlayedOn twice;
+    for (const BundleIdentity& bundle : unfinished.Bundles) {
+        if (Forget(UnfinishedBundles, bundle)) {
+            twice.Bundles.push_back(bundle);
+        } else {
+            Remember(UnfinishedBundles, bundle);
+        }
+    }
+    if (unfinished.Gamedata) {
+        if (Forget(UnfinishedGamedata, *unfinished.Gamedata)) {
+            twice.Gamedata = unfinished.Gamedata;
+        } else {
+            Remember(UnfinishedGamedata, *unfinished.Gamedata);
+        }
+    }
+    Drop(twice);
+}
+
 void StartRecord::Drop(const PlayedOn& dropped) {
     for (const BundleIdentity& bundle : dropped.Bundles) {
+        Forget(UnfinishedBundles, bundle);
         Remember(DroppedBundles, bundle);
     }
     if (dropped.Gamedata) {
+        Forget(UnfinishedGamedata, *dropped.Gamedata);
         Remember(DroppedGamedata, *dropped.Gamedata);
     }
 }

@@ -72,6 +72,10 @@ struct StartRecord {
     /// Dropped after a start with them failed: never played on again, though a server offers them again.
     std::vector<BundleIdentity> DroppedBundles;
     std::vector<GamedataIdentity> DroppedGamedata;
+    /// Dropped once after a start that tried them ended unseen, killed or crashed, which says little against them: a
+    /// server may offer them again, and a second such start drops them for good.
+    std::vector<BundleIdentity> UnfinishedBundles;
+    std::vector<GamedataIdentity> UnfinishedGamedata;
 
     /// Takes what the last start was trying and never reached home with, to be dropped before anything is loaded.
     [[nodiscard]] PlayedOn TakeUnfinished();
@@ -95,10 +99,13 @@ struct StartRecord {
         field("trial", Trial);
         field("droppedBundles", DroppedBundles);
         field("droppedGamedata", DroppedGamedata);
+        field("unfinishedBundles", UnfinishedBundles);
+        field("unfinishedGamedata", UnfinishedGamedata);
     }
 
 private:
     void Drop(const PlayedOn& dropped);
+    void Strike(const PlayedOn& unfinished);
 };
 
 } // namespace kestrel::startup

@@ -2,18 +2,22 @@
 #include "core/container/DiContainer.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataService.h"
 #include "net/content/BundleFormat.h"
+#include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
 #include "startup/LastGoodStart.h"
 
 #include <gmock/gmock.h>
+
+#include <csignal>
 
 namespace kestrel {
 namespace {
@@ -22,9 +26,9 @@ using namespace testing;
 
 /// Lays a bundle straight into the data folder's cache, listed by the stored catalogue, as an earlier start that
 /// downloaded it would have left it. Gives its hash.
-std::string CacheBundle(const std::string& name, const net::BundleArchive::Files& files) {
-    const Application& application = PerGame<Application>();
-    const std::string packaged = ReadFile(application.PackageFolder / "catalog.json");
+std::string CacheBundle(const SaveFolder& saves, const std::string& name, const net::BundleArchive::Files& files) {
+    const std::filesystem::path cache = saves.Path() / "cache";
+    const std::string packaged = ReadFile(BinFolder() / "package/catalog.json");
     const std::string bytes = net::BundleArchive::Pack(files);
     const std::string hash = Digest::Sha1Hex(bytes);
     Json catalog = Json::Parse(packaged);
@@ -36,10 +40,10 @@ std::string CacheBundle(const std::string& name, const net::BundleArchive::Files
     bundle["size"] = static_cast<std::int64_t>(bytes.size());
     bundle["labels"] = Json::Array();
     catalog["bundles"].AsArray().push_back(bundle);
-    std::filesystem::create_directories(application.CacheFolder / "catalog");
-    std::filesystem::create_directories(application.CacheFolder / "bundles");
-    WriteFile(application.CacheFolder / "catalog" / Digest::Sha1Hex(packaged), catalog.Text());
-    WriteFile(application.CacheFolder / "bundles" / hash, bytes);
+    std::filesystem::create_directories(cache / "catalog");
+    std::filesystem::create_directories(cache / "bundles");
+    WriteFile(cache / "catalog" / Digest::Sha1Hex(packaged), catalog.Text());
+    WriteFile(cache / "bundles" / hash, bytes);
     return hash;
 }
 
@@ -83,7 +87,7 @@ TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStar
         saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
         std::string hash;
         {
-            Play game(saves, [&](startup::Game&) { hash = CacheBundle("city", broken.Files()); });
+            Play game(saves, [&](startup::Game&) { hash = CacheBundle(saves, "city", broken.Files()); });
             std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
                                      startup::LastGoodStart::HomeFrames + 600);
             EXPECT_FALSE(game.Shows("ScreenMain"));
@@ -97,6 +101,52 @@ TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStar
             EXPECT_THAT(game.Errors(), IsEmpty());
         }
         EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
+    }
+}
+
+TEST(LastGoodStart, AStartKilledWhileTryingABundleHasTheNextStartDropIt) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const std::string hash = CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    {
+        ChildProcess game = StartDriveProcess(saves, "step 1\nstep 1000000\n");
+        ASSERT_TRUE(AwaitAnswers(game, 1)) << game.ErrorOutput();
+        game.Signal(SIGKILL);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL);
+    }
+    ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash))
+        << "tried, and written down first";
+
+    // Being killed says little against it: the line is a warning.
+    std::vector<std::string> warnings;
+    std::uint64_t hook = 0;
+    Play game(saves, [&](startup::Game&) {
+        hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+            if (type == LogType::Warning && text.starts_with("Dropped")) {
+                warnings.emplace_back(text);
+            }
+        });
+    });
+    PlayOneRun(game);
+    PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_THAT(warnings, ElementsAre("Dropped the content bundle greeting (" + hash.substr(0, 8) +
+                                      "), new since the last start that reached home: the last start with it did not "
+                                      "reach home"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+}
+
+TEST(LastGoodStart, ABundleThatReachesHomeIsTrustedAndPlayedOn) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    for (int start = 0; start < 2; ++start) {
+        Play game(saves);
+        game.ReachHome();
+        game.Step(1); // home is seen up at the start of the frame after
+        EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting")) << start;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << start;
     }
 }
 

@@ -83,15 +83,36 @@ TEST(StartRecord, AStartThatFailsOrRunsOutOfTimeDropsWhatItTriedForGood) {
     EXPECT_EQ(next.Trusted, (PlayedOn{{City}, Pin}));
 }
 
-TEST(StartRecord, AStartThatWasKilledWhileTryingHasItDroppedByTheNext) {
+TEST(StartRecord, AStartThatWasKilledWhileTryingHasItDroppedByTheNextAndASecondForGood) {
     StartRecord record;
     record.Try({{Harbor}, NewPin});
     // Stored as it was tried, and never cleared: the start neither reached home nor told of its failure.
     StartRecord next = Stored(record);
     EXPECT_EQ(next.TakeUnfinished(), (PlayedOn{{Harbor}, NewPin}));
     EXPECT_FALSE(next.Trial);
-    EXPECT_TRUE(next.IsDropped(Harbor));
-    EXPECT_TRUE(next.IsDropped(NewPin));
+    EXPECT_FALSE(next.IsDropped(Harbor)) << "a kill says little against it: it may be tried again";
+    EXPECT_FALSE(next.IsDropped(NewPin));
+
+    // Offered again, tried again, and killed again.
+    next.Try({{Harbor}, NewPin});
+    StartRecord third = Stored(next);
+    EXPECT_EQ(third.TakeUnfinished(), (PlayedOn{{Harbor}, NewPin}));
+    EXPECT_TRUE(third.IsDropped(Harbor));
+    EXPECT_TRUE(third.IsDropped(NewPin));
+}
+
+TEST(StartRecord, AStartThatReachesHomeClearsAnEarlierKill) {
+    StartRecord record;
+    record.Try({{Harbor}, std::nullopt});
+    record = Stored(record);
+    std::ignore = record.TakeUnfinished();
+    record.Try({{Harbor}, std::nullopt});
+    record.Reach({{Harbor}, std::nullopt});
+    record.Try({{CityFixed, Harbor}, std::nullopt});
+    StartRecord next = Stored(record);
+    EXPECT_EQ(next.TakeUnfinished(), (PlayedOn{{CityFixed}, std::nullopt}));
+    EXPECT_FALSE(next.IsDropped(Harbor));
+    EXPECT_FALSE(next.IsDropped(CityFixed));
 }
 
 TEST(StartRecord, GameDataThatFailsToLoadIsDroppedAloneAndTheBundlesStayOnTrial) {
