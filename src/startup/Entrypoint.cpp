@@ -2,10 +2,12 @@
 #include "startup/ContentProof.h"
 
 #include "core/logging/Logs.h"
+#include "core/storage/AssetReader.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/crypto/Digest.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "gamedata/DataTags.h"
@@ -51,13 +53,28 @@ run::GameSystems* Entrypoint::Systems() const {
     return _runner ? _runner->Systems.get() : nullptr;
 }
 
+namespace {
+
+/// The build's own details, which change with every build.
+std::string PackageIdentity() {
+    try {
+        return Digest::Sha1Hex(AssetReader("build").ReadString("details.json"));
+    } catch (const std::exception&) {
+        // Without them every build counts as the same, as it does for the rest of the game.
+        return "";
+    }
+}
+
+} // namespace
+
 Task<> Entrypoint::Run() {
     _state = EntryPointState::Initializing;
     _rootContext = std::make_shared<DefaultContext>();
     _context = std::make_shared<Context>(_rootContext->Container());
     const CancellationSource cancellation;
     Ref<ui::UIScreen> screen;
-    _lastGood = std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, Logs::Bootstrap());
+    _lastGood =
+        std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, PackageIdentity(), Logs::Bootstrap());
     // Last in the frame, once its state has settled: home is trusted in the very frame in which it is up.
     _homeWatch = PerGame<FrameLoop>().On(FramePhase::Destroy, [this] { WatchForHome(); });
     try {

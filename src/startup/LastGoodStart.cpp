@@ -56,7 +56,7 @@ private:
     std::shared_ptr<LastGoodStart> _owner;
 };
 
-LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, Log log)
+LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log)
     : _storage(dataFolder.string(), Logs::Storage()), _log(std::move(log)) {
     try {
         std::vector<std::string> mended;
@@ -72,6 +72,7 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, Log log)
                            error);
     }
     _stored = _record;
+    _record.Open(package);
 }
 
 void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
@@ -214,7 +215,8 @@ void LastGoodStart::DropTrial(const std::string& why) {
 }
 
 void LastGoodStart::Store() {
-    if (_record == _stored) {
+    // A game that plays on its package alone has nothing to keep.
+    if (_record == _stored || (_record.Empty() && _stored.Empty())) {
         return;
     }
     try {

@@ -29,8 +29,9 @@ public:
     static constexpr const char* Key = "lastGoodStart";
 
     /// Reads the record: a field that cannot be read reads as its default, and a file that cannot be read at all
-    /// counts as none, each with one warning. Without a record every cached bundle and the pin are on trial.
-    LastGoodStart(const std::filesystem::path& dataFolder, Log log);
+    /// counts as none, each with one warning. Without a record, or under another `package` (the build's identity),
+    /// every cached bundle and the pin are on trial.
+    LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log);
 
     /// Before anything is loaded: drops what the last start was trying if it never reached home, and refuses what
     /// starts have dropped; then initializes the bundles, of which those that no start has reached home with are on

@@ -73,6 +73,13 @@ std::string PlayedOn::Text() const {
     return text;
 }
 
+void StartRecord::Open(const std::string& package) {
+    if (Package != package) {
+        Package = package;
+        Trusted = {};
+    }
+}
+
 PlayedOn StartRecord::TakeUnfinished() {
     PlayedOn unfinished = Trial.value_or(PlayedOn{});
     Trial.reset();

@@ -64,6 +64,8 @@ struct StartRecord {
     /// How many dropped identities of each kind it remembers, the latest.
     static constexpr std::size_t DroppedKept = 16;
 
+    /// The build of the game that the last start that reached home ran: what it played on is trusted with it alone.
+    std::string Package;
     /// What the last start that reached home played on.
     PlayedOn Trusted;
     /// What the current start is trying: stored before it is loaded, cleared once that start has reached home or has
@@ -77,6 +79,9 @@ struct StartRecord {
     std::vector<BundleIdentity> UnfinishedBundles;
     std::vector<GamedataIdentity> UnfinishedGamedata;
 
+    /// A start of this build begins: under another build than the trusted start's, nothing beyond the package is
+    /// trusted any longer.
+    void Open(const std::string& package);
     /// Takes what the last start was trying and never reached home with, to be dropped before anything is loaded.
     [[nodiscard]] PlayedOn TakeUnfinished();
     /// What of `now` is new since the last start that reached home is on trial from here on, beside what already is.
@@ -90,11 +95,17 @@ struct StartRecord {
     void Reach(const PlayedOn& now);
 
     [[nodiscard]] bool OnTrial() const { return Trial && !Trial->Empty(); }
+    /// Whether it says anything beyond the package.
+    [[nodiscard]] bool Empty() const {
+        return Trusted.Empty() && !Trial && DroppedBundles.empty() && DroppedGamedata.empty() &&
+               UnfinishedBundles.empty() && UnfinishedGamedata.empty();
+    }
     [[nodiscard]] bool IsDropped(const BundleIdentity& bundle) const;
     [[nodiscard]] bool IsDropped(const GamedataIdentity& gamedata) const;
 
     bool operator==(const StartRecord&) const = default;
     void Describe(auto& field) {
+        field("package", Package);
         field("trusted", Trusted);
         field("trial", Trial);
         field("droppedBundles", DroppedBundles);

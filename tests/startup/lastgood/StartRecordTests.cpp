@@ -29,6 +29,7 @@ TEST(StartRecord, WhatIsNewSinceTheLastStartThatReachedHomeIsOnTrial) {
         std::optional<PlayedOn> Trusted; ///< None: no start has reached home yet.
         PlayedOn Now;
         std::optional<PlayedOn> Trial;
+        std::string Build = "build 1"; ///< The build of this start; the trusted start ran build 1.
     } cases[] = {
         {"nothing changed", trusted, trusted, std::nullopt},
         {"a bundle added", trusted, {{City, Harbor}, Pin}, PlayedOn{{Harbor}, std::nullopt}},
@@ -38,13 +39,16 @@ TEST(StartRecord, WhatIsNewSinceTheLastStartThatReachedHomeIsOnTrial) {
         {"a bundle that left the cache", trusted, {{}, Pin}, std::nullopt},
         {"a first start on the package alone", std::nullopt, {}, std::nullopt},
         {"a first start with a cache and a pin", std::nullopt, trusted, trusted},
+        {"a new build of the game", trusted, trusted, trusted, "build 2"},
     };
-    for (const auto& [name, before, now, trial] : cases) {
+    for (const auto& [name, before, now, trial, build] : cases) {
         StartRecord record;
+        record.Open("build 1");
         if (before) {
             record.Reach(*before);
         }
         record = Stored(record);
+        record.Open(build);
         EXPECT_THAT(record.TakeUnfinished(), Eq(PlayedOn{})) << name;
         record.Try(now);
         EXPECT_EQ(record.Trial, trial) << name;
