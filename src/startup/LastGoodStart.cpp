@@ -86,10 +86,10 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     }
     // Neither is played on in this start, though a server offers them in it.
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
-        bundles.Distrust(bundle.Hash);
+        Distrust(bundle);
     }
     for (const BundleIdentity& bundle : _unfinished.Bundles) {
-        bundles.Distrust(bundle.Hash);
+        Distrust(bundle);
     }
     bundles.BeforeMount = [self = shared_from_this()](const net::BundleLocation& bundle) {
         self->TryBundle({bundle.Name(), bundle.Hash});
@@ -104,7 +104,7 @@ Task<> LastGoodStart::OpenGamedata(std::shared_ptr<net::IPylonService> pylon, Ca
         refused.push_back(*_unfinished.Gamedata);
     }
     for (const GamedataIdentity& gamedata : refused) {
-        co_await _pylon->Unpin(gamedata.Key, token);
+        co_await Unpin(gamedata.Key, token);
     }
 }
 
@@ -116,7 +116,7 @@ Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identit
     if ((_record.IsDropped(identity) || _unfinished.Gamedata == identity) && _pylon) {
         // An update has pinned it again since.
         _log.Warning("Unpinned " + identity.Text() + ", which an earlier start dropped");
-        co_await _pylon->Unpin(identity.Key, token);
+        co_await Unpin(identity.Key, token);
         co_return false;
     }
     _gamedata = identity;
@@ -137,7 +137,7 @@ Task<bool> LastGoodStart::DropGamedata(std::string step, CancellationToken token
                ", new since the last start that reached home: the start failed in its step \"" + step +
                "\", and plays on the package's game data");
     _gamedata.reset();
-    co_await _pylon->Unpin(dropped.Gamedata->Key, token);
+    co_await Unpin(dropped.Gamedata->Key, token);
     co_return true;
 }
 
@@ -205,12 +205,33 @@ void LastGoodStart::DropTrial(const std::string& why) {
     Store();
     _log.Error("Dropped " + dropped.Text() + ", new since the last start that reached home: " + why);
     for (const BundleIdentity& bundle : dropped.Bundles) {
-        if (_bundles) {
-            _bundles->Distrust(bundle.Hash);
-        }
+        Distrust(bundle);
     }
     if (dropped.Gamedata && _pylon) {
-        _pylon->Unpin(dropped.Gamedata->Key, {}).Forget();
+        Unpin(dropped.Gamedata->Key, {}).Forget();
+    }
+}
+
+void LastGoodStart::Distrust(const BundleIdentity& bundle) {
+    if (!_bundles) {
+        return;
+    }
+    try {
+        _bundles->Distrust(bundle.Hash);
+    } catch (const std::exception& error) {
+        // Refused all the same for this game; the record names it, so the next start deletes it once more.
+        _log.WarningFormat("{0} could not be deleted from the cache: {1}", bundle.Text(), error);
+    }
+}
+
+Task<> LastGoodStart::Unpin(std::string key, CancellationToken token) {
+    try {
+        co_await _pylon->Unpin(key, token);
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        // The record still names it, so the next start unpins it once more: the start goes on meanwhile.
+        _log.WarningFormat("The pinned game data {0} could not be unpinned: {1}", key, error);
     }
 }
 

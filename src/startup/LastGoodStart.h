@@ -68,6 +68,10 @@ private:
     /// Drops what is on trial, says why in one line, and stores the record.
     void DropTrial(const std::string& why);
     void Drop(const PlayedOn& dropped);
+    /// Refuses the bundle for this game and deletes it from the cache, or says in one warning why it cannot.
+    void Distrust(const BundleIdentity& bundle);
+    /// Leaves the pin in place, with one warning, when its files cannot be deleted.
+    Task<> Unpin(std::string key, CancellationToken token);
     void Store();
     void Settle();
 

@@ -198,6 +198,7 @@ void ContentBundles::ClearCache() {
 }
 
 void ContentBundles::Distrust(const std::string& hash) {
+    // Refused first, so that it stays out of this game when the file cannot be deleted.
     _refused.insert(hash);
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);

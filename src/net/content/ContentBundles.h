@@ -72,7 +72,8 @@ public:
     /// the game ends; the next start goes without it.
     void ClearCache();
     /// Deletes the bundle from the cache and refuses it for the rest of the game: it is neither laid over the content
-    /// nor downloaded again, and counts as downloaded. What was laid over the content stays until the game ends.
+    /// nor downloaded again, and counts as downloaded. What was laid over the content stays until the game ends. Throws
+    /// IOException when the file cannot be deleted, and refuses it all the same.
     void Distrust(const std::string& hash);
     /// The bundles laid over the content in this game.
     [[nodiscard]] std::vector<BundleLocation> Mounted() const;
