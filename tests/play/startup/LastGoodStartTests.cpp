@@ -144,10 +144,31 @@ TEST(LastGoodStart, ABundleThatReachesHomeIsTrustedAndPlayedOn) {
     for (int start = 0; start < 2; ++start) {
         Play game(saves);
         game.ReachHome();
-        game.Step(1); // home is seen up at the start of the frame after
         EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting")) << start;
         EXPECT_THAT(game.Errors(), IsEmpty()) << start;
     }
+}
+
+TEST(LastGoodStart, TheTimeThatThePlayerTakesOverAQuestionIsNotTheStarts) {
+    const SaveFolder saves;
+    CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    {
+        Play game(saves);
+        game.Reach("ScreenConsentAge");
+        game.Step(startup::LastGoodStart::HomeFrames + 60);
+        game.Tap(game.Find("sliderAge")->Bounds.At({0.5f, 0.5f}));
+        game.Press("buttonConfirm");
+        game.Reach("ScreenConsentData");
+        game.Press("buttonConfirm");
+        game.Reach("ScreenConsentPersonalizedAds");
+        game.Press("okButton");
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    Play game(saves);
+    game.ReachHome();
+    EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 /// Has the built-in server offer the packaged set with the first entry of a document's list given twice: the game's
