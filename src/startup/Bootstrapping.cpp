@@ -65,7 +65,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline),
             Item<FramerateBootstrapper>("framerate", TargetFramerate),
             Item<LocalizationBootstrapper>("localization", services->Locale),
-            Item<PylonBootstrapper>("pylon", container),
+            Item<PylonBootstrapper>("pylon", container, services->LastGood),
             Item<DebugBootstrapper>("debug", container, services, enableDebugging),
             Item<FacebookBootstrapper>("facebook"),
         }),
@@ -79,7 +79,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
                 Item<BundlesContentBootstrapper>("addressables-content", container),
             }),
             Sequentially("gamedata", {
-                Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, enableDebugging),
+                Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, enableDebugging, services->LastGood),
             }),
             Sequentially("timer", {Item<TimerServiceBootstrapper>("timer-service", container)}),
         }),

@@ -2,8 +2,12 @@
 #include "startup/ContentProof.h"
 
 #include "core/logging/Logs.h"
+#include "core/storage/AssetReader.h"
 #include "economy/districts/DistrictConfigs.h"
+#include "engine/base/Application.h"
+#include "engine/base/FrameLoop.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/crypto/Digest.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "gamedata/DataTags.h"
@@ -14,6 +18,7 @@
 #include "startup/Bootstrapping.h"
 #include "startup/DefaultContext.h"
 #include "startup/GameReferences.h"
+#include "startup/LastGoodStart.h"
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
@@ -21,6 +26,7 @@
 #include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
 #include "ui/screens/WaitingScreens.h"
+#include "ui/screens/home/ScreenMain.h"
 
 #include <malloc.h>
 
@@ -47,12 +53,30 @@ run::GameSystems* Entrypoint::Systems() const {
     return _runner ? _runner->Systems.get() : nullptr;
 }
 
+namespace {
+
+/// The build's own details, which change with every build.
+std::string PackageIdentity() {
+    try {
+        return Digest::Sha1Hex(AssetReader("build").ReadString("details.json"));
+    } catch (const std::exception&) {
+        // Without them every build counts as the same, as it does for the rest of the game.
+        return "";
+    }
+}
+
+} // namespace
+
 Task<> Entrypoint::Run() {
     _state = EntryPointState::Initializing;
     _rootContext = std::make_shared<DefaultContext>();
     _context = std::make_shared<Context>(_rootContext->Container());
     const CancellationSource cancellation;
     Ref<ui::UIScreen> screen;
+    _lastGood =
+        std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, PackageIdentity(), Logs::Bootstrap());
+    // Last in the frame, once its state has settled: home is trusted in the very frame in which it is up.
+    _homeWatch = PerGame<FrameLoop>().On(FramePhase::Destroy, [this] { WatchForHome(); });
     try {
         ui::UIViews::SetContext(*_context);
         if (_bootstrapScreenTemplate) {
@@ -73,6 +97,7 @@ Task<> Entrypoint::Run() {
         cancellation.Cancel();
         _failure = error.what();
         _state = EntryPointState::Error;
+        _lastGood->Fail(error);
     }
     if (screen) {
         ui::UIViews::Unload(screen);
@@ -118,17 +143,20 @@ std::vector<std::shared_ptr<Sprite>> PrefetchScreens(const ui::UIScreenTable& sc
 Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, CancellationToken token) {
     auto longerTurns = std::make_unique<LongerTurns>();
     const auto services = std::make_shared<Services>();
+    services->LastGood = _lastGood;
     const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
                                     std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
 
     net::ContentBundles& bundles = PerGame<net::ContentBundles>();
     bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
     RequireProof(bundles);
-    bundles.Initialize();
+    _lastGood->OpenContent(bundles);
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
     _rootContext->InstallBindings(references);
-    co_await bootstrapper.Execute(
-        Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging), token);
+    BootstrapNode tree = Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging);
+    // The forced download of a district waits for the player's answer, and then for as long as the download takes.
+    _lastGood->Watch(tree, {"remote-content-load"});
+    co_await bootstrapper.Execute(std::move(tree), token);
     longerTurns.reset();
     // The wipe that covers the bootstrap screen comes first: its template is loaded once the start-up's steps are
     // done, and its pictures decoded on threads of their own, so that the frames that first show it need not do
@@ -154,6 +182,28 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
             runner->Systems.reset();
             DestroyImmediate(runner->Object());
         }
+    });
+}
+
+void Entrypoint::WatchForHome() {
+    if (_lastGood->Settled()) {
+        return;
+    }
+    if (IsHomeUp()) {
+        _lastGood->Reach();
+    } else {
+        _lastGood->Tick();
+    }
+}
+
+bool Entrypoint::IsHomeUp() const {
+    // Home takes the tap to play: its own screen is shown, and the wipe has cleared off it.
+    if (_state != EntryPointState::Initialized ||
+        Container().Get<ui::UITransition>().State() != ui::UITransition::TransitionState::Hidden) {
+        return false;
+    }
+    return std::ranges::any_of(ui::UIViews::ShownScreens(), [](const Ref<ui::UIScreen>& screen) {
+        return static_cast<bool>(screen.As<ui::ScreenMain>());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/Log.h"
+#include "engine/base/Signal.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tasks/Task.h"
 
@@ -23,6 +24,7 @@ class UIScreen;
 namespace kestrel::startup {
 
 class DefaultContext;
+class LastGoodStart;
 struct GameReferences;
 struct ScenarioLaunch;
 
@@ -61,6 +63,9 @@ private:
     /// From the wipe's start: gives home a head start, and drops what home has not drawn once the wipe has lifted.
     Task<> PrefetchBehindTheWipe(GameReferences references, std::vector<std::shared_ptr<Sprite>> sprites);
     Task<> ExecuteScenario(Log logger, CancellationToken token);
+    /// At the end of each frame until home is up, or the start has failed or run out of time.
+    void WatchForHome();
+    [[nodiscard]] bool IsHomeUp() const;
 
     Ref<SceneObject> _bootstrapScreenTemplate;
     AssetRef _gameReferences;
@@ -69,6 +74,8 @@ private:
     std::shared_ptr<DefaultContext> _rootContext;
     std::shared_ptr<Context> _context;
     Ref<run::GameSystemsRunner> _runner;
+    std::shared_ptr<LastGoodStart> _lastGood;
+    Subscription _homeWatch;
     std::shared_ptr<ScenarioLaunch> _scenario;
     bool _enableDebugging = false;
     bool _drawn = false;

@@ -140,6 +140,9 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
     if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
         return _mounted.contains(bundle.Hash);
     }
+    if (BeforeMount) {
+        BeforeMount(bundle);
+    }
     UnpackedBundle unpacked;
     try {
         unpacked = OpenCached(bundle);
@@ -147,7 +150,7 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
         if (Proof) {
             Proof(unpacked);
         }
-        Mount(bundle.Hash, unpacked);
+        Mount(bundle, unpacked);
     } catch (const DamagedCacheException& error) {
         Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
         return false;
@@ -182,10 +185,10 @@ UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
     return Commit(_bundleCache, Stage(bundle, packed, _bundleFolder), bundle);
 }
 
-void ContentBundles::Mount(const std::string& hash, const UnpackedBundle& unpacked) {
-    if (!_mounted.contains(hash)) {
+void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked) {
+    if (!_mounted.contains(bundle.Hash)) {
         unpacked.MountInto(PerGame<Assets>().Files);
-        _mounted.insert(hash);
+        _mounted.emplace(bundle.Hash, bundle);
     }
 }
 
@@ -261,6 +264,22 @@ void ContentBundles::DropCached(const std::string& hash) {
     _mounted.erase(hash);
 }
 
+void ContentBundles::Distrust(const std::string& hash) {
+    // Refused first, so that it stays out of this game when the file cannot be deleted.
+    _refused.insert(hash);
+    if (_bundleCache.Exists(hash)) {
+        _bundleCache.Delete(hash);
+    }
+}
+
+std::vector<BundleLocation> ContentBundles::Mounted() const {
+    std::vector<BundleLocation> mounted;
+    for (const auto& [hash, bundle] : _mounted) {
+        mounted.push_back(bundle);
+    }
+    return mounted;
+}
+
 std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
     std::int64_t size = 0;
     for (const BundleLocation& bundle : bundles) {
@@ -328,7 +347,11 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
     const Task<UnpackedBundle> proven = RunOnWorker(std::move(proveAndCache));
     co_await proven.Done();
     try {
-        Mount(bundle.Hash, proven.Result());
+        const UnpackedBundle& unpacked = proven.Result();
+        if (BeforeMount && !_mounted.contains(bundle.Hash)) {
+            BeforeMount(bundle);
+        }
+        Mount(bundle, unpacked);
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 
 #include "core/storage/FileStorage.h"
@@ -74,13 +75,22 @@ public:
     /// Deletes one downloaded bundle, by its hash, which then counts as not downloaded; the next start goes without it.
     /// What was laid over the content stays until the game ends.
     void DropCached(const std::string& hash);
+    /// Deletes the bundle from the cache and refuses it for the rest of the game: it is neither laid over the content
+    /// nor downloaded again, and counts as downloaded. What was laid over the content stays until the game ends. Throws
+    /// IOException when the file cannot be deleted, and refuses it all the same.
+    void Distrust(const std::string& hash);
+    /// The bundles laid over the content in this game.
+    [[nodiscard]] std::vector<BundleLocation> Mounted() const;
+    /// Told of each bundle on the main thread just before its files are first read to be laid over the content: a
+    /// cached one, and a downloaded one once proven.
+    std::function<void(const BundleLocation&)> BeforeMount;
 
 private:
     void AdoptStoredCatalog();
     bool MountIfCached(const BundleLocation& bundle);
     /// Throws DamagedCacheException for a file that this device has damaged.
     UnpackedBundle OpenCached(const BundleLocation& bundle);
-    void Mount(const std::string& hash, const UnpackedBundle& unpacked);
+    void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
     void Refuse(const BundleLocation& bundle, const std::exception& fault);
     Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
@@ -95,7 +105,7 @@ private:
     ContentCatalog _catalog;
     std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
     std::string _catalogHash;
-    std::set<std::string> _mounted;
+    std::map<std::string, BundleLocation> _mounted; ///< By hash.
     std::set<std::string> _refused;
 };
 

@@ -182,6 +182,14 @@ Task<> DefaultPylonService::ForgetPin(CancellationToken token) {
     }
 }
 
+Task<> DefaultPylonService::Unpin(std::string key, CancellationToken token) {
+    const auto pinned = co_await _stateManager->Read<PinnedGamedata>(PinnedKey, std::nullopt, token);
+    if (!pinned || pinned->Key != key) {
+        co_return;
+    }
+    co_await WhenAll(_stateManager->Delete(PinnedKey, token), _gamedataManager->Clear(token));
+}
+
 Task<> DefaultPylonService::KeepOnly(CurrentGamedata kept, CancellationToken token) {
     try {
         // The packaged set is read from the package: a stored copy of its documents is a leftover too.

@@ -45,6 +45,8 @@ public:
     Task<> SetExperiment(ClientExperiment experiment, CancellationToken token);
     Task<> SetOverride(std::optional<GamedataReference> reference, CancellationToken token);
     Task<> Clear(ClearPolicy policy, CancellationToken token);
+    /// When the pin names the set of this key: forgets it and deletes the stored sets.
+    Task<> Unpin(std::string key, CancellationToken token);
 
 private:
     struct CurrentGamedata {
@@ -107,6 +109,9 @@ public:
         return _service->SetOverride(std::move(reference), token);
     }
     Task<> ClearOverride(CancellationToken token) override { return _service->Clear(ClearPolicy::Overrides, token); }
+    Task<> Unpin(std::string key, CancellationToken token) override {
+        return _service->Unpin(std::move(key), std::move(token));
+    }
     [[nodiscard]] std::optional<GamedataIdentifier> GamedataForced() const override {
         return _service->GamedataForced();
     }

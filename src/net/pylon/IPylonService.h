@@ -41,6 +41,9 @@ public:
     virtual Task<> SetOverride(std::optional<GamedataReference> reference, CancellationToken token) = 0;
     /// Forgets the forced set and deletes everything stored, not the override alone.
     virtual Task<> ClearOverride(CancellationToken token) = 0;
+    /// When the pin names the set of this key: forgets it and deletes the stored sets, so that the next load takes
+    /// the packaged one. A later update may pin it again.
+    virtual Task<> Unpin(std::string key, CancellationToken token) = 0;
     [[nodiscard]] virtual std::optional<GamedataIdentifier> GamedataForced() const = 0;
 };
 
@@ -55,6 +58,7 @@ public:
     Task<> SetExperiment(ClientExperiment, CancellationToken) override { Refuse(); }
     Task<> SetOverride(std::optional<GamedataReference>, CancellationToken) override { Refuse(); }
     Task<> ClearOverride(CancellationToken) override { Refuse(); }
+    Task<> Unpin(std::string, CancellationToken) override { Refuse(); }
     [[nodiscard]] std::optional<GamedataIdentifier> GamedataForced() const override {
         return GamedataIdentifier::Empty();
     }

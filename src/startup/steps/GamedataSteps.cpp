@@ -15,6 +15,7 @@
 #include "net/pylon/DefaultPylonBuilder.h"
 #include "net/pylon/PylonExtensions.h"
 #include "net/pylon/PylonUpdateHelper.h"
+#include "startup/LastGoodStart.h"
 
 namespace kestrel::startup {
 namespace {
@@ -32,9 +33,39 @@ void BindDocuments(DiContainer& container, const std::shared_ptr<Collection>& co
          &Collection::BoardCollection, &Collection::SeasonPassGameData);
 }
 
+struct LoadedCollection {
+    Details Identity;
+    UsableGamedataSet Usable;
+    std::shared_ptr<economy::IRiderService> Riders;
+};
+
+/// The set that the service picks, parsed on a worker thread, and what is built straight from it: all that may fail
+/// for the set's sake, before anything is bound.
+Task<LoadedCollection> LoadCollection(DiContainer* container, std::shared_ptr<LastGoodStart> lastGood,
+                                      bool enableDebugging, CancellationToken token) {
+    net::IPylonService* pylon = &container->Get<net::IPylonService>();
+    net::LoadedGamedata loaded = co_await pylon->LoadGamedataWithMetaInformation(token);
+    if (lastGood &&
+        !co_await lastGood->Accept(loaded.Origin, {loaded.Set.Manifest.Version, loaded.Set.Identifier.Key}, token)) {
+        loaded = co_await pylon->LoadGamedataWithMetaInformation(token);
+    }
+    Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
+    // Whichever way the set was chosen, nothing plays on it unless it has passed the gate. The service proved the set
+    // that it chose on these very bytes, so it is proven once a start.
+    UsableGamedataSet usable =
+        loaded.Usable ? std::move(*loaded.Usable)
+                      : co_await RunOnWorker([gate = container->Resolve<GamedataGate>(),
+                                              objects = std::move(loaded.Objects)] { return gate->Prove(objects); });
+    const std::shared_ptr<Collection>& collection = usable.Data();
+    auto riders = std::make_shared<economy::RiderService>(
+        container->Get<profile::PlayerProfile>(), collection->Riders.Riders, container->Resolve<economy::IRiderNames>(),
+        container->Get<IMetaEventBus>(), enableDebugging, collection->PlayerLadder.PlayerLadderSteps);
+    co_return LoadedCollection{std::move(details), std::move(usable), std::move(riders)};
+}
+
 } // namespace
 
-Task<> PylonBootstrapper::Execute(BootstrapContext) {
+Task<> PylonBootstrapper::Execute(BootstrapContext context) {
     const auto settings = Settings::Fetch<net::DefaultPylonSettings>();
     if (PerGame<Application>().Platform == Platform::Android) {
         settings->UseEncryption = true;
@@ -46,9 +77,11 @@ Task<> PylonBootstrapper::Execute(BootstrapContext) {
     auto service = net::DefaultPylonBuilder::FromSettings(
         *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
         net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, check});
-    _container.RegisterFromInstance<net::IPylonService>(
-        std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service)));
-    co_return;
+    const auto pylon = std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service));
+    _container.RegisterFromInstance<net::IPylonService>(pylon);
+    if (_lastGood) {
+        co_await _lastGood->OpenGamedata(pylon, context.Token());
+    }
 }
 
 Task<> PylonUpdateBootstrapper::Execute(BootstrapContext context) {
@@ -105,14 +138,23 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
         !_container.Get<net::NetworkService>().IsOnline()) {
         co_await pylon.ClearOverride(context.Token());
     }
-    net::LoadedGamedata loaded = co_await pylon.LoadGamedataWithMetaInformation(context.Token());
-    const Details details(loaded.Set.Manifest.Version, loaded.Set.Identifier.Key, loaded.Experiment, loaded.Origin);
-    // Whichever way the set was chosen, nothing plays on it unless it has passed the gate. The service proved the set
-    // that it chose on these very bytes, so it is proven once a start.
-    const UsableGamedataSet usable =
-        loaded.Usable ? std::move(*loaded.Usable)
-                      : co_await RunOnWorker([gate = _container.Resolve<GamedataGate>(),
-                                              objects = std::move(loaded.Objects)] { return gate->Prove(objects); });
+    std::optional<LoadedCollection> loaded;
+    std::exception_ptr failure;
+    try {
+        loaded = co_await LoadCollection(&_container, _lastGood, _enableDebugging, context.Token());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A cancelled load says nothing about the set.
+        context.Token().ThrowIfCancellationRequested();
+        if (!_lastGood || !co_await _lastGood->DropGamedata("load", context.Token())) {
+            std::rethrow_exception(failure);
+        }
+        loaded = co_await LoadCollection(&_container, nullptr, _enableDebugging, context.Token());
+    }
+    const Details& details = loaded->Identity;
+    const UsableGamedataSet& usable = loaded->Usable;
     const std::shared_ptr<Collection>& collection = usable.Data();
 
     const Log& log = context.Log();
@@ -127,9 +169,7 @@ Task<> MetaGamedataBootstrapper::Execute(BootstrapContext context) {
     service->Configure(details, usable);
     BindDocuments(_container, collection);
     _container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
-    _container.RegisterFromInstance<economy::IRiderService>(std::make_shared<economy::RiderService>(
-        _container.Get<profile::PlayerProfile>(), collection->Riders.Riders, _container.Resolve<economy::IRiderNames>(),
-        _container.Get<IMetaEventBus>(), _enableDebugging, collection->PlayerLadder.PlayerLadderSteps));
+    _container.RegisterFromInstance<economy::IRiderService>(loaded->Riders);
 }
 
 } // namespace kestrel::startup

@@ -8,14 +8,18 @@
 
 namespace kestrel::startup {
 
-/// Builds the service's client.
+class LastGoodStart;
+
+/// Builds the service's client. With `lastGood`, a pinned set that a start has dropped is unpinned.
 class PylonBootstrapper final : public IBootstrapExecutable {
 public:
-    explicit PylonBootstrapper(DiContainer& container) : _container(container) {}
+    explicit PylonBootstrapper(DiContainer& container, std::shared_ptr<LastGoodStart> lastGood = nullptr)
+        : _container(container), _lastGood(std::move(lastGood)) {}
     Task<> Execute(BootstrapContext context) override;
 
 private:
     DiContainer& _container;
+    std::shared_ptr<LastGoodStart> _lastGood;
 };
 
 /// Starts the update and returns at once.
@@ -48,17 +52,24 @@ private:
     DiContainer& _container;
 };
 
-/// Loads the game data, and binds its documents and the services that are built directly on them.
+/// Loads the game data, and binds its documents and the services that are built directly on them. With `lastGood`,
+/// a pinned set that no start has reached home with is on trial, and one that fails to load is dropped for the
+/// package's set in the same start.
 class MetaGamedataBootstrapper final : public IBootstrapExecutable {
 public:
-    MetaGamedataBootstrapper(Task<bool> signal, DiContainer& container, bool enableDebugging)
-        : _signal(std::move(signal)), _container(container), _enableDebugging(enableDebugging) {}
+    MetaGamedataBootstrapper(Task<bool> signal, DiContainer& container, bool enableDebugging,
+                             std::shared_ptr<LastGoodStart> lastGood = nullptr)
+        : _signal(std::move(signal)),
+          _container(container),
+          _enableDebugging(enableDebugging),
+          _lastGood(std::move(lastGood)) {}
     Task<> Execute(BootstrapContext context) override;
 
 private:
     Task<bool> _signal;
     DiContainer& _container;
     bool _enableDebugging;
+    std::shared_ptr<LastGoodStart> _lastGood;
 };
 
 } // namespace kestrel::startup

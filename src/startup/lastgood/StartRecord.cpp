@@ -1,0 +1,168 @@
+#include "startup/lastgood/StartRecord.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrel::startup {
+namespace {
+
+std::string Short(const std::string& digest) {
+    return digest.substr(0, 8);
+}
+
+template <class T>
+bool Forget(std::vector<T>& kept, const T& identity) {
+    return std::erase(kept, identity) > 0;
+}
+
+template <class T>
+void Remember(std::vector<T>& kept, const T& identity) {
+    if (std::ranges::find(kept, identity) == kept.end()) {
+        kept.push_back(identity);
+    }
+    if (kept.size() > StartRecord::DroppedKept) {
+        kept.erase(kept.begin(), kept.end() - StartRecord::DroppedKept);
+    }
+}
+
+} // namespace
+
+std::string BundleIdentity::Text() const {
+    return "the content bundle " + Name + " (" + Short(Hash) + ")";
+}
+
+std::string GamedataIdentity::Text() const {
+    return "the pinned game data " + Version + " (" + Short(Key) + ")";
+}
+
+PlayedOn PlayedOn::Beyond(const PlayedOn& trusted) const {
+    PlayedOn beyond;
+    std::ranges::copy_if(Bundles, std::back_inserter(beyond.Bundles), [&](const BundleIdentity& bundle) {
+        return std::ranges::find(trusted.Bundles, bundle) == trusted.Bundles.end();
+    });
+    if (Gamedata != trusted.Gamedata) {
+        beyond.Gamedata = Gamedata;
+    }
+    return beyond;
+}
+
+void PlayedOn::Merge(const PlayedOn& other) {
+    for (const BundleIdentity& bundle : other.Bundles) {
+        if (std::ranges::find(Bundles, bundle) == Bundles.end()) {
+            Bundles.push_back(bundle);
+        }
+    }
+    if (other.Gamedata) {
+        Gamedata = other.Gamedata;
+    }
+}
+
+std::string PlayedOn::Text() const {
+    std::vector<std::string> parts;
+    for (const BundleIdentity& bundle : Bundles) {
+        parts.push_back(bundle.Text());
+    }
+    if (Gamedata) {
+        parts.push_back(Gamedata->Text());
+    }
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+void StartRecord::Open(const std::string& package) {
+    if (Package != package) {
+        Package = package;
+        Trusted = {};
+    }
+}
+
+PlayedOn StartRecord::TakeUnfinished() {
+    PlayedOn unfinished = Trial.value_or(PlayedOn{});
+    Trial.reset();
+    Strike(unfinished);
+    return unfinished;
+}
+
+void StartRecord::Try(const PlayedOn& now) {
+    PlayedOn trial = Trial.value_or(PlayedOn{});
+    trial.Merge(now.Beyond(Trusted));
+    if (trial.Empty()) {
+        Trial.reset();
+    } else {
+        Trial = std::move(trial);
+    }
+}
+
+PlayedOn StartRecord::Fail() {
+    PlayedOn failed = Trial.value_or(PlayedOn{});
+    Trial.reset();
+    Drop(failed);
+    return failed;
+}
+
+PlayedOn StartRecord::FailGamedata() {
+    PlayedOn dropped;
+    if (Trial) {
+        dropped.Gamedata = std::exchange(Trial->Gamedata, std::nullopt);
+        if (Trial->Empty()) {
+            Trial.reset();
+        }
+    }
+    Drop(dropped);
+    return dropped;
+}
+
+void StartRecord::Reach(const PlayedOn& now) {
+    Trusted = now;
+    Trial.reset();
+    for (const BundleIdentity& bundle : now.Bundles) {
+        Forget(UnfinishedBundles, bundle);
+    }
+    if (now.Gamedata) {
+        Forget(UnfinishedGamedata, *now.Gamedata);
+    }
+}
+
+bool StartRecord::IsDropped(const BundleIdentity& bundle) const {
+    return std::ranges::find(DroppedBundles, bundle) != DroppedBundles.end();
+}
+
+bool StartRecord::IsDropped(const GamedataIdentity& gamedata) const {
+    return std::ranges::find(DroppedGamedata, gamedata) != DroppedGamedata.end();
+}
+
+void StartRecord::Strike(const PlayedOn& unfinished) {
+    PlayedOn twice;
+    for (const BundleIdentity& bundle : unfinished.Bundles) {
+        if (Forget(UnfinishedBundles, bundle)) {
+            twice.Bundles.push_back(bundle);
+        } else {
+            Remember(UnfinishedBundles, bundle);
+        }
+    }
+    if (unfinished.Gamedata) {
+        if (Forget(UnfinishedGamedata, *unfinished.Gamedata)) {
+            twice.Gamedata = unfinished.Gamedata;
+        } else {
+            Remember(UnfinishedGamedata, *unfinished.Gamedata);
+        }
+    }
+    Drop(twice);
+}
+
+void StartRecord::Drop(const PlayedOn& dropped) {
+    for (const BundleIdentity& bundle : dropped.Bundles) {
+        Forget(UnfinishedBundles, bundle);
+        Remember(DroppedBundles, bundle);
+    }
+    if (dropped.Gamedata) {
+        Forget(UnfinishedGamedata, *dropped.Gamedata);
+        Remember(DroppedGamedata, *dropped.Gamedata);
+    }
+}
+
+} // namespace kestrel::startup

@@ -1,0 +1,235 @@
+// What a start does when what it plays on beyond the package fails it: a cached bundle, a pinned set of game data.
+#include "core/container/DiContainer.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Application.h"
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
+#include "engine/base/Strings.h"
+#include "engine/crypto/Digest.h"
+#include "gamedata/GamedataJson.h"
+#include "gamedata/GamedataService.h"
+#include "net/content/BundleFormat.h"
+#include "play/support/DriveProcess.h"
+#include "play/support/Play.h"
+#include "standins/server/StandInServices.h"
+#include "startup/Entrypoint.h"
+#include "startup/LastGoodStart.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace kestrel {
+namespace {
+
+using namespace testing;
+
+/// Lays a bundle straight into the data folder's cache, listed by the stored catalogue, as an earlier start that
+/// downloaded it would have left it. Gives its hash.
+std::string CacheBundle(const SaveFolder& saves, const std::string& name, const net::BundleArchive::Files& files) {
+    const std::filesystem::path cache = saves.Path() / "cache";
+    const std::string packaged = ReadFile(BinFolder() / "package/catalog.json");
+    const std::string bytes = net::BundleArchive::Pack(files);
+    const std::string hash = Digest::Sha1Hex(bytes);
+    Json catalog = Json::Parse(packaged);
+    const std::string key = name + "_" + hash + ".bundle";
+    Json bundle = Json::Object();
+    bundle["key"] = key;
+    bundle["address"] = "vorn://kestrel/local/1.0.0/" + key;
+    bundle["hash"] = hash;
+    bundle["size"] = static_cast<std::int64_t>(bytes.size());
+    bundle["labels"] = Json::Array();
+    catalog["bundles"].AsArray().push_back(bundle);
+    std::filesystem::create_directories(cache / "catalog");
+    std::filesystem::create_directories(cache / "bundles");
+    WriteFile(cache / "catalog" / Digest::Sha1Hex(packaged), catalog.Text());
+    WriteFile(cache / "bundles" / hash, bytes);
+    return hash;
+}
+
+/// A whole run from home: a crash, the revive turned down, and home again.
+void PlayOneRun(Play& game) {
+    game.StartRun();
+    game.Reach("ScreenRevive", 3600);
+    game.Press("tapToContinue");
+    game.Press("continueButton");
+    game.Reach("Home");
+}
+
+struct BrokenBundle {
+    std::string_view Kind;
+    std::function<net::BundleArchive::Files()> Files;
+    std::string Why; ///< How the start that tries it ends.
+};
+
+std::vector<BrokenBundle> BrokenBundles() {
+    return {
+        {"a strings file that holds a zero byte",
+         [] {
+             std::string strings = PerGame<Assets>().Files.Bytes("localization_strings_en.txt");
+             strings.insert(strings.find("One moment"), 1, '\0');
+             return net::BundleArchive::Files{{"localization_strings_en.txt", strings}};
+         },
+         "the start failed in its step \"localization\""},
+        {"home's template that is the spinner's",
+         [] {
+             return net::BundleArchive::Files{
+                 {"ui/screens/Main.template.json", PerGame<Assets>().Files.Bytes("ui/screens/Spinner.template.json")}};
+         },
+         "the start did not reach home within 3600 frames"},
+    };
+}
+
+TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStartPlays) {
+    for (const BrokenBundle& broken : BrokenBundles()) {
+        SCOPED_TRACE(broken.Kind);
+        const SaveFolder saves;
+        saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+        std::string hash;
+        {
+            Play game(saves, [&](startup::Game&) { hash = CacheBundle(saves, "city", broken.Files()); });
+            std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
+                                     startup::LastGoodStart::HomeFrames + 600);
+            EXPECT_FALSE(game.Shows("ScreenMain"));
+            EXPECT_THAT(game.Errors(), Contains("Dropped the content bundle city (" + hash.substr(0, 8) +
+                                                "), new since the last start that reached home: " + broken.Why));
+        }
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+        {
+            Play game(saves);
+            PlayOneRun(game);
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+        EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
+    }
+}
+
+TEST(LastGoodStart, AStartKilledWhileTryingABundleHasTheNextStartDropIt) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    const std::string hash = CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    {
+        ChildProcess game = StartDriveProcess(saves, "step 1\nstep 1000000\n");
+        ASSERT_TRUE(AwaitAnswers(game, 1)) << game.ErrorOutput();
+        game.Signal(SIGKILL);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL);
+    }
+    ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash))
+        << "tried, and written down first";
+
+    // Being killed says little against it: the line is a warning.
+    std::vector<std::string> warnings;
+    std::uint64_t hook = 0;
+    Play game(saves, [&](startup::Game&) {
+        hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+            if (type == LogType::Warning && text.starts_with("Dropped")) {
+                warnings.emplace_back(text);
+            }
+        });
+    });
+    PlayOneRun(game);
+    PerGame<EngineLog>().RemoveHook(hook);
+    EXPECT_THAT(warnings, ElementsAre("Dropped the content bundle greeting (" + hash.substr(0, 8) +
+                                      "), new since the last start that reached home: the last start with it did not "
+                                      "reach home"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+    EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+}
+
+TEST(LastGoodStart, ABundleThatReachesHomeIsTrustedAndPlayedOn) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    for (int start = 0; start < 2; ++start) {
+        Play game(saves);
+        game.ReachHome();
+        EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting")) << start;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << start;
+    }
+}
+
+TEST(LastGoodStart, TheTimeThatThePlayerTakesOverAQuestionIsNotTheStarts) {
+    const SaveFolder saves;
+    CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+    {
+        Play game(saves);
+        game.Reach("ScreenConsentAge");
+        game.Step(startup::LastGoodStart::HomeFrames + 60);
+        game.Tap(game.Find("sliderAge")->Bounds.At({0.5f, 0.5f}));
+        game.Press("buttonConfirm");
+        game.Reach("ScreenConsentData");
+        game.Press("buttonConfirm");
+        game.Reach("ScreenConsentPersonalizedAds");
+        game.Press("okButton");
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    Play game(saves);
+    game.ReachHome();
+    EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+/// Has the built-in server offer the packaged set with the first entry of a document's list given twice: the game's
+/// checks of a set let that pass, and the game cannot run on it.
+std::function<void(startup::Game&)> OfferTwice(std::string key, std::string list) {
+    return [=](startup::Game& game) {
+        Json document = Json::Parse(ReadFile(PerGame<Application>().PackageFolder / "pylon/gamedata" /
+                                             Strings::ToLower(GamedataJson::DocumentName(key))));
+        document[list].AsArray().push_back(document[list].AsArray()[0]);
+        game.BuiltinServices()->Content.OfferGamedata("update", {{key, document.Text()}});
+    };
+}
+
+std::string PinnedKey(const SaveFolder& saves) {
+    const auto pin = saves.Path() / "pylon/configuration/pinned";
+    return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
+}
+
+TEST(LastGoodStart, APinnedSetThatTheGameCannotLoadIsDroppedForThePackagesInTheSameStart) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    const auto offer = OfferTwice("riders", "riders");
+    {
+        Play game(Play::Online(saves), offer);
+        PlayOneRun(game);
+        EXPECT_THAT(
+            game.Errors(),
+            Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
+                           EndsWith("), new since the last start that reached home: the start failed in its step "
+                                    "\"load\", and plays on the package's game data"))));
+        EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    }
+    EXPECT_EQ(PinnedKey(saves), "");
+    // The server offers it again, and it is pinned again, but never played on.
+    for (const auto& options : {Play::Online(saves), Play::Options(saves)}) {
+        Play game(options, options.Services == "none" ? nullptr : offer);
+        PlayOneRun(game);
+        EXPECT_THAT(game.Errors(), Not(Contains(HasSubstr("Dropped")))) << options.Services;
+        EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    }
+    EXPECT_EQ(saves.ReadProfile().Runs, 10) << "the player's counts are kept";
+}
+
+TEST(LastGoodStart, APinnedSetThatFailsTheStartAfterItsStepsIsDroppedAndTheNextStartPlays) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    const auto offer = OfferTwice("boards", "boards");
+    {
+        Play game(Play::Online(saves), offer);
+        std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; }, 1200);
+        EXPECT_THAT(game.Errors(),
+                    Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
+                                   HasSubstr("), new since the last start that reached home: the start failed: The "
+                                             "game data lists"))));
+    }
+    Play game(Play::Online(saves), offer);
+    PlayOneRun(game);
+    EXPECT_THAT(game.Errors(), Not(Contains(HasSubstr("Dropped"))));
+    EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    EXPECT_EQ(saves.ReadProfile().Runs, 8) << "the player's counts are kept";
+}
+
+} // namespace
+} // namespace kestrel
