@@ -234,6 +234,72 @@ TEST(Pylon, DamagedStoredFilesFallBackOnThePackageAndTheNextUpdateRepairsThem) {
     }
 }
 
+/// The stored copy of the pinned set's document of that name.
+fs::path StoredObject(const Device& device, const std::string& name) {
+    for (const fs::path& file : device.Stored("gamedata/objects")) {
+        if (file.filename().string().ends_with("-" + name)) {
+            return file;
+        }
+    }
+    throw FileNotFoundException(name + " is not stored");
+}
+
+TEST(Pylon, AStoredSetThatNoLongerMatchesItsDigestsIsRefusedInOneLineAndThePackagePlays) {
+    const auto riders = [](const Device& device) { return StoredObject(device, "riders"); };
+    const auto manifest = [](const Device& device) { return device.Stored("gamedata/manifest").at(0); };
+    const struct {
+        std::string Name;
+        std::function<fs::path(const Device&)> File;
+        std::function<std::string(const Device&, const std::string& stored)> Change;
+        std::string Document;
+    } cases[] = {
+        // The check lets every one of these through but the cut.
+        {"edited", riders, [](auto&, auto&) { return Json("pinned, and 500 coins more").Text(); }, "riders.json"},
+        {"cut short", riders, [](auto&, const std::string& stored) { return stored.substr(0, 4); }, "riders.json"},
+        {"swapped", riders, [](const Device& device, auto&) { return ReadFile(StoredObject(device, "boards")); },
+         "riders.json"},
+        {"manifest edited", manifest,
+         [](auto&, const std::string& stored) {
+             Json edited = Json::Parse(stored);
+             edited["version"] = "edited";
+             return edited.Text();
+         },
+         "manifest.json"},
+    };
+    for (const auto& [name, file, change, document] : cases) {
+        SCOPED_TRACE(name);
+        Device device;
+        device.Pin("pinned");
+        const fs::path stored = file(device);
+        WriteFile(stored, change(device, ReadFile(stored)));
+
+        device.Start(false);
+        EXPECT_EQ(device.Riders(), "packaged riders");
+        EXPECT_THAT(device.services.Game().Errors(),
+                    ElementsAre(AllOf(HasSubstr("that the last update pinned is refused"),
+                                      HasSubstr(": " + document + ": the stored copy does not match its digest"))));
+        EXPECT_FALSE(fs::exists(device.services.DataFolder() / "pylon/configuration/pinned"));
+    }
+}
+
+TEST(Pylon, ADownloadFetchesAgainAStoredDocumentThatNoLongerMatchesItsDigest) {
+    Device device;
+    device.Pin("pinned");
+    const fs::path riders = StoredObject(device, "riders");
+    WriteFile(riders, Json("edited").Text());
+    // The next set keeps the riders and changes the boards.
+    device.services.Change(
+        [](auto& server) { server.Content.OfferGamedata("next", {{"boards", Json("next boards").Text()}}); });
+    device.pulled.clear();
+
+    device.Start();
+    EXPECT_TRUE(device.Update());
+    EXPECT_THAT(device.pulled, UnorderedElementsAre("riders.json", "boards.json"));
+    EXPECT_EQ(ReadFile(riders), Json("pinned").Text());
+    EXPECT_EQ(device.Riders(), "pinned");
+    EXPECT_THAT(device.services.Game().Errors(), IsEmpty());
+}
+
 TEST(Pylon, AStoredPinWithAFieldThatCannotBeReadKeepsTheRestOnce) {
     const struct {
         std::string Field;

@@ -308,6 +308,14 @@ void SpoilInPlace(const std::filesystem::path& pylon, const std::string& ladder)
     WriteFile(StoredObject(pylon, "playerLadder"), ladder);
 }
 
+/// The stored ladder rewritten where it lies with a first step of 500 coins, which the rules allow: only its digest
+/// tells it from the downloaded one.
+void SpoilWithinTheRules(const std::filesystem::path& pylon, const std::string&) {
+    Json ladder = Json::Parse(ReadFile(StoredObject(pylon, "playerLadder")));
+    ladder["playerLadderSteps"].AsArray()[0]["rewards"].AsArray()[0]["value"] = 500;
+    WriteFile(StoredObject(pylon, "playerLadder"), ladder.Text());
+}
+
 /// A whole stored set rewritten as a download would store it: the rich ladder under its own digest, a manifest that
 /// lists it under the manifest's own digest, and the pin to that.
 void SpoilWithDigests(const std::filesystem::path& pylon, const std::string& ladder) {
@@ -327,7 +335,8 @@ void SpoilWithDigests(const std::filesystem::path& pylon, const std::string& lad
 
 /// However a set comes to be chosen, it passes the same gate before anything plays on it: one that the settings force,
 /// that the stored override names or that a stored pin names, with a step of 999,999,999 coins, is refused in one line,
-/// and the game plays on the next set in order, here the package, whose step of 300 coins is paid once.
+/// and the game plays on the next set in order, here the package, whose step of 300 coins is paid once. So is a pin
+/// whose stored ladder was edited within the rules.
 TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
     const struct {
         std::string Path;
@@ -340,6 +349,8 @@ TEST(GamedataUpdate, ASetChosenByAnyPathIsHeldToTheRulesAndGivesWayToTheNext) {
         {"forced", true, {}, RichFault},
         {"override", true, {}, RichFault},
         {"pin edited in place", false, [](const SaveFolder& saves) { PinAndSpoil(saves, SpoilInPlace); }, ""},
+        {"pin edited in place within the rules", false,
+         [](const SaveFolder& saves) { PinAndSpoil(saves, SpoilWithinTheRules); }, ""},
         {"pin rewritten with digests", false, [](const SaveFolder& saves) { PinAndSpoil(saves, SpoilWithDigests); },
          RichFault},
     };

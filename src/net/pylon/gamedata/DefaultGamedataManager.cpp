@@ -40,7 +40,8 @@ DefaultGamedataManager::DefaultGamedataManager(Log logger, std::shared_ptr<IGame
 Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, ObjectNames objectNames,
                                              CancellationToken token) {
     GamedataSet set{co_await _resolver->Resolve(identifier, token)};
-    set.Manifest = co_await ParseManifest(set.Identifier, _loader.ReadManifest(set.Identifier, token));
+    // No line of its own: the caller's one line on the set that failed gives the reason, which names the document.
+    set.Manifest = co_await ParseManifest(_loader.ReadManifest(set.Identifier, token));
 
     std::vector<GamedataObjectIdentifier> wanted;
     if (objectNames) {
@@ -53,32 +54,17 @@ Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, Obje
     for (const GamedataObjectIdentifier& object : wanted) {
         loads.push_back(LoadObject(object, token));
     }
-    try {
-        GamedataObjects objects(co_await WhenAll(std::move(loads)));
-        co_return LoadedSet{std::move(set), std::move(objects)};
-    } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failing loading gamedata : {0}", error);
-        throw;
-    }
+    GamedataObjects objects(co_await WhenAll(std::move(loads)));
+    co_return LoadedSet{std::move(set), std::move(objects)};
 }
 
-Task<GamedataManifest> DefaultGamedataManager::ParseManifest(GamedataIdentifier identifier, Task<SourcedBytes> read) {
-    try {
-        co_return Validated::Deserialize<GamedataManifest>((co_await read).Bytes);
-    } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failing loading gamedata manifest: {0}, error was: {1}", identifier, error);
-        throw;
-    }
+Task<GamedataManifest> DefaultGamedataManager::ParseManifest(Task<SourcedBytes> read) {
+    co_return Validated::Deserialize<GamedataManifest>((co_await read).Bytes);
 }
 
 Task<GamedataObject> DefaultGamedataManager::LoadObject(GamedataObjectIdentifier identifier, CancellationToken token) {
-    try {
-        SourcedBytes object = co_await _loader.ReadObject(identifier, token);
-        co_return GamedataObject{identifier.Name, std::move(object.Bytes)};
-    } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failing loading gamedata object: {0}, error was: {1}", identifier, error);
-        throw;
-    }
+    SourcedBytes object = co_await _loader.ReadObject(identifier, token);
+    co_return GamedataObject{identifier.Name, std::move(object.Bytes)};
 }
 
 Task<GamedataSet> DefaultGamedataManager::Pull(GamedataIdentifier identifier, CancellationToken token) {
@@ -157,7 +143,7 @@ Task<> DefaultGamedataManager::Prune(GamedataIdentifier identifier, Cancellation
     GamedataSet set{co_await _resolver->Resolve(identifier, token)};
     std::vector<GamedataIdentifier> manifests;
     try {
-        set.Manifest = co_await ParseManifest(set.Identifier, ReadManifestStrictly(set.Identifier, token));
+        set.Manifest = co_await ParseManifest(ReadManifestStrictly(set.Identifier, token));
         manifests.push_back(set.Identifier);
     } catch (const UnavailableException&) {
         // There is no such set, so nothing is kept.

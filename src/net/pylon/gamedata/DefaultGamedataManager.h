@@ -19,7 +19,7 @@ class IGamedataManager {
 public:
     virtual ~IGamedataManager() = default;
 
-    /// From the device store, else from the package.
+    /// From the device store, else from the package; every document as its digest names it.
     virtual Task<LoadedSet> Load(GamedataIdentifier identifier, ObjectNames objectNames, CancellationToken token) = 0;
     /// Completes the set in the device store, from the package where it can and else from the service. What a failed
     /// pull has stored stays, and the next one goes on from there.
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    Task<GamedataManifest> ParseManifest(GamedataIdentifier identifier, Task<SourcedBytes> read);
+    static Task<GamedataManifest> ParseManifest(Task<SourcedBytes> read);
     Task<SourcedBytes> ReadManifestStrictly(GamedataIdentifier identifier, CancellationToken token);
     Task<GamedataObject> LoadObject(GamedataObjectIdentifier identifier, CancellationToken token);
     Task<GamedataManifest> PullManifest(GamedataIdentifier identifier, CancellationToken token);

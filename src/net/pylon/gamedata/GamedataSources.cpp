@@ -14,33 +14,58 @@ constexpr const char* ManifestFile = "manifest.json";
 constexpr HttpLimits ManifestLimits{.Bytes = 1 << 20};
 constexpr HttpLimits ObjectLimits{.Bytes = 8 << 20};
 
+/// The digest of the bytes when it is not the one expected. Downloaded and stored bytes are held to the same one.
+std::optional<std::string> Mismatch(std::string_view bytes, const std::string& expected) {
+    std::string digest = Digest::Sha1Hex(bytes);
+    if (digest == expected) {
+        return std::nullopt;
+    }
+    return digest;
+}
+
 Task<SourcedBytes> Verified(Task<std::string> download, std::string expected, std::string kind) {
     std::string bytes = co_await download;
-    if (const std::string digest = Digest::Sha1Hex(bytes); digest != expected) {
+    if (const auto digest = Mismatch(bytes, expected)) {
         throw ValidationException(
-            Format("Downloaded gamedata {0} had invalid hash, expected: {1} got: {2}", kind, expected, digest));
+            Format("Downloaded gamedata {0} had invalid hash, expected: {1} got: {2}", kind, expected, *digest));
     }
     co_return SourcedBytes{std::move(bytes), StreamType::Remote};
 }
 
-Task<SourcedBytes> ReadStored(std::shared_ptr<IStorage> storage, std::string key, std::string whenMissing,
-                              CancellationToken token) {
+/// The stored bytes, only while they are still those that their digest names: a copy that was edited, cut short or
+/// swapped in the data folder is refused in the name of its document, and is neither played nor taken as downloaded.
+Task<SourcedBytes> ReadStored(std::shared_ptr<IStorage> storage, std::string key, std::string expected,
+                              std::string document, std::string whenMissing, CancellationToken token) {
+    std::string bytes;
     try {
-        co_return SourcedBytes{co_await ReadStoredBytes(storage, key, token), StreamType::LocalStorage};
+        bytes = co_await ReadStoredBytes(storage, key, token);
     } catch (const FileNotFoundException&) {
         throw NotfoundException(whenMissing, std::current_exception());
     }
+    if (const auto digest = Mismatch(bytes, expected)) {
+        throw ValidationException(Format("{0}: the stored copy does not match its digest, expected: {1} got: {2}",
+                                         document, expected, *digest));
+    }
+    co_return SourcedBytes{std::move(bytes), StreamType::LocalStorage};
 }
 
 Task<SourcedBytes> ReadFirst(std::vector<std::shared_ptr<IGamedataReader>> readers,
                              std::function<Task<SourcedBytes>(IGamedataReader&)> read, std::string kind) {
     std::exception_ptr failure =
         std::make_exception_ptr(UnavailableException("No readers available for gamedata " + kind));
+    bool telling = false;
     for (const auto& reader : readers) {
         try {
             co_return co_await read(*reader);
+        } catch (const NotfoundException&) {
+            if (!telling) {
+                failure = std::current_exception();
+            }
         } catch (const std::exception&) {
-            failure = std::current_exception();
+            // A copy that is there but will not serve says more than a later source that has none.
+            if (!std::exchange(telling, true)) {
+                failure = std::current_exception();
+            }
         }
     }
     std::rethrow_exception(failure);
@@ -65,12 +90,14 @@ std::string StoredGamedataReadWriter::ObjectKey(const GamedataObjectIdentifier& 
 }
 
 Task<SourcedBytes> StoredGamedataReadWriter::ReadManifest(GamedataIdentifier identifier, CancellationToken token) {
-    return ReadStored(_manifests, identifier.Key, Format("Stored gamedata manifest not found: {0}", identifier), token);
+    // A set is stored under its key, which is the digest of its manifest.
+    return ReadStored(_manifests, identifier.Key, identifier.Key, ManifestFile,
+                      Format("Stored gamedata manifest not found: {0}", identifier), token);
 }
 
 Task<SourcedBytes> StoredGamedataReadWriter::ReadObject(GamedataObjectIdentifier identifier, CancellationToken token) {
-    return ReadStored(_objects, ObjectKey(identifier), Format("Stored gamedata object not found: {0}", identifier),
-                      token);
+    return ReadStored(_objects, ObjectKey(identifier), identifier.Hash, identifier.File,
+                      Format("Stored gamedata object not found: {0}", identifier), token);
 }
 
 Task<> StoredGamedataReadWriter::WriteManifest(GamedataIdentifier identifier, std::string data,

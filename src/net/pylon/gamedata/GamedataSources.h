@@ -1,7 +1,7 @@
 #pragma once
 
-// The three places that game data comes from. The service and the package check every digest before they hand
-// anything out; the device store holds only what has passed such a check, and is trusted.
+// The three places that game data comes from. Each checks the bytes against the digest asked for before it hands
+// them out: the device store too, since its files lie open in the data folder.
 
 #include "core/storage/AssetReader.h"
 #include "core/storage/IStorage.h"
@@ -52,6 +52,8 @@ private:
     std::string _hostname;
 };
 
+/// A stored copy is handed out only while its bytes match its digest: a manifest's is the key of its set, a
+/// document's the one that the manifest lists. One that does not fails with ValidationException.
 class StoredGamedataReadWriter : public IGamedataReadWritePruner {
 public:
     StoredGamedataReadWriter(std::shared_ptr<IStorage> manifests, std::shared_ptr<IStorage> objects)
@@ -98,7 +100,8 @@ private:
     Task<HashedFile> _manifest;
 };
 
-/// Asks its readers in order. Any failure moves on to the next; that of the last is passed on.
+/// Asks its readers in order. Any failure moves on to the next. The one passed on is the first that is more than a
+/// missing copy, else that of the last.
 class PrioritizedGamedataReader : public IGamedataReader {
 public:
     explicit PrioritizedGamedataReader(std::vector<std::shared_ptr<IGamedataReader>> readers)
