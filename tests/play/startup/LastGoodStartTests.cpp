@@ -56,38 +56,41 @@ void PlayOneRun(Play& game) {
     game.Reach("Home");
 }
 
-struct BrokenBundle {
+/// A start that a fault breaks while a new bundle is on trial. The bundle itself is sound, as the proof of a bundle
+/// finds it: the fault is one that no proof knows, laid over the package for that one start, and the start blames what
+/// is new since the last that reached home.
+struct BrokenStart {
     std::string_view Kind;
-    std::function<net::BundleArchive::Files()> Files;
+    std::function<void()> Damage;
     std::string Why; ///< How the start that tries it ends.
 };
 
-std::vector<BrokenBundle> BrokenBundles() {
+std::vector<BrokenStart> BrokenStarts() {
     return {
         {"a strings file that holds a zero byte",
          [] {
              std::string strings = PerGame<Assets>().Files.Bytes("localization_strings_en.txt");
              strings.insert(strings.find("One moment"), 1, '\0');
-             return net::BundleArchive::Files{{"localization_strings_en.txt", strings}};
+             PerGame<Assets>().Files.Add("localization_strings_en.txt", strings);
          },
          "the start failed in its step \"localization\""},
         {"home's template that is the spinner's",
          [] {
-             return net::BundleArchive::Files{
-                 {"ui/screens/Main.template.json", PerGame<Assets>().Files.Bytes("ui/screens/Spinner.template.json")}};
+             PerGame<Assets>().Files.Add("ui/screens/Main.template.json",
+                                         PerGame<Assets>().Files.Bytes("ui/screens/Spinner.template.json"));
          },
          "the start did not reach home within 3600 frames"},
     };
 }
 
 TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStartPlays) {
-    for (const BrokenBundle& broken : BrokenBundles()) {
+    for (const BrokenStart& broken : BrokenStarts()) {
         SCOPED_TRACE(broken.Kind);
         const SaveFolder saves;
         saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
-        std::string hash;
+        const std::string hash = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
         {
-            Play game(saves, [&](startup::Game&) { hash = CacheBundle(saves, "city", broken.Files()); });
+            Play game(saves, [&](startup::Game&) { broken.Damage(); });
             std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
                                      startup::LastGoodStart::HomeFrames + 600);
             EXPECT_FALSE(game.Shows("ScreenMain"));
