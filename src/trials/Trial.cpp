@@ -51,14 +51,14 @@ Trial Trial::Create(const gamedata::TrialGameData& gameData, const TrialConfig& 
     if (config.DefaultTicketAmounts.size() < n) {
         throw ArgumentException("Trial " + data.Id.value_or("") + " has fewer ticket defaults than riders");
     }
-    const std::vector<int>* tickets = UsableList(data.Tickets, n);
-    const std::vector<int>* used = UsableList(data.TicketsUsed, n);
+    const std::vector<Count>* tickets = UsableList(data.Tickets, n);
+    const std::vector<Count>* used = UsableList(data.TicketsUsed, n);
     const std::vector<bool>* watched = UsableList(data.WatchedAds, n);
 
     Trial trial;
     for (std::size_t i = 0; i < n; ++i) {
-        trial.Riders->Set({gameData.Riders[i], tickets ? (*tickets)[i] : config.DefaultTicketAmounts[i],
-                           used ? (*used)[i] : 0, watched ? static_cast<bool>((*watched)[i]) : false});
+        trial.Riders->Set({gameData.Riders[i], tickets ? (*tickets)[i] : Count(config.DefaultTicketAmounts[i]),
+                           used ? (*used)[i] : Count(0), watched ? static_cast<bool>((*watched)[i]) : false});
     }
     trial.Id = data.Id.value_or("");
     trial.Progress = trial.PreviousProgress = data.Progress;

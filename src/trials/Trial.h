@@ -51,8 +51,8 @@ struct TrialScheduleRunTime {
 
 struct TrialRider {
     DataTag Id;
-    int Tickets = 0;
-    int TicketsUsed = 0; ///< Carried to and from the profile; nothing here changes it.
+    Count Tickets = 0;
+    Count TicketsUsed = 0; ///< Carried to and from the profile; nothing here changes it.
     bool WatchedAd = false;
 };
 

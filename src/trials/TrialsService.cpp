@@ -78,7 +78,7 @@ void TrialsService::SetProgress(std::string_view trialId, int progress) {
 int TrialsService::GetTickets(std::string_view trialId, DataTag riderId) const {
     const Trial* trial = Find(trialId);
     const TrialRider* rider = trial ? FindRider(*trial, riderId) : nullptr;
-    return rider ? rider->Tickets : 0;
+    return rider ? rider->Tickets.Value() : 0;
 }
 
 void TrialsService::ChangeRider(std::string_view trialId, DataTag riderId,
@@ -109,12 +109,12 @@ bool TrialsService::TryUseTicket(std::string_view trialId, DataTag riderId) {
 void TrialsService::AddTicket(std::string_view trialId, DataTag riderId) {
     const Trial* trial = Find(trialId);
     const TrialRider* rider = trial ? FindRider(*trial, riderId) : nullptr;
-    SetTickets(trialId, riderId, rider ? SaturatingSum(rider->Tickets, 1) : 1);
+    SetTickets(trialId, riderId, rider ? (rider->Tickets + 1).Value() : 1);
 }
 
 void TrialsService::AddTicketForAdvert(std::string_view trialId, DataTag riderId) {
     ChangeRider(trialId, riderId, [](TrialRider& rider) {
-        rider.Tickets = SaturatingSum(rider.Tickets, 1);
+        ++rider.Tickets;
         rider.WatchedAd = true;
     });
 }

@@ -296,7 +296,9 @@ TEST(Grants, ANegativeAmountNeverReachesTheWalletWhateverPaysIt) {
 /// What a ladder, a trial's step or a season's tier asks before it records a claim.
 TEST(Grants, AClaimIsMadeSureOfWholeBeforeItIsRecorded) {
     gamedata::MysteryBoxCollection collection;
-    collection.MysteryBoxes = {{.DataTag = DataTags::ShopProducts::MysteryBox_Regular}};
+    collection.MysteryBoxes = {{.DataTag = DataTags::ShopProducts::MysteryBox_Regular},
+                               {.DataTag = DataTags::ShopProducts::MysteryBox_Ad}};
+    collection.MysteryBoxes[0].Rewards = {{Tag::Coin, 100, 200, 50}};
     const MysteryBoxProvider boxes(collection);
     const DataTag rider = DataTags::Character::Tags[0];
     const auto box = [](DataTag tag) { return DataTag::Composite(tag, Tag::MysteryBoxUnlock); };
@@ -310,6 +312,7 @@ TEST(Grants, AClaimIsMadeSureOfWholeBeforeItIsRecorded) {
         {{DataTag::Composite(Tag::DistrictUnlock, DataTags::Districts::Park), 1}, true},
         {{box(DataTags::ShopProducts::MysteryBox_Regular), 1}, true},
         {{box(DataTags::ShopProducts::MysteryBox_Super), 1}, false}, // a box that the boxes lack
+        {{box(DataTags::ShopProducts::MysteryBox_Ad), 1}, false},    // a box without prizes
         {{Tag::RiderToken, 5}, false},                               // nobody's tokens
         {{rider, 1}, false},
         {{Tag::XP, 100}, false}, // experience has its own service

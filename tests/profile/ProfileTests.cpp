@@ -2,8 +2,11 @@
 #include "gamedata/DataTags.h"
 #include "profile/PlayerProfile.h"
 #include "support/RecordingChannel.h"
+#include "support/TestFolders.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace kestrel::profile {
 namespace {
@@ -67,6 +70,24 @@ TEST(ProfileDocument, AFullOneRoundTrips) {
         R"("hasSeenDailyAdRewards":true,"seasonPassId":"s","seasonPassPoints":20,"seasonPassPurchased":true,)"
         R"("seasonPassClaimedRewards":["r"],"incompleteRun":{"time":0.1,"score":1,"coins":2,"keys":3,"xp":4,"level":5}})";
     EXPECT_EQ(PlayerProfile(Profile::FromText(full)).AsProfile().ToText(), full);
+}
+
+TEST(ProfileDocument, StoredProfilesReadAndWriteBackByteForByteWithTheirCountsAtTheEnds) {
+    for (const char* name : {"profile.json", "profile-unfinished-run.json"}) {
+        std::ifstream file(SourceFolder() / "tests/fuzz/corpus/fuzz_profile" / name, std::ios::binary);
+        const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(stored.empty()) << name;
+        EXPECT_EQ(Profile::FromText(stored).ToText(), stored) << name;
+    }
+    Profile ends = Profile::Empty();
+    ends.Runs = std::numeric_limits<int>::max();
+    ends.XP = std::numeric_limits<int>::min();
+    ends.Wallet = {{{DataTags::Currencies::Coin, std::numeric_limits<int>::max()}}};
+    const std::string text = ends.ToText();
+    EXPECT_THAT(text,
+                testing::AllOf(testing::HasSubstr(R"("runs":2147483647,)"), testing::HasSubstr(R"("xp":-2147483648,)"),
+                               testing::HasSubstr(R"("count":2147483647})")));
+    EXPECT_EQ(Profile::FromText(text).ToText(), text);
 }
 
 TEST(PlayerProfile, WorksOnARecordWithAbsentListsAndNullEntries) {
@@ -243,7 +264,7 @@ TEST(PlayerProfile, ASnapshotIsCreditedOnlyWithinWhatARunOfItsLengthGathers) {
         const auto logged = std::make_shared<RecordingChannel>();
         profile.ProgressionProfile().AddIncompleteRun(limits, Log(logged));
         const bool credited = warning.empty();
-        EXPECT_EQ(profile.CurrencyProfile().Coins(), credited ? snapshot.Coins : 0) << warning;
+        EXPECT_EQ(profile.CurrencyProfile().Coins(), credited ? snapshot.Coins.Value() : 0) << warning;
         EXPECT_EQ(profile.ProgressionProfile().Runs(), credited ? 1 : 0) << warning;
         EXPECT_EQ(profile.AsProfile().IncompleteRun.Time, 0) << "a snapshot is used up either way: " << warning;
         if (credited) {

@@ -221,11 +221,11 @@ TEST_F(Trials, NothingIsScheduledOfflineOrWithoutTheServersTime) {
     ASSERT_EQ(StoredIds().size(), 1U);
     // Pings without a date afterwards leave the introduction, its progress and its tickets alone.
     const std::string id = StoredIds()[0];
-    storage.SetTrialDataAndPersist({.Id = id, .TypeTag = Intro, .Progress = 40, .Tickets = std::vector{1, 0}});
+    storage.SetTrialDataAndPersist({.Id = id, .TypeTag = Intro, .Progress = 40, .Tickets = std::vector<Count>{1, 0}});
     network.Dated = false;
     EXPECT_FALSE(Scheduler().ScheduleTrials());
     EXPECT_EQ(storage.TryGetTrialData(id)->Progress, 40);
-    EXPECT_EQ(storage.TryGetTrialData(id)->Tickets, (std::vector{1, 0}));
+    EXPECT_EQ(storage.TryGetTrialData(id)->Tickets, (std::vector<Count>{1, 0}));
 }
 
 TEST_F(Trials, ARegularTrialLivesFromItsStartUntilTheClaimDelayAfterItsEnd) {
@@ -260,8 +260,8 @@ TEST_F(Trials, AStartThatAWrongTimeLeftAheadMovesToNowWithTheProgressAndTicketsK
     storage.SetTrialDataAndPersist({.Id = wrongId,
                                     .TypeTag = Intro,
                                     .Progress = 1234,
-                                    .Tickets = std::vector{2, 1},
-                                    .TicketsUsed = std::vector{1, 2}});
+                                    .Tickets = std::vector<Count>{2, 1},
+                                    .TicketsUsed = std::vector<Count>{1, 2}});
     network.Now -= TimeSpan::FromDays(2);
 
     EXPECT_TRUE(Scheduler().ScheduleTrials());
@@ -270,8 +270,8 @@ TEST_F(Trials, AStartThatAWrongTimeLeftAheadMovesToNowWithTheProgressAndTicketsK
     EXPECT_EQ(storage.GetIntroductionTrialStartDate(), network.Now);
     const profile::TrialData kept = *storage.TryGetTrialData(id);
     EXPECT_EQ(kept.Progress, 1234);
-    EXPECT_EQ(kept.Tickets, (std::vector{2, 1}));
-    EXPECT_EQ(kept.TicketsUsed, (std::vector{1, 2}));
+    EXPECT_EQ(kept.Tickets, (std::vector<Count>{2, 1}));
+    EXPECT_EQ(kept.TicketsUsed, (std::vector<Count>{1, 2}));
     EXPECT_THAT(Repairs(),
                 ElementsAre(HasSubstr("it starts at 03/10/2026 15:45:00, with its progress and tickets kept")));
     EXPECT_FALSE(timers->TryGetTimerFor(TrialTimerId(wrongId)));
@@ -322,8 +322,8 @@ TEST_F(Trials, StoredListsOfAnotherLengthFallBackToTheDefaults) {
     const profile::TrialData data{.Id = "x"s,
                                   .TypeTag = Stomp,
                                   .Progress = 5,
-                                  .Tickets = std::vector{0, 0},
-                                  .TicketsUsed = std::vector{1, 2, 3},
+                                  .Tickets = std::vector<Count>{0, 0},
+                                  .TicketsUsed = std::vector<Count>{1, 2, 3},
                                   .WatchedAds = std::vector{true}};
     const Trial trial = Trial::Create(collection.Trials[1], config.Configurations[1], data);
     ASSERT_EQ(trial.GetRiderIds(), (std::vector{RiderA, RiderB, RiderC}));
@@ -331,7 +331,7 @@ TEST_F(Trials, StoredListsOfAnotherLengthFallBackToTheDefaults) {
     EXPECT_EQ(riders[1].Tickets, 2);
     EXPECT_EQ(riders[2].TicketsUsed, 3);
     EXPECT_FALSE(riders[0].WatchedAd);
-    EXPECT_EQ(trial.ToTrialData().Tickets, (std::vector{3, 2, 1}));
+    EXPECT_EQ(trial.ToTrialData().Tickets, (std::vector<Count>{3, 2, 1}));
 }
 
 /// The introduction trial in hand, riders A and B with three tickets each.
@@ -352,7 +352,7 @@ TEST_F(TrialsInHand, TicketsAreTakenOneAtATimeAndStored) {
     const int writes = profiles.Writes;
     EXPECT_FALSE(service->TryUseTicket(id, RiderA));
     EXPECT_EQ(profiles.Writes, writes) << "a refused ticket writes nothing";
-    EXPECT_EQ(storage.TryGetTrialData(id)->Tickets, (std::vector{0, 3}));
+    EXPECT_EQ(storage.TryGetTrialData(id)->Tickets, (std::vector<Count>{0, 3}));
 
     log->Lines.clear();
     service->AddTicket(id, RiderC);
@@ -368,7 +368,7 @@ TEST_F(TrialsInHand, AnAdvertsTicketAndItsMarkAreWrittenTogether) {
     EXPECT_EQ(profiles.Writes, writes + 1);
     const std::optional<profile::TrialData> stored = storage.TryGetTrialData(id);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->Tickets, (std::vector{1, 3}));
+    EXPECT_EQ(stored->Tickets, (std::vector<Count>{1, 3}));
     EXPECT_EQ(stored->WatchedAds, (std::vector{true, false}));
 }
 

@@ -3,6 +3,7 @@
 #include "core/random/WeightedRandom.h"
 #include "economy/Catalogues.h"
 #include "gamedata/DataTags.h"
+#include "gamedata/Grants.h"
 
 namespace kestrel::economy {
 
@@ -52,6 +53,30 @@ std::optional<Reward> RewardFromWeightedRewardStrategy::TryGetReward(const Weigh
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::string> WhyBoxGrantsNothing(const MysteryBox& box) {
+    constexpr int Guaranteed = 100;
+    bool drawable = false;
+    for (const std::span<const WeightedReward> table : {std::span(box.Rewards), std::span(box.JackpotRewards)}) {
+        for (const WeightedReward& prize : table) {
+            if (!gamedata::Grants::IsBoxPrize(prize.RewardType)) {
+                return fmt::format("its prize {} is nothing that a box can grant", DataTags::NameOf(prize.RewardType));
+            }
+            if (prize.AmountMin < 0 || prize.AmountMax < prize.AmountMin) {
+                return fmt::format("its prize {} is {} to {}", DataTags::NameOf(prize.RewardType), prize.AmountMin,
+                                   prize.AmountMax);
+            }
+        }
+    }
+    // Only the regular prizes count here: the jackpot falls back on them when it draws nothing.
+    for (const WeightedReward& prize : box.Rewards) {
+        drawable |= prize.Probability > 0 && prize.Probability <= Guaranteed;
+    }
+    if (!drawable) {
+        return std::string("it holds no prize that a draw can pick");
+    }
+    return std::nullopt;
 }
 
 MysteryBoxProvider::MysteryBoxProvider(const MysteryBoxCollection& collection) {

@@ -30,6 +30,11 @@ private:
     IBoardRewardProvider& _boards;
 };
 
+/// Why opening the box would grant nothing, or nothing when it grants something: a prize that no box can grant, an
+/// amount below zero or a range that runs backwards, or no prize that the draw can pick. The rules refuse such a box,
+/// and a payer asks this before it takes a price for one, since a package edited after cooking can still hold it.
+[[nodiscard]] std::optional<std::string> WhyBoxGrantsNothing(const MysteryBox& box);
+
 class IMysteryBoxProvider {
 public:
     virtual ~IMysteryBoxProvider() = default;

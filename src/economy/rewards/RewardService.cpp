@@ -26,8 +26,8 @@ bool CanGrant(const Reward& reward, const IMysteryBoxProvider& boxes) {
         return false;
     }
     const DataTag box = gamedata::Grants::BoxOfUnlock(reward.RewardType);
-    return gamedata::Grants::IsClaimable(reward.RewardType) ||
-           (box != DataTag::None && boxes.TryGetMysteryBox(box) != nullptr);
+    const MysteryBox* opened = box != DataTag::None ? boxes.TryGetMysteryBox(box) : nullptr;
+    return gamedata::Grants::IsClaimable(reward.RewardType) || (opened && !WhyBoxGrantsNothing(*opened));
 }
 
 RewardService::RewardService(profile::PlayerProfile& profile, IRiderService& riders, IBoardService& boards,

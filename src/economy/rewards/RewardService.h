@@ -17,7 +17,8 @@ class IUpgradeService;
 [[nodiscard]] bool IsPayable(DataTag currency, int amount);
 
 /// Whether the reward can be granted whole: by the reward service itself, or, for a box unlock, by opening a box that
-/// `boxes` holds. A payer asks before it records a claim or takes a price.
+/// `boxes` holds and that grants something (WhyBoxGrantsNothing). A payer asks before it records a claim or takes a
+/// price.
 [[nodiscard]] bool CanGrant(const Reward& reward, const IMysteryBoxProvider& boxes);
 
 /// A granted reward as the screens show it.

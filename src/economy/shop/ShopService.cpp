@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "economy/boxes/MysteryBoxes.h"
 #include "economy/currencies/IPlayerProgressionDataController.h"
+#include "economy/payments/Payment.h"
 #include "economy/rewards/CurrencyPresenter.h"
 #include "economy/rewards/RewardService.h"
 #include "economy/season/SeasonPassService.h"
@@ -80,20 +81,50 @@ bool ShopService::IsStarterPack(const ShopItem& item) const {
            });
 }
 
-int ShopService::Held(DataTag currency) const {
-    return _profileService.PlayerProfile().ShopProfile().GetOrAddCurrency(currency).Count;
+std::optional<std::string> ShopService::WhyNotGranted(const ShopItem::Product& product) const {
+    const DataTag tag = product.ProductDataTag;
+    if (tag == Products::PremiumPass) {
+        return std::nullopt;
+    }
+    if (const gamedata::MysteryBox* box = _mysteryBoxProvider.TryGetMysteryBox(tag)) {
+        const std::optional<std::string> empty = WhyBoxGrantsNothing(*box);
+        return empty ? std::optional(DataTags::NameOf(tag) + " grants nothing: " + *empty) : std::nullopt;
+    }
+    const bool grantable = tag == Products::StarterPack
+                               ? !_profileService.PlayerProfile().ShopProfile().HasPurchasedStarterPack()
+                               : ProductHelper::GetType(product) == ShopItem::ProductType::Currency &&
+                                     product.Amount >= 0 &&
+                                     gamedata::Grants::IsClaimable(ProductHelper::GetBaseCurrency(product));
+    return grantable ? std::nullopt : std::optional(DataTags::NameOf(tag) + " is nothing that the shop can grant");
 }
 
-bool ShopService::CanGrant(const ShopItem::Product& product) const {
-    const DataTag tag = product.ProductDataTag;
-    if (tag == Products::PremiumPass || _mysteryBoxProvider.TryGetMysteryBox(tag) != nullptr) {
-        return true;
+Payment ShopService::PaymentFor(const ShopItem& item, std::shared_ptr<std::vector<ClaimResult>> shown) {
+    Payment payment{.Refused = "Shop item " + item.ItemText.value_or("") + " is not sold",
+                    .Save = [this] { _profileService.WriteIfDirty(); }};
+    const std::span<const ShopItem::Product> products = item.ProductList();
+    if (products.empty()) {
+        payment.Grants.push_back(
+            {.Name = "products", .Prepare = [] { return std::optional<std::string>("it has no products"); }});
+        return payment;
     }
-    if (tag == Products::StarterPack) {
-        return !_profileService.PlayerProfile().ShopProfile().HasPurchasedStarterPack();
+    payment.Grants.push_back({.Name = "cooldown", .Give = [this, item] { AddCooldown(item); }});
+    for (const ShopItem::Product& product : products) {
+        payment.Grants.push_back({.Name = DataTags::NameOf(product.ProductDataTag),
+                                  .Prepare = [this, product] { return WhyNotGranted(product); },
+                                  .Give = [this, product, shown] { ClaimProduct(product, *shown); }});
     }
-    return ProductHelper::GetType(product) == ShopItem::ProductType::Currency && product.Amount >= 0 &&
-           gamedata::Grants::IsClaimable(ProductHelper::GetBaseCurrency(product));
+    // One presentation for the whole item: screens shown one after another would replace each other, and what a
+    // replaced screen held back from the bar would stay held.
+    payment.Grants.push_back({.Name = "presentation", .Give = [this, shown] {
+                                  if (!shown->empty()) {
+                                      _presenter.Present(*shown);
+                                  }
+                              }});
+    return payment;
+}
+
+Payment ShopService::PaymentFor(const ShopItem& item) {
+    return PaymentFor(item, std::make_shared<std::vector<ClaimResult>>());
 }
 
 bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSuccess) {
@@ -112,22 +143,19 @@ bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSucc
     }
     // Every grant is made sure of before the price is taken, or the advert asked for: the rules refuse such a
     // product, but a package edited after cooking can still hold one.
-    const std::span<const ShopItem::Product> products = item.ProductList();
-    if (const auto refused = std::ranges::find_if_not(products, [this](const auto& p) { return CanGrant(p); });
-        products.empty() || refused != products.end()) {
-        Logs::Game().ErrorFormat("Shop item {0} is not sold, and nothing is taken: {1}", item.ItemText.value_or(""),
-                                 products.empty() ? std::string("it has no products")
-                                                  : DataTags::NameOf(refused->ProductDataTag) +
-                                                        " is nothing that the shop can grant");
+    if (Check(PaymentFor(item), Logs::Game()) == PaymentOutcome::NotGranted) {
         return false;
     }
-    if (cost.CostSoftCurrency && Held(cost.CostSoftCurrency->Currency) >= cost.CostSoftCurrency->Amount) {
-        _progressionDataController.SpendCurrency(cost.CostSoftCurrency->Currency, cost.CostSoftCurrency->Amount);
-        ClaimProductsOf(item);
-        if (onSuccess) {
-            onSuccess();
+    if (cost.CostSoftCurrency) {
+        Payment payment = PaymentFor(item);
+        payment.Prices.push_back(WalletPrice(_progressionDataController, _profileService.PlayerProfile().ShopProfile(),
+                                             cost.CostSoftCurrency->Currency, cost.CostSoftCurrency->Amount));
+        if (const PaymentOutcome paid = Pay(payment, Logs::Game()); paid != PaymentOutcome::NotHeld) {
+            if (paid == PaymentOutcome::Paid && onSuccess) {
+                onSuccess();
+            }
+            return paid == PaymentOutcome::Paid;
         }
-        return true;
     }
     if (cost.CostAd) {
         RequestAd(item, IShopAdverts::Placement::Shop, std::move(onSuccess));
@@ -147,12 +175,17 @@ bool ShopService::TryPurchase(const ShopItem& item, std::function<void()> onSucc
 
 bool ShopService::PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag currency, int price,
                                                   const std::function<void()>& onSuccess) {
-    if (Held(currency) < price) {
+    Payment payment = PaymentFor(item);
+    payment.Prices.push_back(
+        WalletPrice(_progressionDataController, _profileService.PlayerProfile().ShopProfile(), currency, price));
+    // The next purchase in the window pays the next step.
+    payment.Grants.insert(payment.Grants.begin(),
+                          {.Name = "price step", .Give = [this, key = item.GetHashCode()] {
+                               _profileService.PlayerProfile().ShopProfile().AddIncrementalPurchase(key);
+                           }});
+    if (Pay(payment, Logs::Game()) != PaymentOutcome::Paid) {
         return false;
     }
-    _progressionDataController.SpendCurrency(currency, price);
-    _profileService.PlayerProfile().ShopProfile().AddIncrementalPurchase(item.GetHashCode());
-    ClaimProductsOf(item);
     if (onSuccess) {
         onSuccess();
     }
@@ -160,20 +193,21 @@ bool ShopService::PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag 
 }
 
 void ShopService::PurchaseIncrementalWithAd(const ShopItem& item, const std::function<void()>& onSuccess) {
-    RequestAd(item, IShopAdverts::Placement::CoinBox, [this, key = item.GetHashCode(), onSuccess] {
-        _profileService.PlayerProfile().ShopProfile().AddIncrementalPurchase(key);
-        // The grant wrote the profile before the count was added.
-        _profileService.WriteIfDirty();
-        if (onSuccess) {
-            onSuccess();
-        }
-    });
+    RequestAd(item, IShopAdverts::Placement::CoinBox, onSuccess, true);
 }
 
-void ShopService::RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess) {
-    _adverts.RequestRewardedVideo(placement, [this, item, onSuccess = std::move(onSuccess)] {
-        ClaimProductsOf(item);
-        if (onSuccess) {
+void ShopService::RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess,
+                            bool stepsPrice) {
+    _adverts.RequestRewardedVideo(placement, [this, item, onSuccess = std::move(onSuccess), stepsPrice] {
+        // The video is the price, paid by now; what it buys is made sure of again, as the game data may have changed
+        // while it played.
+        Payment payment = PaymentFor(item);
+        if (stepsPrice) {
+            payment.Grants.push_back({.Name = "price step", .Give = [this, key = item.GetHashCode()] {
+                                          _profileService.PlayerProfile().ShopProfile().AddIncrementalPurchase(key);
+                                      }});
+        }
+        if (Pay(payment, Logs::Game()) == PaymentOutcome::Paid && onSuccess) {
             onSuccess();
         }
     });
@@ -198,48 +232,38 @@ void ShopService::AddCooldown(const ShopItem& item) {
     }
 }
 
-void ShopService::ClaimProductsOf(const ShopItem& item) {
-    AddCooldown(item);
+void ShopService::ClaimProduct(const ShopItem::Product& product, std::vector<ClaimResult>& shown) {
     profile::PlayerShopProfile& shop = _profileService.PlayerProfile().ShopProfile();
-    // One presentation for the whole item: screens shown one after another would replace each other, and what a
-    // replaced screen held back from the bar would stay held.
-    std::vector<ClaimResult> shown;
-    for (const ShopItem::Product& product : item.ProductList()) {
-        const DataTag tag = product.ProductDataTag;
-        _eventBus.Raise(ProductBoughtEvent{.ProductDataTag = tag});
-        if (tag == Products::PremiumPass) {
-            _seasonPassService.ActivatePremiumPass();
-        } else if (_mysteryBoxProvider.TryGetMysteryBox(tag) != nullptr) {
-            // The presentation draws the box's contents and grants them.
-            shown.push_back(_rewardService.Claim({DataTag::Composite(tag, Currencies::MysteryBoxUnlock), 1}));
-        } else if (tag != Products::StarterPack || shop.HasPurchasedStarterPack()) {
-            const DataTag type = ProductHelper::GetType(product) == ShopItem::ProductType::Currency
-                                     ? ProductHelper::GetBaseCurrency(product)
-                                     : tag;
-            const ClaimResult result = _rewardService.Claim({type, product.Amount});
-            if (!_rewardService.TryGetRewardLayoutData(result)) {
-                // Granted all the same; only its presentation is skipped.
-                Logs::Game().ErrorFormat("Reward Type {0} not supported!", result.ClaimedReward.RewardType.Id());
-                continue;
-            }
+    const DataTag tag = product.ProductDataTag;
+    _eventBus.Raise(ProductBoughtEvent{.ProductDataTag = tag});
+    if (tag == Products::PremiumPass) {
+        _seasonPassService.ActivatePremiumPass();
+    } else if (_mysteryBoxProvider.TryGetMysteryBox(tag) != nullptr) {
+        // The presentation draws the box's contents and grants them.
+        shown.push_back(_rewardService.Claim({DataTag::Composite(tag, Currencies::MysteryBoxUnlock), 1}));
+    } else if (tag != Products::StarterPack || shop.HasPurchasedStarterPack()) {
+        const DataTag type = ProductHelper::GetType(product) == ShopItem::ProductType::Currency
+                                 ? ProductHelper::GetBaseCurrency(product)
+                                 : tag;
+        const ClaimResult result = _rewardService.Claim({type, product.Amount});
+        if (!_rewardService.TryGetRewardLayoutData(result)) {
+            // Granted all the same; only its presentation is skipped.
+            Logs::Game().ErrorFormat("Reward Type {0} not supported!", result.ClaimedReward.RewardType.Id());
+            return;
+        }
+        AddUnclaimedCurrency(result);
+        shown.push_back(result);
+    } else {
+        const DataTag rider = DataTags::Character::Tags[StarterPackRider];
+        for (const Reward& reward :
+             {Reward{DataTag::Composite(rider, Currencies::RiderToken), StarterPackRiderTokens},
+              Reward{Currencies::Coin, StarterPackCoins}, Reward{Currencies::Key, StarterPackKeys}}) {
+            const ClaimResult result = _rewardService.Claim(reward);
             AddUnclaimedCurrency(result);
             shown.push_back(result);
-        } else {
-            const DataTag rider = DataTags::Character::Tags[StarterPackRider];
-            for (const Reward& reward :
-                 {Reward{DataTag::Composite(rider, Currencies::RiderToken), StarterPackRiderTokens},
-                  Reward{Currencies::Coin, StarterPackCoins}, Reward{Currencies::Key, StarterPackKeys}}) {
-                const ClaimResult result = _rewardService.Claim(reward);
-                AddUnclaimedCurrency(result);
-                shown.push_back(result);
-            }
-            shop.SetHasPurchasedStarterPack(true);
         }
+        shop.SetHasPurchasedStarterPack(true);
     }
-    if (!shown.empty()) {
-        _presenter.Present(shown);
-    }
-    _profileService.WriteIfDirty();
 }
 
 } // namespace kestrel::economy

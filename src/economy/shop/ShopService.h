@@ -21,6 +21,7 @@ class PlayerShopProfile;
 namespace kestrel::economy {
 
 class IMysteryBoxProvider;
+struct Payment;
 class IPlayerProgressionDataController;
 class IRewardService;
 class ISeasonPassService;
@@ -107,15 +108,20 @@ public:
 
 private:
     [[nodiscard]] bool IsStarterPack(const ShopItem& item) const;
-    /// Whether `ClaimProductsOf` would grant the product now.
-    [[nodiscard]] bool CanGrant(const ShopItem::Product& product) const;
-    [[nodiscard]] int Held(DataTag currency) const;
+    /// Why `ClaimProduct` would not grant the product now, or nothing when it would.
+    [[nodiscard]] std::optional<std::string> WhyNotGranted(const ShopItem::Product& product) const;
+    /// The item's products as the grants of one payment, without a price: its cooldown, each product, and one
+    /// presentation of what was granted. `shown` gathers the results for the presentation.
+    [[nodiscard]] Payment PaymentFor(const ShopItem& item, std::shared_ptr<std::vector<ClaimResult>> shown);
+    [[nodiscard]] Payment PaymentFor(const ShopItem& item);
     bool PurchaseIncrementalWithCurrency(const ShopItem& item, DataTag currency, int price,
                                          const std::function<void()>& onSuccess);
     void PurchaseIncrementalWithAd(const ShopItem& item, const std::function<void()>& onSuccess);
-    void RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess);
+    /// `stepsPrice` counts the purchase towards the item's next price step.
+    void RequestAd(const ShopItem& item, IShopAdverts::Placement placement, std::function<void()> onSuccess,
+                   bool stepsPrice = false);
     void AddCooldown(const ShopItem& item);
-    void ClaimProductsOf(const ShopItem& item);
+    void ClaimProduct(const ShopItem::Product& product, std::vector<ClaimResult>& shown);
 
     profile::IProfileService& _profileService;
     Shop _shop;

@@ -3,6 +3,7 @@
 #include "core/logging/Logs.h"
 #include "economy/boards/BoardService.h"
 #include "economy/currencies/PlayerProgressionDataController.h"
+#include "economy/payments/Payment.h"
 #include "economy/perks/PerkContainer.h"
 #include "economy/riders/RiderService.h"
 #include "gamedata/Currencies.h"
@@ -26,6 +27,7 @@ UpgradeService::UpgradeService(IUpgradeRunLink& run, profile::IProfileService& p
                                const IRiderNames& names, const IRiderService& riderService, PerksCollection perks,
                                IMetaEventBus& eventBus)
     : _run(run),
+      _profileService(profileService),
       _profile(profileService.PlayerProfile()),
       _boardService(boardService),
       _progression(progression),
@@ -123,7 +125,8 @@ std::optional<UpgradeStepLayoutData> UpgradeService::TryGetUpgradeLayoutData(Dat
     };
 }
 
-bool UpgradeService::TryPay(DataTag tag, Standing standing, Vec3 start, profile::XpSource source) {
+bool UpgradeService::TryUpgrade(DataTag tag, Standing standing, Vec3 start, profile::XpSource source,
+                                std::function<void()> levelUp) {
     const auto found = _upgradableElements.find(tag);
     if (found == _upgradableElements.end()) {
         Logs::Game().Warning(fmt::format("No {} data found with Datatag {}",
@@ -134,18 +137,34 @@ bool UpgradeService::TryPay(DataTag tag, Standing standing, Vec3 start, profile:
     if (!step || StateOf(found->second, standing, *step) != UpgradeState::UnlockedAndUpgradable) {
         return false;
     }
-    _progression.SpendCurrency(Currencies::GetTokenCurrencyOrDefault(tag), step->TokenCost);
-    _progression.SpendCurrency(DataTags::Currencies::Coin, step->CoinCost);
-    _progression.AddXPWithInterpolationFromPosition(step->XPBonus, start, source);
-    return true;
+    const int bonus = step->XPBonus;
+    const Payment payment{
+        .Refused = fmt::format("The upgrade of {} is not made", tag),
+        .Prices = {WalletPrice(_progression, _profile.ShopProfile(), Currencies::GetTokenCurrencyOrDefault(tag),
+                               step->TokenCost),
+                   WalletPrice(_progression, _profile.ShopProfile(), DataTags::Currencies::Coin, step->CoinCost)},
+        .Grants = {{.Name = "experience",
+                    .Prepare = [bonus]() -> std::optional<std::string> {
+                        if (bonus < 0) {
+                            return fmt::format("its experience bonus is {}", bonus);
+                        }
+                        return std::nullopt;
+                    },
+                    .Give = [this, bonus, start,
+                             source] { _progression.AddXPWithInterpolationFromPosition(bonus, start, source); }},
+                   {.Name = "level", .Give = std::move(levelUp)}},
+        .Save = [this] { _profileService.WriteIfDirty(); },
+    };
+    return Pay(payment, Logs::Game()) == PaymentOutcome::Paid;
 }
 
 bool UpgradeService::TryUpgradeRider(DataTag rider, Vec3 start) {
     const Standing standing = RiderStanding(rider);
-    if (!TryPay(rider, standing, start, profile::XpSource::RiderUpgrade)) {
+    if (!TryUpgrade(rider, standing, start, profile::XpSource::RiderUpgrade, [this, rider, standing] {
+            _profile.RidersProfile().SetRiderLevel(rider, SaturatingSum(standing.Level, 1));
+        })) {
         return false;
     }
-    _profile.RidersProfile().SetRiderLevel(rider, SaturatingSum(standing.Level, 1));
     _run.OnRiderUpgraded();
     _eventBus.Raise(
         UpgradeEvent{.Datatag = rider, .Name = _names.PlainName(rider), .Level = SaturatingSum(standing.Level, 1)});
@@ -154,10 +173,10 @@ bool UpgradeService::TryUpgradeRider(DataTag rider, Vec3 start) {
 
 bool UpgradeService::TryUpgradeBoard(DataTag board, Vec3 start) {
     const Standing standing = BoardStanding(board);
-    if (!TryPay(board, standing, start, profile::XpSource::BoardUpgrade)) {
+    if (!TryUpgrade(board, standing, start, profile::XpSource::BoardUpgrade,
+                    [this, board] { _profile.PlayerBoardsProfile().LevelUp(board); })) {
         return false;
     }
-    _profile.PlayerBoardsProfile().LevelUp(board);
     _eventBus.Raise(UpgradeEvent{.Datatag = board,
                                  .Name = _boardService.GetBoardOrDefaultName(board),
                                  .Level = SaturatingSum(standing.Level, 1)});

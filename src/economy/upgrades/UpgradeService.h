@@ -105,9 +105,12 @@ private:
     [[nodiscard]] UpgradeState StateOf(const UpgradableElement& element, Standing standing,
                                        const UpgradeStep& step) const;
     [[nodiscard]] std::vector<PerkLayoutData> PerkLayouts(const UpgradableElement& element, Standing standing) const;
-    bool TryPay(DataTag element, Standing standing, Vec3 start, profile::XpSource source);
+    /// Pays the next level's price and grants its experience and `levelUp` in one payment.
+    bool TryUpgrade(DataTag element, Standing standing, Vec3 start, profile::XpSource source,
+                    std::function<void()> levelUp);
 
     IUpgradeRunLink& _run;
+    profile::IProfileService& _profileService;
     profile::PlayerProfile& _profile;
     IBoardService& _boardService;
     IPlayerProgressionDataController& _progression;

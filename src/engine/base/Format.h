@@ -46,6 +46,10 @@ private:
             return uint64_t{value};
         } else if constexpr (std::floating_point<T>) {
             return value;
+        } else if constexpr (requires {
+                                 { value.Value() } -> std::same_as<int>;
+                             }) {
+            return int64_t{value.Value()}; // A count.
         } else if constexpr (std::is_enum_v<T>) {
             if constexpr (boost::describe::has_describe_enumerators<T>::value) {
                 if (const char* name = boost::describe::enum_to_string(value, nullptr)) {

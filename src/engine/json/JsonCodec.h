@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Count.h"
 #include "engine/base/Curve.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Fields.h"
@@ -173,6 +174,8 @@ template <class T>
 std::string JsonReader::DefaultText(const T& value) {
     if constexpr (std::is_arithmetic_v<T> || std::same_as<T, std::string>) {
         return Json(value).Text();
+    } else if constexpr (std::same_as<T, Count>) {
+        return Json(value.Value()).Text();
     } else if constexpr (std::is_enum_v<T>) {
         return Json(EnumName(value)).Text();
     } else if constexpr (requires {
@@ -247,6 +250,17 @@ struct JsonCodec<T> {
         detail::FailAsWholeNumber(json, min, max);
     }
     static Json Write(T value, JsonDialect) { return value; }
+};
+
+/// The same plain number as an `int`.
+template <>
+struct JsonCodec<Count> {
+    static void Read(JsonReader& reader, const Json& json, Count& value) {
+        int number = value.Value();
+        JsonCodec<int>::Read(reader, json, number);
+        value = number;
+    }
+    static Json Write(Count value, JsonDialect) { return value.Value(); }
 };
 
 template <class T>

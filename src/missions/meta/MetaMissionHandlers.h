@@ -72,9 +72,7 @@ public:
                              const profile::IPlayerLevelService& levelService);
 
 protected:
-    void OnMetaEvent(const core::LevelReachedEvent& event) override {
-        SetProgress(static_cast<int>(event.LevelReached));
-    }
+    void OnMetaEvent(const core::LevelReachedEvent& event) override { SetProgress(Count::Of(event.LevelReached)); }
 };
 
 } // namespace kestrel::missions

@@ -84,11 +84,11 @@ public:
         }
     }
     [[nodiscard]] int GetProgress(std::string_view id) const { return Read(id).Progress; }
-    [[nodiscard]] std::vector<int> GetTickets(std::string_view id) const {
-        return Read(id).Tickets.value_or(std::vector<int>());
+    [[nodiscard]] std::vector<Count> GetTickets(std::string_view id) const {
+        return Read(id).Tickets.value_or(std::vector<Count>());
     }
-    [[nodiscard]] std::vector<int> GetTicketsUsed(std::string_view id) const {
-        return Read(id).TicketsUsed.value_or(std::vector<int>());
+    [[nodiscard]] std::vector<Count> GetTicketsUsed(std::string_view id) const {
+        return Read(id).TicketsUsed.value_or(std::vector<Count>());
     }
     [[nodiscard]] DateTime GetIntroductionTrialStartDate() const { return _record.IntroductionTrialStartDate; }
     void SetIntroductionTrialStartDate(DateTime startDate) { Change().IntroductionTrialStartDate = startDate; }

@@ -67,7 +67,7 @@ void PlayerProgressionProfile::Update(const RunTotals& run, bool isRunFinished) 
         Change().IncompleteRun = run.Core;
         return;
     }
-    SetTutorialStep(std::max(TutorialStep(), run.TutorialStep));
+    SetTutorialStep(std::max<int>(TutorialStep(), run.TutorialStep));
     CreditCounters(run);
     CreditEndlessRun(run.Core);
 }
@@ -92,7 +92,7 @@ void PlayerProgressionProfile::AddIncompleteRun(const RunLimits& limits, const L
 
 void PlayerProgressionProfile::CreditEndlessRun(const CoreRunData& run) {
     SetRuns(SaturatingSum(Runs(), 1));
-    SetCurrentCharacterHighscore(std::max(CurrentCharacterHighscore(), run.Score));
+    SetCurrentCharacterHighscore(std::max<int>(CurrentCharacterHighscore(), run.Score));
     CreditWallet(run);
 }
 

@@ -12,10 +12,10 @@ BOOST_DESCRIBE_ENUM(XpSource, Game, RiderUpgrade, DailyMission, BoardUpgrade)
 /// What the profile takes from a run.
 struct RunTotals {
     CoreRunData Core;
-    int TutorialStep = 0;
-    int BouncedTimes = 0;
-    int StompedTimes = 0;
-    int BoardActivatedTimes = 0;
+    Count TutorialStep = 0;
+    Count BouncedTimes = 0;
+    Count StompedTimes = 0;
+    Count BoardActivatedTimes = 0;
 
     /// From the run's own record, which lives a layer above.
     [[nodiscard]] static RunTotals Of(const auto& run) {

@@ -16,21 +16,20 @@ CurrencyPair& PlayerShopProfile::Pair(DataTag dataTag) const {
 
 CurrencyPair PlayerShopProfile::AddCurrency(DataTag dataTag, int count) {
     CurrencyPair& pair = Pair(dataTag);
-    pair.Count = SaturatingSum(pair.Count, count);
+    pair.Count += count;
     IsDirty = true;
     return pair;
 }
 
 CurrencyPair PlayerShopProfile::SpendCurrency(DataTag dataTag, int amount) {
     CurrencyPair& pair = Pair(dataTag);
-    pair.Count = std::max(SaturatingDifference(pair.Count, amount), 0);
+    pair.Count = pair.Count.Spent(amount);
     IsDirty = true;
     return pair;
 }
 
 void PlayerShopProfile::AddIncrementalPurchase(int identifier) {
-    int& count = Present(Change().IncrementalPurchases)[identifier];
-    count = SaturatingSum(count, 1);
+    ++Present(Change().IncrementalPurchases)[identifier];
 }
 
 int PlayerShopProfile::GetPriceForIncrementalPurchase(int identifier, std::span<const int> prices) {
@@ -40,8 +39,8 @@ int PlayerShopProfile::GetPriceForIncrementalPurchase(int identifier, std::span<
     if (!_timers.Timers().contains(identifier)) {
         RemoveIncrementalPurchase(identifier);
     }
-    const int* bought = Present(_record.IncrementalPurchases).Find(identifier);
-    return prices[std::clamp(bought ? *bought : 0, 0, static_cast<int>(prices.size()) - 1)];
+    const Count* bought = Present(_record.IncrementalPurchases).Find(identifier);
+    return prices[std::clamp(bought ? bought->Value() : 0, 0, static_cast<int>(prices.size()) - 1)];
 }
 
 int PlayerCurrencyProfile::Coins() const {
@@ -59,7 +58,7 @@ void PlayerCurrencyProfile::SetKeys(int count) {
 
 CurrencyPair PlayerCurrencyProfile::SetOrAddCurrency(DataTag dataTag, int count, bool isDelta) {
     CurrencyPair& pair = _shop.Pair(dataTag);
-    pair.Count = isDelta ? SaturatingSum(pair.Count, count) : count;
+    pair.Count = isDelta ? pair.Count + count : Count(count);
     IsDirty = true;
     // A listener may make the wallet grow.
     const CurrencyPair result = pair;

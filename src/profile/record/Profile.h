@@ -5,16 +5,16 @@
 namespace kestrel::profile {
 
 struct ProgressionProfile {
-    int TutorialStep = 0;
-    int XP = 0;    ///< Towards the next level.
-    int Level = 0; ///< From 0; the player sees one more.
-    int Runs = 0;
-    int TrialRuns = 0;
-    int BouncedTimes = 0;
-    int BoardActivatedTimes = 0;
-    int StompedTimes = 0;
+    Count TutorialStep = 0;
+    Count XP = 0;    ///< Towards the next level.
+    Count Level = 0; ///< From 0; the player sees one more.
+    Count Runs = 0;
+    Count TrialRuns = 0;
+    Count BouncedTimes = 0;
+    Count BoardActivatedTimes = 0;
+    Count StompedTimes = 0;
     DataTag Character;
-    int GlobalRunBonus = 0; ///< The bonus less 1.
+    Count GlobalRunBonus = 0; ///< The bonus less 1.
     EntryList<SecretStarProfile> SecretStarProfiles;
     EntryList<RiderLadderClaimed> RiderLaddersClaimed;
     MaybeList<std::string> PlayerLadderClaimed;
@@ -29,7 +29,7 @@ struct TimersProfile {
 struct ShopProfile {
     bool HasPurchasedStarterPack = false;
     MaybeList<CurrencyPair> Wallet;
-    MaybeMap<int, int> IncrementalPurchases;
+    MaybeMap<int, Count> IncrementalPurchases;
 };
 
 struct RidersProfile {
@@ -51,7 +51,7 @@ struct MissionsProfile {
     std::int64_t DailyMissionLastResetTimeStamp = 0; ///< Unix seconds.
     MaybeMap<DataTag, MissionProgress> MainlineMissions;
     std::uint32_t CurrentMainlineMissionSetIndex = 0;
-    int AdditionalUnlockedMissionSlots = 0;
+    Count AdditionalUnlockedMissionSlots = 0;
     bool IsCurrentMainlineMissionSetClaimed = false;
     bool HasRefreshedDailyMissionsWithAd = false;
 };
@@ -75,14 +75,14 @@ struct TrialsProfile {
 };
 
 struct DailyAdRewardsProfile {
-    int DailyAdRewardsRefreshAmount = 0;
+    Count DailyAdRewardsRefreshAmount = 0;
     MaybeList<DailyAdReward> DailyAdRewards;
     bool HasSeenDailyAdRewards = false;
 };
 
 struct SeasonPassProfile {
     std::optional<std::string> Id;
-    int Points = 0;
+    Count Points = 0;
     bool HasPremiumPass = false;
     MaybeList<std::string> ClaimedRewards;
 };

@@ -19,7 +19,7 @@ void MergeRepeatedCurrencies(std::vector<CurrencyPair>& wallet, const Log& logge
                 ++repeat;
                 continue;
             }
-            const int larger = std::max(pair->Count, repeat->Count);
+            const Count larger = std::max(pair->Count, repeat->Count);
             logger.Warning(fmt::format("Stored profile: wallet lists {} twice ({} and {}), read as {}", pair->DataTag,
                                        pair->Count, repeat->Count, larger));
             pair->Count = larger;
@@ -62,7 +62,7 @@ std::optional<std::string> ImpossibleInSnapshot(const CoreRunData& run, const Ru
 void MendImpossibleAmounts(Profile& profile, const Log& logger) {
     // Every whole number at the top of the record counts something, and none of them can go below zero in play.
     auto mendCount = [&](std::string_view key, auto& value) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, int>) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, Count>) {
             if (value < 0) {
                 logger.Warning(fmt::format("Stored profile: {} was {}, read as 0", key, value));
                 value = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The nested records of the stored profile. Their keys, odd ones included, are the file format.
 
+#include "engine/base/Count.h"
 #include "engine/json/DateTimeJson.h"
 #include "gamedata/DataTag.h"
 
@@ -17,7 +18,7 @@ using EntryList = MaybeList<std::optional<T>>;
 
 struct CurrencyPair {
     gamedata::DataTag DataTag;
-    int Count = 0;
+    engine::Count Count = 0;
 
     void Describe(auto& field) {
         field("dataTag", DataTag);
@@ -28,11 +29,11 @@ struct CurrencyPair {
 /// The snapshot of a run that has not been credited yet.
 struct CoreRunData {
     float Time = 0; ///< Seconds; there is a snapshot only when this is above 0.
-    int Score = 0;
-    int Coins = 0;
-    int Keys = 0;
-    int XP = 0;
-    int Level = 0;
+    Count Score = 0;
+    Count Coins = 0;
+    Count Keys = 0;
+    Count XP = 0;
+    Count Level = 0;
 
     void Describe(auto& field) {
         field("time", Time);
@@ -68,10 +69,10 @@ struct RiderLadderClaimed {
 
 struct RiderProfile {
     DataTag Id;
-    int Level = 0;
+    Count Level = 0;
     bool IsUnlocked = false;
     bool WasSeen = false;
-    int Highscore = 0;
+    Count Highscore = 0;
 
     void Describe(auto& field) {
         field("id", Id);
@@ -84,7 +85,7 @@ struct RiderProfile {
 
 struct BoardProfile {
     DataTag Id;
-    int Level = 0;
+    Count Level = 0;
     bool IsUnlocked = false;
     bool WasSeen = false;
 
@@ -113,7 +114,7 @@ using SecretStarProfile = DistrictProfile;
 
 struct MissionProgress {
     DataTag Id;
-    int Progress = 0;
+    Count Progress = 0;
     bool IsComplete = false;
     bool IsClaimed = false;
 
@@ -129,9 +130,9 @@ struct MissionProgress {
 struct TrialData {
     std::optional<std::string> Id;
     DataTag TypeTag;
-    int Progress = 0;
-    MaybeList<int> Tickets;
-    MaybeList<int> TicketsUsed;
+    Count Progress = 0;
+    MaybeList<Count> Tickets;
+    MaybeList<Count> TicketsUsed;
     MaybeList<bool> WatchedAds;
     MaybeList<std::string> RewardsClaimed;
     bool WasSeen = false;
@@ -140,7 +141,7 @@ struct TrialData {
 
 struct DailyAdReward {
     DataTag RewardType;
-    int RewardValue = 0;
+    Count RewardValue = 0;
     bool Claimed = false;
     KESTREL_FIELDS(RewardType, RewardValue, Claimed)
 };

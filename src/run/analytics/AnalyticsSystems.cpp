@@ -32,9 +32,17 @@ EventText NameOfRider(const CharactersDataConfig& characters, DataTag rider) {
     return character ? EventText(character->Name) : std::nullopt;
 }
 
+OrderedMap<std::string, int> PlainCounts(const OrderedMap<std::string, Count>& counts) {
+    OrderedMap<std::string, int> plain;
+    for (const auto& [name, count] : counts) {
+        plain[name] = count;
+    }
+    return plain;
+}
+
 /// A half goes to the even neighbour.
 int WholeSeconds(float seconds) {
-    return static_cast<int>(std::nearbyint(seconds));
+    return RoundToInt(seconds);
 }
 
 } // namespace
@@ -47,7 +55,8 @@ int RunAnalyticsHelper::GetGameNumber(const GameIntent& intent, profile::PlayerP
 }
 
 int RunAnalyticsHelper::GetRunNumber(const GameIntent& intent, const SharedData& shared) {
-    return intent.Mode == GameMode::InfiniteRun ? shared.Run.ReviveTotal() + 1 : GetGameNumber(intent, *shared.Profile);
+    return intent.Mode == GameMode::InfiniteRun ? (shared.Run.ReviveTotal() + 1).Value()
+                                                : GetGameNumber(intent, *shared.Profile);
 }
 
 std::vector<std::string> RunAnalyticsHelper::GetActiveFeatures(const GameIntent& intent) {
@@ -146,7 +155,7 @@ void EndRunAnalyticsSystem::Init(EcsSystems&) {
     const RunData& run = _shared->Run;
     AnalyticsPostEventHelper::PostRunFinishEvent(
         RunFinishParameters()
-            .SetItmCollected(run.AnalyticsPickedUpItems)
+            .SetItmCollected(PlainCounts(run.AnalyticsPickedUpItems))
             .SetHoverboardHits(run.HoverboardHits)
             .SetHoverboardTime(WholeSeconds(run.HoverboardTime))
             .SetChunkId(_generator.ActiveChunkName())

@@ -47,10 +47,19 @@ void GameModeService::EnterFiniteGameMode(FiniteGameModeSettings settings) {
 }
 
 Task<> GameModeService::EnterFiniteGameModeAsync(FiniteGameModeSettings settings) {
+    co_await EnterGameModeAsync(PrepareFiniteGameMode(std::move(settings)));
+}
+
+GameIntent GameModeService::PrepareFiniteGameMode(FiniteGameModeSettings settings) {
     GameIntent intent = PrepareSequentialIntent(GameMode::TrialRun, settings.Rider,
                                                 {settings.District, settings.Chunkset}, *_randomizer);
     intent.Trials = {settings.TrialId, settings.TrialNameIdentifier};
-    co_await EnterGameModeAsync(std::move(intent));
+    return intent;
+}
+
+void GameModeService::EnterPreparedGameMode(GameIntent intent) {
+    const GameMode mode = intent.Mode;
+    LogFailureOf(EnterGameModeAsync(std::move(intent)), "game mode " + EnumName(mode)).Forget();
 }
 
 void GameModeService::EnterTestlabGameMode(TestlabGameModeSettings settings) {

@@ -30,6 +30,8 @@ public:
     Task<> EnterInfiniteGameModeAsync() override;
     void EnterFiniteGameMode(FiniteGameModeSettings settings) override;
     Task<> EnterFiniteGameModeAsync(FiniteGameModeSettings settings) override;
+    GameIntent PrepareFiniteGameMode(FiniteGameModeSettings settings) override;
+    void EnterPreparedGameMode(GameIntent intent) override;
     void EnterTestlabGameMode(TestlabGameModeSettings settings) override;
     Task<> EnterTestlabGameModeAsync(TestlabGameModeSettings settings) override;
 

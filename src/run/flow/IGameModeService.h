@@ -40,6 +40,11 @@ public:
     virtual Task<> EnterInfiniteGameModeAsync() = 0;
     virtual void EnterFiniteGameMode(FiniteGameModeSettings settings) = 0;
     virtual Task<> EnterFiniteGameModeAsync(FiniteGameModeSettings settings) = 0;
+    /// A trial's run with its track built, for a payer that takes a ticket only for a run that starts; throws where
+    /// the entry would fail. Nothing is shown or published.
+    [[nodiscard]] virtual GameIntent PrepareFiniteGameMode(FiniteGameModeSettings settings) = 0;
+    /// Enters a run that PrepareFiniteGameMode built.
+    virtual void EnterPreparedGameMode(GameIntent intent) = 0;
     virtual void EnterTestlabGameMode(TestlabGameModeSettings settings) = 0;
     virtual Task<> EnterTestlabGameModeAsync(TestlabGameModeSettings settings) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Count.h"
 #include "engine/base/OrderedMap.h"
 #include "gamedata/DataTag.h"
 #include "run/flow/GameState.h"
@@ -13,7 +14,7 @@ namespace kestrel::run {
 /// The counters of the current run. They are reset when the next run is prepared, so the screens between two runs
 /// still read the last one.
 struct RunData {
-    OrderedMap<std::string, int> AnalyticsPickedUpItems;
+    OrderedMap<std::string, Count> AnalyticsPickedUpItems;
     run::GameMode GameMode = GameMode::None;
     DataTag Rider;
     DataTag CurrentDistrict; ///< Where the run started.
@@ -25,35 +26,35 @@ struct RunData {
     float MeanFPS = 0;
     float Low1PercentFPS = 0;
     float Low01PercentFPS = 0;
-    int LastMaxScore = 0; ///< The rider's high score before this run.
-    int Score = 0;
-    int XP = 0;
+    Count LastMaxScore = 0; ///< The rider's high score before this run.
+    Count Score = 0;
+    Count XP = 0;
     float ScoreRunMultiplier = 0;
-    int Coins = 0;
-    int Keys = 0;
-    int TutorialStep = 0;
-    int StompedTimes = 0; ///< This and the bounces start from the profile's counts.
-    int BouncedTimes = 0;
-    int CoinBags = 0;
-    int Magnets = 0;
-    int CoinDoublers = 0;
-    int BoardTokens = 0;
-    int SecretStars = 0;
-    int Stompables = 0;
-    int RevivedWithKeysTimes = 0;
-    int RevivedWithAdsTimes = 0;
-    int HoverboardHits = 0; ///< Crashes that a board absorbed.
-    int DistanceRan = 0;
-    int BoardActivatedTimes = 0;
-    int DeathCount = 0;
-    int BouncyShields = 0;
-    int Batteries = 0;
+    Count Coins = 0;
+    Count Keys = 0;
+    Count TutorialStep = 0;
+    Count StompedTimes = 0; ///< This and the bounces start from the profile's counts.
+    Count BouncedTimes = 0;
+    Count CoinBags = 0;
+    Count Magnets = 0;
+    Count CoinDoublers = 0;
+    Count BoardTokens = 0;
+    Count SecretStars = 0;
+    Count Stompables = 0;
+    Count RevivedWithKeysTimes = 0;
+    Count RevivedWithAdsTimes = 0;
+    Count HoverboardHits = 0; ///< Crashes that a board absorbed.
+    Count DistanceRan = 0;
+    Count BoardActivatedTimes = 0;
+    Count DeathCount = 0;
+    Count BouncyShields = 0;
+    Count Batteries = 0;
     bool CoinPickedUp = false; ///< In a frame in which `Coins` changed.
     float GlobalBonusScore = 0;
-    int SteamVents = 0;
+    Count SteamVents = 0;
     float Speed = 0;
 
-    [[nodiscard]] int ReviveTotal() const { return RevivedWithKeysTimes + RevivedWithAdsTimes; }
+    [[nodiscard]] Count ReviveTotal() const { return RevivedWithKeysTimes + RevivedWithAdsTimes; }
     /// Keeps the frame rates, `LastMaxScore`, `XP` and `SteamVents`, which every run writes before it reads them.
     void Reset();
 };
@@ -62,10 +63,10 @@ struct RunDataHistoryEntry {
     run::GameMode GameMode = GameMode::None;
     std::string TrialId;
     DataTag Rider;
-    int Score = 0;
-    int XP = 0;
-    int Coins = 0;
-    int Keys = 0;
+    Count Score = 0;
+    Count XP = 0;
+    Count Coins = 0;
+    Count Keys = 0;
     float DistanceRan = 0;
     float Timestamp = 0; ///< Real seconds since the application started.
 };

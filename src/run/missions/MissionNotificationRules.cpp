@@ -26,7 +26,7 @@ bool ProgressedBeyondPercentageNotification::IsActive(int progress, int goal) {
 }
 
 int ProgressedBeyondPercentageNotification::CalculateThreshold(int, int goal) {
-    return static_cast<int>(_threshold * static_cast<float>(goal) / 100.0f);
+    return TruncateToInt(static_cast<double>(_threshold) * goal / 100.0);
 }
 
 bool ProgressedBeyondValueNotification::IsActive(int progress, int) {
@@ -45,7 +45,7 @@ std::unique_ptr<IMissionNotificationRule> GetNotificationRule(gamedata::MissionN
     case Percentage:
         return std::make_unique<ProgressedBeyondPercentageNotification>(threshold);
     case Value:
-        return std::make_unique<ProgressedBeyondValueNotification>(static_cast<int>(threshold));
+        return std::make_unique<ProgressedBeyondValueNotification>(TruncateToInt(threshold));
     }
     Logs::Default().Error("Unsupported strategy detected. Returning null");
     return nullptr;

@@ -53,7 +53,7 @@ bool PropertyRideHoverboard::IsActive(EcsSystems& systems, RunData&, float) {
         return false;
     }
     const Position* position = world.Find<Position>(player);
-    const int z = position == nullptr ? 0 : static_cast<int>(position->Z);
+    const int z = position == nullptr ? 0 : TruncateToInt(position->Z);
     const BoardRideComponent* ride = world.Find<BoardRideComponent>(player);
     if (ride == nullptr || !ride->IsRiding()) {
         _prevValue = z;
@@ -93,7 +93,7 @@ int PropertyMultiplierGoal::ProgressInRun() {
     if (_progress < 1) {
         return 0;
     }
-    const int whole = static_cast<int>(_progress);
+    const int whole = TruncateToInt(_progress);
     _progress -= static_cast<float>(whole);
     return whole;
 }

@@ -61,7 +61,7 @@ void BuriedItemSystem::ApplyBuriedItemPerks(Vec3 base, const BuriedItemComponent
         }
     }
     for (const Entity holder : World().Filter<EnergyFromBuriedStompablePerkComponent>()) {
-        const auto amount = static_cast<int>(World().Get<EnergyFromBuriedStompablePerkComponent>(holder).EnergyAmount);
+        const int amount = TruncateToInt(World().Get<EnergyFromBuriedStompablePerkComponent>(holder).EnergyAmount);
         SpawnBuriedElements(std::array{BuriedElement{DataTags::Themed::PickupBoardCharge, amount}}, base, cache);
         ReportPerk(World(), holder, DataTags::RiderPerks::Ids_EnergyFromBuriedStompable);
     }

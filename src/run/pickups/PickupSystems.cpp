@@ -68,7 +68,7 @@ void KeySystem::Run(EcsSystems& systems) {
     }
     for (const Entity player : World().Filter<RunStatsComponent>()) {
         for (const KeyPickedUp key : systems.Shared<SharedData>().Events.All<KeyPickedUp>()) {
-            int& keys = World().Get<RunStatsComponent>(player).Keys;
+            Count& keys = World().Get<RunStatsComponent>(player).Keys;
             keys = SaturatingSum(keys, key.Amount);
         }
     }
@@ -79,7 +79,7 @@ void PickUpTrackingSystem::Run(EcsSystems& systems) {
     const Events& events = shared.Events;
     const auto count = [&](std::string_view name, int times) {
         if (times > 0) {
-            int& counted = shared.Run.AnalyticsPickedUpItems[std::string(name)];
+            Count& counted = shared.Run.AnalyticsPickedUpItems[std::string(name)];
             counted = SaturatingSum(counted, times);
         }
     };
@@ -88,7 +88,7 @@ void PickUpTrackingSystem::Run(EcsSystems& systems) {
     count("boardCharge", events.Count<BoardChargePickupedUp>());
     count("key", events.Count<KeyPickedUp>());
     for (const CoinPickedUp coin : events.All<CoinPickedUp>()) {
-        int& coins = shared.Run.AnalyticsPickedUpItems["coin"];
+        Count& coins = shared.Run.AnalyticsPickedUpItems["coin"];
         coins = SaturatingSum(coins, coin.Amount);
     }
     count("coinSack", events.Count<CoinSackPickedUp>());

@@ -31,12 +31,12 @@ struct PowerUpTime {
 /// driver's status, the run's counts and score, the collected items of analytics) walks `PowerUps()`, so that a new
 /// one is a row there. What each one does stays in its own systems.
 struct PowerUp {
-    DataTag Tag;                    ///< Its pickup, and its bar and widget on the run display.
-    std::string_view Name;          ///< As the driver reports it.
-    std::string_view AnalyticsName; ///< Its key among the run's collected items.
-    int RunStatsComponent::* Stat;  ///< Collected in this run.
-    int RunData::* RunCount;        ///< The same count, as the run's record keeps it.
-    ScoreStat StatsConfig::* Score; ///< What each one collected scores.
+    DataTag Tag;                     ///< Its pickup, and its bar and widget on the run display.
+    std::string_view Name;           ///< As the driver reports it.
+    std::string_view AnalyticsName;  ///< Its key among the run's collected items.
+    Count RunStatsComponent::* Stat; ///< Collected in this run.
+    Count RunData::* RunCount;       ///< The same count, as the run's record keeps it.
+    ScoreStat StatsConfig::* Score;  ///< What each one collected scores.
     /// Marks the rider when one was collected in this frame, for the system that applies it.
     void (*MarkCollected)(EcsWorld& world, Entity player);
     /// How many were collected in this frame, by the events of the systems that applied them.

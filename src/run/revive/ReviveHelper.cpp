@@ -35,7 +35,7 @@ bool ReviveHelper::CanReviveWithAd() const {
 }
 
 bool ReviveHelper::IsPastTutorial() const {
-    const int reached = std::max(_shared.Run.TutorialStep, _shared.Profile->ProgressionProfile().TutorialStep());
+    const int reached = std::max<int>(_shared.Run.TutorialStep, _shared.Profile->ProgressionProfile().TutorialStep());
     return reached >= _config->AllowReviveAfterTutorialStep;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Count.h"
 #include "gamedata/DataTag.h"
 
 #include <algorithm>
@@ -10,21 +11,21 @@ namespace kestrel::run {
 /// The counters of the run, on an entity of their own that lives as long as the `Run` state.
 struct RunStatsComponent {
     float Score = 0;
-    int XP = 0;
+    Count XP = 0;
     float AdditiveMultiplier = 0;
     float MultiplicativeMultiplier = 0;
-    int Coins = 0;
-    int Keys = 0;
-    int CoinBags = 0;
-    int Magnets = 0;
-    int CoinDoublers = 0;
-    int BoardTokens = 0;
-    int SecretStars = 0;
-    int Stompables = 0;
-    int BouncyShields = 0;
-    int Batteries = 0;
-    int SteamVents = 0;
-    int Bubbles = 0;
+    Count Coins = 0;
+    Count Keys = 0;
+    Count CoinBags = 0;
+    Count Magnets = 0;
+    Count CoinDoublers = 0;
+    Count BoardTokens = 0;
+    Count SecretStars = 0;
+    Count Stompables = 0;
+    Count BouncyShields = 0;
+    Count Batteries = 0;
+    Count SteamVents = 0;
+    Count Bubbles = 0;
 
     [[nodiscard]] float Multiplier() const { return std::max(AdditiveMultiplier * MultiplicativeMultiplier, 1.0f); }
 };

@@ -122,11 +122,11 @@ void ScoreSystem::CreditLandedWidgets(RunStatsComponent& stats) {
 }
 
 template <class Event>
-void ScoreSystem::ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat) {
+void ScoreSystem::ScoreEach(RunStatsComponent& stats, Count& counter, const ScoreStat& stat) {
     ScoreTimes(_shared->Events.Count<Event>(), stats, counter, stat);
 }
 
-void ScoreSystem::ScoreTimes(int times, RunStatsComponent& stats, int& counter, const ScoreStat& stat,
+void ScoreSystem::ScoreTimes(int times, RunStatsComponent& stats, Count& counter, const ScoreStat& stat,
                              DataTag powerup) {
     for (int left = times; left > 0; --left) {
         ++counter;

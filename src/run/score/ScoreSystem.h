@@ -34,9 +34,9 @@ private:
 
     /// Counts and scores each event of this type.
     template <class Event>
-    void ScoreEach(RunStatsComponent& stats, int& counter, const ScoreStat& stat);
+    void ScoreEach(RunStatsComponent& stats, Count& counter, const ScoreStat& stat);
     /// A power-up also gets a widget of its own.
-    void ScoreTimes(int times, RunStatsComponent& stats, int& counter, const ScoreStat& stat, DataTag powerup = {});
+    void ScoreTimes(int times, RunStatsComponent& stats, Count& counter, const ScoreStat& stat, DataTag powerup = {});
     void OnScore(RunStatsComponent& stats, const ScoreStat& stat);
     void OnSecretStar(const SecretStarPickedUp& star);
     template <class Feedback>

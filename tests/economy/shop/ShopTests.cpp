@@ -216,11 +216,12 @@ struct ShopGame : testing::Test {
     }
     bool ErrorsChecked = false;
 
-    void Make(Shop shop) {
+    void Make(Shop shop, const IMysteryBoxProvider* boxes = nullptr) {
         Service.reset();
-        Service.emplace(Get<profile::IProfileService>(), std::move(shop), Ads, Get<IMysteryBoxProvider>(),
-                        Get<profile::ITimerService>(), Get<IRewardService>(), Get<IMetaEventBus>(),
-                        Get<IPlayerProgressionDataController>(), Get<ISeasonPassService>(), Presentation);
+        Service.emplace(Get<profile::IProfileService>(), std::move(shop), Ads,
+                        boxes ? *boxes : Get<IMysteryBoxProvider>(), Get<profile::ITimerService>(),
+                        Get<IRewardService>(), Get<IMetaEventBus>(), Get<IPlayerProgressionDataController>(),
+                        Get<ISeasonPassService>(), Presentation);
     }
     template <class Service>
     Service& Get() {
@@ -296,8 +297,8 @@ TEST_F(ShopGame, AnIncrementalPriceClimbsWithinItsWindowAndStartsAgainAfterIt) {
     const std::int32_t key = keys.GetHashCode();
     const auto count = [&] {
         const profile::Profile stored = Saves.ReadProfile();
-        const int* bought = stored.IncrementalPurchases ? stored.IncrementalPurchases->Find(key) : nullptr;
-        return bought ? *bought : 0;
+        const Count* bought = stored.IncrementalPurchases ? stored.IncrementalPurchases->Find(key) : nullptr;
+        return bought ? bought->Value() : 0;
     };
 
     EXPECT_TRUE(Service->TryPurchase(keys, {}));
@@ -377,6 +378,45 @@ TEST_F(ShopGame, AnItemThatCannotGrantEveryProductTakesNothingAndSaysSoInOneLine
     }
     // The pack that names a rider stays unbought, so that the real one can still be bought once.
     EXPECT_FALSE(Player().ShopProfile().HasPurchasedStarterPack());
+    ErrorsChecked = true;
+}
+
+TEST_F(ShopGame, ABoxWhosePrizesNothingCanGrantTakesNothingForItAndSaysSo) {
+    const auto prize = [](DataTag type, int least, int most, int weight) {
+        return gamedata::WeightedReward{type, least, most, weight};
+    };
+    const struct {
+        std::string Name;
+        std::vector<gamedata::WeightedReward> Prizes;
+        std::string Error;
+    } cases[] = {
+        {"district", {prize(Currencies::DistrictUnlock, 1, 1, 100)}, "Currencies.DistrictUnlock is nothing that a box"},
+        {"beside coins", {prize(Currencies::Coin, 100, 200, 50), prize(DataTag(777), 1, 1, 50)}, "DataTag(777)"},
+        {"negative", {prize(Currencies::Coin, -500, 100, 100)}, "is -500 to 100"},
+        {"unweighted", {prize(Currencies::Coin, 100, 200, 0)}, "no prize that a draw can pick"},
+        {"empty", {}, "no prize that a draw can pick"},
+    };
+    std::size_t seen = 0;
+    for (const auto& [name, prizes, error] : cases) {
+        gamedata::MysteryBoxCollection collection;
+        collection.MysteryBoxes = {{.DataTag = Products::MysteryBox_Regular}};
+        collection.MysteryBoxes[0].Rewards.assign(prizes.begin(), prizes.end());
+        const MysteryBoxProvider boxes(collection);
+        Make({}, &boxes);
+        EXPECT_FALSE(Service->TryPurchase(
+            Item(name, Soft(Currencies::Coin, 1500), {{"box", Products::MysteryBox_Regular, 1}}), {}))
+            << name;
+        EXPECT_EQ(Held(Currencies::Coin), 2000) << name;
+        EXPECT_EQ(Stored(Currencies::Coin), 2000) << name;
+        EXPECT_THAT(Presentation.Shown, IsEmpty()) << name;
+        const std::vector<std::string> errors = Game->Errors();
+        ASSERT_EQ(errors.size(), seen + 1) << name;
+        EXPECT_THAT(errors.back(),
+                    AllOf(HasSubstr("Shop item " + name + " is not sold, and nothing is taken"),
+                          HasSubstr("ShopProducts.MysteryBox_Regular grants nothing"), HasSubstr(error)));
+        seen = errors.size();
+    }
+    Make({});
     ErrorsChecked = true;
 }
 

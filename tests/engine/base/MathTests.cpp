@@ -1,4 +1,6 @@
+#include "engine/base/Count.h"
 #include "engine/base/Curve.h"
+#include "engine/base/Format.h"
 #include "engine/base/Math.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,80 @@ TEST(Math, WholeNumberArithmeticStopsAtTheEnds) {
     for (const auto& [operation, a, b, expected] : cases) {
         EXPECT_EQ(operation(a, b), expected) << a << ", " << b;
     }
+}
+
+// A count takes an `int` and nothing wider or fractional, so that a change of one cannot wrap or truncate unseen.
+static_assert(std::is_convertible_v<int, Count> && std::is_convertible_v<Count, int>);
+static_assert(!std::is_convertible_v<float, Count> && !std::is_convertible_v<double, Count>);
+static_assert(!std::is_convertible_v<std::int64_t, Count> && !std::is_convertible_v<std::size_t, Count>);
+static_assert(!std::is_convertible_v<unsigned, Count> && !std::is_convertible_v<bool, Count>);
+
+TEST(Count, EveryChangeStopsAtTheEnds) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    const struct {
+        std::string_view change;
+        Count (*apply)(Count);
+        Count start, expected;
+    } cases[] = {
+        {"++", [](Count c) { return ++c; }, Most, Most},
+        {"++ after",
+         [](Count c) {
+             c++;
+             return c;
+         },
+         Most - 1, Most},
+        {"--", [](Count c) { return --c; }, Least, Least},
+        {"+= 1000", [](Count c) { return c += 1000; }, Most - 10, Most},
+        {"-= 1000", [](Count c) { return c -= 1000; }, Least + 10, Least},
+        {"*= 3", [](Count c) { return c *= 3; }, 1'000'000'000, Most},
+        {"+ 1", [](Count c) { return c + 1; }, Most, Most},
+        {"1 +", [](Count c) { return 1 + c; }, Most, Most},
+        {"+ itself", [](Count c) { return c + c; }, Most, Most},
+        {"- 5", [](Count c) { return c - 5; }, Least, Least},
+        {"* -2", [](Count c) { return c * -2; }, Most, Least},
+        {"negated", [](Count c) { return -c; }, Least, Most},
+        {"spent 5", [](Count c) { return c.Spent(5); }, 3, 0},
+        {"spent the least", [](Count c) { return c.Spent(Least); }, 3, Most},
+        {"spent 5 of 8", [](Count c) { return c.Spent(5); }, 8, 3},
+        {"+ 7", [](Count c) { return c + 7; }, 5, 12},
+    };
+    for (const auto& [change, apply, start, expected] : cases) {
+        EXPECT_EQ(apply(start), expected) << start << " " << change;
+    }
+    EXPECT_EQ(fmt::format("{}", Count(Most)), "2147483647");
+    EXPECT_EQ(Format("{0:N0}", Count(1500)), "1,500");
+}
+
+TEST(Count, RealAndWiderNumbersBecomeCountsAtTheEnds) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int truncated, rounded;
+    } reals[] = {
+        {std::nan(""), 0, 0},
+        {Infinity, Most, Most},
+        {-Infinity, Least, Least},
+        {2147483647.9, Most, Most},
+        {2147483648.0, Most, Most},
+        {-2147483649.0, Least, Least},
+        {1e300, Most, Most},
+        {-2.5, -2, -2},
+        {2.5, 2, 2},
+        {3.5, 3, 4},
+        {0.9999, 0, 1},
+        // A threshold of 150% of the largest goal, as a mission's data may ask for.
+        {1.5 * Most, Most, Most},
+    };
+    for (const auto& [value, truncated, rounded] : reals) {
+        EXPECT_EQ(TruncateToInt(value), truncated) << value;
+        EXPECT_EQ(RoundToInt(value), rounded) << value;
+    }
+    EXPECT_EQ(Count::Of(std::int64_t{1} << 40), Most);
+    EXPECT_EQ(Count::Of(-(std::int64_t{1} << 40)), Least);
+    EXPECT_EQ(Count::Of(std::uint32_t{4294967295u}), Most);
+    EXPECT_EQ(Count::Of(std::size_t{12}), 12);
 }
 
 TEST(Math, WrappedDegreesAreFmodsToTheLastBit) {

@@ -132,8 +132,8 @@ Holdings HoldingsOf(const profile::Profile& profile) {
         for (const std::string& reward : Items(trial.RewardsClaimed)) {
             held.Claims.insert(fmt::format("trial {} {}", id, reward));
         }
-        const std::vector<int> tickets = Items(trial.Tickets);
-        const std::vector<int> used = Items(trial.TicketsUsed);
+        const std::vector<Count> tickets = Items(trial.Tickets);
+        const std::vector<Count> used = Items(trial.TicketsUsed);
         for (std::size_t rider = 0; rider < tickets.size(); ++rider) {
             held.Wallet[fmt::format("tickets {} {}", id, rider)] = tickets[rider];
         }

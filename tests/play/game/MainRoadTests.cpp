@@ -30,7 +30,7 @@ TEST(MainRoad, TwoRunsWithLevelUpsAreInTheFileAfterARestart) {
             play.Press("tapToContinue");
             play.Reach("RunOver");
             coins += play.Shared().Run.Coins;
-            best = std::max(best, play.Shared().Run.Score);
+            best = std::max<int>(best, play.Shared().Run.Score);
             play.Press("continueButton");
             play.Reach("ScreenLevelUp");
             play.Step(300);

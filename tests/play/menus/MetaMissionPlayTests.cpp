@@ -49,7 +49,7 @@ void WriteMetaPlayer(const SaveFolder& saves, int level) {
 int StoredProgress(const SaveFolder& saves, DataTag mission) {
     const profile::Profile stored = saves.ReadProfile();
     const profile::MissionProgress* found = stored.MainlineMissions ? stored.MainlineMissions->Find(mission) : nullptr;
-    return found == nullptr ? -1 : found->Progress;
+    return found == nullptr ? -1 : found->Progress.Value();
 }
 
 int Coins(Play& game) {

@@ -295,7 +295,7 @@ TEST(SeasonPass, AGameKilledRightAfterAClaimKeepsTheRewardAndItsRecordTogether) 
 
         const profile::Profile stored = saves.ReadProfile();
         const auto coins = std::ranges::find(*stored.Wallet, Currencies::Coin, &profile::CurrencyPair::DataTag);
-        const int paid = coins == stored.Wallet->end() ? 0 : coins->Count;
+        const int paid = coins == stored.Wallet->end() ? 0 : coins->Count.Value();
         const bool claimed = stored.SeasonPass.ClaimedRewards && !stored.SeasonPass.ClaimedRewards->empty();
         EXPECT_TRUE((!claimed && paid == 1000) || (claimed && paid == 1200))
             << paid << " coins, claimed " << claimed << ", after " << delay << " ms";

@@ -25,7 +25,7 @@ TEST_P(PickupsAtFrameRate, EachIsCountedAndHeardOnce) {
     const RunData& run = game.Shared().Run;
     const struct {
         DataTag Pickup;
-        const int& Count;
+        const Count& Count;
         const char* Sound;
     } cases[] = {
         {PickupCoin, run.Coins, "Coin"},

@@ -52,6 +52,45 @@ TEST_F(RunEnd, ADeclinedReviveCreditsTheRunExactlyOnce) {
     EXPECT_EQ(TotalsAtNextStart(saves), std::tuple(2, 5, 1));
 }
 
+TEST_F(RunEnd, BouncesAndStompsAtTheLargestCountStayThereThroughTheRunAndTheSave) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    // Two bounces off tarps and two stomps into caches, from the stored counts.
+    for (const auto& [before, after] : {std::pair(0, 2), std::pair(Most - 1, Most)}) {
+        saves.WriteVeteran([before](profile::Profile& veteran) {
+            veteran.BouncedTimes = before;
+            veteran.StompedTimes = before;
+        });
+        {
+            FixtureRun game(saves, {{TrackPiece::Object("Stomp_Tarp_Normal", 40),
+                                     TrackPiece::Object("Stomp_Tarp_Normal", 80),
+                                     {"Pickup", R"("tag": "Stomp_StompPoint_Coins", "z": 130)"},
+                                     {"Pickup", R"("tag": "Stomp_StompPoint_Coins", "z": 170)"},
+                                     TrackPiece::Train(240)}});
+            for (const float tarp : {40.0f, 80.0f}) {
+                game.SwipeAt(tarp - 5, "Up");
+                game.SwipeAt(tarp + 3, "Down");
+            }
+            for (const float cache : {130.0f, 170.0f}) {
+                game.SwipeAt(cache - 9, "Up");
+                game.SwipeAt(cache - 4, "Down");
+            }
+            game.Reach("ScreenRevive");
+            EXPECT_EQ(game.Shared().Run.BouncedTimes, after) << before;
+            EXPECT_EQ(game.Shared().Run.StompedTimes, after) << before;
+            game.Press("tapToContinue");
+            game.Reach("RunOver");
+            EXPECT_THAT(game.Errors(), IsEmpty());
+        }
+        const profile::Profile stored = saves.ReadProfile();
+        EXPECT_EQ(stored.BouncedTimes, after) << before;
+        EXPECT_EQ(stored.StompedTimes, after) << before;
+    }
+    Play next(saves);
+    next.ReachHome();
+    EXPECT_EQ(next.Shared().Profile->ProgressionProfile().BouncedTimes(), Most) << "as read at the next start";
+    EXPECT_EQ(next.Shared().Profile->ProgressionProfile().StompedTimes(), Most);
+}
+
 TEST_F(RunEnd, EvenTheShortestFirstRunEarnsALevel) {
     saves.WriteVeteran([](profile::Profile& newcomer) { newcomer.Runs = 0; });
     FixtureRun game(saves, Walls);

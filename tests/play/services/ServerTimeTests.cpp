@@ -163,7 +163,7 @@ std::function<void(startup::Game&)> EveryAnswerDated(TimeSpan offset, std::optio
 struct Kept {
     std::vector<std::string> Introductions;
     int Progress = 0;
-    std::vector<int> Tickets;
+    std::vector<Count> Tickets;
     std::vector<std::pair<DataTag, int>> Missions;
     std::int64_t NextReset = 0;
     std::optional<std::string> Season;
@@ -174,7 +174,7 @@ struct Kept {
         if (!kept.Introductions.empty()) {
             const profile::TrialData& trial = *stored.Trials->Find(kept.Introductions[0]);
             kept.Progress = trial.Progress;
-            kept.Tickets = trial.Tickets.value_or(std::vector<int>());
+            kept.Tickets = trial.Tickets.value_or(std::vector<Count>());
         }
         for (const auto& [id, mission] :
              stored.DailyMissions.value_or(OrderedMap<DataTag, profile::MissionProgress>())) {
@@ -227,7 +227,7 @@ TEST(ServerTime, AServerTimeWrongEitherWayForOneStartCostsNoProgressAndIsOneWarn
         ASSERT_THAT(introductions, SizeIs(1)) << name;
         profile::TrialData& trial = *played.Trials->Find(introductions[0]);
         trial.Progress = 1234;
-        trial.Tickets = std::vector<int>(trial.Tickets.value_or(std::vector<int>(2)).size(), 1);
+        trial.Tickets = std::vector<Count>(trial.Tickets.value_or(std::vector<Count>(2)).size(), 1);
         ASSERT_TRUE(played.DailyMissions && !played.DailyMissions->empty()) << name;
         for (auto& [id, mission] : *played.DailyMissions) {
             mission.Progress = 1;

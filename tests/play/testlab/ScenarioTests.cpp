@@ -71,7 +71,8 @@ Outcome PlayScenario(int number, float maxSeconds, bool online = false, std::fil
                         ++outcome.RunOvers;
                     }
                     last = state;
-                    outcome.RevivedWithAds = std::max(outcome.RevivedWithAds, systems->Shared->Run.RevivedWithAdsTimes);
+                    outcome.RevivedWithAds =
+                        std::max<int>(outcome.RevivedWithAds, systems->Shared->Run.RevivedWithAdsTimes);
                 }
                 NoteShownScreens(outcome);
                 return PerGame<Application>().QuitRequested;

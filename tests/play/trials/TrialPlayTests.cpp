@@ -165,7 +165,7 @@ TEST(TrialsInGame, ATrialRunTakesOneTicketAndAddsItsScoreToTheTrialsProgress) {
     const profile::Profile saved = saves.ReadProfile();
     const profile::TrialData& stored = Stored(saved, run.Intro.Id);
     EXPECT_EQ(stored.Progress, 1000 + score);
-    EXPECT_EQ(stored.Tickets, (std::vector{2, 3, 3}));
+    EXPECT_EQ(stored.Tickets, (std::vector<Count>{2, 3, 3}));
     EXPECT_THAT(run.Game.Errors(), IsEmpty());
 }
 
@@ -271,7 +271,7 @@ TEST(TrialsInGame, AKillDuringATrialRunKeepsTheTicketSpentTheProgressAsItWasAndT
     kill(copy, SIGKILL);
     waitpid(copy, nullptr, 0);
     const profile::Profile killed = saves.ReadProfile();
-    EXPECT_EQ(Stored(killed, id).Tickets, (std::vector{2, 3, 3}));
+    EXPECT_EQ(Stored(killed, id).Tickets, (std::vector<Count>{2, 3, 3}));
     EXPECT_EQ(Stored(killed, id).Progress, 1000);
     ASSERT_GT(killed.IncompleteRun.Coins, 0);
     run.reset();

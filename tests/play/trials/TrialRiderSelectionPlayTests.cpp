@@ -144,8 +144,37 @@ TEST(TrialRiderSelection, PlayTappedTwiceTakesOneTicketAndEntersOneTrialRunWithT
     EXPECT_EQ(intent.Rider, Ilko);
     EXPECT_EQ(Trials(game).GetTickets(intro.Id, Ilko), 2);
     const profile::Profile stored = saves.ReadProfile();
-    EXPECT_EQ(stored.Trials->Find(intro.Id)->Tickets, (std::vector{2, 3, 3}));
+    EXPECT_EQ(stored.Trials->Find(intro.Id)->Tickets, (std::vector<Count>{2, 3, 3}));
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(TrialRiderSelection, ATrialWhoseTrackCannotBeLoadedTakesNoTicketHoweverOftenPlayIsTapped) {
+    const SaveFolder saves;
+    WriteTrialPlayer(saves);
+    Play game(Play::Online(saves), [](startup::Game&) {
+        PerGame<Assets>().Files.Add("track/sets/trials/Intro.json",
+                                    "{\"type\": \"SchedulerChunksetSequentialConfig\", \"chunks\": 7}");
+    });
+    game.ReachHome();
+    const trials::Trial intro = TheIntroduction(game);
+    OpenSelection(game, intro);
+    ASSERT_EQ(Presenter(game).State(), PlayButtonState::Playable);
+    const Vec2 play = Middle(game, "continueButton");
+    game.Tap(play);
+    EXPECT_EQ(RunsEnteredWithin(game, 120), 0);
+    game.Tap(play);
+    Presenter(game).OnContinue();
+    EXPECT_EQ(RunsEnteredWithin(game, 120), 0);
+
+    EXPECT_EQ(Trials(game).GetTickets(intro.Id, Ilko), 3);
+    const profile::Profile stored = saves.ReadProfile();
+    const profile::TrialData* kept = stored.Trials ? stored.Trials->Find(intro.Id) : nullptr;
+    EXPECT_TRUE(!kept || !kept->Tickets || kept->Tickets->at(0) == 3) << "no ticket was written away";
+    EXPECT_TRUE(game.Offers("continueButton")) << "Play stays, for a try once the content is mended";
+    const std::vector<std::string> errors = game.Errors();
+    ASSERT_EQ(errors.size(), 3U) << "one line for each tap";
+    EXPECT_THAT(errors[0], testing::AllOf(testing::HasSubstr("is not started, and nothing is taken"),
+                                          testing::HasSubstr("track/sets/trials/Intro")));
 }
 
 TEST(TrialRiderSelection, ALockedRiderShowsItsRequirementAndCannotBePlayedByTicketOrByAdvert) {
@@ -233,7 +262,7 @@ TEST(TrialRiderSelection, WithNoTicketsLeftOneAdvertBuysOneTryWithTheShownRiderW
     EXPECT_TRUE(Trials(game).HasWatchedAdForRider(intro.Id, Ilko));
     const profile::Profile saved = saves.ReadProfile();
     const profile::TrialData& stored = *saved.Trials->Find(intro.Id);
-    EXPECT_EQ(stored.Tickets, (std::vector{0, 0, 0}));
+    EXPECT_EQ(stored.Tickets, (std::vector<Count>{0, 0, 0}));
     EXPECT_EQ(stored.WatchedAds, (std::vector{true, false, false})) << "one video, one rider";
     EXPECT_THAT(game.Errors(), IsEmpty());
 }

@@ -27,6 +27,8 @@ class EndlessMode final : public IGameModeService {
     Task<> EnterInfiniteGameModeAsync() override { co_return; }
     void EnterFiniteGameMode(FiniteGameModeSettings) override {}
     Task<> EnterFiniteGameModeAsync(FiniteGameModeSettings) override { co_return; }
+    GameIntent PrepareFiniteGameMode(FiniteGameModeSettings) override { return {}; }
+    void EnterPreparedGameMode(GameIntent) override {}
     void EnterTestlabGameMode(TestlabGameModeSettings) override {}
     Task<> EnterTestlabGameModeAsync(TestlabGameModeSettings) override { co_return; }
 };

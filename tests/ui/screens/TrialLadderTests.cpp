@@ -139,8 +139,11 @@ protected:
                                                      *assets.Load<UISpritesConfig>("config/UISpritesConfig")));
         container.RegisterFromInstance<UITransition>(_transition);
         MysteryBoxCollection boxes;
-        boxes.MysteryBoxes.push_back({.DataTag = DataTags::ShopProducts::MysteryBox_RiderToken});
-        boxes.MysteryBoxes.push_back({.DataTag = DataTags::ShopProducts::MysteryBox_BoardToken});
+        // The prizes that the fixed draws stand for, so that each box grants something.
+        boxes.MysteryBoxes.push_back(
+            {.DataTag = DataTags::ShopProducts::MysteryBox_RiderToken, .Rewards = {{Currencies::Coin, 100, 100, 100}}});
+        boxes.MysteryBoxes.push_back(
+            {.DataTag = DataTags::ShopProducts::MysteryBox_BoardToken, .Rewards = {{Currencies::Key, 7, 7, 100}}});
         container.RegisterFromInstance<MysteryBoxCollection>(boxes);
         container.Register<economy::IMysteryBoxProvider>().To<economy::MysteryBoxProvider>().AsSingle();
         container.RegisterFromInstance<economy::IMysteryBoxRewardProvider>(std::make_shared<FixedBoxes>());

@@ -48,6 +48,8 @@ class IdleGameModes final : public run::IGameModeService {
     Task<> EnterInfiniteGameModeAsync() override { return {}; }
     void EnterFiniteGameMode(run::FiniteGameModeSettings) override {}
     Task<> EnterFiniteGameModeAsync(run::FiniteGameModeSettings) override { return {}; }
+    run::GameIntent PrepareFiniteGameMode(run::FiniteGameModeSettings) override { return {}; }
+    void EnterPreparedGameMode(run::GameIntent) override {}
     void EnterTestlabGameMode(run::TestlabGameModeSettings) override {}
     Task<> EnterTestlabGameModeAsync(run::TestlabGameModeSettings) override { return {}; }
 };

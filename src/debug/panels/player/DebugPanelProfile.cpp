@@ -237,8 +237,9 @@ void DebugPanelProfile::ResetClaims() {
 
 int DebugPanelProfile::TokensOf(DataTag item) const {
     const DataTag currency = gamedata::Currencies::GetTokenCurrencyOrDefault(item);
-    return currency == DataTag::None ? 0
-                                     : _profileService->PlayerProfile().ShopProfile().GetOrAddCurrency(currency).Count;
+    return currency == DataTag::None
+               ? 0
+               : _profileService->PlayerProfile().ShopProfile().GetOrAddCurrency(currency).Count.Value();
 }
 
 void DebugPanelProfile::AddTokens(DataTag item, int count) {

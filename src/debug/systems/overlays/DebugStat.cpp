@@ -128,7 +128,7 @@ void DebugStat::RenderQualityLevel(EcsWorld&, const SharedData&, std::string& te
 
 void DebugStat::RenderTutorialStep(EcsWorld&, const SharedData& shared, std::string& text) {
     const int profileStep = shared.Profile ? shared.Profile->ProgressionProfile().TutorialStep() : 0;
-    text += fmt::format("tutorial step: <color=white>{}</color>", std::max(profileStep, shared.Run.TutorialStep));
+    text += fmt::format("tutorial step: <color=white>{}</color>", std::max<int>(profileStep, shared.Run.TutorialStep));
 }
 
 void DebugStat::RenderPickupStats(EcsWorld&, const SharedData& shared, std::string& text) {

@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "gamedata/records/Ladders.h"
 #include "net/connection/INetworkService.h"
+#include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/SharedData.h"
 #include "run/pickups/PickupConfigs.h"

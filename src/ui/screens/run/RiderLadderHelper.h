@@ -11,7 +11,7 @@ namespace kestrel::run::RiderLadderHelper {
     const auto& progression = shared.Profile->ProgressionProfile();
     return LadderCollectionHelper::GetRiderNextHighScoreLockedStep(
         ladders.RiderLadders, progression.Character(),
-        std::max(progression.CurrentCharacterHighscore(), shared.Run.Score));
+        std::max<int>(progression.CurrentCharacterHighscore(), shared.Run.Score));
 }
 
 } // namespace kestrel::run::RiderLadderHelper

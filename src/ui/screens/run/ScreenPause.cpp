@@ -53,7 +53,7 @@ void ScreenPause::Update() {
 
 void ScreenPause::ShowScore() {
     const RunData& run = _sharedData->Run;
-    const std::pair shown{run.Score, run.Multiplier};
+    const std::pair shown{run.Score.Value(), run.Multiplier};
     if (std::exchange(_shownScore, shown) != shown) {
         _highScoreWidget->SetScore(run.Score, run.Multiplier,
                                    RiderLadderHelper::GetNextHighScoreStep(*_sharedData, *_ladders));

@@ -3,6 +3,8 @@
 #include "ads/service/IAdService.h"
 #include "core/ecs/EcsWorlds.h"
 #include "core/ecs/SystemPhases.h"
+#include "core/logging/Logs.h"
+#include "economy/payments/Payment.h"
 #include "gamedata/DataTags.h"
 #include "net/connection/INetworkService.h"
 #include "profile/ProfileService.h"
@@ -35,12 +37,13 @@ Ref<Screen> ShownScreen(EcsWorld& uiWorld) {
 
 ScreenRevive::ScreenRevive(SharedData& sharedData, EcsWorlds& worlds, std::shared_ptr<ReviveConfig> reviveConfig,
                            ads::IAdService& adService, LadderCollection& ladders, net::INetworkService& networkService,
-                           IGameModeService& gameModeService)
+                           IGameModeService& gameModeService, profile::IProfileService& profileService)
     : _sharedData(sharedData),
       _worlds(worlds),
       _reviveConfig(*reviveConfig),
       _adService(adService),
       _ladders(ladders),
+      _profileService(profileService),
       _reviveHelper(std::in_place, networkService, adService, std::move(reviveConfig), sharedData, gameModeService) {}
 
 void ScreenRevive::ApplyContext(const ui::UIActivationContext& context) {
@@ -99,15 +102,38 @@ int ScreenRevive::AvailableKeys() const {
 }
 
 void ScreenRevive::PayWithKeys() {
-    if (AvailableKeys() < _reviveConfig->Price) {
+    const int price = _reviveConfig->Price;
+    const economy::Payment payment{
+        .Refused = "The revive with keys is not given",
+        .Prices = {{.Name = fmt::format("{} keys", price),
+                    .Held = [this, price] { return price >= 0 && AvailableKeys() >= price; },
+                    .Take =
+                        [this, price] {
+                            // The balance may go below zero until the keys of this run are credited.
+                            auto& currencies = _sharedData->Profile->CurrencyProfile();
+                            currencies.SetKeys(SaturatingDifference(currencies.Keys(), price));
+                        }}},
+        .Grants = {{.Name = "revive",
+                    .Prepare = [this]() -> std::optional<std::string> {
+                        if (!_context.OnReviveWithKeys) {
+                            return "no run waits for it";
+                        }
+                        if (!_reviveHelper->CanReviveWithKeys()) {
+                            return "this run has no revive with keys left";
+                        }
+                        return std::nullopt;
+                    },
+                    .Give =
+                        [this] {
+                            ActivateButtons(false);
+                            const std::function<void()> revive = _context.OnReviveWithKeys;
+                            revive();
+                        }}},
+        .Save = [this] { _profileService->WriteIfDirty(); },
+    };
+    if (economy::Pay(payment, Logs::Game()) == economy::PaymentOutcome::NotHeld) {
         _animator->SetTrigger("NotEnoughKeys");
-        return;
     }
-    ActivateButtons(false);
-    // The balance may go below zero until the keys of this run are credited.
-    auto& currencies = _sharedData->Profile->CurrencyProfile();
-    currencies.SetKeys(SaturatingDifference(currencies.Keys(), _reviveConfig->Price));
-    _context.OnReviveWithKeys();
 }
 
 void ScreenRevive::RequestAd() {

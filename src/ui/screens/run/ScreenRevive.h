@@ -26,10 +26,10 @@ namespace kestrel::run {
 class ScreenRevive final : public ui::UIScreenOf<ScreenRevive>, public ui::IWithActivationContext {
 public:
     using Dependencies = Needs<SharedData&, EcsWorlds&, std::shared_ptr<ReviveConfig>, ads::IAdService&,
-                               LadderCollection&, net::INetworkService&, IGameModeService&>;
+                               LadderCollection&, net::INetworkService&, IGameModeService&, profile::IProfileService&>;
     ScreenRevive(SharedData& sharedData, EcsWorlds& worlds, std::shared_ptr<ReviveConfig> reviveConfig,
                  ads::IAdService& adService, LadderCollection& ladders, net::INetworkService& networkService,
-                 IGameModeService& gameModeService);
+                 IGameModeService& gameModeService, profile::IProfileService& profileService);
     /// The pattern in a template, which is only copied.
     ScreenRevive() = default;
 
@@ -86,6 +86,7 @@ private:
     ServiceRef<ReviveConfig> _reviveConfig;
     ServiceRef<ads::IAdService> _adService;
     ServiceRef<LadderCollection> _ladders;
+    ServiceRef<profile::IProfileService> _profileService;
     std::optional<ReviveHelper> _reviveHelper; ///< Empty only in the pattern.
     ReviveActivationContext _context;
     std::vector<Subscription> _listeners;

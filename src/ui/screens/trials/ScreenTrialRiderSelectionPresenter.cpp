@@ -3,6 +3,7 @@
 #include "ads/service/IAdService.h"
 #include "core/logging/Logs.h"
 #include "economy/districts/DistrictConfigs.h"
+#include "economy/payments/Payment.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/riders/RiderService.h"
 #include "engine/assets/Assets.h"
@@ -200,26 +201,49 @@ void ScreenTrialRiderSelectionPresenter::OnContinue() {
     if (!trial || _starting || _state != PlayButtonState::Playable || !_riders.IsRiderUnlocked(_selectedRider)) {
         return;
     }
-    if (!_trials.TryUseTicket(_trialId, _selectedRider)) {
-        return;
-    }
     StartTrialRun(*trial, _selectedRider);
 }
 
-void ScreenTrialRiderSelectionPresenter::StartTrialRun(const trials::Trial& trial, DataTag rider) {
-    _starting = true;
-    // What stays on screen under the wipe tells the truth: the ticket is gone, and a second tap does nothing.
-    UpdatePlayButtonState();
-    UpdateTriesLeft();
-    UpdateWidgets();
-    Assets& assets = PerGame<Assets>();
-    // The run is that of the rider whose ticket paid for it, even if the trials were rebuilt meanwhile.
-    _gameModes.EnterFiniteGameMode(
-        {.Rider = rider,
-         .District = assets.Load<economy::ThemeStackConfig>(trial.Theme.Address),
-         .Chunkset = assets.Load<run::SchedulerChunksetSequentialConfig>(trial.Chunkset.Address),
-         .TrialId = trial.Id,
-         .TrialNameIdentifier = trial.NameIdentifier});
+bool ScreenTrialRiderSelectionPresenter::StartTrialRun(const trials::Trial& trial, DataTag rider) {
+    // The run is that of the rider whose ticket paid for it, even if the trials were rebuilt meanwhile. The ticket is
+    // taken only once the run's content has loaded and its track is built, so that a run that cannot start costs
+    // nothing, however often Play is tapped.
+    auto intent = std::make_shared<std::optional<run::GameIntent>>();
+    const economy::Payment payment{
+        .Refused = "The trial " + trial.Id + " is not started",
+        .Prices = {{.Name = "a ticket of " + DataTags::NameOf(rider),
+                    .Held = [this, id = trial.Id, rider] { return _trials.GetTickets(id, rider) > 0; },
+                    .Take = [this, id = trial.Id, rider] { static_cast<void>(_trials.TryUseTicket(id, rider)); }}},
+        .Grants = {{.Name = "the run",
+                    .Prepare = [this, &trial, rider, intent]() -> std::optional<std::string> {
+                        try {
+                            Assets& assets = PerGame<Assets>();
+                            intent->emplace(_gameModes.PrepareFiniteGameMode(
+                                {.Rider = rider,
+                                 .District = assets.Load<economy::ThemeStackConfig>(trial.Theme.Address),
+                                 .Chunkset =
+                                     assets.Load<run::SchedulerChunksetSequentialConfig>(trial.Chunkset.Address),
+                                 .TrialId = trial.Id,
+                                 .TrialNameIdentifier = trial.NameIdentifier}));
+                        } catch (const std::exception& error) {
+                            return std::string("its run cannot be made: ") + error.what();
+                        }
+                        return std::nullopt;
+                    },
+                    .Give =
+                        [this, intent] {
+                            _starting = true;
+                            // What stays on screen under the wipe tells the truth: the ticket is gone, and a second
+                            // tap does nothing.
+                            UpdatePlayButtonState();
+                            UpdateTriesLeft();
+                            UpdateWidgets();
+                            _gameModes.EnterPreparedGameMode(std::move(**intent));
+                        }}},
+        // The trials write the profile as they take the ticket.
+        .Save = [] {},
+    };
+    return economy::Pay(payment, Logs::Game()) == economy::PaymentOutcome::Paid;
 }
 
 void ScreenTrialRiderSelectionPresenter::OnPlayWithAd() {
@@ -248,13 +272,9 @@ void ScreenTrialRiderSelectionPresenter::OnPlayWithAd() {
                 self->_adRunning = false;
                 trials::ITrialsService& trials = self->_trials;
                 trials.AddTicketForAdvert(trialId, rider);
-                if (!trials.TryUseTicket(trialId, rider)) {
-                    self->UpdatePlayButtonState();
-                    return;
-                }
                 const std::optional<trials::Trial> trial = trials.TryGetTrial(trialId);
-                if (trial && !self->_starting) {
-                    self->StartTrialRun(*trial, rider);
+                if (!trial || self->_starting || !self->StartTrialRun(*trial, rider)) {
+                    self->UpdatePlayButtonState();
                 }
             },
         .OnFailure = ended,

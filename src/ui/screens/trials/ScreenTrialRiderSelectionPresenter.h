@@ -109,7 +109,9 @@ private:
     void UpdateTriesLeft();
     void UpdateWidgets();
     void ShowSelectedRider();
-    void StartTrialRun(const trials::Trial& trial, DataTag rider);
+    /// Pays one of the rider's tickets for the trial's run and starts it; false, with nothing taken, when the player
+    /// has no ticket or the run cannot be made.
+    bool StartTrialRun(const trials::Trial& trial, DataTag rider);
     void ShowState(PlayButtonState state, std::string_view unlockRequirement = {});
 
     ITrialRiderSelectionView* _view;
