@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "play/hostile/Hostile.h"
+
+#include <iostream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrel::hostile {
+namespace {
+
+/// A file that the game keeps in its data folder.
+struct StoredFile {
+    std::string Path;
+    bool IsJson = true;
+    /// Its content means nothing to the game, so that no damage to it needs a line.
+    bool Opaque = false;
+    /// An empty file is one that the game may write itself.
+    bool MayBeEmpty = false;
+};
+
+/// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services.
+const std::vector<StoredFile>& KeptFiles() {
+    static const std::vector<StoredFile> files{
+        {"profile"},
+        {"playerSettings"},
+        {"preferences.json"},
+        {"Vorn.Consent.ConsentDataKey"},
+        {"auth/prod/identity"},
+        {"pylon/configuration/pin"},
+        {"pylon/configuration/experiment"},
+        {"pylon/configuration/override"},
+        {"pylon/client/manifest/kestrel.1.0.0.android"},
+        {"audience/cache"},
+        {"AddressablesContentVersions.json"},
+        {"services/accounts.json"},
+        {"services/analytics.log", false, false, true},
+        {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true},
+        {".lock", false, true, true},
+    };
+    return files;
+}
+
+enum class Damage { Loop, LinkToZero, Fifo, Folder, Empty, Huge, Unreadable, Garbage, CutShort };
+constexpr Damage Damages[] = {Damage::Loop, Damage::LinkToZero, Damage::Fifo,    Damage::Folder,  Damage::Empty,
+                              Damage::Huge, Damage::Unreadable, Damage::Garbage, Damage::CutShort};
+
+std::string_view NameOf(Damage damage) {
+    constexpr std::string_view names[] = {"loop", "link_to_zero", "fifo",    "folder",   "empty",
+                                          "huge", "unreadable",   "garbage", "cut_short"};
+    return names[static_cast<int>(damage)];
+}
+
+/// A file that can be opened and read holds these bytes after the damage; nothing for the other kinds.
+std::optional<std::string> Lay(const std::filesystem::path& path, const StoredFile& file, Damage damage) {
+    const std::string before = std::filesystem::is_regular_file(path) ? ReadFile(path) : "";
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path.parent_path());
+    switch (damage) {
+    case Damage::Loop:
+        std::filesystem::create_symlink(path.filename(), path);
+        return std::nullopt;
+    case Damage::LinkToZero:
+        std::filesystem::create_symlink("/dev/zero", path);
+        return std::nullopt;
+    case Damage::Fifo:
+        if (mkfifo(path.c_str(), 0600) != 0) {
+            throw Exception("Cannot make a FIFO");
+        }
+        return std::nullopt;
+    case Damage::Folder:
+        std::filesystem::create_directories(path / "inside");
+        return std::nullopt;
+    case Damage::Unreadable:
+        if (geteuid() == 0) {
+            // Root reads past any mode: this link opens, and every read of it fails.
+            std::filesystem::create_symlink("/proc/self/mem", path);
+        } else {
+            WriteFile(path, before);
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+        }
+        return std::nullopt;
+    case Damage::Empty:
+    case Damage::Huge:
+    case Damage::Garbage:
+    case Damage::CutShort:
+        break;
+    }
+    std::string bytes;
+    if (damage == Damage::Huge) {
+        // Over any sane bound, and still what the file's kind looks like.
+        constexpr std::size_t size = 64u << 20;
+        bytes = file.IsJson ? R"({"pad":")" + std::string(size, 'x') + R"("})" : std::string(size, 'x');
+    } else if (damage == Damage::Garbage) {
+        std::mt19937 random(7);
+        bytes.resize(4096);
+        std::ranges::generate(bytes, [&] { return static_cast<char>(random()); });
+    } else if (damage == Damage::CutShort) {
+        bytes = before.empty() ? R"({"cut)" : before.substr(0, before.size() / 2);
+    }
+    WriteFile(path, bytes);
+    return bytes;
+}
+
+/// Whether the object at `path` is the one that `damage` laid, for a kind that cannot be read as bytes.
+bool IsLaid(const std::filesystem::path& path, Damage damage) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    switch (damage) {
+    case Damage::Loop:
+        return is_symlink(status) && std::filesystem::read_symlink(path, error) == path.filename();
+    case Damage::LinkToZero:
+        return is_symlink(status) && std::filesystem::read_symlink(path, error) == "/dev/zero";
+    case Damage::Fifo:
+        return is_fifo(status);
+    case Damage::Folder:
+        return is_directory(status);
+    case Damage::Unreadable:
+        return is_symlink(status) || is_regular_file(status);
+    default:
+        return false;
+    }
+}
+
+struct Prepared {
+    SaveFolder Template; ///< A veteran after one online start with a run and a minute of play.
+    profile::Profile Progress;
+    Start Clean; ///< A start on a copy of it.
+};
+
+const Prepared& Prepare() {
+    static const std::unique_ptr<Prepared> prepared = [] {
+        auto owned = std::make_unique<Prepared>();
+        Prepared& made = *owned;
+        SeedVeteran(made.Template);
+        const Start first = PlayStart(DriveArguments(made.Template, "builtin"), 3900);
+        if (!first.Played()) {
+            throw Exception("A clean start did not play: " + first.Trouble);
+        }
+        made.Progress = made.Template.ReadProfile();
+        const SaveFolder copy;
+        std::filesystem::copy(made.Template.Path(), copy.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        made.Clean = PlayStart(DriveArguments(copy, "builtin"));
+        if (!made.Clean.Played()) {
+            throw Exception("A second clean start did not play: " + made.Clean.Trouble);
+        }
+        return owned;
+    }();
+    return *prepared;
+}
+
+struct StoredCase {
+    StoredFile File;
+    Damage Kind;
+    std::string_view KnownFault;
+
+    [[nodiscard]] std::string Name() const {
+        std::string name = File.Path + "_" + std::string(NameOf(Kind));
+        std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    }
+};
+
+/// The faults that the game still has, by case; each flag goes as its mend lands.
+std::string_view KnownFault(const StoredFile&, Damage) {
+    return {};
+}
+
+std::vector<StoredCase> StoredCases() {
+    std::vector<StoredCase> cases;
+    const auto add = [&](const StoredFile& file, Damage damage) {
+        cases.push_back({file, damage, KnownFault(file, damage)});
+    };
+    if (FullForm()) {
+        for (const StoredFile& file : KeptFiles()) {
+            for (const Damage damage : Damages) {
+                add(file, damage);
+            }
+        }
+        return cases;
+    }
+    // Every damage to the profile, and every other file with one damage, in turn.
+    for (const Damage damage : Damages) {
+        add(KeptFiles().front(), damage);
+    }
+    for (std::size_t index = 1; index < KeptFiles().size(); ++index) {
+        add(KeptFiles()[index], Damages[index % std::size(Damages)]);
+    }
+    return cases;
+}
+
+class StoredFiles : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
+    const StoredCase& damaged = GetParam();
+    const Prepared& prepared = Prepare();
+    Verdict verdict(damaged.Name());
+    const SaveFolder saves;
+    std::filesystem::copy(prepared.Template.Path(), saves.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    const std::filesystem::path path = saves.Path() / damaged.File.Path;
+    const std::optional<std::string> laid = Lay(path, damaged.File, damaged.Kind);
+
+    const Start first = PlayStart(DriveArguments(saves, "builtin"));
+    verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
+    const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
+    verdict.ExpectLogged(first, {path.filename().string()}, prepared.Clean, !quiet);
+    const Start second = PlayStart(DriveArguments(saves, "builtin"));
+    verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
+    verdict.Expect(first.Played() || second.Played(),
+                   fmt::format("played in neither start: {}; then {}; first line: {}", first.Trouble, second.Trouble,
+                               FirstLine(first.Lines)));
+
+    if (damaged.File.Path == "profile") {
+        // The damaged profile is what is kept: aside, or where it was when it cannot be moved.
+        bool kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(saves.Path())) {
+            const std::string name = entry.path().filename();
+            if (name.starts_with("profile.corrupt") || name == "profile") {
+                kept = kept || (laid ? std::filesystem::is_regular_file(entry.path()) &&
+                                           std::filesystem::file_size(entry.path()) == laid->size() &&
+                                           (laid->size() > (1u << 20) || ReadFile(entry.path()) == *laid)
+                                     : IsLaid(entry.path(), damaged.Kind));
+            }
+        }
+        verdict.Expect(kept, "the damaged profile was not kept");
+    } else {
+        try {
+            for (const std::string& lost : LostCounts(prepared.Progress, saves.ReadProfile())) {
+                verdict.Expect(false, "lost " + lost);
+            }
+        } catch (const std::exception& error) {
+            verdict.Expect(false, std::string("the profile cannot be read after: ") + error.what());
+        }
+    }
+    verdict.Conclude(damaged.KnownFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, StoredFiles, testing::ValuesIn(StoredCases()),
+                         [](const testing::TestParamInfo<StoredCase>& info) { return info.param.Name(); });
+
+/// The table above must name every file that the game keeps: a new one joins it.
+TEST(StoredFilesTable, NamesEveryFileThatTheGameKeeps) {
+    const Prepared& prepared = Prepare();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(prepared.Template.Path())) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string name = entry.path().lexically_relative(prepared.Template.Path());
+        std::cout << "kept: " << name << "\n";
+        EXPECT_TRUE(std::ranges::any_of(KeptFiles(), [&](const StoredFile& file) { return file.Path == name; }))
+            << name << " is kept and is not in the table";
+    }
+}
+
+} // namespace
+} // namespace kestrel::hostile
