@@ -28,7 +28,7 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     /// The answer, or nothing when the process ended or gave none in time.
-    std::optional<Json> Send(const std::string& command, std::chrono::seconds patience = std::chrono::seconds(60));
+    std::optional<Json> Send(const std::string& command, std::chrono::seconds patience = std::chrono::seconds(40));
     /// Sends `quit`, closes the input, and waits for the end; kills the process once `patience` has passed.
     Ending Quit(std::chrono::seconds patience = std::chrono::seconds(10));
     /// What it has logged so far.

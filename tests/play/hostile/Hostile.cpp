@@ -204,6 +204,9 @@ void Verdict::ExpectLogged(const Start& start, const std::vector<std::string>& n
             added.push_back(line);
         }
     }
+    if (_firstLine.empty()) {
+        _firstLine = FirstLine(added);
+    }
     Expect(
         static_cast<int>(added.size()) <= LineBound,
         fmt::format("logged {} lines beyond a clean start's, over {}: {}", added.size(), LineBound, FirstLine(added)));
@@ -221,7 +224,8 @@ void Verdict::Conclude(std::string_view knownFault) const {
     }
     std::cout << "HOSTILE " << (_faults.empty() ? "PASS " : "FAIL ") << _name
               << (knownFault.empty() ? "" : fmt::format(" [known: {}]", knownFault))
-              << (faults.empty() ? "" : ": " + faults) << std::endl;
+              << (faults.empty() ? "" : ": " + faults) << (_firstLine.empty() ? "" : " -- logged: " + _firstLine)
+              << std::endl;
     if (knownFault.empty()) {
         EXPECT_TRUE(_faults.empty()) << _name << ": " << faults;
     } else {

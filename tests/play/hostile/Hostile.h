@@ -71,6 +71,7 @@ public:
 private:
     std::string _name;
     std::vector<std::string> _faults;
+    std::string _firstLine; ///< The first line that the case added to a clean start's.
 };
 
 /// The first of the lines, or "(nothing logged)".

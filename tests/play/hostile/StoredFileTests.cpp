@@ -21,7 +21,9 @@ struct StoredFile {
     bool MayBeEmpty = false;
 };
 
-/// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services.
+/// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services, and those
+/// that the game reads when they are there: the game-data pin, experiment and override, and a stored chunk of
+/// analytics.
 const std::vector<StoredFile>& KeptFiles() {
     static const std::vector<StoredFile> files{
         {"profile"},
@@ -38,6 +40,7 @@ const std::vector<StoredFile>& KeptFiles() {
         {"services/accounts.json"},
         {"services/analytics.log", false, false, true},
         {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true},
+        {"vorn_analytics/raw/Vorn_Analytics_Chunk_0.log", false, false, true},
         {".lock", false, true, true},
     };
     return files;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "engine/crypto/Digest.h"
+#include "net/content/BundleFormat.h"
+#include "play/hostile/Hostile.h"
+#include "play/hostile/HostileServer.h"
+#include "standins/server/StandInServices.h"
+
+#include <regex>
+
+namespace kestrel::hostile {
+namespace {
+
+/// A kind of file that a content bundle can carry: one of the package's, and one of another kind to put in its place.
+struct CarriedFile {
+    std::string Kind;
+    std::string File;
+    std::string OtherKind; ///< A valid file of the package, of another kind.
+};
+
+const std::vector<CarriedFile>& CarriedFiles() {
+    static const std::vector<CarriedFile> files{
+        {"screen_template", "ui/screens/Main.template.json", "ui/screens/Spinner.template.json"},
+        {"strings", "localization_strings_en.txt", "ui/sprites/Spinner.png"},
+        {"font", "ui/fonts/Default.json", "ui/screens/Main.template.json"},
+        {"sprite", "ui/sprites/Spinner.json", "ui/fonts/Default.json"},
+        {"picture", "ui/sprites/Spinner.png", "track/models/Barge.glb"},
+        {"model", "track/models/Barge.glb", "ui/sprites/Spinner.png"},
+        {"clip", "characters/clips/rider/Sink.json", "audio/Button.json"},
+        {"sound_event", "audio/Button.json", "characters/clips/rider/Sink.json"},
+        {"document", "characters/RiderController.json", "localization_strings_en.txt"},
+        {"chunk", "track/chunks/shared/Funnel.template.json", "ui/screens/Main.template.json"},
+    };
+    return files;
+}
+
+std::string PackageFile(const std::string& name) {
+    return ReadFile(BinFolder() / "package/content" / name);
+}
+
+enum class Damage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller };
+
+struct BundleCase {
+    std::string Name;
+    const CarriedFile* Carried = nullptr; ///< None for a fault of the bundle as a whole.
+    Damage Kind;
+    std::string_view KnownFault;
+};
+
+std::string_view KnownFault(const BundleCase&) {
+    return {};
+}
+
+std::vector<BundleCase> BundleCases() {
+    std::vector<BundleCase> cases;
+    const auto add = [&](const CarriedFile* carried, Damage damage, std::string_view name) {
+        BundleCase added{(carried ? carried->Kind + "_" : std::string()) + std::string(name), carried, damage, {}};
+        added.KnownFault = KnownFault(added);
+        cases.push_back(added);
+    };
+    constexpr std::pair<Damage, std::string_view> perFile[] = {
+        {Damage::Truncated, "truncated"}, {Damage::ZeroByte, "zero_byte"}, {Damage::OtherKind, "other_kind"}};
+    for (std::size_t index = 0; index < CarriedFiles().size(); ++index) {
+        for (std::size_t damage = 0; damage < std::size(perFile); ++damage) {
+            // The short form: the home screen's template in every way, and each other kind in one, in turn.
+            if (FullForm() || index == 0 || index % std::size(perFile) == damage) {
+                add(&CarriedFiles()[index], perFile[damage].first, perFile[damage].second);
+            }
+        }
+    }
+    add(nullptr, Damage::Oversized, "oversized");
+    add(nullptr, Damage::SizeSmaller, "size_smaller_than_listed");
+    return cases;
+}
+
+net::BundleArchive::Files Damaged(const BundleCase& bundle) {
+    net::BundleArchive::Files files{{"track/Greeting.txt", "downloaded"}};
+    if (!bundle.Carried) {
+        if (bundle.Kind == Damage::Oversized) {
+            // A few hundred KiB that unpack to a quarter of a GiB.
+            files["track/Greeting.txt"] = std::string(256u << 20, 'a');
+        }
+        return files;
+    }
+    const std::string bytes = PackageFile(bundle.Carried->File);
+    switch (bundle.Kind) {
+    case Damage::Truncated:
+        files[bundle.Carried->File] = bytes.substr(0, bytes.size() / 2);
+        break;
+    case Damage::ZeroByte: {
+        std::string zeroed = bytes;
+        zeroed[zeroed.size() / 2] = '\0';
+        files[bundle.Carried->File] = zeroed;
+        break;
+    }
+    case Damage::OtherKind:
+        files[bundle.Carried->File] = PackageFile(bundle.Carried->OtherKind);
+        break;
+    default:
+        break;
+    }
+    return files;
+}
+
+DateTime Now() {
+    using namespace std::chrono;
+    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+class Bundles : public testing::TestWithParam<BundleCase> {};
+
+TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
+    const BundleCase& bundle = GetParam();
+    Verdict verdict(bundle.Name);
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    const std::string address = services.Server.Address().ToString();
+
+    const SaveFolder cleanSaves;
+    SeedVeteran(cleanSaves);
+    const Start clean = PlayStart(DriveArguments(cleanSaves, address));
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+
+    services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", Damaged(bundle)); });
+    if (bundle.Kind == Damage::SizeSmaller) {
+        // The catalogue lists the bundle as smaller than it is, and its digest agrees.
+        const int port = services.Server.Address().Port().value();
+        const std::string listed = HostileServer::Forward(
+            port, {"GET", "", "GET /v1.0/p/b/catalog/v/catalog.json HTTP/1.1\r\nHost: x\r\n\r\n", ""});
+        const std::string catalog = listed.substr(listed.find("\r\n\r\n") + 4);
+        const std::string lying = std::regex_replace(catalog, std::regex(R"("size":\s*([0-9]+))"), R"("size":100)");
+        services.Server.Intercept(
+            [lying](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                if (request.Path.ends_with("catalog.json")) {
+                    response.Body = lying;
+                } else if (request.Path.ends_with("catalog.hash")) {
+                    response.Body = Digest::Sha1Hex(lying);
+                }
+            });
+    }
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const profile::Profile before = saves.ReadProfile();
+    const std::vector<std::string> names{bundle.Carried ? bundle.Carried->File : "city"};
+    const std::pair<std::string, std::string> starts[] = {
+        {"the first start", address}, {"the next start online", address}, {"a start offline", "none"}};
+    for (const auto& [which, services] : starts) {
+        const Start start = PlayStart(DriveArguments(saves, services));
+        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
+                                                   FirstLine(start.Lines)));
+        verdict.ExpectSound(start, which, clean.End.PeakKiB);
+        if (services != "none") {
+            verdict.ExpectLogged(start, names, clean, which == "the first start");
+        }
+    }
+    verdict.Expect(!std::filesystem::exists(saves.Path() / "cache/bundles") ||
+                       std::filesystem::is_empty(saves.Path() / "cache/bundles"),
+                   "the refused bundle is cached");
+    for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
+        verdict.Expect(false, "lost " + lost);
+    }
+    verdict.Conclude(bundle.KnownFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Bundles, testing::ValuesIn(BundleCases()),
+                         [](const testing::TestParamInfo<BundleCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace kestrel::hostile
