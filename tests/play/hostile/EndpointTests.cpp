@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/base/Files.h"
 #include "engine/crypto/Gzip.h"
@@ -6,8 +6,10 @@
 #include "play/hostile/HostileServer.h"
 #include "standins/server/StandInServices.h"
 
+#include <iostream>
 #include <random>
 #include <regex>
+#include <set>
 
 namespace kestrel::hostile {
 namespace {
@@ -36,15 +38,12 @@ const std::vector<Endpoint>& EndpointTable() {
     static const std::vector<Endpoint> endpoints{
         {"client_manifest", R"(GET /v1\.0/[^/]+/[^/]+/[^/]+/[^/]+/manifest\.json)", {"manifest"}},
         {"ping", "GET /ping", {"ping"}},
-        {"gamedata_reference", R"(GET /v1\.0/[^/]+/latest)", {"latest", "reference"}},
         {"gamedata_manifest", R"(GET /v1\.0/[^/]+/[0-9a-f]{40}/manifest\.json)", {"manifest"}, false, OfferNewGamedata},
         {"gamedata_document", R"(GET /v1\.0/[^/]+/[0-9a-f]{40}/boards\.json)", {"boards"}, false, OfferNewGamedata},
         {"sign_up", "POST /v1\\.0/auth/register", {"register", "sign"}},
         {"refresh", "POST /v1\\.0/auth/refresh", {"refresh"}, true},
-        {"cloud_save_read", "GET /v1\\.0/profile", {"profile", "cloud"}, true},
-        {"cloud_save_write", "POST /v1\\.0/profile", {"profile", "cloud"}, true, {}, 3900},
-        {"catalogue_digest", "GET .*/catalog\\.hash", {"catalog"}},
-        {"catalogue", "GET .*/catalog\\.json", {"catalog"}},
+        {"catalogue_digest", "GET .*/catalog\\.hash", {"catalog"}, false, OfferBundle},
+        {"catalogue", "GET .*/catalog\\.json", {"catalog"}, false, OfferBundle},
         {"bundle", "GET .*/bundle/.*", {"bundle", "city"}, false, OfferBundle},
         {"analytics", "POST /v1\\.0/analytics/send", {"analytics"}, false, {}, 3900},
     };
@@ -337,7 +336,11 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
     const Start faulty = PlayStart(DriveArguments(played, proxy.Address()), hostile.Target->Linger);
     armed = false;
 
-    verdict.Expect(faulted > 0, "the request was never made");
+    std::string sent;
+    for (const RawRequest& request : proxy.Requests()) {
+        sent += " " + request.Method + " " + request.Path;
+    }
+    verdict.Expect(faulted > 0, "the request was never made; sent:" + sent);
     verdict.Expect(faulty.Played(), "did not play: " + faulty.Trouble + "; first line: " + FirstLine(faulty.Lines));
     verdict.ExpectSound(faulty, "the start", clean.End.PeakKiB);
     verdict.ExpectLogged(faulty, hostile.Target->Names, clean, hostile.Fault->MustLog);
@@ -356,6 +359,37 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
         verdict.Expect(false, std::string("the profile cannot be read after: ") + error.what());
     }
     verdict.Conclude(hostile.KnownFault);
+}
+
+/// The table above must name every request that the game sends: a new one joins it.
+TEST(EndpointTable, NamesEveryRequestThatTheGameSends) {
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    services.Server.Synchronized([&] {
+        OfferNewGamedata(services);
+        OfferBundle(services);
+    });
+    const int upstream = services.Server.Address().Port().value();
+    HostileServer proxy("127.0.0.1", [&](const RawRequest& request) {
+        const Upstream up = ParseUpstream(HostileServer::Forward(upstream, request));
+        return RawAnswer{up.With(up.Line(), up.Body.size()) + up.Body};
+    });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_TRUE(PlayStart(DriveArguments(saves, proxy.Address()), 3900).Played());
+    }
+    std::set<std::string> unnamed;
+    for (const RawRequest& request : proxy.Requests()) {
+        const std::string sent = request.Method + " " + request.Path;
+        std::cout << "sent: " << sent << "\n";
+        if (std::ranges::none_of(EndpointTable(), [&](const Endpoint& endpoint) {
+                return std::regex_match(sent, std::regex(endpoint.Pattern));
+            })) {
+            unnamed.insert(sent);
+        }
+    }
+    EXPECT_THAT(unnamed, testing::IsEmpty()) << "requests that the table does not name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Endpoints, testing::ValuesIn(EndpointCases()),

@@ -72,6 +72,21 @@ std::string Describe(const std::optional<Json>& answer) {
     return fmt::format("state {} screens [{}]", (*answer)["state"].AsString(), screens);
 }
 
+/// The names of the visible controls, for a report of where the game stood.
+std::string Controls(GameProcess& game) {
+    const std::optional<Json> ui = game.Send("ui");
+    const Json* elements = ui ? ui->Find("elements") : nullptr;
+    std::string names;
+    if (elements && elements->IsArray()) {
+        for (const Json& element : elements->AsArray()) {
+            if (element["kind"].AsString() != "label") {
+                names += (names.empty() ? "" : ",") + element["name"].AsString();
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 bool FullForm() {
@@ -128,9 +143,15 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
         start.Answered = answer.has_value();
         if (!start.Played()) {
             start.Trouble = (start.Home ? "home, but no run: " : "no home: ") + Describe(answer);
+            if (answer) {
+                start.Trouble += " showing [" + Controls(game) + "]";
+            }
         }
         start.End = game.Quit();
         start.Lines = Lines(game.Log());
+        if (!start.Played() && !start.Lines.empty()) {
+            start.Trouble += "; last line: " + start.Lines.back();
+        }
     }
     return start;
 }
