@@ -5,9 +5,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -82,8 +82,9 @@ std::optional<Json> GameProcess::Send(const std::string& command, std::chrono::s
         if (left.count() <= 0) {
             return std::nullopt;
         }
+        Sample();
         pollfd ready{.fd = _output, .events = POLLIN};
-        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), 1000))) <= 0) {
+        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), 20))) <= 0) {
             continue;
         }
         char buffer[65536];
@@ -110,7 +111,6 @@ Ending GameProcess::Quit(std::chrono::seconds patience) {
 Ending GameProcess::Reap(std::chrono::steady_clock::time_point since, std::chrono::seconds patience) {
     Ending ending;
     int status = 0;
-    rusage usage{};
     while (true) {
         // The answers still coming must not fill the pipe and hold the game up.
         char buffer[65536];
@@ -120,23 +120,33 @@ Ending GameProcess::Reap(std::chrono::steady_clock::time_point since, std::chron
                 break;
             }
         }
-        const pid_t done = wait4(_id, &status, WNOHANG, &usage);
+        Sample();
+        const pid_t done = waitpid(_id, &status, WNOHANG);
         if (done == _id) {
             break;
         }
         if (std::chrono::steady_clock::now() - since > patience) {
             kill(_id, SIGKILL);
             ending.Killed = true;
-            wait4(_id, &status, 0, &usage);
+            waitpid(_id, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ending.QuitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
     ending.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ending.PeakKiB = usage.ru_maxrss;
+    ending.PeakKiB = _peakKiB;
     _ending = ending;
     return ending;
+}
+
+void GameProcess::Sample() {
+    std::ifstream status(fmt::format("/proc/{}/status", _id));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            _peakKiB = std::max(_peakKiB, std::atol(line.c_str() + 6));
+        }
+    }
 }
 
 std::string GameProcess::Log() const {

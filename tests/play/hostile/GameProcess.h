@@ -36,6 +36,8 @@ public:
 
 private:
     Ending Reap(std::chrono::steady_clock::time_point since, std::chrono::seconds patience);
+    /// Notes the process's peak resident set so far.
+    void Sample();
 
     TempFolder _streams;
     pid_t _id = 0;
@@ -43,6 +45,7 @@ private:
     int _output = -1;
     std::string _pending;
     std::optional<Ending> _ending;
+    long _peakKiB = 0;
 };
 
 } // namespace kestrel::hostile
