@@ -109,16 +109,24 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
     {
         GameProcess game(arguments);
         std::optional<Json> answer;
-        // Home, past what may stand before it: the question whether to download content, a notice.
-        for (int round = 0; round < 6 && !start.Home; ++round) {
+        // Home, past what may stand before it.
+        for (int round = 0; round < 5 && !start.Home; ++round) {
             answer = game.Send("until ScreenMain 1200");
             if (!answer) {
                 break;
             }
             start.Home = Reached(answer);
-            if (!start.Home && !TapAny(game, {"buttonContinue", "buttonOk", "close"})) {
+            if (start.Home) {
                 break;
             }
+            // The questions that a start without stored consent asks, the question whether to download content, and
+            // a notice; each control is let settle first.
+            game.Send("step 30");
+            if (Shows(*answer, "ScreenConsentAge")) {
+                TapAny(game, {"sliderAge"});
+                game.Send("step 10");
+            }
+            TapAny(game, {"buttonConfirm", "okButton", "buttonContinue", "buttonOk", "close"});
         }
         if (start.Home) {
             answer = game.Send("step 90");
