@@ -48,15 +48,17 @@ struct BundleCase {
     std::string_view KnownFault;
 };
 
-std::string_view KnownFault(const BundleCase&) {
-    return {};
-}
+/// The cases that the game still fails; each flag goes as its mend lands.
+const std::vector<KnownCase> Known{
+    // KNOWN-BEGIN
+    // KNOWN-END
+};
 
 std::vector<BundleCase> BundleCases() {
     std::vector<BundleCase> cases;
     const auto add = [&](const CarriedFile* carried, Damage damage, std::string_view name) {
         BundleCase added{(carried ? carried->Kind + "_" : std::string()) + std::string(name), carried, damage, {}};
-        added.KnownFault = KnownFault(added);
+        added.KnownFault = KnownFaultOf(Known, added.Name);
         cases.push_back(added);
     };
     constexpr std::pair<Damage, std::string_view> perFile[] = {

@@ -257,14 +257,18 @@ struct EndpointCase {
     }
 };
 
-std::string_view KnownFault(const Endpoint&, const AnswerFault&) {
-    return {};
-}
+/// The cases that the game still fails; each flag goes as its mend lands.
+const std::vector<KnownCase> Known{
+    // KNOWN-BEGIN
+    // KNOWN-END
+};
 
 std::vector<EndpointCase> EndpointCases() {
     std::vector<EndpointCase> cases;
     const auto add = [&](const Endpoint& endpoint, const AnswerFault& fault) {
-        cases.push_back({&endpoint, &fault, KnownFault(endpoint, fault)});
+        EndpointCase added{&endpoint, &fault, {}};
+        added.KnownFault = KnownFaultOf(Known, added.Name());
+        cases.push_back(added);
     };
     if (FullForm()) {
         for (const Endpoint& endpoint : EndpointTable()) {

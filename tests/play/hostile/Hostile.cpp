@@ -1,5 +1,6 @@
 #include "play/hostile/Hostile.h"
 
+#include "drive/DriverStatus.h"
 #include "gamedata/DataTags.h"
 
 #include <cstdlib>
@@ -211,6 +212,11 @@ std::vector<std::string> LostCounts(const profile::Profile& before, const profil
     return lost;
 }
 
+std::string_view KnownFaultOf(std::span<const KnownCase> known, std::string_view name) {
+    const auto found = std::ranges::find(known, name, &KnownCase::Case);
+    return found == known.end() ? std::string_view() : found->Fault;
+}
+
 std::string FirstLine(const std::vector<std::string>& lines) {
     return lines.empty() ? "(nothing logged)" : lines.front();
 }
@@ -229,7 +235,8 @@ void Verdict::ExpectLogged(const Start& start, const std::vector<std::string>& n
                            bool mustName) {
     std::vector<std::string> added;
     for (const std::string& line : start.Lines) {
-        if (std::ranges::find(clean.Lines, line) == clean.Lines.end()) {
+        // A start that reaches no server, or gets no user from it, logs the three lines of a start without services.
+        if (std::ranges::find(clean.Lines, line) == clean.Lines.end() && !drive::IsExpectedWithoutServices(line)) {
             added.push_back(line);
         }
     }

@@ -4,6 +4,7 @@
 #include "play/support/Play.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,15 @@ private:
     std::vector<std::string> _faults;
     std::string _firstLine; ///< The first line that the case added to a clean start's.
 };
+
+/// A case that the game still fails, with what goes wrong. The flag is removed as the mend lands: a known case that
+/// passes fails.
+struct KnownCase {
+    std::string_view Case;
+    std::string_view Fault;
+};
+/// The fault known for the case of that name, or nothing.
+[[nodiscard]] std::string_view KnownFaultOf(std::span<const KnownCase> known, std::string_view name);
 
 /// The first of the lines, or "(nothing logged)".
 [[nodiscard]] std::string FirstLine(const std::vector<std::string>& lines);

@@ -19,6 +19,8 @@ struct StoredFile {
     bool Opaque = false;
     /// An empty file is one that the game may write itself.
     bool MayBeEmpty = false;
+    /// Frames of play after the run starts, for a file that is read only after a while.
+    int Linger = 0;
 };
 
 /// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services, and those
@@ -31,16 +33,18 @@ const std::vector<StoredFile>& KeptFiles() {
         {"preferences.json"},
         {"Vorn.Consent.ConsentDataKey"},
         {"auth/prod/identity"},
-        {"pylon/configuration/pin"},
+        {"pylon/configuration/pinned"},
         {"pylon/configuration/experiment"},
         {"pylon/configuration/override"},
         {"pylon/client/manifest/kestrel.1.0.0.android"},
         {"audience/cache"},
         {"AddressablesContentVersions.json"},
         {"services/accounts.json"},
-        {"services/analytics.log", false, false, true},
-        {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true},
-        {"vorn_analytics/raw/Vorn_Analytics_Chunk_0.log", false, false, true},
+        // The stand-in's record of what it received, which it only appends to.
+        {"services/analytics.log", false, true, true},
+        // Read when the events are sent, a minute in.
+        {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true, 3900},
+        {"vorn_analytics/raw/Vorn_Analytics_Chunk_0.log", false, false, true, 3900},
         {".lock", false, true, true},
     };
     return files;
@@ -167,15 +171,18 @@ struct StoredCase {
     }
 };
 
-/// The faults that the game still has, by case; each flag goes as its mend lands.
-std::string_view KnownFault(const StoredFile&, Damage) {
-    return {};
-}
+/// The cases that the game still fails; each flag goes as its mend lands.
+const std::vector<KnownCase> Known{
+    // KNOWN-BEGIN
+    // KNOWN-END
+};
 
 std::vector<StoredCase> StoredCases() {
     std::vector<StoredCase> cases;
     const auto add = [&](const StoredFile& file, Damage damage) {
-        cases.push_back({file, damage, KnownFault(file, damage)});
+        StoredCase added{file, damage, {}};
+        added.KnownFault = KnownFaultOf(Known, added.Name());
+        cases.push_back(added);
     };
     if (FullForm()) {
         for (const StoredFile& file : KeptFiles()) {
@@ -207,11 +214,11 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     const std::filesystem::path path = saves.Path() / damaged.File.Path;
     const std::optional<std::string> laid = Lay(path, damaged.File, damaged.Kind);
 
-    const Start first = PlayStart(DriveArguments(saves, "builtin"));
+    const Start first = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
     const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
     verdict.ExpectLogged(first, {path.filename().string()}, prepared.Clean, !quiet);
-    const Start second = PlayStart(DriveArguments(saves, "builtin"));
+    const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
     verdict.Expect(first.Played() || second.Played(),
                    fmt::format("played in neither start: {}; then {}; first line: {}", first.Trouble, second.Trouble,
