@@ -259,8 +259,33 @@ struct EndpointCase {
 
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
-    // KNOWN-BEGIN
-    // KNOWN-END
+    {"analytics_header_flood_count", "more than a few lines"},
+    {"analytics_redirect_loop", "nothing is logged"},
+    {"bundle_empty", "home is never reached; more than a few lines"},
+    {"bundle_garbage", "home is never reached; more than a few lines"},
+    {"bundle_gzip_bomb", "home is never reached; more than a few lines"},
+    {"bundle_header_flood_bytes", "home is never reached; more than a few lines"},
+    {"bundle_header_flood_count", "home is never reached; more than a few lines"},
+    {"bundle_huge_body", "home is never reached; more than a few lines"},
+    {"bundle_length_longer", "home is never reached; more than a few lines"},
+    {"bundle_redirect_301_other_host", "home is never reached; more than a few lines"},
+    {"bundle_redirect_302_other_host", "home is never reached; more than a few lines"},
+    {"bundle_redirect_307_other_host", "home is never reached; more than a few lines"},
+    {"bundle_redirect_308_other_host", "home is never reached; more than a few lines"},
+    {"bundle_redirect_file", "home is never reached; more than a few lines"},
+    {"bundle_redirect_ftp", "home is never reached; more than a few lines"},
+    {"bundle_redirect_loop", "home is never reached; more than a few lines"},
+    {"bundle_reset_mid_body", "home is never reached; more than a few lines"},
+    {"bundle_trickle", "home is never reached; more than a few lines"},
+    {"catalogue_digest_header_flood_count", "more than a few lines"},
+    {"catalogue_header_flood_count", "more than a few lines"},
+    {"client_manifest_header_flood_count", "more than a few lines"},
+    {"gamedata_document_header_flood_count", "the process outlives its quit; more than a few lines"},
+    {"gamedata_manifest_header_flood_count", "more than a few lines"},
+    {"ping_header_flood_count",
+     "the process outlives its quit; the process ends with status 137; more than a few lines"},
+    {"refresh_header_flood_count", "the process outlives its quit; more than a few lines"},
+    {"sign_up_header_flood_count", "more than a few lines"},
 };
 
 std::vector<EndpointCase> EndpointCases() {
