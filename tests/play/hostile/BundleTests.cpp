@@ -3,6 +3,7 @@
 #include "engine/base/Files.h"
 #include "engine/crypto/Digest.h"
 #include "net/content/BundleFormat.h"
+#include "play/hostile/FileDamage.h"
 #include "play/hostile/Hostile.h"
 #include "play/hostile/HostileServer.h"
 #include "standins/server/StandInServices.h"
@@ -39,12 +40,12 @@ std::string PackageFile(const std::string& name) {
     return ReadFile(BinFolder() / "package/content" / name);
 }
 
-enum class Damage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller };
+enum class BundleDamage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller };
 
 struct BundleCase {
     std::string Name;
     const CarriedFile* Carried = nullptr; ///< None for a fault of the bundle as a whole.
-    Damage Kind;
+    BundleDamage Kind;
     std::string_view KnownFault;
 };
 
@@ -69,13 +70,14 @@ const std::vector<KnownCase> Known{
 
 std::vector<BundleCase> BundleCases() {
     std::vector<BundleCase> cases;
-    const auto add = [&](const CarriedFile* carried, Damage damage, std::string_view name) {
+    const auto add = [&](const CarriedFile* carried, BundleDamage damage, std::string_view name) {
         BundleCase added{(carried ? carried->Kind + "_" : std::string()) + std::string(name), carried, damage, {}};
         added.KnownFault = KnownFaultOf(Known, added.Name);
         cases.push_back(added);
     };
-    constexpr std::pair<Damage, std::string_view> perFile[] = {
-        {Damage::Truncated, "truncated"}, {Damage::ZeroByte, "zero_byte"}, {Damage::OtherKind, "other_kind"}};
+    constexpr std::pair<BundleDamage, std::string_view> perFile[] = {{BundleDamage::Truncated, "truncated"},
+                                                                     {BundleDamage::ZeroByte, "zero_byte"},
+                                                                     {BundleDamage::OtherKind, "other_kind"}};
     for (std::size_t index = 0; index < CarriedFiles().size(); ++index) {
         for (std::size_t damage = 0; damage < std::size(perFile); ++damage) {
             // The short form: the home screen's template in every way, and each other kind in one, in turn.
@@ -84,15 +86,15 @@ std::vector<BundleCase> BundleCases() {
             }
         }
     }
-    add(nullptr, Damage::Oversized, "oversized");
-    add(nullptr, Damage::SizeSmaller, "size_smaller_than_listed");
+    add(nullptr, BundleDamage::Oversized, "oversized");
+    add(nullptr, BundleDamage::SizeSmaller, "size_smaller_than_listed");
     return cases;
 }
 
 net::BundleArchive::Files Damaged(const BundleCase& bundle) {
     net::BundleArchive::Files files{{"track/Greeting.txt", "downloaded"}};
     if (!bundle.Carried) {
-        if (bundle.Kind == Damage::Oversized) {
+        if (bundle.Kind == BundleDamage::Oversized) {
             // A few hundred KiB that unpack to a quarter of a GiB.
             files["track/Greeting.txt"] = std::string(256u << 20, 'a');
         }
@@ -100,16 +102,16 @@ net::BundleArchive::Files Damaged(const BundleCase& bundle) {
     }
     const std::string bytes = PackageFile(bundle.Carried->File);
     switch (bundle.Kind) {
-    case Damage::Truncated:
+    case BundleDamage::Truncated:
         files[bundle.Carried->File] = bytes.substr(0, bytes.size() / 2);
         break;
-    case Damage::ZeroByte: {
+    case BundleDamage::ZeroByte: {
         std::string zeroed = bytes;
         zeroed[zeroed.size() / 2] = '\0';
         files[bundle.Carried->File] = zeroed;
         break;
     }
-    case Damage::OtherKind:
+    case BundleDamage::OtherKind:
         files[bundle.Carried->File] = PackageFile(bundle.Carried->OtherKind);
         break;
     default:
@@ -138,7 +140,7 @@ TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
 
     services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", Damaged(bundle)); });
-    if (bundle.Kind == Damage::SizeSmaller) {
+    if (bundle.Kind == BundleDamage::SizeSmaller) {
         // The catalogue lists the bundle as smaller than it is, and its digest agrees.
         const int port = services.Server.Address().Port().value();
         const std::string listed = HostileServer::Forward(
@@ -177,6 +179,76 @@ TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
     }
     verdict.Conclude(bundle.KnownFault);
 }
+
+/// The cached copies of bundles that the game took, damaged on disk as any stored file may be.
+struct CachedCase {
+    Damage Kind;
+    std::string_view KnownFault;
+};
+
+const std::vector<KnownCase> KnownCached{
+    {"cached_fifo", "nothing is logged"},
+    {"cached_link_to_zero", "nothing is logged"},
+    {"cached_loop", "nothing is logged"},
+    {"cached_unreadable", "no line names the bundle"},
+};
+
+std::vector<CachedCase> CachedCases() {
+    std::vector<CachedCase> cases;
+    for (const Damage damage : Damages) {
+        if (FullForm() || damage == Damage::Garbage) {
+            cases.push_back({damage, KnownFaultOf(KnownCached, "cached_" + std::string(NameOf(damage)))});
+        }
+    }
+    return cases;
+}
+
+class CachedBundles : public testing::TestWithParam<CachedCase> {};
+
+TEST_P(CachedBundles, ADamagedCopyIsDroppedAndThePlayGoesOnOnlineAndOffline) {
+    const CachedCase& cached = GetParam();
+    Verdict verdict("cached_" + std::string(NameOf(cached.Kind)));
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    const std::string address = services.Server.Address().ToString();
+    services.Server.Synchronized(
+        [&] { services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}}); });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const Start clean = PlayStart(DriveArguments(saves, address));
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+    const profile::Profile before = saves.ReadProfile();
+    const auto cache = saves.Path() / "cache/bundles";
+    std::vector<std::filesystem::path> copies;
+    if (std::filesystem::is_directory(cache)) {
+        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(copies.empty()) << "the bundle was not cached";
+    for (const auto& copy : copies) {
+        Lay(copy, false, cached.Kind);
+    }
+    const std::pair<std::string, std::string> starts[] = {{"a start online", address}, {"a start offline", "none"}};
+    for (const auto& [which, services] : starts) {
+        const Start start = PlayStart(DriveArguments(saves, services));
+        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
+                                                   FirstLine(start.Lines)));
+        verdict.ExpectSound(start, which, clean.End.PeakKiB);
+        if (services != "none") {
+            verdict.ExpectLogged(start, {"city"}, clean, true);
+        }
+    }
+    for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
+        verdict.Expect(false, "lost " + lost);
+    }
+    verdict.Conclude(cached.KnownFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, CachedBundles, testing::ValuesIn(CachedCases()),
+                         [](const testing::TestParamInfo<CachedCase>& info) {
+                             return "cached_" + std::string(NameOf(info.param.Kind));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Bundles, testing::ValuesIn(BundleCases()),
                          [](const testing::TestParamInfo<BundleCase>& info) { return info.param.Name; });
