@@ -125,6 +125,10 @@ DateTime Now() {
     return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+void PrintTo(const BundleCase& bundle, std::ostream* out) {
+    *out << bundle.Name;
+}
+
 class Bundles : public testing::TestWithParam<BundleCase> {};
 
 TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
@@ -201,6 +205,10 @@ std::vector<CachedCase> CachedCases() {
         }
     }
     return cases;
+}
+
+void PrintTo(const CachedCase& cached, std::ostream* out) {
+    *out << "cached_" << NameOf(cached.Kind);
 }
 
 class CachedBundles : public testing::TestWithParam<CachedCase> {};

@@ -318,6 +318,10 @@ DateTime Now() {
     return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+void PrintTo(const EndpointCase& hostile, std::ostream* out) {
+    *out << hostile.Name();
+}
+
 class Endpoints : public testing::TestWithParam<EndpointCase> {};
 
 TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {

@@ -149,7 +149,6 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
                 answer = game.Send(fmt::format("step {}", linger));
             }
         }
-        start.Answered = answer.has_value();
         if (!start.Played()) {
             start.Trouble = (start.Home ? "home, but no run: " : "no home: ") + Describe(answer);
             if (answer) {

@@ -32,9 +32,8 @@ inline constexpr long MemoryMarginKiB = 64 * 1024;
 /// What one start of the game did.
 struct Start {
     bool Home = false;
-    bool Ran = false;     ///< A run started and the rider moved on.
-    bool Answered = true; ///< False when the driver stopped answering.
-    std::string Trouble;  ///< Where it stopped, when it did not get home and into a run.
+    bool Ran = false;    ///< A run started and the rider moved on.
+    std::string Trouble; ///< Where it stopped, when it did not get home and into a run.
     Ending End;
     std::vector<std::string> Lines; ///< The warning, error and exception lines.
 

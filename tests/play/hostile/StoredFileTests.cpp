@@ -211,6 +211,10 @@ std::vector<StoredCase> StoredCases() {
     return cases;
 }
 
+void PrintTo(const StoredCase& damaged, std::ostream* out) {
+    *out << damaged.Name();
+}
+
 class StoredFiles : public testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
