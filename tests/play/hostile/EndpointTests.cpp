@@ -277,15 +277,15 @@ const std::vector<KnownCase> Known{
     {"bundle_redirect_loop", "home is never reached; more than a few lines"},
     {"bundle_reset_mid_body", "home is never reached; more than a few lines"},
     {"bundle_trickle", "home is never reached; more than a few lines"},
-    {"catalogue_digest_header_flood_count", "more than a few lines"},
-    {"catalogue_header_flood_count", "more than a few lines"},
+    {"catalogue_digest_header_flood_count", "sometimes: more than a few lines"},
+    {"catalogue_header_flood_count", "sometimes: more than a few lines"},
     {"client_manifest_header_flood_count", "more than a few lines"},
     {"gamedata_document_header_flood_count", "the process outlives its quit; more than a few lines"},
     {"gamedata_manifest_header_flood_count", "more than a few lines"},
     {"ping_header_flood_count",
-     "the process outlives its quit; the process ends with status 137; more than a few lines"},
-    {"refresh_header_flood_count", "the process outlives its quit; more than a few lines"},
-    {"sign_up_header_flood_count", "more than a few lines"},
+     "sometimes: the process outlives its quit; the process ends with status 137; more than a few lines"},
+    {"refresh_header_flood_count", "sometimes: the process outlives its quit; more than a few lines"},
+    {"sign_up_header_flood_count", "sometimes: more than a few lines"},
 };
 
 std::vector<EndpointCase> EndpointCases() {

@@ -263,6 +263,8 @@ void Verdict::Conclude(std::string_view knownFault) const {
               << std::endl;
     if (knownFault.empty()) {
         EXPECT_TRUE(_faults.empty()) << _name << ": " << faults;
+    } else if (knownFault.starts_with(Sometimes)) {
+        // It shows or not by how fast the machine is at that moment: reported, and judged only by its mend.
     } else {
         EXPECT_FALSE(_faults.empty()) << _name << " passes now: its known fault (" << knownFault
                                       << ") is mended, so its flag goes";

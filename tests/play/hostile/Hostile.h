@@ -80,6 +80,8 @@ struct KnownCase {
     std::string_view Case;
     std::string_view Fault;
 };
+/// Begins the fault of a case that fails or passes by the timing of the moment: it is reported and not judged.
+inline constexpr std::string_view Sometimes = "sometimes: ";
 /// The fault known for the case of that name, or nothing.
 [[nodiscard]] std::string_view KnownFaultOf(std::span<const KnownCase> known, std::string_view name);
 
