@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "engine/crypto/Digest.h"
+#include "net/content/BundleFormat.h"
+#include "play/hostile/FileDamage.h"
+#include "play/hostile/Hostile.h"
+#include "play/hostile/HostileServer.h"
+#include "standins/server/StandInServices.h"
+
+#include <regex>
+
+namespace kestrel::hostile {
+namespace {
+
+/// A kind of file that a content bundle can carry: one of the package's, and one of another kind to put in its place.
+struct CarriedFile {
+    std::string Kind;
+    std::string File;
+    std::string OtherKind; ///< A valid file of the package, of another kind.
+};
+
+const std::vector<CarriedFile>& CarriedFiles() {
+    static const std::vector<CarriedFile> files{
+        {"screen_template", "ui/screens/Main.template.json", "ui/screens/Spinner.template.json"},
+        {"strings", "localization_strings_en.txt", "ui/sprites/Spinner.png"},
+        {"font", "ui/fonts/Default.json", "ui/screens/Main.template.json"},
+        {"sprite", "ui/sprites/Spinner.json", "ui/fonts/Default.json"},
+        {"picture", "ui/sprites/Spinner.png", "track/models/Barge.glb"},
+        {"model", "track/models/Barge.glb", "ui/sprites/Spinner.png"},
+        {"clip", "characters/clips/rider/Sink.json", "audio/Button.json"},
+        {"sound_event", "audio/Button.json", "characters/clips/rider/Sink.json"},
+        {"document", "characters/RiderController.json", "localization_strings_en.txt"},
+        {"chunk", "track/chunks/shared/Funnel.template.json", "ui/screens/Main.template.json"},
+    };
+    return files;
+}
+
+std::string PackageFile(const std::string& name) {
+    return ReadFile(BinFolder() / "package/content" / name);
+}
+
+enum class BundleDamage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller };
+
+struct BundleCase {
+    std::string Name;
+    const CarriedFile* Carried = nullptr; ///< None for a fault of the bundle as a whole.
+    BundleDamage Kind;
+    std::string_view KnownFault;
+};
+
+/// The cases that the game still fails; each flag goes as its mend lands.
+const std::vector<KnownCase> Known{
+    {"chunk_other_kind", "nothing is logged; the bundle passes and is cached"},
+    {"clip_other_kind", "nothing is logged; home is never reached; the bundle passes and is cached"},
+    {"document_other_kind", "home, but no run starts; the bundle passes and is cached"},
+    {"font_other_kind", "home, but no run starts; more than a few lines; the bundle passes and is cached"},
+    {"model_zero_byte", "nothing is logged; the bundle passes and is cached"},
+    {"oversized", "more memory than the bound; nothing is logged; the bundle passes and is cached"},
+    {"picture_truncated", "nothing is logged; the bundle passes and is cached"},
+    {"picture_zero_byte", "nothing is logged; the bundle passes and is cached"},
+    {"screen_template_other_kind", "home is never reached; nothing is logged; the bundle passes and is cached"},
+    {"size_smaller_than_listed", "nothing is logged; the bundle passes and is cached"},
+    {"sound_event_other_kind", "nothing is logged; the bundle passes and is cached"},
+    {"sprite_other_kind", "home is never reached; no line names the file; the bundle passes and is cached"},
+    {"strings_other_kind", "nothing is logged; home is never reached; the bundle passes and is cached"},
+    {"strings_truncated", "nothing is logged; home is never reached; the bundle passes and is cached"},
+    {"strings_zero_byte", "nothing is logged; home is never reached; the bundle passes and is cached"},
+};
+
+std::vector<BundleCase> BundleCases() {
+    std::vector<BundleCase> cases;
+    const auto add = [&](const CarriedFile* carried, BundleDamage damage, std::string_view name) {
+        BundleCase added{(carried ? carried->Kind + "_" : std::string()) + std::string(name), carried, damage, {}};
+        added.KnownFault = KnownFaultOf(Known, added.Name);
+        cases.push_back(added);
+    };
+    constexpr std::pair<BundleDamage, std::string_view> perFile[] = {{BundleDamage::Truncated, "truncated"},
+                                                                     {BundleDamage::ZeroByte, "zero_byte"},
+                                                                     {BundleDamage::OtherKind, "other_kind"}};
+    for (std::size_t index = 0; index < CarriedFiles().size(); ++index) {
+        for (std::size_t damage = 0; damage < std::size(perFile); ++damage) {
+            // The short form: the home screen's template in every way, and each other kind in one, in turn.
+            if (FullForm() || index == 0 || index % std::size(perFile) == damage) {
+                add(&CarriedFiles()[index], perFile[damage].first, perFile[damage].second);
+            }
+        }
+    }
+    add(nullptr, BundleDamage::Oversized, "oversized");
+    add(nullptr, BundleDamage::SizeSmaller, "size_smaller_than_listed");
+    return cases;
+}
+
+net::BundleArchive::Files Damaged(const BundleCase& bundle) {
+    net::BundleArchive::Files files{{"track/Greeting.txt", "downloaded"}};
+    if (!bundle.Carried) {
+        if (bundle.Kind == BundleDamage::Oversized) {
+            // A few hundred KiB that unpack to a quarter of a GiB.
+            files["track/Greeting.txt"] = std::string(256u << 20, 'a');
+        }
+        return files;
+    }
+    const std::string bytes = PackageFile(bundle.Carried->File);
+    switch (bundle.Kind) {
+    case BundleDamage::Truncated:
+        files[bundle.Carried->File] = bytes.substr(0, bytes.size() / 2);
+        break;
+    case BundleDamage::ZeroByte: {
+        std::string zeroed = bytes;
+        zeroed[zeroed.size() / 2] = '\0';
+        files[bundle.Carried->File] = zeroed;
+        break;
+    }
+    case BundleDamage::OtherKind:
+        files[bundle.Carried->File] = PackageFile(bundle.Carried->OtherKind);
+        break;
+    default:
+        break;
+    }
+    return files;
+}
+
+DateTime Now() {
+    using namespace std::chrono;
+    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void PrintTo(const BundleCase& bundle, std::ostream* out) {
+    *out << bundle.Name;
+}
+
+class Bundles : public testing::TestWithParam<BundleCase> {};
+
+TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
+    const BundleCase& bundle = GetParam();
+    Verdict verdict(bundle.Name);
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    const std::string address = services.Server.Address().ToString();
+
+    const SaveFolder cleanSaves;
+    SeedVeteran(cleanSaves);
+    const Start clean = PlayStart(DriveArguments(cleanSaves, address));
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+
+    services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", Damaged(bundle)); });
+    if (bundle.Kind == BundleDamage::SizeSmaller) {
+        // The catalogue lists the bundle as smaller than it is, and its digest agrees.
+        const int port = services.Server.Address().Port().value();
+        const std::string listed = HostileServer::Forward(
+            port, {"GET", "", "GET /v1.0/p/b/catalog/v/catalog.json HTTP/1.1\r\nHost: x\r\n\r\n", ""});
+        const std::string catalog = listed.substr(listed.find("\r\n\r\n") + 4);
+        const std::string lying = std::regex_replace(catalog, std::regex(R"("size":\s*([0-9]+))"), R"("size":100)");
+        services.Server.Intercept(
+            [lying](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+                if (request.Path.ends_with("catalog.json")) {
+                    response.Body = lying;
+                } else if (request.Path.ends_with("catalog.hash")) {
+                    response.Body = Digest::Sha1Hex(lying);
+                }
+            });
+    }
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const profile::Profile before = saves.ReadProfile();
+    const std::vector<std::string> names{bundle.Carried ? bundle.Carried->File : "city"};
+    const std::pair<std::string, std::string> starts[] = {
+        {"the first start", address}, {"the next start online", address}, {"a start offline", "none"}};
+    for (const auto& [which, services] : starts) {
+        const Start start = PlayStart(DriveArguments(saves, services));
+        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
+                                                   FirstLine(start.Lines)));
+        verdict.ExpectSound(start, which, clean.End.PeakKiB);
+        if (services != "none") {
+            verdict.ExpectLogged(start, names, clean, which == "the first start");
+        }
+    }
+    verdict.Expect(!std::filesystem::exists(saves.Path() / "cache/bundles") ||
+                       std::filesystem::is_empty(saves.Path() / "cache/bundles"),
+                   "the refused bundle is cached");
+    for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
+        verdict.Expect(false, "lost " + lost);
+    }
+    verdict.Conclude(bundle.KnownFault);
+}
+
+/// The cached copies of bundles that the game took, damaged on disk as any stored file may be.
+struct CachedCase {
+    Damage Kind;
+    std::string_view KnownFault;
+};
+
+const std::vector<KnownCase> KnownCached{
+    {"cached_fifo", "nothing is logged"},
+    {"cached_link_to_zero", "nothing is logged"},
+    {"cached_loop", "nothing is logged"},
+    {"cached_unreadable", "no line names the bundle"},
+};
+
+std::vector<CachedCase> CachedCases() {
+    std::vector<CachedCase> cases;
+    for (const Damage damage : Damages) {
+        if (FullForm() || damage == Damage::Garbage) {
+            cases.push_back({damage, KnownFaultOf(KnownCached, "cached_" + std::string(NameOf(damage)))});
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const CachedCase& cached, std::ostream* out) {
+    *out << "cached_" << NameOf(cached.Kind);
+}
+
+class CachedBundles : public testing::TestWithParam<CachedCase> {};
+
+TEST_P(CachedBundles, ADamagedCopyIsDroppedAndThePlayGoesOnOnlineAndOffline) {
+    const CachedCase& cached = GetParam();
+    Verdict verdict("cached_" + std::string(NameOf(cached.Kind)));
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    const std::string address = services.Server.Address().ToString();
+    services.Server.Synchronized(
+        [&] { services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}}); });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const Start clean = PlayStart(DriveArguments(saves, address));
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+    const profile::Profile before = saves.ReadProfile();
+    const auto cache = saves.Path() / "cache/bundles";
+    std::vector<std::filesystem::path> copies;
+    if (std::filesystem::is_directory(cache)) {
+        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+            copies.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(copies.empty()) << "the bundle was not cached";
+    for (const auto& copy : copies) {
+        Lay(copy, false, cached.Kind);
+    }
+    const std::pair<std::string, std::string> starts[] = {{"a start online", address}, {"a start offline", "none"}};
+    for (const auto& [which, services] : starts) {
+        const Start start = PlayStart(DriveArguments(saves, services));
+        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
+                                                   FirstLine(start.Lines)));
+        verdict.ExpectSound(start, which, clean.End.PeakKiB);
+        if (services != "none") {
+            verdict.ExpectLogged(start, {"city"}, clean, true);
+        }
+    }
+    for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
+        verdict.Expect(false, "lost " + lost);
+    }
+    verdict.Conclude(cached.KnownFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, CachedBundles, testing::ValuesIn(CachedCases()),
+                         [](const testing::TestParamInfo<CachedCase>& info) {
+                             return "cached_" + std::string(NameOf(info.param.Kind));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Bundles, testing::ValuesIn(BundleCases()),
+                         [](const testing::TestParamInfo<BundleCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace kestrel::hostile

@@ -1,0 +1,156 @@
+#include "play/hostile/GameProcess.h"
+
+#include "engine/base/Exception.h"
+#include "engine/base/Files.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kestrel::hostile {
+
+GameProcess::GameProcess(const std::vector<std::string>& arguments) {
+    int toGame[2];
+    int fromGame[2];
+    if (pipe2(toGame, O_CLOEXEC) != 0 || pipe2(fromGame, O_CLOEXEC) != 0) {
+        throw IOException("Cannot make the pipes to the game");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toGame[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromGame[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (_streams.Path() / "log").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int error = posix_spawn(&_id, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toGame[0]);
+    close(fromGame[1]);
+    _input = toGame[1];
+    _output = fromGame[0];
+    if (error != 0) {
+        close(_input);
+        close(_output);
+        throw IOException("Cannot start " + arguments.front());
+    }
+    // A game that has ended must not end the test with a broken pipe.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+GameProcess::~GameProcess() {
+    if (!_ending) {
+        kill(_id, SIGKILL);
+        Reap(std::chrono::steady_clock::now(), std::chrono::seconds(30));
+    }
+    if (_input >= 0) {
+        close(_input);
+    }
+    close(_output);
+}
+
+std::optional<Json> GameProcess::Send(const std::string& command, std::chrono::seconds patience) {
+    if (_ending || _input < 0) {
+        return std::nullopt;
+    }
+    const std::string line = command + "\n";
+    if (write(_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        if (const std::size_t end = _pending.find('\n'); end != std::string::npos) {
+            const std::string answer = _pending.substr(0, end);
+            _pending.erase(0, end + 1);
+            try {
+                return Json::Parse(answer);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        Sample();
+        pollfd ready{.fd = _output, .events = POLLIN};
+        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), 20))) <= 0) {
+            continue;
+        }
+        char buffer[65536];
+        const ssize_t received = read(_output, buffer, sizeof buffer);
+        if (received <= 0) {
+            return std::nullopt;
+        }
+        _pending.append(buffer, static_cast<std::size_t>(received));
+    }
+}
+
+Ending GameProcess::Quit(std::chrono::seconds patience) {
+    if (_ending) {
+        return *_ending;
+    }
+    const auto since = std::chrono::steady_clock::now();
+    const std::string line = "quit\n";
+    [[maybe_unused]] const ssize_t written = write(_input, line.data(), line.size());
+    close(_input);
+    _input = -1;
+    return Reap(since, patience);
+}
+
+Ending GameProcess::Reap(std::chrono::steady_clock::time_point since, std::chrono::seconds patience) {
+    Ending ending;
+    int status = 0;
+    while (true) {
+        // The answers still coming must not fill the pipe and hold the game up.
+        char buffer[65536];
+        while (true) {
+            pollfd ready{.fd = _output, .events = POLLIN};
+            if (poll(&ready, 1, 0) <= 0 || read(_output, buffer, sizeof buffer) <= 0) {
+                break;
+            }
+        }
+        Sample();
+        const pid_t done = waitpid(_id, &status, WNOHANG);
+        if (done == _id) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() - since > patience) {
+            kill(_id, SIGKILL);
+            ending.Killed = true;
+            waitpid(_id, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ending.QuitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    ending.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ending.PeakKiB = _peakKiB;
+    _ending = ending;
+    return ending;
+}
+
+void GameProcess::Sample() {
+    std::ifstream status(fmt::format("/proc/{}/status", _id));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            _peakKiB = std::max(_peakKiB, std::atol(line.c_str() + 6));
+        }
+    }
+}
+
+std::string GameProcess::Log() const {
+    return ReadFile(_streams.Path() / "log");
+}
+
+} // namespace kestrel::hostile

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "play/hostile/GameProcess.h"
+#include "play/support/Play.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+// What every hostile case must keep, whatever was done to the game's files or its server: it reaches home and plays a
+// run, in the same start or the next; it keeps every count of the player's progress; it logs a few lines, one of which
+// names the file or request; it ends within QuitBound of its `quit`; and it holds no more memory at its peak than
+// MemoryBound allows.
+
+namespace kestrel::hostile {
+
+/// The longest that a game may take to end after `quit`.
+inline constexpr double QuitBound = 5.0;
+/// The most lines that a case may log beyond those of a clean start.
+inline constexpr int LineBound = 6;
+/// A case may hold at its peak twice what a clean start holds, and 64 MiB more: room for one damaged file read whole
+/// and parsed, and no room for reading a link to an endless device or unpacking a bomb.
+inline constexpr long MemoryMarginKiB = 64 * 1024;
+[[nodiscard]] inline long MemoryBound(long cleanPeakKiB) {
+    return 2 * cleanPeakKiB + MemoryMarginKiB;
+}
+
+/// KESTREL_HOSTILE=full plays every case of each table; without it, a representative few.
+[[nodiscard]] bool FullForm();
+
+/// What one start of the game did.
+struct Start {
+    bool Home = false;
+    bool Ran = false;    ///< A run started and the rider moved on.
+    std::string Trouble; ///< Where it stopped, when it did not get home and into a run.
+    Ending End;
+    std::vector<std::string> Lines; ///< The warning, error and exception lines.
+
+    [[nodiscard]] bool Played() const { return Home && Ran; }
+};
+
+/// The driver's arguments for a start on `saves` against `services`.
+[[nodiscard]] std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::string& services);
+/// Plays one start: home (past the questions and ladders that come up), then a run, then `linger` more frames, then
+/// quit.
+[[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0);
+
+/// The veteran that the cases begin with, with counts that a new profile does not have.
+void SeedVeteran(const SaveFolder& saves);
+/// The counts in `now` that fell below those in `before`.
+[[nodiscard]] std::vector<std::string> LostCounts(const profile::Profile& before, const profile::Profile& now);
+
+/// The faults found in one case, and how it is reported.
+class Verdict {
+public:
+    explicit Verdict(std::string name) : _name(std::move(name)) {}
+    void Expect(bool holds, const std::string& fault) {
+        if (!holds) {
+            _faults.push_back(fault);
+        }
+    }
+    /// The checks that hold for every start of every case.
+    void ExpectSound(const Start& start, std::string_view which, long cleanPeakKiB);
+    /// That some line of `start` holds one of `names`, and no more than LineBound lines beyond `clean`.
+    void ExpectLogged(const Start& start, const std::vector<std::string>& names, const Start& clean, bool mustName);
+    /// Reports the case in one line; a gtest failure unless the faults are as the known fault says: a known fault that
+    /// no longer shows fails too, so that its flag goes as its mend lands.
+    void Conclude(std::string_view knownFault) const;
+
+private:
+    std::string _name;
+    std::vector<std::string> _faults;
+    std::string _firstLine; ///< The first line that the case added to a clean start's.
+};
+
+/// A case that the game still fails, with what goes wrong. The flag is removed as the mend lands: a known case that
+/// passes fails.
+struct KnownCase {
+    std::string_view Case;
+    std::string_view Fault;
+};
+/// Begins the fault of a case that fails or passes by the timing of the moment: it is reported and not judged.
+inline constexpr std::string_view Sometimes = "sometimes: ";
+/// The fault known for the case of that name, or nothing.
+[[nodiscard]] std::string_view KnownFaultOf(std::span<const KnownCase> known, std::string_view name);
+
+/// The first of the lines, or "(nothing logged)".
+[[nodiscard]] std::string FirstLine(const std::vector<std::string>& lines);
+
+} // namespace kestrel::hostile

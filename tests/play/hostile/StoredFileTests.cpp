@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "play/hostile/FileDamage.h"
+#include "play/hostile/Hostile.h"
+
+#include <iostream>
+
+namespace kestrel::hostile {
+namespace {
+
+/// A file that the game keeps in its data folder.
+struct StoredFile {
+    std::string Path;
+    bool IsJson = true;
+    /// Its content means nothing to the game, so that no damage to it needs a line.
+    bool Opaque = false;
+    /// An empty file is one that the game may write itself.
+    bool MayBeEmpty = false;
+    /// Frames of play after the run starts, for a file that is read only after a while.
+    int Linger = 0;
+};
+
+/// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services, and those
+/// that the game reads when they are there: the game-data pin, experiment and override, and a stored chunk of
+/// analytics.
+const std::vector<StoredFile>& KeptFiles() {
+    static const std::vector<StoredFile> files{
+        {"profile"},
+        {"playerSettings"},
+        {"preferences.json"},
+        {"Vorn.Consent.ConsentDataKey"},
+        {"auth/prod/identity"},
+        {"pylon/configuration/pinned"},
+        {"pylon/configuration/experiment"},
+        {"pylon/configuration/override"},
+        {"pylon/client/manifest/kestrel.1.0.0.android"},
+        {"audience/cache"},
+        {"AddressablesContentVersions.json"},
+        {"services/accounts.json"},
+        // The stand-in's record of what it received, which it only appends to.
+        {"services/analytics.log", false, true, true},
+        // Read when the events are sent, a minute in.
+        {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true, 3900},
+        {"vorn_analytics/raw/Vorn_Analytics_Chunk_0.log", false, false, true, 3900},
+        {".lock", false, true, true},
+    };
+    return files;
+}
+
+struct Prepared {
+    SaveFolder Template; ///< A veteran after one online start with a run and a minute of play.
+    profile::Profile Progress;
+    Start Clean; ///< A start on a copy of it.
+};
+
+const Prepared& Prepare() {
+    static const std::unique_ptr<Prepared> prepared = [] {
+        auto owned = std::make_unique<Prepared>();
+        Prepared& made = *owned;
+        SeedVeteran(made.Template);
+        const Start first = PlayStart(DriveArguments(made.Template, "builtin"), 3900);
+        if (!first.Played()) {
+            throw Exception("A clean start did not play: " + first.Trouble);
+        }
+        made.Progress = made.Template.ReadProfile();
+        const SaveFolder copy;
+        std::filesystem::copy(made.Template.Path(), copy.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        made.Clean = PlayStart(DriveArguments(copy, "builtin"));
+        if (!made.Clean.Played()) {
+            throw Exception("A second clean start did not play: " + made.Clean.Trouble);
+        }
+        return owned;
+    }();
+    return *prepared;
+}
+
+struct StoredCase {
+    StoredFile File;
+    Damage Kind;
+    std::string_view KnownFault;
+
+    [[nodiscard]] std::string Name() const {
+        std::string name = File.Path + "_" + std::string(NameOf(Kind));
+        std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    }
+};
+
+/// The cases that the game still fails; each flag goes as its mend lands.
+const std::vector<KnownCase> Known{
+    {"AddressablesContentVersions_json_cut_short", "no line names the file"},
+    {"AddressablesContentVersions_json_empty", "no line names the file"},
+    {"AddressablesContentVersions_json_fifo", "nothing is logged"},
+    {"AddressablesContentVersions_json_garbage", "no line names the file"},
+    {"AddressablesContentVersions_json_huge", "more memory than the bound; nothing is logged"},
+    {"AddressablesContentVersions_json_link_to_zero", "nothing is logged"},
+    {"AddressablesContentVersions_json_loop", "nothing is logged"},
+    {"AddressablesContentVersions_json_unreadable", "no line names the file"},
+    {"Vorn_Consent_ConsentDataKey_cut_short", "no line names the file"},
+    {"Vorn_Consent_ConsentDataKey_empty", "no line names the file"},
+    {"Vorn_Consent_ConsentDataKey_fifo", "nothing is logged"},
+    {"Vorn_Consent_ConsentDataKey_garbage", "no line names the file"},
+    {"Vorn_Consent_ConsentDataKey_huge", "more memory than the bound; nothing is logged"},
+    {"Vorn_Consent_ConsentDataKey_link_to_zero", "nothing is logged"},
+    {"Vorn_Consent_ConsentDataKey_unreadable", "no line names the file"},
+    {"_lock_folder", "the process ends with status 1; the game stops before home"},
+    {"_lock_loop", "the process ends with status 1; the game stops before home"},
+    {"audience_cache_cut_short", "no line names the file"},
+    {"audience_cache_empty", "no line names the file"},
+    {"audience_cache_fifo",
+     "the process outlives its quit; the process ends with status 137; nothing is logged; the game stops before home"},
+    {"audience_cache_folder", "nothing is logged"},
+    {"audience_cache_garbage", "no line names the file"},
+    {"audience_cache_huge", "more memory than the bound; nothing is logged"},
+    {"audience_cache_link_to_zero", "nothing is logged"},
+    {"audience_cache_unreadable", "no line names the file"},
+    {"auth_prod_identity_fifo", "nothing is logged"},
+    {"auth_prod_identity_huge", "more memory than the bound; nothing is logged"},
+    {"auth_prod_identity_link_to_zero", "nothing is logged"},
+    {"auth_prod_identity_loop", "nothing is logged"},
+    {"auth_prod_identity_unreadable", "nothing is logged"},
+    {"playerSettings_cut_short", "no line names the file"},
+    {"playerSettings_empty", "no line names the file"},
+    {"playerSettings_fifo", "nothing is logged"},
+    {"playerSettings_garbage", "no line names the file"},
+    {"playerSettings_huge", "more memory than the bound; nothing is logged"},
+    {"playerSettings_link_to_zero", "nothing is logged"},
+    {"playerSettings_loop", "home is never reached"},
+    {"playerSettings_unreadable", "no line names the file; home is never reached"},
+    {"preferences_json_cut_short", "no line names the file"},
+    {"preferences_json_empty", "no line names the file"},
+    {"preferences_json_fifo",
+     "the process outlives its quit; the process ends with status 137; nothing is logged; the game stops before home"},
+    {"preferences_json_folder", "more than a few lines"},
+    {"preferences_json_garbage", "no line names the file"},
+    {"preferences_json_huge", "more memory than the bound; nothing is logged"},
+    {"preferences_json_link_to_zero", "the process outlives its quit; the process ends with status 137; more memory "
+                                      "than the bound; nothing is logged; the game stops before home"},
+    {"profile_fifo", "no line names the file; the damaged profile is not kept"},
+    {"profile_huge", "more memory than the bound; no line names the file; the damaged profile is not kept"},
+    {"profile_link_to_zero", "no line names the file; the damaged profile is not kept"},
+    {"profile_loop", "home is never reached"},
+    {"profile_unreadable", "home is never reached"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_cut_short", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_empty", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_fifo", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_garbage", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_huge", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_link_to_zero", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_loop", "nothing is logged"},
+    {"pylon_client_manifest_kestrel_1_0_0_android_unreadable", "nothing is logged"},
+    {"pylon_configuration_experiment_fifo", "nothing is logged"},
+    {"pylon_configuration_experiment_folder", "nothing is logged"},
+    {"pylon_configuration_experiment_huge", "more memory than the bound; nothing is logged"},
+    {"pylon_configuration_experiment_link_to_zero", "nothing is logged"},
+    {"pylon_configuration_override_fifo", "nothing is logged"},
+    {"pylon_configuration_override_folder", "nothing is logged"},
+    {"pylon_configuration_override_huge", "more memory than the bound; nothing is logged"},
+    {"pylon_configuration_override_link_to_zero", "nothing is logged"},
+    {"pylon_configuration_pinned_fifo", "nothing is logged"},
+    {"pylon_configuration_pinned_folder", "nothing is logged"},
+    {"pylon_configuration_pinned_huge", "more memory than the bound; nothing is logged"},
+    {"pylon_configuration_pinned_link_to_zero", "nothing is logged"},
+    {"services_accounts_json_cut_short", "no line names the file"},
+    {"services_accounts_json_empty", "no line names the file"},
+    {"services_accounts_json_fifo", "no line names the file"},
+    {"services_accounts_json_folder", "more than a few lines"},
+    {"services_accounts_json_garbage", "no line names the file"},
+    {"services_accounts_json_huge", "more memory than the bound; no line names the file"},
+    {"services_accounts_json_link_to_zero", "no line names the file"},
+    {"services_accounts_json_unreadable", "no line names the file"},
+    {"services_analytics_log_fifo",
+     "the process outlives its quit; the process ends with status 137; more than a few lines"},
+    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_fifo", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_link_to_zero", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_loop", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_cut_short", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_fifo", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_folder", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_garbage", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_huge", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_link_to_zero", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_loop", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_unreadable", "nothing is logged"},
+};
+
+std::vector<StoredCase> StoredCases() {
+    std::vector<StoredCase> cases;
+    const auto add = [&](const StoredFile& file, Damage damage) {
+        StoredCase added{file, damage, {}};
+        added.KnownFault = KnownFaultOf(Known, added.Name());
+        cases.push_back(added);
+    };
+    if (FullForm()) {
+        for (const StoredFile& file : KeptFiles()) {
+            for (const Damage damage : Damages) {
+                add(file, damage);
+            }
+        }
+        return cases;
+    }
+    // Every damage to the profile, and every other file with one damage, in turn.
+    for (const Damage damage : Damages) {
+        add(KeptFiles().front(), damage);
+    }
+    for (std::size_t index = 1; index < KeptFiles().size(); ++index) {
+        add(KeptFiles()[index], Damages[index % std::size(Damages)]);
+    }
+    return cases;
+}
+
+void PrintTo(const StoredCase& damaged, std::ostream* out) {
+    *out << damaged.Name();
+}
+
+class StoredFiles : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
+    const StoredCase& damaged = GetParam();
+    const Prepared& prepared = Prepare();
+    Verdict verdict(damaged.Name());
+    const SaveFolder saves;
+    std::filesystem::copy(prepared.Template.Path(), saves.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    const std::filesystem::path path = saves.Path() / damaged.File.Path;
+    const std::optional<std::string> laid = Lay(path, damaged.File.IsJson, damaged.Kind);
+
+    const Start first = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
+    verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
+    const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
+    verdict.ExpectLogged(first, {path.filename().string()}, prepared.Clean, !quiet);
+    const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
+    verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
+    verdict.Expect(first.Played() || second.Played(),
+                   fmt::format("played in neither start: {}; then {}; first line: {}", first.Trouble, second.Trouble,
+                               FirstLine(first.Lines)));
+
+    if (damaged.File.Path == "profile") {
+        // The damaged profile is what is kept: aside, or where it was when it cannot be moved.
+        bool kept = false;
+        for (const auto& entry : std::filesystem::directory_iterator(saves.Path())) {
+            const std::string name = entry.path().filename();
+            if (name.starts_with("profile.corrupt") || name == "profile") {
+                kept = kept || (laid ? std::filesystem::is_regular_file(entry.path()) &&
+                                           std::filesystem::file_size(entry.path()) == laid->size() &&
+                                           (laid->size() > (1u << 20) || ReadFile(entry.path()) == *laid)
+                                     : IsLaid(entry.path(), damaged.Kind));
+            }
+        }
+        verdict.Expect(kept, "the damaged profile was not kept");
+    } else {
+        try {
+            for (const std::string& lost : LostCounts(prepared.Progress, saves.ReadProfile())) {
+                verdict.Expect(false, "lost " + lost);
+            }
+        } catch (const std::exception& error) {
+            verdict.Expect(false, std::string("the profile cannot be read after: ") + error.what());
+        }
+    }
+    verdict.Conclude(damaged.KnownFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, StoredFiles, testing::ValuesIn(StoredCases()),
+                         [](const testing::TestParamInfo<StoredCase>& info) { return info.param.Name(); });
+
+/// The table above must name every file that the game keeps: a new one joins it.
+TEST(StoredFilesTable, NamesEveryFileThatTheGameKeeps) {
+    const Prepared& prepared = Prepare();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(prepared.Template.Path())) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string name = entry.path().lexically_relative(prepared.Template.Path());
+        std::cout << "kept: " << name << "\n";
+        EXPECT_TRUE(std::ranges::any_of(KeptFiles(), [&](const StoredFile& file) { return file.Path == name; }))
+            << name << " is kept and is not in the table";
+    }
+}
+
+} // namespace
+} // namespace kestrel::hostile
