@@ -22,6 +22,7 @@ AuthService::CurrentUser AuthService::GetUser() const {
 void AuthService::Reinitialize(std::shared_ptr<IAuthService> authService) {
     _service = std::move(authService);
     _isNewUser = false;
+    _storedUserGone = false;
 }
 
 Task<AuthService::UserState> AuthService::LoadVerifyOrRegister(CancellationToken ct) {
@@ -77,6 +78,7 @@ Task<std::optional<AuthService::UserState>> AuthService::Verify(CancellationToke
     if (!unknownUser) {
         co_return UserState::Unverified;
     }
+    _storedUserGone = true;
     try {
         co_await _service->Delete(ct);
     } catch (const std::exception&) {

@@ -504,6 +504,25 @@ TEST(Deletion, TheNextStartAfterADeletionSignsUpAnewAndKeepsTheProgressAndTheVid
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(Deletion, ADeletionCompletedWhileTheGameWasClosedIsDoneAtTheStartThatSignsUpAnew) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    {
+        Play game(Play::Online(saves));
+        OpenSettings(game);
+        ConfirmDeletion(game);
+        ASSERT_TRUE(game.Until([&] { return game.ShowsText("Request sent"); }, Frames(5)));
+    }
+    drive::DriverOptions nextDay = Play::Online(saves);
+    nextDay.Clock = DateTime(2026, 12, 2, 12, 0, 0, DateTimeKind::Utc);
+    Play game(nextDay);
+    game.ReachHome();
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::Done);
+    EXPECT_EQ(saves.ReadProfile().Consent.DataProcessingState, DataProcessingJobState::Done);
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 TEST(Deletion, ARequestThatIsNeverAnsweredEndsInTheErrorWithinFiveSeconds) {
     SaveFolder saves;
     saves.WriteVeteran();
