@@ -1,5 +1,7 @@
 #include "net/connection/NetworkConnectionListener.h"
 
+#include "engine/base/Strings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -233,9 +235,10 @@ void NetworkConnectionListener::TakeServerTime(const HttpResponse& response) {
     case ServerTimeVerdict::NoDate:
         if (const std::optional<std::string> text = response.Headers.Find("Date");
             text && !std::exchange(_unreadableDate, true)) {
-            std::string shown = text->substr(0, 64);
+            std::string shown = *text;
             std::ranges::replace_if(shown, [](unsigned char c) { return c < 0x20 || c >= 0x7f; }, '?');
-            _logger.WarningFormat("Ignored the Date \"{0}\" that the ping's server answered: it is not a date", shown);
+            _logger.WarningFormat("Ignored the Date {0} that the ping's server answered: it is not a date",
+                                  Strings::Quote(shown));
         }
         return;
     case ServerTimeVerdict::OutsideWindow: {

@@ -1,5 +1,6 @@
 #include "net/pylon/DefaultPylonService.h"
 
+#include "engine/base/Strings.h"
 #include "net/pylon/DefaultStateManager.h"
 
 namespace kestrel::net {
@@ -72,8 +73,8 @@ Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(Object
 Task<> DefaultPylonService::RequireUsable(GamedataIdentifier identifier, CancellationToken token) {
     LoadedSet loaded = co_await _gamedataManager->Load(identifier, std::nullopt, token);
     if (loaded.Set.Manifest.Game != _identifier.Game) {
-        throw PylonException(fmt::format("manifest.json: game: \"{}\" is not this game, \"{}\"",
-                                         loaded.Set.Manifest.Game, _identifier.Game));
+        throw PylonException(fmt::format("manifest.json: game: {} is not this game, {}",
+                                         Strings::Quote(loaded.Set.Manifest.Game), Strings::Quote(_identifier.Game)));
     }
     if (_check) {
         co_await RunOnWorker([check = _check, objects = std::move(loaded.Objects)] { check(objects); }, token);
