@@ -77,8 +77,7 @@ std::vector<Culture> BundleAssetsLocalizationLoader::ProcessLanguageManifest(con
         try {
             cultures.emplace_back(name);
         } catch (const CultureNotFoundException& error) {
-            _logger.WarningFormat("Could not parse language {0} from translation file: {1}", Strings::Quote(name),
-                                  error);
+            _logger.WarningFormat("Could not parse language '{0}' from translation file: {1}", name, error);
         }
     }
     std::ranges::sort(cultures, {}, &Culture::DisplayName);
