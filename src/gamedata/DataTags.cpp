@@ -1,5 +1,7 @@
 #include "gamedata/DataTags.h"
 
+#include "engine/base/Strings.h"
+
 #include <cctype>
 
 namespace kestrel::gamedata {
@@ -115,7 +117,7 @@ void JsonCodec<DataTag>::Read(JsonReader& reader, const Json& json, DataTag& val
     } else if (const auto named = DataTags::FromName(json.AsString())) {
         value = *named;
     } else {
-        throw JsonValueException(fmt::format("\"{}\" is not a tag of tags.txt", json.AsString()));
+        throw JsonValueException(fmt::format("{} is not a tag of tags.txt", Strings::Quote(json.AsString())));
     }
 }
 

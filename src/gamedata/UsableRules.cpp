@@ -64,7 +64,7 @@ void CheckBoard(std::string_view place, const BoardData& board) {
 
 void RequireSpan(std::string_view place, const std::string& text) {
     if (!TimeSpan::TryParse(text)) {
-        Fail(place, fmt::format("\"{}\" is no span of time", text));
+        Fail(place, fmt::format("{} is no span of time", Strings::Quote(text)));
     }
 }
 
@@ -100,10 +100,11 @@ void Check(const Collection&, const FeatureData& document) {
         const FeatureDataEntry& entry = document.Entries[index];
         const std::string place = Indexed("features", index);
         if (std::ranges::find(Names, engine::Strings::ToLower(entry.Feature)) == std::end(Names)) {
-            Fail(place + ".feature", fmt::format("\"{}\" is no feature that the game data switches", entry.Feature));
+            Fail(place + ".feature",
+                 fmt::format("{} is no feature that the game data switches", Strings::Quote(entry.Feature)));
         }
         if (std::ranges::find(States, engine::Strings::ToLower(entry.FeatureState)) == std::end(States)) {
-            Fail(place + ".state", fmt::format("\"{}\" is no state of a feature", entry.FeatureState));
+            Fail(place + ".state", fmt::format("{} is no state of a feature", Strings::Quote(entry.FeatureState)));
         }
     }
 }
@@ -119,7 +120,7 @@ void Check(const Collection&, const TrialCollection& document) {
             Fail(place + ".typeTag", DataTags::NameOf(schedule.TypeTag) + " is no trial of the trials");
         }
         if (!TrialExtensions::TryParseStartDate(schedule.StartDate)) {
-            Fail(place + ".startDate", fmt::format("\"{}\" is no date", schedule.StartDate.Text()));
+            Fail(place + ".startDate", fmt::format("{} is no date", Strings::Quote(schedule.StartDate.Text())));
         }
         RequireSpan(place + ".duration", schedule.Duration);
     }
@@ -347,7 +348,7 @@ void References(const Collection& collection, const ShopV2ProductsCollection& do
                 (box && std::ranges::none_of(collection.MysteryBoxCollection.MysteryBoxes,
                                              [&](const MysteryBox& held) { return held.DataTag == known->second; }))) {
                 Fail(fmt::format("Products[{}].Product items[{}].Id", index, item),
-                     fmt::format("\"{}\" is nothing that the daily shop can grant", items[item].Id.Text()));
+                     fmt::format("{} is nothing that the daily shop can grant", Strings::Quote(items[item].Id.Text())));
             }
         }
     }

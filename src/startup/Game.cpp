@@ -36,8 +36,9 @@ void GameOptions::DeclareScenario(CLI::App& command) {
             ->type_name("N")
             ->check([](const std::string& text) {
                 const std::optional<int> number = Strings::TryParseInt(Strings::Trim(text));
-                return number && *number >= 1 ? std::string()
-                                              : fmt::format("takes the number of a scenario, from 1, not \"{}\"", text);
+                return number && *number >= 1
+                           ? std::string()
+                           : fmt::format("takes the number of a scenario, from 1, not {}", Strings::Quote(text));
             });
     // Without a scenario there would be nothing to write, and the game would start as if the file had been written.
     command.add_option("--results", Results, "Where a test scenario writes its measurements")

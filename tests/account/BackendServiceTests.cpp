@@ -150,6 +150,7 @@ protected:
 
 TEST_F(Deletion, AJobGoesFromQueuedToDoneAcrossARestartAndEachStateIsWritten) {
     Launch();
+    const std::string deleted = client->User().ID;
     services.Spoil("gdpr", TestServices::Status(500));
     EXPECT_EQ(services.Await(Deleter()->GetStatus({})), DataProcessingJobState::None);
     services.Spoil("gdpr", TestServices::Body("{}"));
@@ -166,8 +167,10 @@ TEST_F(Deletion, AJobGoesFromQueuedToDoneAcrossARestartAndEachStateIsWritten) {
     EXPECT_TRUE(consent.ConsentExists() && !consent.ConsentGiven());
     EXPECT_EQ(services.Await(Deleter()->GetStatus({})), DataProcessingJobState::None);
 
-    EXPECT_EQ(Launch(), UserState::Unverified);
-    EXPECT_FALSE(auth->GetUser().User.IsValid());
+    // The backend knows the deleted user no more: the next start signs up a new one.
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser());
+    EXPECT_THAT(auth->GetUser().User.ID, AllOf(Not(IsEmpty()), Ne(deleted)));
 }
 
 /// Every service of the account against a server that fails it in each way.

@@ -46,7 +46,6 @@ TEST_F(Login, NoFaultOfTheServerCostsThePlayerTheirAccount) {
         TestServices::Status(503),
         TestServices::Status(408),
         TestServices::Status(429),
-        TestServices::Status(404),
         TestServices::Stall(),
         TestServices::CutOff(),
         TestServices::Body("<html>"),
@@ -116,6 +115,27 @@ TEST_F(Login, ARefusedTokenOrAnUnreadableFileRegistersAnew) {
         EXPECT_TRUE(auth->IsNewUser()) << damaged;
         EXPECT_THAT(services.Game().Lines(), Contains(HasSubstr("Failed parsing stored identity"))) << damaged;
     }
+}
+
+TEST_F(Login, AStoredUserThatTheBackendNoLongerKnowsIsDroppedAndANewOneSignedUpInTheSameStart) {
+    Launch();
+    const AuthUser gone = auth->GetUser().User;
+    services.Spoil("refresh", TestServices::Status(404));
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_TRUE(auth->IsNewUser());
+    const AuthUser replacement = auth->GetUser().User;
+    EXPECT_NE(replacement, gone);
+    EXPECT_EQ(AuthJson::Deserialize<AuthStoredIdentity>(ReadFile(IdentityFile())).User, replacement);
+    const std::vector<std::string> lines = services.Game().Lines();
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.find("user") != line.npos; }), 1)
+        << "one warning, then the sign-up as on a first start";
+    EXPECT_THAT(lines, Contains("Backend reported our stored refresh token to be associated with an invalid user"));
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+
+    services.Mend();
+    EXPECT_EQ(Launch(), UserState::Verified);
+    EXPECT_FALSE(auth->IsNewUser());
+    EXPECT_EQ(auth->GetUser().User, replacement);
 }
 
 TEST_F(Login, ATokenIsHandedOutUntilTenSecondsAfterItsExpiry) {

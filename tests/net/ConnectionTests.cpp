@@ -159,6 +159,15 @@ TEST(ServerTimeHelper, StampsReadAfterTheFirstAnswerStillRefuteIt) {
     ASSERT_EQ(older.UpdateServerTime(device.AddHours(-2)), ServerTimeVerdict::Taken);
     EXPECT_FALSE(older.HoldStamps(device.AddHours(-5))) << "the stamps are older than the answer";
     EXPECT_EQ(older.ServerTime(), device.AddHours(-2));
+
+    // Nor does the device's clock refute an answer ahead of it once the stamps show that clock to stand behind.
+    ServerTimeHelper behind;
+    ASSERT_EQ(behind.UpdateServerTime(device.AddDays(365)), ServerTimeVerdict::Disagrees);
+    Clock::Current().Advance(TimeSpan::FromSeconds(2));
+    EXPECT_FALSE(behind.HoldStamps(device.AddDays(364)));
+    EXPECT_FALSE(behind.Estimates());
+    EXPECT_EQ(behind.ServerTime(), device.AddDays(365).AddSeconds(2));
+    EXPECT_EQ(behind.UpdateServerTime(device.AddDays(365).AddSeconds(5)), ServerTimeVerdict::Taken);
 }
 
 TEST(ServerTimeHelper, OnceAnAnswerIsBelievedTheMonotonicClockJudgesTheNext) {

@@ -115,7 +115,7 @@ Json::Object Commands::Perform(const std::string& command, std::string_view rest
         _driver.Game().NotifyQuit();
         _quit = true;
     } else {
-        throw ArgumentException(fmt::format("unknown command, or wrong arguments: \"{}\"", command));
+        throw ArgumentException(fmt::format("unknown command, or wrong arguments: {}", Strings::Quote(command)));
     }
     return {};
 }

@@ -22,6 +22,7 @@ AuthService::CurrentUser AuthService::GetUser() const {
 void AuthService::Reinitialize(std::shared_ptr<IAuthService> authService) {
     _service = std::move(authService);
     _isNewUser = false;
+    _storedUserGone = false;
 }
 
 Task<AuthService::UserState> AuthService::LoadVerifyOrRegister(CancellationToken ct) {
@@ -50,6 +51,7 @@ Task<AuthService::UserState> AuthService::LoadVerifyOrRegister(CancellationToken
 }
 
 Task<std::optional<AuthService::UserState>> AuthService::Verify(CancellationToken ct) {
+    bool unknownUser = false;
     try {
         co_await _service->RefreshIdentityToken(ct);
         co_return UserState::Verified;
@@ -65,13 +67,24 @@ Task<std::optional<AuthService::UserState>> AuthService::Verify(CancellationToke
         WarnWithError(_log, RefreshUnanswered, error);
     } catch (const net::NetworkException& error) {
         WarnWithError(_log, RefreshUnanswered, error);
-    } catch (const InvalidUserException& error) {
-        WarnWithError(_log, "Invalid user error while trying to refresh existing user, user is unverified", error);
+    } catch (const InvalidUserException&) {
+        // The backend holds no user for this identity (its data was deleted, say), so no later start could confirm
+        // it: it is dropped below and a new user signed up, as on a first start. The login service has warned.
+        unknownUser = true;
     } catch (const std::exception& error) {
         _log.Error("Unhandled error while refreshing the user, no user will be available");
         _log.Exception(error);
     }
-    co_return UserState::Unverified;
+    if (!unknownUser) {
+        co_return UserState::Unverified;
+    }
+    _storedUserGone = true;
+    try {
+        co_await _service->Delete(ct);
+    } catch (const std::exception&) {
+        // The registration replaces the file all the same.
+    }
+    co_return std::nullopt;
 }
 
 Task<AuthService::UserState> AuthService::RegisterNewUser(CancellationToken ct) {

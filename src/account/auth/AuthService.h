@@ -43,6 +43,8 @@ public:
     [[nodiscard]] const std::shared_ptr<IAuthService>& Service() const { return _service; }
     /// Whether this launch registered the user.
     [[nodiscard]] bool IsNewUser() const { return _isNewUser; }
+    /// Whether this launch found that the backend holds no user for the stored identity, as after a deletion.
+    [[nodiscard]] bool FoundStoredUserGone() const { return _storedUserGone; }
     [[nodiscard]] CurrentUser GetUser() const;
     void Reinitialize(std::shared_ptr<IAuthService> authService);
 
@@ -63,6 +65,7 @@ private:
     Log _log;
     std::shared_ptr<IAuthService> _service;
     bool _isNewUser = false;
+    bool _storedUserGone = false;
 };
 
 } // namespace kestrel::account

@@ -2,6 +2,7 @@
 
 #include "core/features/DebugSettings.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Strings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Layers.h"
 
@@ -28,7 +29,7 @@ int LayerOf(const std::string& name) {
     }
     Layers::Index layer{};
     if (!boost::describe::enum_from_string(name.c_str(), layer)) {
-        throw ContentException(fmt::format("there is no layer \"{}\"", name));
+        throw ContentException(fmt::format("there is no layer {}", Strings::Quote(name)));
     }
     return layer;
 }
@@ -40,7 +41,8 @@ Task<> DebugColliderSystem::Load(EcsSystems&) {
         const int layer = LayerOf(mapping.LayerName);
         const Ref<SceneObject> collider = co_await LoadTemplateAsync(mapping.DebugColliderReference);
         if (!_debugCollidersByType.emplace(layer, collider).second) {
-            throw ContentException(fmt::format("two collider templates for the layer \"{}\"", mapping.LayerName));
+            throw ContentException(
+                fmt::format("two collider templates for the layer {}", Strings::Quote(mapping.LayerName)));
         }
     }
     if (_shared->Debug->ShowColliders) {

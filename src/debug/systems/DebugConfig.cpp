@@ -1,6 +1,7 @@
 #include "debug/systems/DebugConfig.h"
 
 #include "engine/base/Exception.h"
+#include "engine/base/Strings.h"
 
 #include <fmt/format.h>
 
@@ -25,11 +26,11 @@ void DebugConfig::Check() const {
     for (const SpawnSetting& spawn : Spawns) {
         if (spawn.Name.empty() || spawn.Name == "NONE" || !names.insert(spawn.Name).second) {
             throw ContentException(
-                fmt::format("the spawn \"{}\" needs a name of its own, other than NONE", spawn.Name));
+                fmt::format("the spawn {} needs a name of its own, other than NONE", Strings::Quote(spawn.Name)));
         }
         if (IsReservedKey(spawn.KeyCode)) {
-            throw ContentException(fmt::format("the spawn \"{}\" takes the key {}, which the game already uses",
-                                               spawn.Name, spawn.KeyCode));
+            throw ContentException(fmt::format("the spawn {} takes the key {}, which the game already uses",
+                                               Strings::Quote(spawn.Name), spawn.KeyCode));
         }
     }
 }

@@ -32,8 +32,10 @@ PlayerProgressionDataController::PlayerProgressionDataController(profile::IProfi
       _seasonPointsMaxLabel(ui::Localization::GetString(ui::LocalizationHelper::SeasonPassKeys::MaxProgress)) {}
 
 ProgressionModel PlayerProgressionDataController::XpModel(DataTag tag) const {
-    return {tag,   SaturatingSum(_levelService.LevelIndex(), 1), _levelService.XP(), _levelService.XP(),
-            false, _levelService.GetXpRequirementForNextLevel(), _xpMaxLabel};
+    // Held at the level until its level-up is taken: never more than the level's goal.
+    const profile::IPlayerLevelService::LevelProgress held =
+        _levelService.HeldAtLevel(_levelService.LevelIndex(), _levelService.XP());
+    return {tag, SaturatingSum(held.Level, 1), held.XP, held.XP, false, held.Required, _xpMaxLabel};
 }
 
 ProgressionModel PlayerProgressionDataController::SeasonModel(const SeasonPassModel& season) const {

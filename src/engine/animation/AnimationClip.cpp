@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/StableSort.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 namespace {
@@ -131,7 +132,7 @@ void AnimationClip::Check() const {
         }
         const bool isAddress = event.Arg.IsString() && event.Arg.AsString().find('/') != std::string::npos;
         if (isAddress && !event.Arg.AsString().starts_with('#') && !PerGame<Assets>().Exists(event.Arg.AsString())) {
-            throw ContentException(fmt::format("there is no asset \"{}\"", event.Arg.AsString()));
+            throw ContentException(fmt::format("there is no asset {}", Strings::Quote(event.Arg.AsString())));
         }
     }
 }

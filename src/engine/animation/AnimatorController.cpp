@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorController.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 
@@ -45,7 +46,7 @@ void AnimatorOverrideController::Check() const {
     const std::vector<std::shared_ptr<AnimationClip>> known = Controller->AnimationClips();
     for (const auto& [name, clip] : Clips) {
         if (std::ranges::find(known, name, &AnimationClip::Name) == known.end()) {
-            throw ContentException(fmt::format("the controller has no clip \"{}\"", name));
+            throw ContentException(fmt::format("the controller has no clip {}", Strings::Quote(name)));
         }
     }
 }

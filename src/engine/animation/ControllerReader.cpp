@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Notation.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 namespace {
@@ -111,7 +112,7 @@ private:
     void AddTransition(std::string_view text) {
         const std::vector<std::string_view> words = notation::Split(text, ' ');
         if (words.size() < 3 || words[1] != "->") {
-            throw ContentException(fmt::format("expected \"FROM -> TO ...\", not \"{}\"", text));
+            throw ContentException(fmt::format("expected \"FROM -> TO ...\", not {}", Strings::Quote(text)));
         }
         Controller::Transition transition;
         transition.To = StateNamed(words[2]);
@@ -175,7 +176,7 @@ private:
     static int IndexOf(const auto& list, std::string_view name, std::string_view kind) {
         const auto found = std::ranges::find_if(list, [&](const auto& item) { return item.Name == name; });
         if (found == list.end()) {
-            throw ContentException(fmt::format("there is no {} \"{}\"", kind, name));
+            throw ContentException(fmt::format("there is no {} {}", kind, Strings::Quote(name)));
         }
         return static_cast<int>(found - list.begin());
     }

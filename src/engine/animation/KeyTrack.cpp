@@ -3,6 +3,7 @@
 #include "engine/animation/Notation.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Fields.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 namespace {
@@ -23,7 +24,7 @@ float Bounce(float t) {
 Vec4 ParseValues(std::string_view text) {
     const std::vector<std::string_view> words = notation::Split(text, ' ');
     if (words.empty() || words.size() > 4) {
-        throw FormatException(fmt::format("a key takes one to four values, not \"{}\"", text));
+        throw FormatException(fmt::format("a key takes one to four values, not {}", Strings::Quote(text)));
     }
     if (const std::optional<Color> color = words[0].starts_with('#') ? Color::Parse(words[0]) : std::nullopt) {
         return color->Rgba();
@@ -79,7 +80,7 @@ Ease ParseEase(std::string_view name) {
             return static_cast<Ease>(known.Value);
         }
     }
-    throw FormatException(fmt::format("there is no ease \"{}\"", name));
+    throw FormatException(fmt::format("there is no ease {}", Strings::Quote(name)));
 }
 
 KeyTrack KeyTrack::Parse(std::string_view text, Ease defaultEase) {
@@ -93,13 +94,14 @@ KeyTrack KeyTrack::Parse(std::string_view text, Ease defaultEase) {
         if (timed) {
             const std::vector<std::string_view> head = notation::Split(written.substr(0, colon), ' ');
             if (head.empty() || head.size() > 2) {
-                throw FormatException(fmt::format("expected \"time [ease]: values\", not \"{}\"", written));
+                throw FormatException(fmt::format("expected \"time [ease]: values\", not {}", Strings::Quote(written)));
             }
             key.Time = notation::Number(head[0]);
             key.Arrival = head.size() == 2 ? ParseEase(head[1]) : defaultEase;
         }
         if (!track._keys.empty() && key.Time <= track.EndTime()) {
-            throw FormatException(fmt::format("the key \"{}\" is not later than the one before it", written));
+            throw FormatException(
+                fmt::format("the key {} is not later than the one before it", Strings::Quote(written)));
         }
         track._keys.push_back(key);
     }

@@ -26,7 +26,7 @@ float Number(std::string_view word) {
     float value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
-        throw FormatException(fmt::format("\"{}\" is not a number", word));
+        throw FormatException(fmt::format("{} is not a number", Strings::Quote(word)));
     }
     return value;
 }

@@ -1,6 +1,7 @@
 #include "engine/animation/PoseBinding.h"
 
 #include "engine/base/StableSort.h"
+#include "engine/base/Strings.h"
 #include "engine/base/TypeName.h"
 
 namespace kestrel::engine {
@@ -201,13 +202,15 @@ void PoseBinding::Verify(SceneObject& root, const AnimationClip& clip) {
             continue;
         }
         throw ContentException(Below(root, track.Object)
-                                   ? fmt::format("clip \"{}\": \"{}\" has no field {}.{}", clip.Name, track.Object,
-                                                 track.ComponentName, track.FieldPath)
-                                   : fmt::format("clip \"{}\": there is no object \"{}\"", clip.Name, track.Object));
+                                   ? fmt::format("clip {}: {} has no field {}.{}", Strings::Quote(clip.Name),
+                                                 Strings::Quote(track.Object), track.ComponentName, track.FieldPath)
+                                   : fmt::format("clip {}: there is no object {}", Strings::Quote(clip.Name),
+                                                 Strings::Quote(track.Object)));
     }
     for (const AnimationEvent& event : clip.Events) {
         if (const Ref<SceneObject> target = Below(root, event.Target); !target || !target->Answers(event.Call)) {
-            throw ContentException(fmt::format("clip \"{}\": nothing answers to \"{}\"", clip.Name, event.Call));
+            throw ContentException(
+                fmt::format("clip {}: nothing answers to {}", Strings::Quote(clip.Name), Strings::Quote(event.Call)));
         }
     }
 }

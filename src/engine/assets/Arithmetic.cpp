@@ -1,6 +1,7 @@
 #include "engine/assets/Arithmetic.h"
 
 #include "engine/base/Exception.h"
+#include "engine/base/Strings.h"
 
 #include <fmt/format.h>
 
@@ -26,7 +27,8 @@ struct Parser {
 
     void Require(bool condition) const {
         if (!condition) {
-            throw ContentException(fmt::format("cannot work out \"{}\" at \"{}\"", Whole, Rest));
+            throw ContentException(
+                fmt::format("cannot work out {} at {}", Strings::Quote(Whole), Strings::Quote(Rest)));
         }
     }
 

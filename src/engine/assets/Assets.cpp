@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/ScopeExit.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 
@@ -44,7 +45,7 @@ bool Assets::Exists(std::string_view address) const {
 std::shared_ptr<Asset> Assets::Load(std::string_view address, const std::type_info& wanted) {
     const std::vector<std::string> names = Files.Names(std::string(address) + ".");
     if (names.empty()) {
-        throw ContentException(fmt::format("there is no asset \"{}\"", address));
+        throw ContentException(fmt::format("there is no asset {}", Strings::Quote(address)));
     }
     const auto fitness = [&](const std::string& name) {
         const std::string_view suffix = ContentFiles::SuffixOf(name);
@@ -137,15 +138,15 @@ std::shared_ptr<Asset> detail::ReadAsset(JsonReader& reader, const Json& json, c
 }
 
 void detail::ThrowWrongAsset(const Asset& asset, const std::type_info& wanted) {
-    throw ContentException(
-        fmt::format("\"{}\" is a {}, not a {}", asset.Address(), TypeName(typeid(asset)), TypeName(wanted)));
+    throw ContentException(fmt::format("{} is a {}, not a {}", Strings::Quote(asset.Address()), TypeName(typeid(asset)),
+                                       TypeName(wanted)));
 }
 
 void JsonCodec<AssetRef>::Read(JsonReader& reader, const Json& json, AssetRef& value) {
     reader.Read(json, value.Address);
     if (const Assets* assets = FindPerGame<Assets>();
         value && assets && assets->Checking && !assets->Exists(value.Address)) {
-        throw ContentException(fmt::format("there is no asset \"{}\"", value.Address));
+        throw ContentException(fmt::format("there is no asset {}", Strings::Quote(value.Address)));
     }
 }
 

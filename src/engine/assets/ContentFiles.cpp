@@ -3,6 +3,7 @@
 #include "engine/assets/Arithmetic.h"
 #include "engine/base/Files.h"
 #include "engine/base/ScopeExit.h"
+#include "engine/base/Strings.h"
 #include "engine/json/JsonCodec.h"
 
 #include <cctype>
@@ -90,7 +91,7 @@ private:
         if (!arguments.IsNull()) {
             for (const auto& [name, value] : arguments.AsObject()) {
                 if (!declared.Find(name)) {
-                    throw ContentException(fmt::format("it has no parameter \"{}\"", name));
+                    throw ContentException(fmt::format("it has no parameter {}", Strings::Quote(name)));
                 }
             }
         }
@@ -161,7 +162,7 @@ private:
                 return name;
             }
         }
-        throw ContentException(fmt::format("there is no \"{}\" to extend", address));
+        throw ContentException(fmt::format("there is no {} to extend", Strings::Quote(address)));
     }
 
     Json ExpandText(const std::string& text) {
@@ -208,7 +209,7 @@ private:
             rest.remove_prefix(key.size() + 1);
         }
         if (!value) {
-            throw ContentException(fmt::format("unknown parameter or constant \"{}\"", path));
+            throw ContentException(fmt::format("unknown parameter or constant {}", Strings::Quote(path)));
         }
         return *value;
     }
@@ -259,7 +260,7 @@ std::string_view ContentFiles::AddressOf(std::string_view name) {
 const ContentFiles::Versions& ContentFiles::VersionsOf(std::string_view name) const {
     const auto found = _files.find(name);
     if (found == _files.end()) {
-        throw ContentException(fmt::format("there is no file \"{}\"", name));
+        throw ContentException(fmt::format("there is no file {}", Strings::Quote(name)));
     }
     return found->second;
 }

@@ -1,4 +1,5 @@
 #include "engine/assets/TypeRegistry.h"
+#include "engine/base/Strings.h"
 
 namespace kestrel::engine {
 namespace {
@@ -13,7 +14,7 @@ void AddOnce(auto& types, const std::string& name, const Type& type) {
 const auto& Named(const auto& types, std::string_view name, std::string_view kind) {
     const auto found = types.find(name);
     if (found == types.end()) {
-        throw ContentException(fmt::format("unknown {} type \"{}\"", kind, name));
+        throw ContentException(fmt::format("unknown {} type {}", kind, Strings::Quote(name)));
     }
     return *found->second;
 }

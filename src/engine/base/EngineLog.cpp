@@ -1,6 +1,7 @@
 #include "engine/base/EngineLog.h"
 
 #include "engine/base/Runtime.h"
+#include "engine/base/Strings.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +10,10 @@
 namespace kestrel::engine {
 
 void EngineLog::Write(LogType type, std::string_view tag, std::string_view text) {
+    // Whatever a message quotes, no line grows to the size of what it came from.
+    constexpr size_t LongestLine = 16 * 1024;
+    std::string capped;
+    text = Strings::CapLine(text, LongestLine, capped);
     constexpr std::string_view Labels[] = {"info", "warning", "error", "exception"};
     const std::string_view label = Labels[static_cast<int>(type)];
     const std::string line =

@@ -1,5 +1,7 @@
 #include "engine/base/Strings.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -195,6 +197,34 @@ size_t Utf16Length(std::string_view text) {
         length += NextCodePoint(text, position) < 0x10000 ? 1 : 2;
     }
     return length;
+}
+
+std::string Quote(std::string_view value) {
+    size_t characters = 0;
+    size_t cut = value.size();
+    for (size_t position = 0; position < value.size();) {
+        NextCodePoint(value, position);
+        if (++characters == QuotedLength) {
+            cut = position;
+        }
+    }
+    if (characters <= QuotedLength) {
+        return fmt::format("\"{}\"", value);
+    }
+    return fmt::format("\"{}\u2026\" ({} characters)", value.substr(0, cut), characters);
+}
+
+std::string_view CapLine(std::string_view line, size_t bytes, std::string& storage) {
+    if (line.size() <= bytes) {
+        return line;
+    }
+    // Not inside a character.
+    size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    storage = fmt::format("{}\u2026 (a line of {} bytes)", line.substr(0, cut), line.size());
+    return storage;
 }
 
 std::string DecodeText(std::string_view bytes) {

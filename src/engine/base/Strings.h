@@ -56,4 +56,12 @@ void AppendCodePoint(std::string& text, char32_t codePoint);
 /// The text of a file's bytes: UTF-16 after such a byte-order mark, otherwise UTF-8. The mark is dropped.
 [[nodiscard]] std::string DecodeText(std::string_view bytes);
 
+/// The most characters of a value that a message quotes.
+constexpr size_t QuotedLength = 200;
+/// A value from outside, as a message quotes it: in quotation marks, and past `QuotedLength` characters cut short and
+/// followed by its whole length, as `"abc…" (70000 characters)`, so that no value makes a line of its own size.
+[[nodiscard]] std::string Quote(std::string_view value);
+/// A whole line of the log kept to `bytes`, with the length that it had where it is cut.
+[[nodiscard]] std::string_view CapLine(std::string_view line, size_t bytes, std::string& storage);
+
 } // namespace kestrel::engine::Strings

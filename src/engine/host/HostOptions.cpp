@@ -3,6 +3,7 @@
 #include "engine/http/ServicesAddress.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -66,10 +67,25 @@ std::string PathChecks::DataFolder(const std::filesystem::path& path) {
     if (!std::filesystem::is_directory(existing, ignored)) {
         return fmt::format("cannot write to the data folder {}: {} is not a folder", path.string(), existing.string());
     }
-    if (::access(existing.c_str(), W_OK | X_OK) != 0) {
-        return fmt::format("cannot write to the data folder {}: {}", path.string(), std::strerror(errno));
+    // Made as the game will make it, and taken away again, so that only a folder that can really be made passes: one
+    // with a name too long, say, fails here and not after a whole game.
+    std::vector<std::filesystem::path> made;
+    for (std::filesystem::path folder = std::filesystem::absolute(path, ignored);
+         folder != existing && folder.has_relative_path(); folder = folder.parent_path()) {
+        made.push_back(folder);
     }
-    return {};
+    std::error_code fault;
+    std::filesystem::create_directories(path, fault);
+    std::string complaint;
+    if (fault) {
+        complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), fault.message());
+    } else if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), std::strerror(errno));
+    }
+    for (const std::filesystem::path& folder : made) {
+        std::filesystem::remove(folder, ignored);
+    }
+    return complaint;
 }
 
 std::string PathChecks::Package(const std::filesystem::path& path) {
@@ -88,13 +104,30 @@ std::string PathChecks::FileToWrite(const std::filesystem::path& path, std::stri
         return "expected a file, not an empty text";
     }
     std::error_code ignored;
-    const std::filesystem::path folder = std::filesystem::absolute(path, ignored).parent_path();
     int fault = 0;
     if (std::filesystem::is_directory(path, ignored)) {
         fault = EISDIR;
-    } else if (::access(folder.c_str(), W_OK | X_OK) != 0 ||
-               (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0)) {
-        fault = errno;
+    } else {
+        // Opened for writing as the program will open it at the end, without changing a file that is there; one made
+        // for the trial is taken away again.
+        const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+        const bool existed = std::filesystem::exists(status);
+        if (existed && !std::filesystem::is_regular_file(status)) {
+            // A pipe or a device is opened only at the end, where whoever reads it may have come.
+            return ::access(path.c_str(), W_OK) == 0
+                       ? std::string()
+                       : fmt::format("cannot write the {} to {}: {}", what, path.string(), std::strerror(errno));
+        }
+        const int file =
+            ::open(path.c_str(), existed ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0) {
+            fault = errno;
+        } else {
+            ::close(file);
+            if (!existed) {
+                ::unlink(path.c_str());
+            }
+        }
     }
     return fault == 0 ? std::string()
                       : fmt::format("cannot write the {} to {}: {}", what, path.string(), std::strerror(fault));

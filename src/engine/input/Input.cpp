@@ -3,6 +3,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Exception.h"
 #include "engine/base/FrameLoop.h"
+#include "engine/base/Strings.h"
 
 #include <SDL_clipboard.h>
 #include <SDL_events.h>
@@ -176,7 +177,7 @@ int Input::ScriptDrag(Vec2 from, Vec2 to, int moves) {
 int Input::ScriptKey(std::string_view name) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(name).c_str());
     if (scancode == SDL_SCANCODE_UNKNOWN) {
-        throw ArgumentException(fmt::format("\"{}\" is not the name of a key", name));
+        throw ArgumentException(fmt::format("{} is not the name of a key", Strings::Quote(name)));
     }
     PressKey({SDL_GetScancodeName(scancode)}, scancode);
     return 1;

@@ -1,4 +1,5 @@
 #include "engine/json/JsonCodec.h"
+#include "engine/base/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +61,7 @@ void detail::FailAsWholeNumber(const Json& json, double min, double max) {
         }
         throw JsonTypeException(text + " is not a whole number");
     }
-    constexpr std::size_t LongestQuoted = 40;
-    std::string what = json.IsString()   ? (json.AsString().size() <= LongestQuoted
-                                                ? json.Text()
-                                                : fmt::format("a text of {} bytes", json.AsString().size()))
+    std::string what = json.IsString()   ? Strings::Quote(json.AsString())
                        : json.IsArray()  ? "a list"
                        : json.IsObject() ? "an object"
                                          : json.Text();
@@ -77,7 +75,9 @@ void detail::SlotCollector::Add(std::string_view name, void* value, ReadFunction
 std::string JsonReader::Located(std::string_view message) const {
     std::string place;
     for (const auto& [key, index, entry] : _path) {
-        place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", key) : fmt::format("[{}]", index);
+        // A key is the file's own text, and may be of any length.
+        const std::string shown = key.size() > Strings::QuotedLength ? Strings::Quote(key) : std::string(key);
+        place += key.data() ? fmt::format("{}{}", place.empty() ? "" : ".", shown) : fmt::format("[{}]", index);
     }
     return fmt::format("{}{}{}{}{}", _source, _source.empty() ? "" : ": ", place, place.empty() ? "" : ": ", message);
 }
@@ -187,7 +187,7 @@ long long JsonReader::ReadEnum(const Json& json, std::span<const Enumerator> enu
     if (!Dialect.Content && text == std::to_string(number)) {
         return number;
     }
-    throw JsonValueException(fmt::format("\"{}\" is not one of {}", text, ListNames(enumerators, false)));
+    throw JsonValueException(fmt::format("{} is not one of {}", Strings::Quote(text), ListNames(enumerators, false)));
 }
 
 void JsonCodec<Json>::Read(JsonReader&, const Json& json, Json& value) {
@@ -254,7 +254,7 @@ void JsonCodec<Color>::Read(JsonReader&, const Json& json, Color& value) {
     } else if (const auto parsed = Color::Parse(json.AsString())) {
         value = *parsed;
     } else {
-        throw JsonValueException(fmt::format("\"{}\" is not a colour", json.AsString()));
+        throw JsonValueException(fmt::format("{} is not a colour", Strings::Quote(json.AsString())));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/TemplateReader.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Strings.h"
 #include "engine/scene/Scene.h"
 
 namespace kestrel::engine {
@@ -187,7 +188,7 @@ Destructible* detail::ResolveReference(JsonReader& reader, const Json& json, boo
     SceneObject* object =
         target.starts_with('#') ? FindNearest(reader.TemplateObject, target.substr(1)) : LoadTemplate(target).Get();
     if (!object) {
-        throw ContentException(fmt::format("there is no object \"{}\"", target));
+        throw ContentException(fmt::format("there is no object {}", Strings::Quote(target)));
     }
     if (!accepts) {
         return object;
@@ -199,7 +200,7 @@ Destructible* detail::ResolveReference(JsonReader& reader, const Json& json, boo
             return component.get();
         }
     }
-    throw ContentException(fmt::format("\"{}\" has no {}", text, TypeName(wanted)));
+    throw ContentException(fmt::format("{} has no {}", Strings::Quote(text), TypeName(wanted)));
 }
 
 void JsonCodec<WiredCall>::Read(JsonReader& reader, const Json& json, WiredCall& value) {
@@ -208,7 +209,7 @@ void JsonCodec<WiredCall>::Read(JsonReader& reader, const Json& json, WiredCall&
     value.Describe(fields);
     reader.ReadFields(json, fields.Slots);
     if (!value.Target || !value.Target->Answers(value.Method)) {
-        throw ContentException(fmt::format("the target has no method \"{}\"", value.Method));
+        throw ContentException(fmt::format("the target has no method {}", Strings::Quote(value.Method)));
     }
 }
 

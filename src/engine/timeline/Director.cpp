@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/StableSort.h"
+#include "engine/base/Strings.h"
 #include "engine/timeline/Tracks.h"
 
 namespace kestrel::engine {
@@ -145,7 +146,7 @@ void Director::Check() const {
         const Ref<SceneObject> target =
             track->Target.empty() ? Ref<SceneObject>(Object()) : Object().Find(track->Target);
         if (!target) {
-            throw ContentException(fmt::format("there is no object \"{}\"", track->Target));
+            throw ContentException(fmt::format("there is no object {}", Strings::Quote(track->Target)));
         }
         for (const AnimationTrack::Entry& entry : track->Clips) {
             if (entry.Clip->Address().empty()) {

@@ -1,6 +1,7 @@
 #include "net/assets/BundleHelper.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/Strings.h"
 #include "engine/base/TypeName.h"
 
 namespace kestrel::net {
@@ -18,7 +19,7 @@ void LoadedConfigTypes::AddTypedInstance(EcsWorld& world, Entity entity, const P
     const auto adder = _adders.find(typeid(asset));
     if (adder == _adders.end()) {
         throw ContentException(
-            Format("\"{0}\" is a {1}, which no system expects", asset.Address(), TypeName(typeid(asset))));
+            Format("{0} is a {1}, which no system expects", Strings::Quote(asset.Address()), TypeName(typeid(asset))));
     }
     if (!adder->second(world, entity, owner, instance)) {
         throw Exception(

@@ -1,5 +1,7 @@
 #include "net/connection/NetworkConnectionListener.h"
 
+#include "engine/base/Strings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,35 +20,43 @@ ServerTimeVerdict ServerTimeHelper::UpdateServerTime(std::optional<DateTime> dat
     }
     const DateTime answer = date->ToUniversalTime();
     _lastAnswer = answer;
+    _sinceLastAnswer.Restart();
     if (!_window.Contains(answer)) {
         Estimate();
         return ServerTimeVerdict::OutsideWindow;
     }
-    const DateTime expected = Expected();
-    if (!Believes(answer, expected)) {
+    if (!Believes(answer)) {
         Estimate();
         return ServerTimeVerdict::Disagrees;
     }
-    if (!HasFetchedServerTime() || _estimated) {
-        _takenBehindDevice = answer < expected - ServerTimeWindow::ClockSlack;
-    }
-    Anchor(answer);
+    Take(answer);
     return ServerTimeVerdict::Taken;
 }
 
-bool ServerTimeHelper::Believes(DateTime answer, DateTime expected) const {
+bool ServerTimeHelper::Believes(DateTime answer) const {
     constexpr TimeSpan Tolerance = ServerTimeWindow::ClockSlack;
-    if (answer - expected <= Tolerance && expected - answer <= Tolerance) {
-        return true;
-    }
     if (HasFetchedServerTime() && !_estimated) {
         // The monotonic clock since the last answer believed outweighs any one answer.
+        const DateTime carried = ServerTime();
+        return answer - carried <= Tolerance && carried - answer <= Tolerance;
+    }
+    // Until then the witnesses are the device's clock and the stamps, which were server times once: an estimate made
+    // from them is no witness of its own.
+    if (_stamps && answer < *_stamps - Tolerance) {
         return false;
     }
-    if (answer < expected) {
-        return !_stamps || answer >= *_stamps - Tolerance;
+    const DateTime device = DeviceNow();
+    if (answer - device <= Tolerance) {
+        return true;
     }
-    return _stamps && expected < *_stamps - Tolerance;
+    return _stamps && device < *_stamps - Tolerance;
+}
+
+void ServerTimeHelper::Take(DateTime answer) {
+    if (!HasFetchedServerTime() || _estimated) {
+        _takenBehindDevice = answer < DeviceNow() - ServerTimeWindow::ClockSlack;
+    }
+    Anchor(answer);
 }
 
 bool ServerTimeHelper::HoldStamps(DateTime latest) {
@@ -61,11 +71,17 @@ bool ServerTimeHelper::HoldStamps(DateTime latest) {
     const bool dropped = _takenBehindDevice;
     _onlineServerTime = DateTime::MinValue();
     Estimate();
+    // The answer that came before the stamps were known is judged again by them: a device's clock that they show to
+    // stand behind no longer refutes a server ahead of it.
+    if (const DateTime carried = _lastAnswer + _sinceLastAnswer.Elapsed();
+        !dropped && _lastAnswer != DateTime() && _window.Contains(carried) && Believes(carried)) {
+        Take(carried);
+    }
     return dropped;
 }
 
-DateTime ServerTimeHelper::Expected() const {
-    return HasFetchedServerTime() ? ServerTime() : Clock::Current().UtcNow().ToUniversalTime();
+DateTime ServerTimeHelper::DeviceNow() {
+    return Clock::Current().UtcNow().ToUniversalTime();
 }
 
 void ServerTimeHelper::Anchor(DateTime time) {
@@ -79,7 +95,7 @@ void ServerTimeHelper::Estimate() {
         return;
     }
     // A device's clock behind the stamps is wrong: the time is at least that of the latest.
-    const DateTime device = Clock::Current().UtcNow().ToUniversalTime();
+    const DateTime device = DeviceNow();
     const DateTime estimate = _stamps ? std::max(device, *_stamps) : device;
     if (_window.Contains(estimate)) {
         Anchor(estimate);
@@ -210,7 +226,7 @@ Task<bool> NetworkConnectionListener::Ping(CancellationToken token) {
 
 void NetworkConnectionListener::TakeServerTime(const HttpResponse& response) {
     const std::optional<DateTime> date = response.Date();
-    const bool carried = _serverTimeHelper.HasFetchedServerTime();
+    const bool carried = _serverTimeHelper.HasFetchedServerTime() && !_serverTimeHelper.Estimates();
     const DateTime device = Clock::Current().UtcNow().ToUniversalTime();
     const auto minutes = static_cast<int>(ServerTimeWindow::ClockSlack.TotalMinutes());
     switch (_serverTimeHelper.UpdateServerTime(date)) {
@@ -219,9 +235,10 @@ void NetworkConnectionListener::TakeServerTime(const HttpResponse& response) {
     case ServerTimeVerdict::NoDate:
         if (const std::optional<std::string> text = response.Headers.Find("Date");
             text && !std::exchange(_unreadableDate, true)) {
-            std::string shown = text->substr(0, 64);
+            std::string shown = *text;
             std::ranges::replace_if(shown, [](unsigned char c) { return c < 0x20 || c >= 0x7f; }, '?');
-            _logger.WarningFormat("Ignored the Date \"{0}\" that the ping's server answered: it is not a date", shown);
+            _logger.WarningFormat("Ignored the Date {0} that the ping's server answered: it is not a date",
+                                  Strings::Quote(shown));
         }
         return;
     case ServerTimeVerdict::OutsideWindow: {

@@ -44,9 +44,10 @@ public:
     [[nodiscard]] DateTime LastAnswer() const { return _lastAnswer; }
 
 private:
-    /// What the witnesses other than the answer say the time is.
-    [[nodiscard]] DateTime Expected() const;
-    [[nodiscard]] bool Believes(DateTime answer, DateTime expected) const;
+    [[nodiscard]] static DateTime DeviceNow();
+    /// Whether the witnesses other than the answer bear it out.
+    [[nodiscard]] bool Believes(DateTime answer) const;
+    void Take(DateTime answer);
     void Anchor(DateTime time);
     /// Without a time yet, the device's clock, where a server could rightly answer it.
     void Estimate();
@@ -55,6 +56,7 @@ private:
     DateTime _onlineServerTime;
     Stopwatch _stopwatch;
     DateTime _lastAnswer;
+    Stopwatch _sinceLastAnswer;
     std::optional<DateTime> _stamps;
     bool _estimated = false;
     bool _takenBehindDevice = false; ///< The time goes back to an answer behind the device's clock.

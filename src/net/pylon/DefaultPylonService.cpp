@@ -1,5 +1,6 @@
 #include "net/pylon/DefaultPylonService.h"
 
+#include "engine/base/Strings.h"
 #include "net/pylon/DefaultStateManager.h"
 
 namespace kestrel::net {
@@ -157,8 +158,9 @@ Task<std::optional<gamedata::UsableGamedataSet>> DefaultPylonService::RequireUsa
     }
     try {
         if (loaded.Set.Manifest.Game != _identifier.Game) {
-            throw PylonException(fmt::format("manifest.json: game: \"{}\" is not this game, \"{}\"",
-                                             loaded.Set.Manifest.Game, _identifier.Game));
+            throw PylonException(fmt::format("manifest.json: game: {} is not this game, {}",
+                                             Strings::Quote(loaded.Set.Manifest.Game),
+                                             Strings::Quote(_identifier.Game)));
         }
         if (_check) {
             co_return co_await RunOnWorker([check = _check, objects = loaded.Objects] { return check(objects); },

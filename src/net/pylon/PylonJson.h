@@ -46,8 +46,8 @@ struct Validated {
     [[nodiscard]] static T Deserialize(std::string_view bytes) {
         std::optional<T> record = PylonJson::Deserialize<T>(bytes);
         if (!record || !record->IsValid()) {
-            throw ValidationException(TypeName<T>() +
-                                      " was invalid with: " + (record ? Quote(*record) : "result was null"));
+            throw ValidationException(
+                TypeName<T>() + " was invalid with: " + (record ? Strings::Quote(Quote(*record)) : "result was null"));
         }
         return std::move(*record);
     }

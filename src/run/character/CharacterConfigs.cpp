@@ -1,5 +1,6 @@
 #include "run/character/CharacterConfigs.h"
 
+#include "engine/base/Strings.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace kestrel::run {
@@ -18,11 +19,11 @@ void CharacterDataConfig::Check() const {
     }
     for (const MeshEntry& entry : SkinnedModelComponent->MeshEntries) {
         if (!entry.SkinnedMesh || !entry.SkinnedMesh->Mesh) {
-            throw ContentException(fmt::format("the entry \"{}\" has no mesh", entry.Name));
+            throw ContentException(fmt::format("the entry {} has no mesh", Strings::Quote(entry.Name)));
         }
         for (const std::string& bone : entry.SkinnedMesh->Bones) {
             if (!RigComponent->Object().Find(bone)) {
-                throw ContentException(fmt::format("the rig has no bone \"{}\"", bone));
+                throw ContentException(fmt::format("the rig has no bone {}", Strings::Quote(bone)));
             }
         }
     }

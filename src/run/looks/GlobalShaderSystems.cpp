@@ -1,6 +1,7 @@
 #include "run/looks/GlobalShaderSystems.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/base/Strings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderWorld.h"
@@ -26,7 +27,7 @@ Task<> GlobalShaderPreloadSystem::Load(EcsSystems&) {
     co_await net::LoadDependencyGroupAsync(_assets);
     const auto config = group->GetAsset<GlobalShaderMappingConfig>(_mapping);
     if (!config) {
-        throw ContentException(fmt::format("the looks \"{}\" did not load", _mapping.Address));
+        throw ContentException(fmt::format("the looks {} did not load", Strings::Quote(_mapping.Address)));
     }
     _root = SceneObject::Create("Theming");
     const Ref<SceneObject> light = Instantiate(config->Light, _root);

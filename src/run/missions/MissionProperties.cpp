@@ -123,7 +123,7 @@ MissionPropertyStrategyHelper::GetProperty(gamedata::GameplayMissionPropertyType
     using enum gamedata::GameplayMissionPropertyType;
     switch (propertyType) {
     case Pickup_Coin:
-        return std::make_unique<PropertyPickup>("coin");
+        return std::make_unique<PropertyCreditedCoins>();
     case Pickup_Magnet:
         return std::make_unique<PropertyPickup>("magnet");
     case Pickup_Coin_Doubler:

@@ -56,6 +56,13 @@ private:
     std::string _pickUpAnalyticsName;
 };
 
+/// The coins that the run credits, as the run-over screen and the wallet get them: not the coins that reach the rider
+/// (analytics counts those), for a coin taken in the frame of a crash or while he is dying is not the run's.
+class PropertyCreditedCoins final : public PropertyIncrementalEvaluation {
+protected:
+    int GetValue(RunData& run) override { return run.Coins; }
+};
+
 class PropertyActivateBoard final : public PropertyIncrementalEvaluation {
 protected:
     int GetValue(RunData& run) override { return run.BoardActivatedTimes; }

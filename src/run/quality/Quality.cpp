@@ -1,6 +1,7 @@
 #include "run/quality/Quality.h"
 
 #include "engine/base/Runtime.h"
+#include "engine/base/Strings.h"
 #include "engine/render/QualitySettings.h"
 
 namespace kestrel::run {
@@ -49,7 +50,7 @@ void Quality::ClearOverrideRenderPipeline() {
 void QualityConfig::Check() const {
     for (const std::string& name : {PerformanceModeName, QualityName}) {
         if (run::Quality::LevelFromName(name, -1) < 0) {
-            throw ContentException(fmt::format("there is no quality level \"{}\"", name));
+            throw ContentException(fmt::format("there is no quality level {}", Strings::Quote(name)));
         }
     }
 }

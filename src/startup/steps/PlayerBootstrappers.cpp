@@ -113,8 +113,8 @@ Task<> ProfileServiceBootstrapper::Execute(BootstrapContext context) {
     }
     // The servers forget a user once the deletion is through, and the login has just found that out.
     DataProcessingJobState& deletion = service->PlayerProfile().ConsentProfile().Consent().DataProcessingState;
-    if (deletion == DataProcessingJobState::Queued &&
-        !_container.Get<account::AuthService>().GetUser().User.IsValid()) {
+    const account::AuthService& auth = _container.Get<account::AuthService>();
+    if (deletion == DataProcessingJobState::Queued && (!auth.GetUser().User.IsValid() || auth.FoundStoredUserGone())) {
         deletion = DataProcessingJobState::Done;
         co_await service->WriteAsync(context.Token());
     }

@@ -139,9 +139,11 @@ void AddPerksAndBoard(EcsSystemsBuilder& group, const Composition& game) {
 
 void AddScoreAndEnding(EcsSystemsBuilder& group, const Composition& game) {
     const GameReferences& config = game.References;
-    group.Add<RunDataSystem>(config.StatsConfig);
     group.Add<ScoreSystem>(config.StatsConfig, game.Get<economy::IUpgradeService>());
     group.Add<XPSystem>(config.StatsConfig);
+    // After the frame's pickups and points are counted, so that what the run shows, what a pause keeps and what the
+    // missions count are all what the run will credit.
+    group.Add<RunDataSystem>(config.StatsConfig);
     group.Add<RunOverSystem>(Timelines::EndRun, Timelines::RunTerminated, Timelines::EndRunWater);
     group.Add<RevivePromptSystem>(Timelines::RevivePrompt, Timelines::ReviveWaterPrompt);
 }

@@ -30,7 +30,8 @@ Log TestlabLog() {
 std::shared_ptr<ScenarioLaunch> ScenarioLaunch::Prepare(std::string_view number, const std::filesystem::path& results) {
     const std::optional<int> index = Strings::TryParseInt(Strings::Trim(number));
     if (!index) {
-        throw ArgumentException(fmt::format("--scenario takes the number of a scenario, from 1, not \"{}\"", number));
+        throw ArgumentException(
+            fmt::format("--scenario takes the number of a scenario, from 1, not {}", Strings::Quote(number)));
     }
     const auto launch = std::make_shared<ScenarioLaunch>();
     launch->Entry = debug::Testlab::GetScenarioFromSettings(*Settings::Fetch<debug::TestlabSettings>(), *index);

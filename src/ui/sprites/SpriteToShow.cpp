@@ -2,6 +2,7 @@
 
 #include "core/logging/Logs.h"
 #include "engine/base/Format.h"
+#include "engine/base/Strings.h"
 #include "engine/scene/SceneObject.h"
 
 #include <set>
@@ -29,8 +30,8 @@ std::shared_ptr<Sprite> SpriteToShow(const Graphic& graphic, const AssetRef& ref
         } catch (const ContentException& error) {
             problem = Format(" ({0})", error.what());
         }
-        problem = Format("{0} cannot show the sprite \"{1}\" for {2}{3}: it draws a plain rectangle", where,
-                         reference.Address, subject, problem);
+        problem = Format("{0} cannot show the sprite {1} for {2}{3}: it draws a plain rectangle", where,
+                         Strings::Quote(reference.Address), subject, problem);
     }
     // A widget asks again each time that it is shown, and one line says all that a repetition would.
     if (PerGame<ReportedSprites>().Problems.insert(problem).second) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/EngineLog.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Runtime.h"
 
@@ -28,6 +29,20 @@ TEST(Runtime, AGameOfOneThreadKeepsItsObjectsApartFromTheProcesssGame) {
     EXPECT_EQ(seenThere, 0);
     EXPECT_EQ(PerGame<Counter>().Value, 1);
     EXPECT_THROW(Runtime(), InvalidOperationException);
+}
+
+TEST(EngineLog, NoLineGrowsToTheSizeOfWhatItQuotes) {
+    const Runtime game;
+    std::vector<std::string> lines;
+    PerGame<EngineLog>().AddHook([&](LogType, std::string_view, std::string_view text) { lines.emplace_back(text); });
+    EngineLog::Warning("test", "short");
+    EngineLog::Error("test", "refused: " + std::string(70'000, 'x'));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "short");
+    EXPECT_LT(lines[1].size(), 17'000u);
+    EXPECT_TRUE(lines[1].ends_with("\u2026 (a line of 70009 bytes)")) << lines[1].substr(lines[1].size() - 40);
+    EXPECT_EQ(PerGame<EngineLog>().ErrorLines().at(0).size(),
+              lines[1].size() + std::string_view("error: [test] ").size());
 }
 
 } // namespace

@@ -43,6 +43,27 @@ TEST(Strings, ConvertsBetweenEncodingsAndSurvivesBadBytes) {
     }
 }
 
+TEST(Strings, AQuotedValueIsCutShortPastItsLengthAndSaysItsWholeLength) {
+    const std::string longest(Strings::QuotedLength, 'a');
+    const struct {
+        std::string value, quoted;
+    } cases[] = {
+        {"", "\"\""},
+        {"Sad", "\"Sad\""},
+        {longest, "\"" + longest + "\""},
+        {longest + "b", "\"" + longest + "\u2026\" (201 characters)"},
+        {std::string(70'000, 'x'), "\"" + std::string(Strings::QuotedLength, 'x') + "\u2026\" (70000 characters)"},
+        // Characters, not bytes: a letter of two bytes is not cut in half.
+        {longest.substr(1) + "\u00e9\u00e9", "\"" + longest.substr(1) + "\u00e9\u2026\" (201 characters)"},
+    };
+    for (const auto& [value, quoted] : cases) {
+        EXPECT_EQ(Strings::Quote(value), quoted) << value.size();
+    }
+    std::string storage;
+    EXPECT_EQ(Strings::CapLine("short", 10, storage), "short");
+    EXPECT_EQ(Strings::CapLine("abc\u00e9def", 4, storage), "abc\u2026 (a line of 8 bytes)");
+}
+
 TEST(Guid, IsARandomVersionFourText) {
     EXPECT_THAT(NewGuidText(),
                 testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));

@@ -68,6 +68,15 @@ TEST(Json, AStoredFileLosesOnlyTheValuesThatCannotBeRead) {
          R"(kept: Prices.1: "2" is not a whole number, read as 0 (3 of Prices{} in all))", R"({"Prices":{"1":0}})"},
         {R"({"Pets":[5,{"Weight":0.5}]})", "kept: Pets[0]: expected an object, found an integer, read as null",
          R"({"Pets":[null,{"Temper":"Calm","Weight":0.5}]})"},
+        // A value of any length is quoted only in part.
+        {R"({"Temper":")" + std::string(70'000, 's') + R"("})",
+         "kept: Temper: \"" + std::string(200, 's') +
+             "\u2026\" (70000 characters) is not one of Calm, Wild, read as "
+             "\"Wild\"",
+         R"({"Temper":"Wild"})"},
+        {R"({"Count":")" + std::string(70'000, '5') + R"("})",
+         "kept: Count: \"" + std::string(200, '5') + "\u2026\" (70000 characters) is not a whole number, read as 0",
+         R"({"Count":0})"},
     };
     for (const auto& [damaged, mended, readAs] : cases) {
         const Json change = Json::Parse(damaged);

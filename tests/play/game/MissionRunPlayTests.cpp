@@ -292,5 +292,36 @@ TEST(MissionsInRuns, CountWhatTheRunOverCreditsWhenASacksCoinsLandAfterTheCrash)
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(MissionsInRuns, CountWhatTheRunCreditsWhenACoinIsTakenInTheFramesOfTheCrash) {
+    using DataTags::GameplayMissions::DM_PickupCoins_Hard;
+    // The last coin ever closer to the train, up to its front, where it is taken in the frames of the crash.
+    for (const float last : {79.0f, 80.0f, 80.2f}) {
+        SCOPED_TRACE(last);
+        SaveFolder saves;
+        saves.WriteVeteran([&](profile::Profile& veteran) {
+            veteran.Level = 5;
+            veteran.Wallet = {{{DataTags::Currencies::Coin, 0}}};
+            veteran.DailyMissions.emplace();
+            (*veteran.DailyMissions)[DM_PickupCoins_Hard] = profile::MissionProgress{.Id = DM_PickupCoins_Hard};
+        });
+        FixtureTrack track;
+        for (float z = last - 6; z <= last; z += 1.5f) {
+            track.Pieces.push_back({"Pickup", fmt::format(R"("z": {})", z)});
+        }
+        track.Pieces.push_back(TrackPiece::Train(80));
+        FixtureRun game(saves, track);
+        game.Reach("ScreenRevive");
+        game.Press("tapToContinue");
+        game.Reach("RunOver");
+        game.Step();
+
+        const int credited = game.Shared().Run.Coins;
+        ASSERT_GT(credited, 0);
+        EXPECT_EQ(saves.ReadProfile().DailyMissions.value().Find(DM_PickupCoins_Hard)->Progress, credited);
+        EXPECT_EQ(game.Shared().Profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count, credited);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
 } // namespace
 } // namespace kestrel

@@ -116,6 +116,8 @@ TEST(Programs, AValueThatCannotServeIsRefusedInOneLineWithStatusTwoBeforeAnythin
     const SaveFolder saves;
     WriteFile(saves.Path() / "file", "");
     const std::string nowhere = (saves.Path() / "no/such/folder/out").string();
+    // A name longer than a folder's entry may be: no such file or folder can be made.
+    const std::string tooLong = (saves.Path() / std::string(256, 'n')).string();
     const struct {
         std::vector<std::string> options;
         std::string message;
@@ -137,6 +139,11 @@ TEST(Programs, AValueThatCannotServeIsRefusedInOneLineWithStatusTwoBeforeAnythin
         {{"--scenario", "1", "--results", ""}, "--results: expected a file, not an empty text"},
         {{"--record", nowhere}, "cannot write the recording to " + nowhere, true},
         {{"--record", ""}, "--record: expected a file, not an empty text", true},
+        {{"--data-dir", tooLong}, "File name too long"},
+        {{"--data-dir", tooLong + "/inside"}, "File name too long"},
+        {{"--package", tooLong}, "there is no package in " + tooLong},
+        {{"--scenario", "1", "--results", tooLong}, "cannot write the results to " + tooLong + ": File name too long"},
+        {{"--record", tooLong}, "cannot write the recording to " + tooLong + ": File name too long", true},
         {{"--seed", "twelve"}, "--seed", true},
         {{"--clock", "yesterday"}, "--clock: expected a time", true},
     };

@@ -52,6 +52,33 @@ TEST(PauseScreen, TheBackActionPausesTheRunAndThenResumesIt) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
+TEST(PauseScreen, AskedForInTheFrameOfACoinKeepsForTheNextStartWhatTheDisplayShows) {
+    const FixtureTrack track{{{"Pickup", R"("z": 20)"}}};
+    const auto counted = [](FixtureRun& play) { return play.World().FirstComponentOrThrow<RunStatsComponent>().Coins; };
+    std::int64_t taken = 0; ///< The frame that takes the coin.
+    {
+        SaveFolder saves;
+        saves.WriteVeteran();
+        FixtureRun play(saves, track);
+        ASSERT_TRUE(play.Until([&] { return counted(play) > 0; }, 600));
+        taken = play.Status().Frame;
+    }
+    // The same run again, with the back action in that very frame.
+    SaveFolder saves;
+    saves.WriteVeteran();
+    FixtureRun play(saves, track);
+    play.Step(static_cast<int>(taken - play.Status().Frame - 1));
+    ASSERT_EQ(counted(play), 0);
+    play.Key("Escape");
+    play.Step(30);
+    ASSERT_TRUE(play.Offers("resumeGame"));
+    ASSERT_EQ(counted(play), 1) << "the frame took the coin";
+    EXPECT_EQ(play.Shared().Run.Coins, 1);
+    EXPECT_EQ(play.Text("coinText"), "1");
+    EXPECT_EQ(saves.ReadProfile().IncompleteRun.Coins, 1) << "a kill now credits what the display shows";
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
 TEST(PauseScreen, LosingFocusDuringTheCountdownStopsIt) {
     SaveFolder saves;
     saves.WriteVeteran();

@@ -57,6 +57,28 @@ TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
+TEST(ReviveScreen, TheBackActionDeclinesAsTheTapToContinueDoesAndGoesOnFromTheResults) {
+    SaveFolder saves;
+    WriteVeteranWithKeys(saves, 5);
+    FixtureRun play(saves, Walls);
+    play.Reach("ScreenRevive");
+    // Not before the offer can be turned down by a tap either.
+    play.Key("Escape");
+    play.Step(10);
+    EXPECT_TRUE(play.Shows("ScreenRevive"));
+    ASSERT_TRUE(play.Until([&] { return play.Offers("tapToContinue"); }, 120));
+    play.Key("Escape");
+    play.Reach("RunOver");
+    EXPECT_EQ(play.Shared().Profile->CurrencyProfile().Keys(), 5) << "declined, not revived";
+    EXPECT_EQ(play.Shared().Run.RevivedWithKeysTimes, 0);
+
+    ASSERT_TRUE(play.Until([&] { return play.Offers("continueButton"); }, 1200));
+    play.Key("Escape");
+    play.Reach("Home", 600);
+    EXPECT_EQ(saves.ReadProfile().Runs, 2) << "the run is credited";
+    EXPECT_THAT(play.Errors(), IsEmpty());
+}
+
 TEST(ReviveScreen, AWatchedVideoRevivesAfterACountdown) {
     SaveFolder saves;
     WriteVeteranWithKeys(saves, 2);

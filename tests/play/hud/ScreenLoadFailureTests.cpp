@@ -77,6 +77,27 @@ TEST(ScreenLoadFailure, OfHomeTellsThePlayerThatTheFilesAreDamaged) {
     EXPECT_THAT(play.Errors(), ElementsAre(HasSubstr("failed load: ui/screens/Main -> ")));
 }
 
+TEST(ScreenLoadFailure, OfATabsScreenLeavesThePlayerWhereTheyWereWithANoticeThatItCannotOpen) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    Play play(Play::Options(saves), [](startup::Game&) { Broken{"shop/Shop", "content", "#Sky"}.Install(); });
+    play.ReachHome();
+    constexpr std::string_view Notice = "The shop cannot open: some of the game's files are damaged.";
+    // While the screen loads, and once it is known to fail.
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        play.Press("btnShop");
+        ASSERT_TRUE(play.Until([&] { return play.ShowsText(Notice); }, 120));
+        play.Step(30);
+        EXPECT_TRUE(play.Shows("ScreenMain"));
+        EXPECT_TRUE(play.Offers("tapToStartTouchable"));
+        play.Step(300);
+        EXPECT_FALSE(play.ShowsText(Notice)) << "it leaves by itself";
+    }
+    EXPECT_THAT(play.Errors(), ElementsAre(HasSubstr("failed load: ui/screens/shop/Shop -> ")));
+    play.StartRun();
+}
+
 TEST(ScreenLoadFailure, OfATutorialPromptIsOneLineAndTheLessonGoesOnWithoutIt) {
     SaveFolder saves;
     saves.WriteConsent();

@@ -1,9 +1,11 @@
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Strings.h"
 #include "engine/canvas/controls/ScrollView.h"
 #include "missions/daily/IDailyMissionsService.h"
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "play/support/Play.h"
+#include "profile/level/PlayerLevelService.h"
 #include "startup/Game.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/screens/missions/ScreenMissions.h"
@@ -163,6 +165,54 @@ TEST(Missions, AClaimedDailyMissionPaysOnceAcrossTapsAndARestart) {
     ASSERT_TRUE(stored.contains(claimed));
     EXPECT_TRUE(stored.Find(claimed)->IsClaimed);
     EXPECT_THAT(again.Elements(), testing::Not(Contains(testing::Field(&VisibleElement::Name, "claimButton"))));
+}
+
+TEST(Missions, TheExperienceBarStandsAtItsGoalAfterAClaimThatLevelsUpAndThenShowsTheNewLevel) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves);
+    Play game(Play::Online(saves));
+    OpenDailyMissions(game);
+    auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+    ASSERT_FALSE(service.GetMissions().empty());
+    const missions::MissionSnapshot mission = service.GetMissions().front();
+    ASSERT_GT(mission.Data.XP, 1);
+    service.GameplayMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+    auto& levels = game.Game().Entry().Container().Get<profile::IPlayerLevelService>();
+    const int goal = levels.GetXpRequirementForNextLevel();
+    levels.SetXp(goal - 1);
+    game.Press("btnHome");
+    game.Step(30);
+    OpenDailyMissions(game);
+    const auto levelBar = [&] {
+        const std::vector<std::string> bars = Labels(game, "progressLabel");
+        return bars.empty() ? std::string() : bars.front();
+    };
+    ASSERT_EQ(levelBar(), fmt::format("{}/{}", goal - 1, goal));
+
+    game.Press("claimButton");
+    for (int frame = 0; frame < 240; ++frame) {
+        game.Step();
+        const std::vector<std::string> counts = Strings::Split(levelBar(), '/');
+        ASSERT_EQ(counts.size(), 2u) << levelBar();
+        ASSERT_LE(std::stoi(counts[0]), std::stoi(counts[1])) << "frame " << frame;
+    }
+    EXPECT_EQ(levelBar(), fmt::format("{}/{}", goal, goal)) << "full, until the level-up is taken";
+    EXPECT_EQ(levels.XP(), goal - 1 + mission.Data.XP);
+
+    // Home takes the level-up; the bar then counts in the new level.
+    game.Press("btnHome");
+    game.Reach("ScreenLevelUp");
+    for (int presses = 0; presses < 20 && (game.Shows("ScreenLevelUp") || game.Shows("ScreenPlayerLadder"));
+         ++presses) {
+        game.Press(game.Shows("ScreenLevelUp") ? "button" : "close");
+        game.Step(90);
+    }
+    game.Press("btnMiss");
+    game.Reach("ScreenMissions");
+    game.Step(30);
+    EXPECT_EQ(levelBar(), fmt::format("{}/{}", levels.XP(), levels.GetXpRequirementForNextLevel()));
+    EXPECT_EQ(levels.XP(), mission.Data.XP - 1);
+    EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
 TEST(Missions, ReachedSlotLevelsOpenTheirCardsOnTheTab) {

@@ -1,5 +1,6 @@
 #include "ads/consent/ConsentData.h"
 #include "ads/consent/Tracking.h"
+#include "ads/library/AdManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
@@ -439,6 +440,86 @@ TEST(Deletion, ARequestReadAtLeisureIsSentAndLaterReportedDone) {
     game.Press("btnDeleteData");
     EXPECT_TRUE(game.Until([&] { return game.ShowsText("Data deleted"); }, 60));
     EXPECT_FALSE(ShowsWaiting(game));
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Deletion, TheNextStartAfterADeletionSignsUpAnewAndKeepsTheProgressAndTheVideos) {
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 12; });
+    WriteConsent(saves, 30, true);
+    const auto coins = [](Play& game) {
+        return game.Shared().Profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count;
+    };
+    int coinsBefore = 0;
+    {
+        Play game(Play::Online(saves));
+        OpenSettings(game);
+        coinsBefore = coins(game);
+        game.Press("btnDeleteData");
+        game.Reach("ScreenDeleteData");
+        EXPECT_TRUE(game.ShowsText("This asks us to erase everything we hold about you from our servers. The progress "
+                                   "on this device stays. It cannot be undone."));
+        game.Press("toggle");
+        game.Press("buttonContinue");
+        ASSERT_TRUE(game.Until([&] { return game.ShowsText("Are you sure?"); }, 300));
+        EXPECT_TRUE(game.ShowsText("Your riders, boards, coins and records will be gone for good from our servers."));
+        game.Press("buttonContinue");
+        ASSERT_TRUE(game.Until([&] { return game.ShowsText("Request sent"); }, Frames(5)));
+        game.Press("buttonContinue");
+        game.Step(Frames(61));
+        game.Press("btnDeleteData");
+        ASSERT_TRUE(game.Until([&] { return game.ShowsText("Data deleted"); }, Frames(5)));
+        game.Press("buttonContinue");
+        game.Step(30);
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    drive::DriverOptions nextDay = Play::Online(saves);
+    nextDay.Clock = DateTime(2026, 12, 2, 12, 0, 0, DateTimeKind::Utc);
+    Play game(nextDay, [&](startup::Game&) {
+        PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
+            if (type == LogType::Warning || type == LogType::Error) {
+                const std::lock_guard lock(mutex);
+                lines.emplace_back(text);
+            }
+        });
+    });
+    game.ReachHome();
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_THAT(lines, testing::Contains("Backend reported our stored refresh token to be associated with an "
+                                             "invalid user"));
+        EXPECT_THAT(lines, testing::Each(testing::Not(testing::AnyOf(testing::HasSubstr("unverified"),
+                                                                     testing::HasSubstr("UserId cannot be empty")))));
+    }
+    EXPECT_EQ(coins(game), coinsBefore) << "the progress on the device stays";
+    EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Runs(), 12);
+
+    game.Press("btnDailyAdRewards");
+    game.Reach("ScreenDailyAdRewards");
+    game.Step(30);
+    game.Press("claimRewardButton");
+    EXPECT_TRUE(game.Until([] { return ads::AdManager::Instance().IsAdPlaying(); }, 600)) << "a video is shown";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(Deletion, ADeletionCompletedWhileTheGameWasClosedIsDoneAtTheStartThatSignsUpAnew) {
+    SaveFolder saves;
+    saves.WriteVeteran();
+    WriteConsent(saves, 30, true);
+    {
+        Play game(Play::Online(saves));
+        OpenSettings(game);
+        ConfirmDeletion(game);
+        ASSERT_TRUE(game.Until([&] { return game.ShowsText("Request sent"); }, Frames(5)));
+    }
+    drive::DriverOptions nextDay = Play::Online(saves);
+    nextDay.Clock = DateTime(2026, 12, 2, 12, 0, 0, DateTimeKind::Utc);
+    Play game(nextDay);
+    game.ReachHome();
+    EXPECT_EQ(DeletionState(game), DataProcessingJobState::Done);
+    EXPECT_EQ(saves.ReadProfile().Consent.DataProcessingState, DataProcessingJobState::Done);
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 

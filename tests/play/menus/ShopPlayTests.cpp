@@ -248,6 +248,21 @@ TEST(Shop, OfflineAVideoIsExplainedAndCoinsAndKeysStillSellOncePerDoubleTap) {
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(Shop, TheStarterPackThatCannotBePaidForSaysSoAsTheCellsDo) {
+    SaveFolder saves;
+    WriteWallet(saves, 300, 5);
+    Play game(saves);
+    OpenShop(game);
+    game.Press("starterPackBuyButton");
+    game.Step(20);
+    EXPECT_TRUE(game.ShowsText("Not enough coins"));
+    EXPECT_EQ(Held(game, Currencies::Coin), 300);
+    EXPECT_FALSE(saves.ReadProfile().HasPurchasedStarterPack);
+    game.Step(120);
+    EXPECT_FALSE(game.ShowsText("Not enough coins")) << "the words leave as a cell's do";
+    EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
 std::function<void(startup::Game&)> Videos(const std::string& behaviour) {
     return [behaviour](startup::Game&) {
         PerGame<Assets>().Files.Add("AdSystem/SimulatedAds.json",

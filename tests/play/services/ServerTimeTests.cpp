@@ -8,6 +8,7 @@
 #include "net/connection/ServerTimeWindow.h"
 #include "play/support/Play.h"
 #include "profile/PlayerProfile.h"
+#include "profile/timers/ServerStamps.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Game.h"
 
@@ -296,6 +297,30 @@ TEST(ServerTime, AProfileLoadedFromTheCloudInTheGameJudgesTheServersTimeByItsSta
     const std::vector<std::string> warnings = TimeWarnings(lines);
     ASSERT_THAT(warnings, SizeIs(1));
     EXPECT_THAT(warnings[0], HasSubstr("behind the stored stamps of " + played.ToString()));
+}
+
+TEST(ServerTime, ADeviceClockAYearBehindTheStampsDoesNotOutweighAServerThatAgreesWithThem) {
+    const DateTime right =
+        net::ServerTimeWindow::BuildDate().Date().AddDays(400).AddHours(12).WithKind(DateTimeKind::Utc);
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Level = 4; });
+    drive::DriverOptions options = Play::Online(saves);
+    for (const int day : {0, 1}) {
+        options.Clock = right.AddDays(day);
+        Play game(options);
+        game.ReachHome();
+        game.Step(120);
+    }
+    ASSERT_GE(profile::LatestServerStamp(saves.ReadProfile()), right.AddDays(1)) << "the two starts stamped it";
+
+    // The first answer comes before the profile, and so its stamps, is read.
+    options.Clock = right.AddDays(2).AddYears(-1);
+    Play game(options, EveryAnswerDated(right.AddDays(2) - *options.Clock, {}));
+    game.ReachHome();
+    const DateTime server = PerGame<net::NetworkConnectionListener>().ServerTime();
+    EXPECT_GE(server, right.AddDays(2));
+    EXPECT_LT(server, right.AddDays(2).AddMinutes(5));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 } // namespace

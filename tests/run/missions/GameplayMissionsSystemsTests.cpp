@@ -78,7 +78,7 @@ protected:
         Start(registration, std::make_shared<GameplayMissionsUpdateSystem>());
     }
     void Coin(int amount) {
-        _shared.Run.AnalyticsPickedUpItems["coin"] += amount;
+        _shared.Run.Coins += amount;
         Frame();
     }
     void EndRun() {
@@ -98,7 +98,7 @@ protected:
 TEST_F(MissionsInRun, ACoinMissionGainsExactlyTheRunsCoinsWithOneWrite) {
     first.Add(CoinMission, Coins(300), 20);
     second.Add(Second, Coins(300));
-    _shared.Run.AnalyticsPickedUpItems["coin"] = 9; // taken before the run's missions existed
+    _shared.Run.Coins = 9; // taken before the run's missions existed
     StartRun();
     EXPECT_EQ(MissionEntities(), 2);
     Coin(5);

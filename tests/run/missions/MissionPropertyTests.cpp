@@ -36,7 +36,7 @@ TEST_F(MissionProperties, CountersDeliverTheirRiseOnce) {
         GameplayMissionPropertyType type;
         std::function<void(RunData&, int)> rise;
     } cases[] = {
-        {Pickup_Coin, [](RunData& r, int n) { r.AnalyticsPickedUpItems["coin"] += n; }},
+        {Pickup_Coin, [](RunData& r, int n) { r.Coins += n; }},
         {Pickup_Magnet, [](RunData& r, int n) { r.AnalyticsPickedUpItems["magnet"] += n; }},
         {Pickup_Coin_Doubler, [](RunData& r, int n) { r.AnalyticsPickedUpItems["coinDoubler"] += n; }},
         {Pickup_Coin_Sack, [](RunData& r, int n) { r.AnalyticsPickedUpItems["coinSack"] += n; }},
@@ -66,7 +66,7 @@ TEST_F(MissionProperties, ACounterLosesARiseThatWasNotTakenButScoreKeepsIt) {
     const auto coins = Make(GameplayMissionPropertyType::Pickup_Coin);
     const auto score = Make(GameplayMissionPropertyType::Score);
     for (const int rise : {2, 1}) {
-        run.AnalyticsPickedUpItems["coin"] += rise;
+        run.Coins += rise;
         run.Score += rise;
         EXPECT_TRUE(coins->IsActive(systems, run, 0));
         EXPECT_TRUE(score->IsActive(systems, run, 0));
@@ -77,19 +77,26 @@ TEST_F(MissionProperties, ACounterLosesARiseThatWasNotTakenButScoreKeepsIt) {
 
 TEST_F(MissionProperties, PickupsThatReachADyingRiderAreNotCountedWhileARevivePaidThenIs) {
     const auto coins = Make(GameplayMissionPropertyType::Pickup_Coin);
+    const auto magnets = Make(GameplayMissionPropertyType::Pickup_Magnet);
     const auto revives = Make(GameplayMissionPropertyType::Action_Revive);
     world.Add<Dying>(player);
-    run.AnalyticsPickedUpItems["coin"] += 30; // a sack's coins, landing after the crash
+    // A sack's coins and a magnet, landing after the crash: analytics counts them, the run credits none.
+    run.AnalyticsPickedUpItems["coin"] += 30;
+    ++run.AnalyticsPickedUpItems["magnet"];
     ++run.RevivedWithKeysTimes;
     EXPECT_FALSE(coins->IsActive(systems, run, 0));
-    EXPECT_EQ(coins->ProgressInRun(), 0);
+    EXPECT_FALSE(magnets->IsActive(systems, run, 0));
+    EXPECT_EQ(magnets->ProgressInRun(), 0);
     EXPECT_TRUE(revives->IsActive(systems, run, 0));
     EXPECT_EQ(revives->ProgressInRun(), 1);
 
     world.Del<Dying>(player);
-    run.AnalyticsPickedUpItems["coin"] += 2;
+    run.Coins += 2;
+    ++run.AnalyticsPickedUpItems["magnet"];
     EXPECT_TRUE(coins->IsActive(systems, run, 0));
-    EXPECT_EQ(coins->ProgressInRun(), 2) << "the coins of the fall stay uncounted";
+    EXPECT_EQ(coins->ProgressInRun(), 2) << "the coins that the run credits, and only those";
+    EXPECT_TRUE(magnets->IsActive(systems, run, 0));
+    EXPECT_EQ(magnets->ProgressInRun(), 1) << "the magnet of the fall stays uncounted";
 }
 
 TEST_F(MissionProperties, ScoreHandsOverAtTheEndWhatTheRunsEndAdded) {

@@ -74,7 +74,7 @@ TEST_F(Widgets, TheTopBarCountsUpWhatTheControllerAdds) {
     Frames(5);
     EXPECT_THAT(Texts(), IsSupersetOf({"0", "80/100"}));
     Frames(120);
-    EXPECT_THAT(Texts(), IsSupersetOf({"500", "120/100"}));
+    EXPECT_THAT(Texts(), IsSupersetOf({"500", "100/100"})) << "no bar reads more than its goal";
 
     controller.SpendCurrency(Coin, 120);
     EXPECT_THAT(Texts(), Contains("380"));

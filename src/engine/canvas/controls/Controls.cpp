@@ -79,6 +79,10 @@ void Button::OnDisable() {
 }
 
 void TouchArea::OnPointerDown(const PointerEvent&) {
+    Touch();
+}
+
+void TouchArea::Touch() {
     if (IsUsable()) {
         PlaySound();
         Touched.Raise();

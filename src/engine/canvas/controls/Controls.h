@@ -59,6 +59,9 @@ class TouchArea : public Control {
 public:
     Signal<> Touched;
 
+    /// As a finger does; nothing happens unless the area is usable.
+    void Touch();
+
     [[nodiscard]] std::string_view Kind() const override { return "touch"; }
     void OnPointerDown(const PointerEvent& event) override;
 };

@@ -171,7 +171,8 @@ void Label::PaintGlyphs(Painter& painter, const TextBlock& block, Vec2 origin, f
 void Label::Check() const {
     for (const std::string& name : RichText::Parse(_text, Rich).SpriteNames) {
         if (!InlineGlyph(name)) {
-            throw ContentException(fmt::format("{} has no sprite \"{}\"", SpriteAtlas::InlineGlyphsAddress, name));
+            throw ContentException(
+                fmt::format("{} has no sprite {}", SpriteAtlas::InlineGlyphsAddress, Strings::Quote(name)));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "run/track/generator/GeneratorSystems.h"
 
 #include "core/features/DebugSettings.h"
+#include "engine/base/Strings.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"
 #include "run/looks/GlobalShaderHelper.h"
@@ -194,7 +195,8 @@ void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, std::s
                                  const std::exception_ptr& error) {
     // One line that says what failed and why, whatever the load left behind.
     const std::string reason = error ? ExceptionMessage(error) : "the load ended without an asset";
-    _logger.Error(fmt::format("{} \"{}\": {}", message, address, reason.empty() ? "no reason given" : reason));
+    _logger.Error(
+        fmt::format("{} {}: {}", message, Strings::Quote(address), reason.empty() ? "no reason given" : reason));
     World().DelEntity(entity);
 }
 

@@ -13,6 +13,8 @@
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 #include "trials/ITrialsService.h"
+#include "ui/library/UIView.h"
+#include "ui/localization/Localization.h"
 
 namespace kestrel::ui {
 
@@ -22,6 +24,27 @@ namespace {
 
 /// The screens that the tabs lead to; a tab shows its own and hides the rest.
 constexpr int TabScreens[] = {Screens::RiderSelection, Screens::Main, Screens::Missions, Screens::Trials};
+
+constexpr std::string_view NoticeTemplate = "ui/kit/Toast";
+
+std::string_view CannotOpenNotice(int screen) {
+    switch (screen) {
+    case Screens::RiderSelection:
+        return "ui.notice.riders_cannot_open";
+    case Screens::Missions:
+        return "ui.notice.missions_cannot_open";
+    case Screens::Trials:
+        return "ui.notice.trials_cannot_open";
+    default:
+        return "ui.notice.shop_cannot_open";
+    }
+}
+
+/// Told when the screen of a tab cannot be loaded after all.
+struct TabContext final : UIActivationContext {
+    std::function<void()> Refused;
+    void CannotShow() const override { Refused(); }
+};
 
 } // namespace
 
@@ -131,20 +154,58 @@ void ScreenMainNavigation::SettleTab() {
 }
 
 void ScreenMainNavigation::ShowOnly(int screen) {
-    _chosen = screen;
     const UILayoutCommands layout = OwnLayout();
-    if (screen == ShopScreen()) {
-        layout.Show(screen);
-    } else {
+    const std::optional<int> before = ShownTab();
+    if (!layout.Load(screen)) {
+        CannotOpen(screen, before);
+        return;
+    }
+    _chosen = screen;
+    auto context = std::make_shared<TabContext>();
+    context->Refused = [self = Ref<ScreenMainNavigation>(this), screen, before] {
+        if (self) {
+            self->CannotOpen(screen, before);
+        }
+    };
+    layout.Show(screen, std::move(context));
+    if (screen != ShopScreen()) {
         layout.Hide(ShopScreen());
     }
     for (const int tabScreen : TabScreens) {
-        if (tabScreen == screen) {
-            layout.Show(tabScreen);
-        } else {
+        if (tabScreen != screen) {
             layout.Hide(tabScreen);
         }
     }
+}
+
+std::optional<int> ScreenMainNavigation::ShownTab() const {
+    const UILayoutCommands layout = OwnLayout();
+    for (const int screen : TabScreens) {
+        if (layout.IsShowing(screen)) {
+            return screen;
+        }
+    }
+    return layout.IsShowing(ShopScreen()) ? std::optional<int>(ShopScreen()) : std::nullopt;
+}
+
+void ScreenMainNavigation::CannotOpen(int screen, std::optional<int> before) {
+    if (_chosen == screen) {
+        _chosen.reset();
+    }
+    // Home that cannot be shown says so itself.
+    const int back = before && *before != screen ? *before : static_cast<int>(Screens::Main);
+    if (back != screen && !OwnLayout().IsShowing(back)) {
+        ShowOnly(back);
+    }
+    if (!_toast) {
+        _notice = Instantiate(LoadTemplate(NoticeTemplate), UIViews::Get(Views::Popup).Root());
+        _notice->SetActive(true);
+        _toast = _notice->GetComponent<Toast>();
+        if (!_toast) {
+            throw ContentException(fmt::format("{} holds no Toast", NoticeTemplate));
+        }
+    }
+    _toast->Show(Localization::GetString(CannotOpenNotice(screen)));
 }
 
 void ScreenMainNavigation::OnRiders() {

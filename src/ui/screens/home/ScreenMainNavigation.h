@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/Controls.h"
 #include "ui/library/UILayoutComponents.h"
 #include "ui/widgets/BreadCrumbWidget.h"
+#include "ui/widgets/controls/Toast.h"
 
 namespace kestrel::gamedata {
 struct RiderCollection;
@@ -31,7 +32,8 @@ namespace kestrel::ui {
 
 /// The bar of tabs along the foot of home: riders, home, shop, missions and trials. A tab shows its screen in the
 /// background layer and hides the others; the tab of the screen shown is lit, and a tab with news carries a
-/// breadcrumb. A tab whose screen the layout does not hold is not there.
+/// breadcrumb. A tab whose screen the layout does not hold is not there; one whose screen cannot be loaded leaves the
+/// player where they were, with a notice that it cannot open.
 class ScreenMainNavigation final : public UIScreenOf<ScreenMainNavigation>, public IWithRefreshOnLayoutChange {
 public:
     using Dependencies = Needs<const gamedata::RiderCollection&, run::SharedData&, economy::IUpgradeService&,
@@ -80,6 +82,10 @@ private:
     void Refresh();
     /// Shows the screen of a tab and hides those of the others.
     void ShowOnly(int screen);
+    /// Back on the tab that was shown before, where there was one, else home, with a notice that says why.
+    void CannotOpen(int screen, std::optional<int> before);
+    /// The screen of the tab that shows, if one does.
+    [[nodiscard]] std::optional<int> ShownTab() const;
     /// Hides what the last tab chosen did not lead to, until only its screen shows.
     void SettleTab();
     [[nodiscard]] int ShopScreen() const;
@@ -113,6 +119,8 @@ private:
     std::vector<Subscription> _clicks;
     std::optional<int> _chosen; ///< The screen of the tab chosen last, until it alone shows.
     double _lastShopCrumbUpdate = 0;
+    Ref<SceneObject> _notice;
+    Ref<Toast> _toast;
 };
 
 } // namespace kestrel::ui

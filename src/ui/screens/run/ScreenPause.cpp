@@ -87,11 +87,24 @@ void ScreenPauseSystem::Run(EcsSystems&) {
         }
         return;
     }
+    // What the frame in which the pause was asked for took, and what lands while the game stands still, is the
+    // run's: the snapshot keeps up with what the display shows.
+    KeepSnapshot();
     _profileService.WriteIfDirty();
 }
 
+void ScreenPauseSystem::KeepSnapshot() {
+    const RunData& run = _shared->Run;
+    const std::array<double, 5> now{run.Time, static_cast<double>(run.Score), static_cast<double>(run.Coins),
+                                    static_cast<double>(run.Keys), static_cast<double>(run.XP)};
+    if (std::exchange(_kept, now) != now) {
+        _shared->Profile->ProgressionProfile().UpdateFromRun(run, false);
+    }
+}
+
 void ScreenPauseSystem::Refocus(bool isPause) {
-    _shared->Profile->ProgressionProfile().UpdateFromRun(_shared->Run, false);
+    _kept.reset();
+    KeepSnapshot();
     _profileService.WriteIfDirty();
     if (!_screen || _movement.IsDying(World().FirstEntityWithComponent<Player>())) {
         return;
@@ -118,6 +131,7 @@ void ScreenPauseSystem::Destroy(EcsSystems&) {
 }
 
 void ScreenPauseSystem::Resume() {
+    _kept.reset();
     if (_screen) {
         _screen->SetActive(false);
     }

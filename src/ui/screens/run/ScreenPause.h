@@ -8,6 +8,9 @@
 #include "ui/screens/run/HudWidgets.h"
 #include "ui/widgets/counts/CountDownWidget.h"
 
+#include <array>
+#include <optional>
+
 namespace kestrel::gamedata {
 struct LadderCollection;
 }
@@ -74,6 +77,8 @@ public:
 private:
     void Resume();
     void EndGame();
+    /// The run as a kill now would leave it for the next start; written only when it has changed.
+    void KeepSnapshot();
 
     ui::UIViewHandle _view;
     ui::UIScreenReference _reference;
@@ -81,6 +86,7 @@ private:
     EcsShared<SharedData> _shared{this};
     MovementHelper _movement{this};
     Ref<ScreenPause> _screen;
+    std::optional<std::array<double, 5>> _kept; ///< The run's time, score, coins, keys and experience last kept.
 };
 
 } // namespace kestrel::run

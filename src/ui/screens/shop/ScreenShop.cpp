@@ -222,7 +222,15 @@ void ScreenShop::OnStarterPackBuyButtonClicked() {
     if (_awaitingPresentation || IsPresentingReward() || !AcceptTap(item)) {
         return;
     }
-    static_cast<void>(_shopService->TryPurchase(item, [this] { OnPurchaseCompleted(); }));
+    if (_shopService->TryPurchase(item, [this] { OnPurchaseCompleted(); })) {
+        return;
+    }
+    if (_starterPackErrorText) {
+        _starterPackErrorText->SetText(Localization::GetString(NotEnoughToPay(item.ItemCost)));
+    }
+    if (_starterPackAnimator) {
+        _starterPackAnimator->SetTrigger(ShopItemUI::s_notEnoughKeys);
+    }
 }
 
 void ScreenShop::OnPurchaseCompleted() {

@@ -73,7 +73,8 @@ public:
     KESTREL_FIELDS_AFTER(UIScreen, _starterPackUISceneObject, _shineSceneObject, _shopParent, _starterPackSprites,
                          _staterPackImage, _mysteryBoxShopCategoryTemplate, _currencyShopCategoryTemplate,
                          _adBoxWidgetTemplate, _superBoxWidgetTemplate, _regularBoxWidgetTemplate,
-                         _currencyShopItemUITemplate, _starterPackBuyButton, _keys, _coins, _starterPackPriceText)
+                         _currencyShopItemUITemplate, _starterPackBuyButton, _keys, _coins, _starterPackPriceText,
+                         _starterPackErrorText, _starterPackAnimator)
 
 private:
     void DestroyShopSections();
@@ -99,6 +100,9 @@ private:
     Ref<Label> _keys;
     Ref<Label> _coins;
     Ref<Label> _starterPackPriceText;
+    /// Says why a tap on the offer was refused, as a cell does, through the trigger "NotEnoughKeys" of the animator.
+    Ref<Label> _starterPackErrorText;
+    Ref<Animator> _starterPackAnimator;
 
     ServiceRef<economy::IShopService> _shopService;
     ServiceRef<run::SharedData> _shared;

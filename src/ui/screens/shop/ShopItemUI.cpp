@@ -183,6 +183,11 @@ void ShopItemUI::OnTapped() {
     OnButtonClickEvent.Raise(_item, _category, *this);
 }
 
+std::string_view NotEnoughToPay(const economy::ShopItem::Cost& cost) {
+    const bool coins = cost.CostSoftCurrency && cost.CostSoftCurrency->Currency == DataTags::Currencies::Coin;
+    return coins ? ShopStrings::NotEnoughCoins : ShopStrings::NotEnoughKeys;
+}
+
 void ShopItemUI::DisplayErrorText() {
     if (_errorMessageText) {
         const std::optional<profile::Timer> timer = _timerService->TryGetTimerFor(_item.GetHashCode());
@@ -191,8 +196,7 @@ void ShopItemUI::DisplayErrorText() {
         if (timer) {
             text = Format(Localization::GetString(ShopStrings::CooldownError), timer->ToString());
         } else {
-            const bool coins = cost.CostSoftCurrency && cost.CostSoftCurrency->Currency == DataTags::Currencies::Coin;
-            text = Localization::GetString(coins ? ShopStrings::NotEnoughCoins : ShopStrings::NotEnoughKeys);
+            text = Localization::GetString(NotEnoughToPay(cost));
         }
         if (cost.CostIncremental) {
             text = Localization::GetString(ShopStrings::NotEnoughCoins);

@@ -23,6 +23,9 @@ class IUISpritesProvider;
 
 namespace kestrel::ui::shop {
 
+/// The key of the words that say why a purchase at this price was refused: the coins or the keys that it lacks.
+[[nodiscard]] std::string_view NotEnoughToPay(const economy::ShopItem::Cost& cost);
+
 /// One item of the shop: its name and picture, its cost ("1,500" after the coin glyph, free, watch a video, or the
 /// next step of a climbing price), a countdown while it cools down, and a look for each state. A tap is handed to the
 /// screen, which buys; the cell itself buys nothing.

@@ -238,8 +238,8 @@ std::string UpgradePanelWidget::RefusalText() const {
         return Format(Localization::GetString("ui.upgrade_panel.not_enough_tokens"),
                       ToText(layout.UpgradeTokensCost - layout.CurrentTokensAmount, "N0"), layout.Name);
     }
-    const int coins =
-        _profile ? _profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count : layout.UpgradeCoinCost;
+    const int coins = _profile ? _profile->ShopProfile().GetOrAddCurrency(DataTags::Currencies::Coin).Count.Value()
+                               : layout.UpgradeCoinCost;
     if (coins < layout.UpgradeCoinCost) {
         return Format(Localization::GetString("ui.upgrade_panel.not_enough_coins"),
                       ToText(layout.UpgradeCoinCost - coins, "N0"), layout.Name);

@@ -111,7 +111,8 @@ void ProgressionBarWidget::Update() {
 float ProgressionBarWidget::Show(int value) {
     const float fraction = _maxValue < 1 ? 1 : Clamp01(static_cast<float>(value) / static_cast<float>(_maxValue));
     _slider->SetValue(fraction);
-    _progressLabel->SetText(CountFormat(value, _maxValue));
+    // No bar reads more than its goal, whatever a model asks of it.
+    _progressLabel->SetText(CountFormat(_maxValue < 1 ? value : std::min(value, _maxValue), _maxValue));
     return fraction;
 }
 
