@@ -183,7 +183,7 @@ std::vector<std::string> LostCounts(const profile::Profile& before, const profil
             return 0;
         }
         const auto pair = std::ranges::find(*profile.Wallet, currency, &profile::CurrencyPair::DataTag);
-        return pair == profile.Wallet->end() ? 0 : pair->Count;
+        return pair == profile.Wallet->end() ? 0 : pair->Count.Value();
     };
     if (before.Wallet) {
         for (const profile::CurrencyPair& pair : *before.Wallet) {
