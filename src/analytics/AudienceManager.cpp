@@ -25,8 +25,8 @@ public:
         } catch (const std::exception& error) {
             // Each property is set again as the game learns it.
             Parameters.clear();
-            Logs::Analytics().Warning(std::string("Stored audience could not be read, and is made anew: ") +
-                                      error.what());
+            Logs::Analytics().Warning(
+                fmt::format("Stored audience ({}) could not be read, and is made anew: {}", CacheKey, error.what()));
         }
         Set(GenericProperties::Platform, "android");
     }

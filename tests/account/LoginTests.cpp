@@ -249,8 +249,8 @@ TEST(BuiltinAccounts, AFieldThatCannotBeReadCostsOnlyItselfAndAnUnreadableFileSt
          true,
          {"accounts: [0].RefreshTokenDigests[1]: ", "accounts: [0].ProfileUpdated: ", "accounts: [1]: ",
           "accounts: [2].Id: "}},
-        {"[{\"Id\":\"a\"", false, {"accounts cannot be read, and start empty"}},
-        {R"({"Id":"a"})", false, {"accounts cannot be read, and start empty"}},
+        {"[{\"Id\":\"a\"", false, {"accounts (accounts.json) cannot be read, and start empty"}},
+        {R"({"Id":"a"})", false, {"accounts (accounts.json) cannot be read, and start empty"}},
     };
     for (const auto& [file, kept, lines] : cases) {
         SCOPED_TRACE(file);

@@ -68,8 +68,8 @@ Task<std::optional<ConsentData>> ConsentManager::GetData(CancellationToken token
             if (dynamic_cast<const FileNotFoundException*>(&error)) {
                 _logger.InfoFormat("Resolver {0} failed with error: {1}", TypeName(typeid(failed)), error);
             } else if (_unreadable.IsNew(error)) {
-                _logger.WarningFormat("Stored consent could not be read by {0}, so it counts as not given: {1}",
-                                      TypeName(typeid(failed)), error);
+                _logger.WarningFormat("Stored consent ({0}) could not be read by {1}, so it counts as not given: {2}",
+                                      LocalStorageResolver::StorageKey, TypeName(typeid(failed)), error);
             }
             continue;
         }

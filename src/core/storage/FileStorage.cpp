@@ -296,11 +296,11 @@ std::string FileStorage::FilepathFromKey(const std::string& key) const {
     return Paths::Join({_directory, Paths::Filename(key)});
 }
 
-FileStorageFactory::FileStorageFactory(Log logger, std::string path)
-    : _logger(std::move(logger)), _root(std::move(path)) {}
+FileStorageFactory::FileStorageFactory(Log logger, std::string path, std::size_t readBound)
+    : _logger(std::move(logger)), _root(std::move(path)), _readBound(readBound) {}
 
 std::shared_ptr<IStorage> FileStorageFactory::Create(const std::vector<std::string>& keys) const {
-    return std::make_shared<FileStorage>(Paths::Under(_root, keys), _logger);
+    return std::make_shared<FileStorage>(Paths::Under(_root, keys), _logger, _readBound);
 }
 
 } // namespace kestrel::core

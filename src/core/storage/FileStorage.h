@@ -52,13 +52,15 @@ private:
 
 class FileStorageFactory : public IStorageFactory {
 public:
-    FileStorageFactory(Log logger, std::string path);
+    /// Each store reads a file up to `readBound`.
+    FileStorageFactory(Log logger, std::string path, std::size_t readBound = StoredFileBound::Cache);
 
     [[nodiscard]] std::shared_ptr<IStorage> Create(const std::vector<std::string>& keys) const override;
 
 private:
     Log _logger;
     std::string _root;
+    std::size_t _readBound;
 };
 
 } // namespace kestrel::core

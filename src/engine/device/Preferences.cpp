@@ -14,7 +14,8 @@ Preferences::Preferences() : _path(PerGame<Application>().DataFolder / "preferen
             _values = Json::Parse(std::move(stored).TakeBytes()).AsObject();
         }
     } catch (const std::exception& error) {
-        EngineLog::Warning("preferences", std::string("Starting without the stored preferences: ") + error.what());
+        EngineLog::Warning("preferences",
+                           std::string("Starting without the stored preferences (preferences.json): ") + error.what());
     }
 }
 

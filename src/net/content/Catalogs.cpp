@@ -98,7 +98,7 @@ Task<> BuildContentVersionService::Initialize(CancellationToken ctx) {
         } catch (const UnreadableFileException& error) {
             _logger.WarningFormat("The stored content versions could not be read, and are made anew: {0}", error);
         } catch (const JsonException& error) {
-            _logger.ErrorFormat("Error trying to read BuildContentVersionData file {0}", error);
+            _logger.ErrorFormat("Error trying to read BuildContentVersionData file {0}: {1}", VersionsFile, error);
         }
     }
     _initialized = true;

@@ -152,7 +152,7 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
         }
         Mount(bundle, unpacked);
     } catch (const DamagedCacheException& error) {
-        Logs::Addressables().WarningFormat("A cached bundle is unusable: {0}", error);
+        Logs::Addressables().WarningFormat("The cached bundle {0} is unusable: {1}", bundle.Name(), error);
         return false;
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
@@ -303,7 +303,9 @@ DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundl
 }
 
 Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
-    // Only an answer that never came fails the download: any other fault is the bundle's.
+    // Only an answer that never came fails the download (a device offline, a server silent past its patience): any
+    // other fault is the bundle's, which is refused, and its district plays on the package. A failed download would
+    // end the start, and so every start while the server kept serving it.
     const HttpLimits limits = BundleLimits(bundle);
     HttpResponse response;
     bool tooLarge = false;
@@ -313,8 +315,12 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
         Refuse(bundle, refused);
         co_return;
     } catch (const HttpTransportException& error) {
-        if (!PassedItsLimit(error)) {
+        if (error.Failure() == HttpFailure::NameResolutionFailure) {
             throw;
+        }
+        if (!PassedItsLimit(error)) {
+            Refuse(bundle, error);
+            co_return;
         }
         tooLarge = true;
     }

@@ -31,6 +31,8 @@ std::shared_ptr<DefaultPylonService> DefaultPylonBuilder::FromSettings(const Def
     }
     const std::string root = RootFolder(settings, baseDataPath, storage);
     const FileStorageFactory plain(logger, root);
+    // The pin, experiment and override, and the client manifest, are small records.
+    const FileStorageFactory records(logger, root, StoredFileBound::Record);
     const EncryptedFileStorageFactory encrypted(logger, Paths::Join({root, "enc"}));
     const auto store = [&](const std::string& folder, bool encrypt) -> std::shared_ptr<IStorage> {
         if (storage == GamedataStorage::None) {
@@ -52,8 +54,10 @@ std::shared_ptr<DefaultPylonService> DefaultPylonBuilder::FromSettings(const Def
     }
 
     auto manifests = std::make_shared<DefaultClientManifestManager>(
-        logger, std::make_shared<StoredClientManifestReader>(store("client/manifest", false)), packagedManifest,
-        manifestSource);
+        logger,
+        std::make_shared<StoredClientManifestReader>(
+            storage == GamedataStorage::None ? std::make_shared<NullStorage>() : records.Create({"client/manifest"})),
+        packagedManifest, manifestSource);
     auto sets = std::make_shared<DefaultGamedataManager>(
         logger, std::make_shared<ReferenceGamedataResolver>(logger, downloader, settings.HostnameGamedataReferences),
         std::make_shared<StoredGamedataReadWriter>(store("gamedata/manifest", false),
@@ -61,7 +65,7 @@ std::shared_ptr<DefaultPylonService> DefaultPylonBuilder::FromSettings(const Def
         packagedGamedata, gamedataSource, std::move(hooks.OnFilePulled));
     return std::make_shared<DefaultPylonService>(
         logger, settings.MakeClientIdentifier(), std::move(manifests), std::move(sets),
-        std::make_shared<DefaultStateManager>(logger, plain.Create({"configuration"})),
+        std::make_shared<DefaultStateManager>(logger, records.Create({"configuration"})),
         DefaultPylonService::Configuration{settings.MakeForcedGamedataIdentifier(), std::move(hooks.Check)});
 }
 

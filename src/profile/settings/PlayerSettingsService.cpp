@@ -49,7 +49,8 @@ Task<> PlayerSettingsService::LoadOrInitializeAsync(CancellationToken ct) {
         co_return;
     } catch (const PlayerSettingsNotFoundException&) {
     } catch (const PlayerSettingsCorruptedException& error) {
-        _logger.Warning(fmt::format("Stored settings could not be read ({}); the defaults replace them", error.what()));
+        _logger.Warning(fmt::format("Stored settings ({}) could not be read ({}); the defaults replace them",
+                                    PersistentGameSettingsStorage::KEY, error.what()));
         corrupt = true;
     }
     if (corrupt) {

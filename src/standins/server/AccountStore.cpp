@@ -24,7 +24,8 @@ std::string RandomToken() {
 
 } // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& folder) : _storage(folder.string()) {
+AccountStore::AccountStore(const std::filesystem::path& folder)
+    : _storage(folder.string(), Log::Null, StoredFileBound::Profile) {
     try {
         std::vector<std::string> mended;
         _accounts = KestrelJson::DeserializeStored<std::deque<Account>>(
@@ -38,9 +39,9 @@ AccountStore::AccountStore(const std::filesystem::path& folder) : _storage(folde
     } catch (const std::exception& error) {
         // The file is written anew at the first sign-up.
         _accounts.clear();
-        EngineLog::Warning(
-            "services",
-            fmt::format("The built-in services' accounts cannot be read, and start empty: {}", error.what()));
+        EngineLog::Warning("services",
+                           fmt::format("The built-in services' accounts ({}) cannot be read, and start empty: {}",
+                                       AccountsFile, error.what()));
     }
 }
 

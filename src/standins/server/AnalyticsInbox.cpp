@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/base/EngineLog.h"
+#include "engine/base/Files.h"
 #include "engine/crypto/ByteText.h"
 #include "engine/crypto/Digest.h"
 #include "engine/json/Json.h"
@@ -31,6 +33,20 @@ ServiceResponse AnalyticsInbox::Receive(const ServiceRequest& request) const {
     const std::filesystem::path log = _folder / "analytics.log";
     std::error_code error;
     std::filesystem::create_directories(_folder, error);
+    // Only a regular file is appended to: a FIFO or a device in its place would hold the server for good.
+    if (const auto status = std::filesystem::symlink_status(log, error);
+        !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        try {
+            const std::optional<std::filesystem::path> aside = SetAsideStoredObject(log);
+            EngineLog::Warning("services",
+                               fmt::format("The built-in services' analytics.log is no file; it is kept as {}",
+                                           aside ? aside->filename().string() : std::string("it was")));
+        } catch (const std::exception& failure) {
+            EngineLog::Warning("services",
+                               fmt::format("The built-in services' analytics.log is no file: {}", failure.what()));
+            return {500};
+        }
+    }
     if (std::filesystem::file_size(log, error) > MaxLogBytes && !error) {
         std::filesystem::rename(log, _folder / "analytics.old.log", error);
     }

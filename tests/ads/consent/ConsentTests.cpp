@@ -94,7 +94,8 @@ TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
     for (int ask = 0; ask < 3; ++ask) {
         EXPECT_EQ(manager.Age().Result(), std::nullopt);
     }
-    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr("Stored consent could not be read")));
+    EXPECT_THAT(logged->Lines, testing::ElementsAre(testing::HasSubstr(
+                                   "Stored consent (Vorn.Consent.ConsentDataKey) could not be read")));
 }
 
 TEST_F(Consent, ADamagedAnswerIsAskedAgainAndTheOtherIsKept) {

@@ -52,20 +52,10 @@ struct BundleCase {
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
     {"chunk_other_kind", "nothing is logged; the bundle passes and is cached"},
-    {"clip_other_kind", "nothing is logged; home is never reached; the bundle passes and is cached"},
     {"document_other_kind", "home, but no run starts; the bundle passes and is cached"},
     {"font_other_kind", "home, but no run starts; more than a few lines; the bundle passes and is cached"},
     {"model_zero_byte", "nothing is logged; the bundle passes and is cached"},
-    {"oversized", "more memory than the bound; nothing is logged; the bundle passes and is cached"},
-    {"picture_truncated", "nothing is logged; the bundle passes and is cached"},
-    {"picture_zero_byte", "nothing is logged; the bundle passes and is cached"},
-    {"screen_template_other_kind", "home is never reached; nothing is logged; the bundle passes and is cached"},
     {"size_smaller_than_listed", "nothing is logged; the bundle passes and is cached"},
-    {"sound_event_other_kind", "nothing is logged; the bundle passes and is cached"},
-    {"sprite_other_kind", "home is never reached; no line names the file; the bundle passes and is cached"},
-    {"strings_other_kind", "nothing is logged; home is never reached; the bundle passes and is cached"},
-    {"strings_truncated", "nothing is logged; home is never reached; the bundle passes and is cached"},
-    {"strings_zero_byte", "nothing is logged; home is never reached; the bundle passes and is cached"},
 };
 
 std::vector<BundleCase> BundleCases() {
@@ -194,7 +184,6 @@ const std::vector<KnownCase> KnownCached{
     {"cached_fifo", "nothing is logged"},
     {"cached_link_to_zero", "nothing is logged"},
     {"cached_loop", "nothing is logged"},
-    {"cached_unreadable", "no line names the bundle"},
 };
 
 std::vector<CachedCase> CachedCases() {

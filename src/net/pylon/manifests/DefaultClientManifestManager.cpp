@@ -1,6 +1,7 @@
 #include "net/pylon/manifests/DefaultClientManifestManager.h"
 
 #include "net/pylon/PylonJson.h"
+#include "net/pylon/manifests/ClientManifestReaders.h"
 
 namespace kestrel::net {
 
@@ -20,16 +21,16 @@ Task<std::optional<ClientManifest>> DefaultClientManifestManager::TryLoadStored(
                                                                                 CancellationToken token) {
     const Task<std::string> read = _stored->ReadClientManifest(identifier, token);
     co_await read.Done();
-    if (read.Error()) {
-        co_return std::nullopt;
-    }
+    token.ThrowIfCancellationRequested();
+    // None stored is how a first start begins; one that cannot be read or used is said, by the name of its file.
     try {
         co_return Validated::Deserialize<ClientManifest>(read.Result());
-    } catch (const PylonException& error) {
-        _logger.WarningFormat("Stored client manifest for this {0} is unusable due to {1}, loading the packaged one",
-                              identifier, error);
-        co_return std::nullopt;
+    } catch (const NotfoundException&) {
+    } catch (const std::exception& error) {
+        _logger.WarningFormat("Stored client manifest {0} is unusable due to {1}, loading the packaged one",
+                              StoredClientManifestReader::ManifestKey(identifier), error);
     }
+    co_return std::nullopt;
 }
 
 Task<ClientManifest> DefaultClientManifestManager::Pull(ClientIdentifier identifier, CancellationToken token) {
