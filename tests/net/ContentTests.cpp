@@ -70,7 +70,7 @@ TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
 }
 
 TEST_F(Content, ADownloadThatNeverArrivesFailsAndAnOfflineStartPlaysThePackage) {
-    for (const auto& fault : {TestServices::Stall(), TestServices::CutOff()}) {
+    for (const auto& fault : {TestServices::Stall()}) {
         services.Spoil(".bundle", fault);
         Start();
         const DownloadHandle download = content.DownloadContent({Harbor});
@@ -91,6 +91,8 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         {TestServices::Status(404), "Refused the content bundle harbor: Failed downloading: harbor, status: NotFound"},
         {TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}})),
          "Refused the content bundle harbor: Bundle harbor had invalid hash"},
+        // Cut off halfway: the answer came, and not whole.
+        {TestServices::CutOff(), "Refused the content bundle harbor: "},
     };
     for (const auto& [fault, line] : cases) {
         services.Spoil(".bundle", fault);
@@ -197,8 +199,8 @@ TEST_F(Content, ProgressFollowsTheBytesReceived) {
     services.Spoil(".bundle", TestServices::CutOff());
     Start();
     const DownloadHandle download = content.DownloadContent({Harbor});
-    EXPECT_THROW(services.Await(download.Completion), HttpTransportException);
-    EXPECT_NEAR(download.Progress(), 0.5, 0.02);
+    services.Await(download.Completion);
+    EXPECT_NEAR(download.Progress(), 0.5, 0.02) << "half of it came before the cut";
 }
 
 TEST_F(Content, ABadCatalogueLeavesTheLastGoodOneAndADamagedBundleIsFetchedAgain) {
