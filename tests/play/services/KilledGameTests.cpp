@@ -15,6 +15,7 @@
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
+#include "startup/LastGoodStart.h"
 #include "support/ChildProcess.h"
 
 namespace kestrel {
@@ -104,6 +105,10 @@ TEST(KilledGame, ComesBackOnItsLastGoodDataAndKeepsEveryStoredEventWholeAndInOrd
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ++kills;
+        // A kill between the update's arrival and home would have the next start drop the update as untried content,
+        // and a second one refuse it for good; this test is about what the kills leave of the stored files, so each
+        // start after a kill goes as a first start does.
+        std::filesystem::remove(saves.Path() / startup::LastGoodStart::Key);
 
         Play offline(saves);
         offline.StartRun();
