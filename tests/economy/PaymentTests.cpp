@@ -1,4 +1,5 @@
 #include "economy/payments/Payment.h"
+#include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
 
@@ -7,18 +8,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class Lines final : public ILogChannel {
-public:
-    std::string_view Name() const override { return "test"; }
-    LogLevel Level() const override { return LogLevel::Info; }
-    void SetLevel(LogLevel) override {}
-    void Info(std::string_view) override {}
-    void Warning(std::string_view message) override { Logged.emplace_back(message); }
-    void Error(std::string_view message) override { Logged.emplace_back(message); }
-    void Exception(const std::exception& exception) override { Logged.emplace_back(exception.what()); }
-    std::vector<std::string> Logged;
-};
 
 TEST(Payment, TakesNothingUnlessEveryPriceIsHeldAndEveryGrantCanBeMadeAndThenPaysInOrder) {
     const struct {
@@ -47,14 +36,14 @@ TEST(Payment, TakesNothingUnlessEveryPriceIsHeldAndEveryGrantCanBeMadeAndThenPay
                                       },
                                       .Give = [&, index] { done.push_back("give " + std::to_string(index)); }});
         }
-        const auto lines = std::make_shared<Lines>();
+        const auto lines = std::make_shared<RecordingChannel>();
         EXPECT_EQ(Pay(payment, Log(lines)), outcome) << name;
         std::erase_if(done, [](const std::string& step) { return step.starts_with("prepared"); });
         EXPECT_EQ(done, steps) << name;
         if (outcome == PaymentOutcome::NotGranted) {
-            EXPECT_THAT(lines->Logged, ElementsAre("Item x is not sold, and nothing is taken: it is gone")) << name;
+            EXPECT_THAT(lines->Lines, ElementsAre("Item x is not sold, and nothing is taken: it is gone")) << name;
         } else {
-            EXPECT_THAT(lines->Logged, IsEmpty()) << name;
+            EXPECT_THAT(lines->Lines, IsEmpty()) << name;
         }
     }
 }
@@ -72,13 +61,13 @@ TEST(Payment, EveryGrantIsPreparedBeforeAnyPriceIsTaken) {
                     .Give = [&] { done.emplace_back("start"); }}},
         .Save = [&] { done.emplace_back("save"); },
     };
-    const auto lines = std::make_shared<Lines>();
+    const auto lines = std::make_shared<RecordingChannel>();
     EXPECT_EQ(Check(payment, Log(lines)), PaymentOutcome::Paid);
     EXPECT_THAT(done, ElementsAre("load")) << "a check takes and gives nothing";
     done.clear();
     EXPECT_EQ(Pay(payment, Log(lines)), PaymentOutcome::Paid);
     EXPECT_THAT(done, ElementsAre("load", "take", "start", "save"));
-    EXPECT_THAT(lines->Logged, IsEmpty());
+    EXPECT_THAT(lines->Lines, IsEmpty());
 }
 
 } // namespace
