@@ -106,6 +106,7 @@ void CanvasTree::AddPart(CanvasNode& node, Component& part) {
     if (roles & Role<Graphic>) {
         _graphics.push_back(static_cast<Graphic*>(&part));
         ++node.GraphicCount;
+        node.HasFace |= dynamic_cast<const Panel*>(&part) || dynamic_cast<const Image*>(&part);
         node.TakesTouches |= _graphics.back()->BlocksTouches;
     }
     if (roles & Role<Slider>) {
@@ -136,9 +137,7 @@ void CanvasTree::MarkButtonFaces() {
     // A button answers over all that it draws: the panels and images of its parts, which may reach past its own
     // rectangle (a pill on a card's edge), take its touches, and a touch goes up from them to the button. A control
     // inside it (a slider, another button) keeps its own parts.
-    const auto isFace = [](const Graphic* graphic) {
-        return graphic->IsShown() && (dynamic_cast<const Panel*>(graphic) || dynamic_cast<const Image*>(graphic));
-    };
+    const auto isShown = [](const Graphic* graphic) { return graphic->IsShown(); };
     for (std::size_t button = 0; button < _nodes.size(); ++button) {
         if (!_nodes[button].IsButton) {
             continue;
@@ -149,7 +148,7 @@ void CanvasTree::MarkButtonFaces() {
                 part = node.End;
                 continue;
             }
-            node.TakesTouches |= std::ranges::any_of(GraphicsOf(node), isFace);
+            node.TakesTouches |= node.HasFace && std::ranges::any_of(GraphicsOf(node), isShown);
             ++part;
         }
     }

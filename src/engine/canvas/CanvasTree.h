@@ -28,6 +28,7 @@ struct CanvasNode {
     bool Masks = false;
     bool TakesTouches = false;
     bool HandlesPointer = false; ///< A part other than a slider takes presses or drags.
+    bool HasFace = false;        ///< A panel or an image is among its parts: a button's drawn face, inside one.
 
     Vec2 Extent{0};
     Box2 Local;
