@@ -259,7 +259,6 @@ struct EndpointCase {
 
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
-    {"analytics_redirect_loop", "nothing is logged"},
     {"catalogue_digest_header_flood_count", "sometimes: more than a few lines"},
     {"catalogue_header_flood_count", "sometimes: more than a few lines"},
     {"ping_header_flood_count",
