@@ -30,11 +30,14 @@ private:
     const Runtime _runtime;
 };
 
-/// What the game takes one of the package's files for: the class of its asset, and for a template the class of the
-/// screen on its root, if it holds one.
+/// What the game takes one of the package's files for: the class of its asset, or none for a document that is read
+/// through the files that use it; for a template the classes of the components on its root, and the class of the
+/// screen there, if it holds one. A file whose kind the proof cannot tell has `Unknown`, which says why.
 struct PackagedClass {
     const std::type_info* Asset = nullptr;
+    std::vector<const std::type_info*> RootComponents;
     const std::type_info* Screen = nullptr;
+    std::string Unknown;
 };
 
 /// The classes of the package's files that the bundle's replace.
@@ -47,20 +50,26 @@ std::map<std::string, PackagedClass> PackagedClasses(const std::filesystem::path
         if (!assets.Files.Contains(entry.Name)) {
             continue;
         }
+        PackagedClass& known = classes[entry.Name];
         try {
             if (const std::shared_ptr<Asset> loaded = ContentCheck::Load(assets, entry.Name)) {
                 const Asset& asset = *loaded;
-                PackagedClass& known = classes[entry.Name];
                 known.Asset = &typeid(asset);
                 if (const auto screenTemplate = std::dynamic_pointer_cast<Template>(loaded)) {
+                    for (const std::shared_ptr<Component>& component : screenTemplate->Root->Components()) {
+                        const Component& held = *component;
+                        known.RootComponents.push_back(&typeid(held));
+                    }
                     if (const Ref<ui::UIScreen> screen = screenTemplate->Root->GetComponent<ui::UIScreen>()) {
                         const ui::UIScreen& found = *screen;
                         known.Screen = &typeid(found);
                     }
                 }
             }
-        } catch (const std::exception&) {
-            // The package's own content is the cook's to prove.
+        } catch (const std::exception& error) {
+            // The package's own content is the cook's to prove; a file that it cannot read here is one that the proof
+            // cannot tell the kind of.
+            known.Unknown = error.what();
         }
     }
     return classes;
@@ -79,14 +88,8 @@ public:
             return;
         }
         const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
-        const auto packaged = _packaged.find(name);
-        if (asset && packaged != _packaged.end()) {
-            // The game loads the file as what the package's is.
-            const Asset& served = *asset;
-            if (typeid(served) != *packaged->second.Asset) {
-                throw ContentException(fmt::format("it is a {}, where the package's is a {}", TypeName(typeid(served)),
-                                                   TypeName(*packaged->second.Asset)));
-            }
+        if (const auto packaged = _packaged.find(name); packaged != _packaged.end()) {
+            SameKind(asset, packaged->second);
         }
         if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
             (void)font->Face();
@@ -96,10 +99,53 @@ public:
             Sound(*sound);
         } else if (const auto loaded = std::dynamic_pointer_cast<Template>(asset)) {
             Screen(name, *loaded);
+            RootComponents(name, *loaded);
         }
     }
 
 private:
+    /// The game reads a file that replaces one of the package's as what the package's is, so it must be one.
+    static void SameKind(const std::shared_ptr<Asset>& asset, const PackagedClass& packaged) {
+        if (!packaged.Unknown.empty()) {
+            throw ContentException(
+                fmt::format("the proof cannot tell what the package's file of this name is: {}", packaged.Unknown));
+        }
+        const std::type_info* served = nullptr;
+        if (asset) {
+            const Asset& loaded = *asset;
+            served = &typeid(loaded);
+        }
+        if (served ? !packaged.Asset || *served != *packaged.Asset : packaged.Asset != nullptr) {
+            const auto kind = [](const std::type_info* type) {
+                return type ? TypeName(*type) : std::string(DocumentKind);
+            };
+            throw ContentException(
+                fmt::format("it is a {}, where the package's is a {}", kind(served), kind(packaged.Asset)));
+        }
+    }
+
+    /// A template that replaces one of the package's holds on its root every class of component that the package's
+    /// holds there, which the game's code looks for.
+    void RootComponents(const std::string& name, const Template& loaded) const {
+        const auto packaged = _packaged.find(name);
+        if (packaged == _packaged.end()) {
+            return;
+        }
+        const auto& held = loaded.Root->Components();
+        for (const std::type_info* wanted : packaged->second.RootComponents) {
+            if (std::ranges::none_of(held, [&](const std::shared_ptr<Component>& component) {
+                    const Component& found = *component;
+                    return typeid(found) == *wanted;
+                })) {
+                throw ContentException(
+                    fmt::format("its root holds no {}, which the package's holds", TypeName(*wanted)));
+            }
+        }
+    }
+
+    /// What a file is that does not stand alone and is read through the files that use it.
+    static constexpr std::string_view DocumentKind = "document that does not stand alone";
+
     void Strings(const std::string& address) {
         ui::BundleAssetsLocalizationLoader loader(Log::Null);
         if (address == ui::LanguageManifest::Address) {

@@ -51,9 +51,6 @@ struct BundleCase {
 
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
-    {"chunk_other_kind", "nothing is logged; the bundle passes and is cached"},
-    {"document_other_kind", "home, but no run starts; the bundle passes and is cached"},
-    {"font_other_kind", "home, but no run starts; more than a few lines; the bundle passes and is cached"},
     {"model_zero_byte", "nothing is logged; the bundle passes and is cached"},
     {"size_smaller_than_listed", "nothing is logged; the bundle passes and is cached"},
 };
