@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/base/TypeName.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -185,10 +186,54 @@ private:
     bool _banksLoaded = false;
 };
 
+/// A file of the bundle that takes the place of one of the package's is read as the package's is, on its own and
+/// through every file of the package that extends it or takes constants from it: each of those is proven over the
+/// bundle as the game reads it.
+void ProveReaders(Assets& assets, const net::UnpackedBundle& bundle, const std::set<std::string, std::less<>>& replaced,
+                  Use& use) {
+    std::string read; // The first of the bundle's files that takes the place of one of the package's.
+    const ScopeExit unhook([&] { assets.Files.Reading = nullptr; });
+    for (const std::string& name : assets.Files.Names()) {
+        if (!name.ends_with(".json") || bundle.Contains(name)) {
+            continue;
+        }
+        read.clear();
+        assets.Files.Reading = [&](std::string_view document) {
+            if (read.empty() && document != name && replaced.contains(document)) {
+                read = document;
+            }
+        };
+        try {
+            if (!ContentCheck::StandsAlone(assets.Files, name)) {
+                continue;
+            }
+            (void)assets.Files.Document(name);
+            assets.Files.Reading = nullptr;
+            if (!read.empty()) {
+                ContentCheck::Prove(assets, name);
+                use(name);
+            }
+        } catch (const std::exception& error) {
+            if (read.empty()) {
+                // Nothing of the bundle's is at fault: the package's own content is the cook's to prove.
+                continue;
+            }
+            const std::string_view what = error.what();
+            throw ContentException(what.starts_with(name) ? fmt::format("{}: the package's {}", read, what)
+                                                          : fmt::format("{}: the package's {}: {}", read, name, what));
+        }
+    }
+}
+
 } // namespace
 
 void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
-    Use use(package, PackagedClasses(package, bundle));
+    std::map<std::string, PackagedClass> packaged = PackagedClasses(package, bundle);
+    std::set<std::string, std::less<>> replaced;
+    for (const auto& [name, kind] : packaged) {
+        replaced.insert(name);
+    }
+    Use use(package, std::move(packaged));
     const ProofGame game(package);
     Assets& assets = PerGame<Assets>();
     bundle.MountInto(assets.Files);
@@ -203,6 +248,9 @@ void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle
             }
             throw ContentException(fmt::format("{}: {}", entry.Name, error.what()));
         }
+    }
+    if (std::ranges::any_of(replaced, [](const std::string& name) { return name.ends_with(".json"); })) {
+        ProveReaders(assets, bundle, replaced, use);
     }
 }
 

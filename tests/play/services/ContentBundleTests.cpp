@@ -69,6 +69,8 @@ std::vector<DamagedBundle> DamagedBundles() {
         {"the strings as a document", "characters/RiderController.json", PackagedFile("localization_strings_en.txt")},
         {"the home screen as a track chunk", "track/chunks/shared/Funnel.template.json",
          PackagedFile("ui/screens/Main.template.json")},
+        {"a part that the pickups extend, without what they give it", "pickups/parts/Pickup.template.json",
+         R"({"abstract":true,"components":{}})"},
         {"font", "ui/fonts/Body.json", R"({"type":"Font","file":"sound/City.json","weight":0,"fallbacks":[]})"},
         {"picture over the bound", "ui/sprites/Logo.png", PngHeader(5000, 5000)},
         {"sound of no bank", "audio/Button.json",
