@@ -191,7 +191,7 @@ private:
 /// bundle as the game reads it.
 void ProveReaders(Assets& assets, const net::UnpackedBundle& bundle, const std::set<std::string, std::less<>>& replaced,
                   Use& use) {
-    std::string read; // The first of the bundle's files that takes the place of one of the package's.
+    std::string read; // The first file in the package's place that the package's file in hand reads.
     const ScopeExit unhook([&] { assets.Files.Reading = nullptr; });
     for (const std::string& name : assets.Files.Names()) {
         if (!name.ends_with(".json") || bundle.Contains(name)) {
@@ -199,7 +199,7 @@ void ProveReaders(Assets& assets, const net::UnpackedBundle& bundle, const std::
         }
         read.clear();
         assets.Files.Reading = [&](std::string_view document) {
-            if (read.empty() && document != name && replaced.contains(document)) {
+            if (read.empty() && replaced.contains(document)) {
                 read = document;
             }
         };
