@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/base/TypeName.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -30,11 +31,14 @@ private:
     const Runtime _runtime;
 };
 
-/// What the game takes one of the package's files for: the class of its asset, and for a template the class of the
-/// screen on its root, if it holds one.
+/// What the game takes one of the package's files for: the class of its asset, or none for a document that is read
+/// through the files that use it; for a template the classes of the components on its root, and the class of the
+/// screen there, if it holds one. A file whose kind the proof cannot tell has `Unknown`, which says why.
 struct PackagedClass {
     const std::type_info* Asset = nullptr;
+    std::vector<const std::type_info*> RootComponents;
     const std::type_info* Screen = nullptr;
+    std::string Unknown;
 };
 
 /// The classes of the package's files that the bundle's replace.
@@ -47,20 +51,26 @@ std::map<std::string, PackagedClass> PackagedClasses(const std::filesystem::path
         if (!assets.Files.Contains(entry.Name)) {
             continue;
         }
+        PackagedClass& known = classes[entry.Name];
         try {
             if (const std::shared_ptr<Asset> loaded = ContentCheck::Load(assets, entry.Name)) {
                 const Asset& asset = *loaded;
-                PackagedClass& known = classes[entry.Name];
                 known.Asset = &typeid(asset);
                 if (const auto screenTemplate = std::dynamic_pointer_cast<Template>(loaded)) {
+                    for (const std::shared_ptr<Component>& component : screenTemplate->Root->Components()) {
+                        const Component& held = *component;
+                        known.RootComponents.push_back(&typeid(held));
+                    }
                     if (const Ref<ui::UIScreen> screen = screenTemplate->Root->GetComponent<ui::UIScreen>()) {
                         const ui::UIScreen& found = *screen;
                         known.Screen = &typeid(found);
                     }
                 }
             }
-        } catch (const std::exception&) {
-            // The package's own content is the cook's to prove.
+        } catch (const std::exception& error) {
+            // The package's own content is the cook's to prove; a file that it cannot read here is one that the proof
+            // cannot tell the kind of.
+            known.Unknown = error.what();
         }
     }
     return classes;
@@ -79,14 +89,8 @@ public:
             return;
         }
         const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
-        const auto packaged = _packaged.find(name);
-        if (asset && packaged != _packaged.end()) {
-            // The game loads the file as what the package's is.
-            const Asset& served = *asset;
-            if (typeid(served) != *packaged->second.Asset) {
-                throw ContentException(fmt::format("it is a {}, where the package's is a {}", TypeName(typeid(served)),
-                                                   TypeName(*packaged->second.Asset)));
-            }
+        if (const auto packaged = _packaged.find(name); packaged != _packaged.end()) {
+            SameKind(asset, packaged->second);
         }
         if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
             (void)font->Face();
@@ -96,10 +100,53 @@ public:
             Sound(*sound);
         } else if (const auto loaded = std::dynamic_pointer_cast<Template>(asset)) {
             Screen(name, *loaded);
+            RootComponents(name, *loaded);
         }
     }
 
 private:
+    /// The game reads a file that replaces one of the package's as what the package's is, so it must be one.
+    static void SameKind(const std::shared_ptr<Asset>& asset, const PackagedClass& packaged) {
+        if (!packaged.Unknown.empty()) {
+            throw ContentException(
+                fmt::format("the proof cannot tell what the package's file of this name is: {}", packaged.Unknown));
+        }
+        const std::type_info* served = nullptr;
+        if (asset) {
+            const Asset& loaded = *asset;
+            served = &typeid(loaded);
+        }
+        if (served ? !packaged.Asset || *served != *packaged.Asset : packaged.Asset != nullptr) {
+            const auto kind = [](const std::type_info* type) {
+                return type ? TypeName(*type) : std::string(DocumentKind);
+            };
+            throw ContentException(
+                fmt::format("it is a {}, where the package's is a {}", kind(served), kind(packaged.Asset)));
+        }
+    }
+
+    /// A template that replaces one of the package's holds on its root every class of component that the package's
+    /// holds there, which the game's code looks for.
+    void RootComponents(const std::string& name, const Template& loaded) const {
+        const auto packaged = _packaged.find(name);
+        if (packaged == _packaged.end()) {
+            return;
+        }
+        const auto& held = loaded.Root->Components();
+        for (const std::type_info* wanted : packaged->second.RootComponents) {
+            if (std::ranges::none_of(held, [&](const std::shared_ptr<Component>& component) {
+                    const Component& found = *component;
+                    return typeid(found) == *wanted;
+                })) {
+                throw ContentException(
+                    fmt::format("its root holds no {}, which the package's holds", TypeName(*wanted)));
+            }
+        }
+    }
+
+    /// What a file is that does not stand alone and is read through the files that use it.
+    static constexpr std::string_view DocumentKind = "document that does not stand alone";
+
     void Strings(const std::string& address) {
         ui::BundleAssetsLocalizationLoader loader(Log::Null);
         if (address == ui::LanguageManifest::Address) {
@@ -139,10 +186,54 @@ private:
     bool _banksLoaded = false;
 };
 
+/// A file of the bundle that takes the place of one of the package's is read as the package's is, on its own and
+/// through every file of the package that extends it or takes constants from it: each of those is proven over the
+/// bundle as the game reads it.
+void ProveReaders(Assets& assets, const net::UnpackedBundle& bundle, const std::set<std::string, std::less<>>& replaced,
+                  Use& use) {
+    std::string read; // The first file in the package's place that the package's file in hand reads.
+    const ScopeExit unhook([&] { assets.Files.Reading = nullptr; });
+    for (const std::string& name : assets.Files.Names()) {
+        if (!name.ends_with(".json") || bundle.Contains(name)) {
+            continue;
+        }
+        read.clear();
+        assets.Files.Reading = [&](std::string_view document) {
+            if (read.empty() && replaced.contains(document)) {
+                read = document;
+            }
+        };
+        try {
+            if (!ContentCheck::StandsAlone(assets.Files, name)) {
+                continue;
+            }
+            (void)assets.Files.Document(name);
+            assets.Files.Reading = nullptr;
+            if (!read.empty()) {
+                ContentCheck::Prove(assets, name);
+                use(name);
+            }
+        } catch (const std::exception& error) {
+            if (read.empty()) {
+                // Nothing of the bundle's is at fault: the package's own content is the cook's to prove.
+                continue;
+            }
+            const std::string_view what = error.what();
+            throw ContentException(what.starts_with(name) ? fmt::format("{}: the package's {}", read, what)
+                                                          : fmt::format("{}: the package's {}: {}", read, name, what));
+        }
+    }
+}
+
 } // namespace
 
 void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
-    Use use(package, PackagedClasses(package, bundle));
+    std::map<std::string, PackagedClass> packaged = PackagedClasses(package, bundle);
+    std::set<std::string, std::less<>> replaced;
+    for (const auto& [name, kind] : packaged) {
+        replaced.insert(name);
+    }
+    Use use(package, std::move(packaged));
     const ProofGame game(package);
     Assets& assets = PerGame<Assets>();
     bundle.MountInto(assets.Files);
@@ -157,6 +248,9 @@ void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle
             }
             throw ContentException(fmt::format("{}: {}", entry.Name, error.what()));
         }
+    }
+    if (std::ranges::any_of(replaced, [](const std::string& name) { return name.ends_with(".json"); })) {
+        ProveReaders(assets, bundle, replaced, use);
     }
 }
 

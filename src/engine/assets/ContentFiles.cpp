@@ -77,6 +77,9 @@ public:
         : _files(files), _name(name), _version(version), _place(ContentDialect, std::string(name)) {}
 
     Json Run(const Json& arguments) {
+        if (_files.Reading) {
+            _files.Reading(_name);
+        }
         Json result;
         const Json& document = _files.Parsed(_name, _version);
         _place.Locating([&] {
@@ -197,6 +200,9 @@ private:
             if (file == _name) {
                 value = &_files.Parsed(_name, _version);
             } else {
+                if (_files.Reading) {
+                    _files.Reading(file);
+                }
                 if (!_files._constants.contains(head)) {
                     _files._constants.emplace(head, _files.Document(file));
                 }

@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -37,6 +38,10 @@ public:
     [[nodiscard]] Json Document(std::string_view name);
     /// The document as it is written.
     [[nodiscard]] const Json& RawDocument(std::string_view name);
+
+    /// When set, told the name of each document that an expansion reads, the expanded one and every one that it
+    /// extends or takes constants from, each time it is read.
+    std::function<void(std::string_view name)> Reading;
 
     [[nodiscard]] static std::string_view AddressOf(std::string_view name);
     [[nodiscard]] static std::string_view SuffixOf(std::string_view name) {

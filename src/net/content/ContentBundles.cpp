@@ -404,8 +404,9 @@ Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, HttpLimits l
     try {
         co_return send.Result();
     } catch (const HttpTransportException& error) {
-        // Offline, which the callers take for no news without a word.
-        if (error.Failure() != HttpFailure::NameResolutionFailure) {
+        // Offline, which the callers take for no news without a word; any other fault of a bundle's answer is the
+        // bundle's, which its download refuses in one line of its own.
+        if (error.Failure() != HttpFailure::NameResolutionFailure && location.Type != ResourceType::AssetBundle) {
             Logs::Addressables().WarningFormat("{0}, error: {1}", failed, error);
         }
         throw;

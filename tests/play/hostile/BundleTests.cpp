@@ -50,13 +50,7 @@ struct BundleCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{
-    {"chunk_other_kind", "nothing is logged; the bundle passes and is cached"},
-    {"document_other_kind", "home, but no run starts; the bundle passes and is cached"},
-    {"font_other_kind", "home, but no run starts; more than a few lines; the bundle passes and is cached"},
-    {"model_zero_byte", "nothing is logged; the bundle passes and is cached"},
-    {"size_smaller_than_listed", "nothing is logged; the bundle passes and is cached"},
-};
+const std::vector<KnownCase> Known{};
 
 std::vector<BundleCase> BundleCases() {
     std::vector<BundleCase> cases;
@@ -81,6 +75,24 @@ std::vector<BundleCase> BundleCases() {
     return cases;
 }
 
+/// Where a zero byte damages the file. In a binary model the middle byte lies in the buffer of vertices, where zeroing
+/// it only moves a vertex and leaves a valid model that no reader could call damaged; so there it goes into the middle
+/// of the model's JSON chunk, which a zero byte breaks.
+std::size_t ZeroedAt(const std::string& name, const std::string& bytes) {
+    // A binary model: a 12-byte header, then the JSON chunk's length, its kind and its bytes.
+    constexpr std::size_t jsonStart = 20;
+    if (name.ends_with(".glb") && bytes.size() > jsonStart) {
+        std::uint32_t jsonLength = 0;
+        for (int at = 3; at >= 0; --at) {
+            jsonLength = jsonLength << 8 | static_cast<unsigned char>(bytes[12 + static_cast<std::size_t>(at)]);
+        }
+        if (jsonLength > 0 && jsonStart + jsonLength <= bytes.size()) {
+            return jsonStart + jsonLength / 2;
+        }
+    }
+    return bytes.size() / 2;
+}
+
 net::BundleArchive::Files Damaged(const BundleCase& bundle) {
     net::BundleArchive::Files files{{"track/Greeting.txt", "downloaded"}};
     if (!bundle.Carried) {
@@ -97,7 +109,7 @@ net::BundleArchive::Files Damaged(const BundleCase& bundle) {
         break;
     case BundleDamage::ZeroByte: {
         std::string zeroed = bytes;
-        zeroed[zeroed.size() / 2] = '\0';
+        zeroed[ZeroedAt(bundle.Carried->File, bytes)] = '\0';
         files[bundle.Carried->File] = zeroed;
         break;
     }
@@ -140,7 +152,18 @@ TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
         const std::string listed = HostileServer::Forward(
             port, {"GET", "", "GET /v1.0/p/b/catalog/v/catalog.json HTTP/1.1\r\nHost: x\r\n\r\n", ""});
         const std::string catalog = listed.substr(listed.find("\r\n\r\n") + 4);
-        const std::string lying = std::regex_replace(catalog, std::regex(R"("size":\s*([0-9]+))"), R"("size":100)");
+        // Each bundle listed at half of its size, at least 1.
+        std::string lying;
+        const std::regex size(R"("size":\s*([0-9]+))");
+        std::size_t copied = 0;
+        for (auto found = std::sregex_iterator(catalog.begin(), catalog.end(), size); found != std::sregex_iterator();
+             ++found) {
+            const std::int64_t half = std::max<std::int64_t>(std::stoll((*found)[1].str()) / 2, 1);
+            lying += catalog.substr(copied, static_cast<std::size_t>(found->position()) - copied) +
+                     fmt::format(R"("size":{})", half);
+            copied = static_cast<std::size_t>(found->position() + found->length());
+        }
+        lying += catalog.substr(copied);
         services.Server.Intercept(
             [lying](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
                 if (request.Path.ends_with("catalog.json")) {

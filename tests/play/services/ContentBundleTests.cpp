@@ -14,6 +14,7 @@
 #include "play/support/Play.h"
 #include "run/track/themes/Districts.h"
 #include "standins/server/StandInServices.h"
+#include "startup/ContentProof.h"
 #include "startup/Entrypoint.h"
 #include "support/ChildProcess.h"
 
@@ -64,6 +65,12 @@ std::vector<DamagedBundle> DamagedBundles() {
         {"the pause as the run's end", "ui/screens/RunOver.template.json",
          PackagedFile("ui/screens/Pause.template.json")},
         {"a district as a configuration", "config/FxConfig.json", PackagedFile("track/districts/Brooklyn.json")},
+        {"a screen's template as a font", "ui/fonts/Default.json", PackagedFile("ui/screens/Main.template.json")},
+        {"the strings as a document", "characters/RiderController.json", PackagedFile("localization_strings_en.txt")},
+        {"the home screen as a track chunk", "track/chunks/shared/Funnel.template.json",
+         PackagedFile("ui/screens/Main.template.json")},
+        {"a part that the pickups extend, without what they give it", "pickups/parts/Pickup.template.json",
+         R"({"abstract":true,"components":{}})"},
         {"font", "ui/fonts/Body.json", R"({"type":"Font","file":"sound/City.json","weight":0,"fallbacks":[]})"},
         {"picture over the bound", "ui/sprites/Logo.png", PngHeader(5000, 5000)},
         {"sound of no bank", "audio/Button.json",
@@ -130,6 +137,41 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
         const auto cache = saves.Path() / "cache/bundles";
         EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing is cached";
     }
+}
+
+/// What the proof says of a bundle of these files against a package: the first file at fault, or nothing.
+std::string ProofOf(const std::filesystem::path& package, const net::BundleArchive::Files& files) {
+    const TempFolder folder;
+    const net::UnpackedBundle bundle =
+        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path() / "bundle");
+    try {
+        startup::ProveBundle(package, bundle);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(ContentBundles, EveryFileOfThePackageProvesAsAReplacementOfItself) {
+    const std::filesystem::path content = BinFolder() / "package/content";
+    net::BundleArchive::Files files;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(content)) {
+        if (file.is_regular_file()) {
+            files[file.path().lexically_relative(content).generic_string()] = ReadFile(file.path());
+        }
+    }
+    ASSERT_GT(files.size(), 1000u);
+    EXPECT_EQ(ProofOf(BinFolder() / "package", files), "");
+}
+
+TEST(ContentBundles, AFileInPlaceOfOneWhoseKindThePackageDoesNotTellIsRefused) {
+    const TempFolder package;
+    const std::string clip = R"({"type":"AnimationClip","length":0.5,"tracks":{}})";
+    WriteFile(package.Path() / "content/clips/Known.json", clip);
+    WriteFile(package.Path() / "content/clips/Odd.json", R"({"type":"NoSuchClass"})");
+    EXPECT_EQ(ProofOf(package.Path(), {{"clips/Known.json", clip}}), "");
+    EXPECT_THAT(ProofOf(package.Path(), {{"clips/Odd.json", clip}}),
+                StartsWith("clips/Odd.json: the proof cannot tell what the package's file of this name is: "));
 }
 
 /// Where the question whether to download a district's content takes the tap to go on, as a driver command.
