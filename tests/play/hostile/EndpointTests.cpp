@@ -337,6 +337,33 @@ const std::vector<AnswerFault>& AnswerFaults() {
                  "Connection: close\r\n\r\n" + up.Body};
          },
          true},
+        // Interim answers without end before the real one: each one's lines count towards the limits, or cost
+        // nothing.
+        {"informational_flood", false,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             std::string interim;
+             for (int answer = 0; answer < 40'000; ++answer) {
+                 interim += "HTTP/1.1 100 Continue\r\n\r\n";
+             }
+             return RawAnswer{interim + up.With(up.Line(), up.Body.size()) + up.Body};
+         }},
+        {"informational_header_flood", false,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             std::string interim = "HTTP/1.1 100 Continue\r\n";
+             for (int header = 0; header < 37'000; ++header) {
+                 interim += fmt::format("X-Flood-{}: 1\r\n", header);
+             }
+             return RawAnswer{interim + "\r\n" + up.With(up.Line(), up.Body.size()) + up.Body};
+         }},
+        // A success that has no content, with the content after it: what follows it is no answer.
+        {"status_204_with_body", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.With("HTTP/1.1 204 No Content", up.Body.size()) + up.Body};
+         },
+         true},
     };
     return faults;
 }

@@ -15,10 +15,10 @@
 namespace kestrel::hostile {
 
 std::string_view NameOf(Damage damage) {
-    constexpr std::string_view names[] = {"loop",           "link_to_zero", "fifo",         "folder",     "empty",
-                                          "huge",           "unreadable",   "garbage",      "cut_short",  "dangling",
-                                          "link_to_folder", "socket",       "link_to_fifo", "json_array", "json_number",
-                                          "json_null",      "only_bom",     "invalid_utf8"};
+    constexpr std::string_view names[] = {
+        "loop",        "link_to_zero", "fifo",     "folder",         "empty",         "huge",         "unreadable",
+        "garbage",     "cut_short",    "dangling", "link_to_folder", "socket",        "link_to_fifo", "json_array",
+        "json_number", "json_null",    "only_bom", "invalid_utf8",   "folder_is_file"};
     static_assert(std::size(names) == std::size(Damages));
     return names[static_cast<int>(damage)];
 }
@@ -56,6 +56,14 @@ void MakeSocket(const std::filesystem::path& path) {
 } // namespace
 
 std::optional<std::string> Lay(const std::filesystem::path& path, bool isJson, Damage damage) {
+    if (damage == Damage::FolderIsFile) {
+        // Once for all the files of the folder.
+        if (!std::filesystem::is_regular_file(path.parent_path())) {
+            std::filesystem::remove_all(path.parent_path());
+            WriteFile(path.parent_path(), "a file where a folder was");
+        }
+        return std::nullopt;
+    }
     const std::string before = std::filesystem::is_regular_file(path) ? ReadFile(path) : "";
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path.parent_path());
@@ -108,6 +116,7 @@ std::optional<std::string> Lay(const std::filesystem::path& path, bool isJson, D
     case Damage::JsonNull:
     case Damage::OnlyByteOrderMark:
     case Damage::InvalidUtf8:
+    case Damage::FolderIsFile:
         break;
     }
     std::string bytes;

@@ -26,7 +26,8 @@ enum class Damage {
     JsonNumber,
     JsonNull,
     OnlyByteOrderMark,
-    InvalidUtf8, ///< The file's own bytes, with a byte that UTF-8 never holds in its first text.
+    InvalidUtf8,  ///< The file's own bytes, with a byte that UTF-8 never holds in its first text.
+    FolderIsFile, ///< The folder that holds it is a file: for a file in a folder of the data folder.
 };
 inline constexpr Damage Damages[] = {Damage::Loop,
                                      Damage::LinkToZero,
@@ -45,7 +46,8 @@ inline constexpr Damage Damages[] = {Damage::Loop,
                                      Damage::JsonNumber,
                                      Damage::JsonNull,
                                      Damage::OnlyByteOrderMark,
-                                     Damage::InvalidUtf8};
+                                     Damage::InvalidUtf8,
+                                     Damage::FolderIsFile};
 
 [[nodiscard]] std::string_view NameOf(Damage damage);
 

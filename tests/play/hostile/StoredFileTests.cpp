@@ -125,7 +125,13 @@ const std::vector<KnownCase> Known{
     {"pylon_configuration_experiment_json_null", "a file of only null reads as no record, with no line"},
     {"pylon_configuration_override_json_null", "a file of only null reads as no record, with no line"},
     {"pylon_configuration_pinned_json_null", "a file of only null reads as no record, with no line"},
+    {"services_accounts_json_folder_is_file",
+     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
+     "is refused and no new user can be made, in 10 lines"},
     {"services_accounts_json_json_array", "the line for the elements dropped does not name the file"},
+    {"services_analytics_log_folder_is_file",
+     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
+     "is refused and no new user can be made, in 10 lines"},
     {"services_accounts_json_json_null",
      "a file of only null reads as no record, with no line, and the stored login is refused at the next start"},
     {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_dangling", "nothing is logged"},
@@ -146,6 +152,9 @@ const std::vector<KnownCase> Known{
 std::vector<StoredCase> StoredCases() {
     std::vector<StoredCase> cases;
     const auto add = [&](const StoredFile& file, Damage damage) {
+        if (damage == Damage::FolderIsFile && file.Path.find('/') == std::string::npos) {
+            return; // Its folder is the data folder, which the command line names.
+        }
         StoredCase added{file, damage, {}};
         added.KnownFault = KnownFaultOf(Known, added.Name());
         cases.push_back(added);
@@ -187,7 +196,12 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     const Start first = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
     const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
-    verdict.ExpectLogged(first, {path.filename().string()}, prepared.Clean, !quiet);
+    std::vector<std::string> names{path.filename().string()};
+    if (damaged.Kind == Damage::FolderIsFile) {
+        // What is damaged is the folder, which a line may name in the file's place.
+        names.push_back(std::filesystem::path(damaged.File.Path).parent_path().string());
+    }
+    verdict.ExpectLogged(first, names, prepared.Clean, !quiet);
     const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
     verdict.Expect(first.Played() || second.Played(),
