@@ -6,6 +6,8 @@
 #include "support/RecordingChannel.h"
 #include "support/TestRuntime.h"
 
+#include <sys/stat.h>
+
 namespace kestrel::analytics {
 namespace {
 
@@ -95,6 +97,19 @@ TEST_F(EventLog, ADamagedChunkOrBufferIsDroppedWithOneWarningAndTheOthersAreSent
     EXPECT_THAT(folder.FileNames(), ElementsAre(ChunkFile(0), ChunkFile(1)));
     log->Append(R"({"f":6})");
     EXPECT_THAT(Drain(), ElementsAre(R"({"a":1})", R"({"d":4})", R"({"f":6})"));
+}
+
+TEST_F(EventLog, SomethingOtherThanAFileAsAChunkOrTheBufferIsSetAsideWithOneWarningAndNothingBlocks) {
+    const auto logged = std::make_shared<RecordingChannel>();
+    Put(ChunkFile(1), R"({"b":2})" + End);
+    std::filesystem::create_symlink(ChunkFile(0), folder.Path() / ChunkFile(0));
+    ASSERT_EQ(::mkfifo((folder.Path() / "Vorn_Analytics_Buffer.log").c_str(), 0600), 0);
+    log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 5, storage, Log(logged));
+    EXPECT_THAT(logged->Lines, ElementsAre(HasSubstr("Chunk_0.log, which cannot be sent: Cannot read"),
+                                           HasSubstr("Vorn_Analytics_Buffer.log, which cannot be sent: Cannot read")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / (ChunkFile(0) + ".corrupt")));
+    log->Append(R"({"c":3})");
+    EXPECT_THAT(Drain(), ElementsAre(R"({"b":2})", R"({"c":3})"));
 }
 
 TEST_F(EventLog, AFullLogDropsItsOldestChunkAndALateAcceptanceTakesNoOther) {

@@ -36,6 +36,29 @@ struct FlakyStorage : FileStorage {
     }
 };
 
+/// A store in which nothing can be kept aside while it is stuck, as when the name to keep it under cannot be taken.
+struct StuckStorage : FileStorage {
+    using FileStorage::FileStorage;
+    using FileStorage::WriteTransactional;
+    std::atomic<bool> Stuck = true;
+
+    void Move(const std::string& sourceKey, const std::string& destinationKey) override {
+        Refuse(destinationKey);
+        FileStorage::Move(sourceKey, destinationKey);
+    }
+    void WriteTransactional(const std::string& key, const ByteStream& data) override {
+        Refuse(key);
+        FileStorage::WriteTransactional(key, data);
+    }
+
+private:
+    void Refuse(const std::string& key) const {
+        if (Stuck && key.starts_with("profile.corrupt")) {
+            throw IOException(fmt::format("Could not replace {}: Is a directory", key));
+        }
+    }
+};
+
 struct ProfileServiceTest : testing::Test {
     TestRuntime Game;
     std::filesystem::path Folder = PerGame<Application>().DataFolder;
@@ -163,14 +186,14 @@ TEST_F(ProfileServiceTest, AProfileThatIsNoFileOrTooLargeIsKeptAsideUnreadInOneL
 }
 
 TEST_F(ProfileServiceTest, ADamagedFieldOfAProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
-    std::filesystem::create_directory(Folder / "profile.corrupt");
-    const auto service = Service();
+    const auto storage = std::make_shared<StuckStorage>(Folder.string());
+    const auto service = Service(std::make_shared<PersistentProfileStorage>(Log(Logged), storage));
     const std::string file = R"({"runs":3,"xp":"many"})";
     Load(*service, file);
     EXPECT_EQ(Player->ProgressionProfile().Runs(), 3);
     service->Write();
     EXPECT_EQ(ReadFile(Folder / "profile"), file);
-    std::filesystem::remove(Folder / "profile.corrupt");
+    storage->Stuck = false;
     service->Write();
     EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), file);
     EXPECT_EQ(StoredRuns(), 3);
@@ -190,8 +213,8 @@ TEST_F(ProfileServiceTest, EveryDamagedProfileIsKeptBesideThoseKeptBefore) {
 }
 
 TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
-    std::filesystem::create_directory(Folder / "profile.corrupt");
-    const auto service = Service();
+    const auto storage = std::make_shared<StuckStorage>(Folder.string());
+    const auto service = Service(std::make_shared<PersistentProfileStorage>(Log(Logged), storage));
     Load(*service, R"({"first)");
     EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
     Player->ProgressionProfile().SetRuns(2);
@@ -201,7 +224,7 @@ TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverU
     EXPECT_EQ(service->TakeSaveFailure(), "Is a directory");
     EXPECT_EQ(service->TakeSaveFailure(), std::nullopt) << "told once";
 
-    std::filesystem::remove(Folder / "profile.corrupt");
+    storage->Stuck = false;
     service->Write();
     EXPECT_EQ(ReadFile(Folder / "profile.corrupt"), R"({"first)");
     EXPECT_EQ(StoredRuns(), 2);

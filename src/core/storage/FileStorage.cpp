@@ -135,7 +135,10 @@ FileStorage::FileStorage(std::string directory, Log logger, std::size_t readBoun
     : _directory(std::move(directory)), _logger(std::move(logger)), _readBound(readBound) {}
 
 bool FileStorage::Exists(const std::string& key) const {
-    return IsFile(FilepathFromKey(key));
+    // Whatever has the name, a file or not: only the read can tell a file that can be read, and the read sets aside
+    // anything else, so that nothing that takes a key's name is mistaken for its absence.
+    struct stat status{};
+    return ::lstat(FilepathFromKey(key).c_str(), &status) == 0;
 }
 
 Task<ByteStream> FileStorage::ReadStream(std::string key, CancellationToken ct) {
@@ -203,9 +206,16 @@ Task<> FileStorage::Delete(std::string key, CancellationToken ct) {
 }
 
 void FileStorage::Delete(const std::string& key) {
-    if (Exists(key)) {
-        RemoveFile(FilepathFromKey(key));
+    const std::string path = FilepathFromKey(key);
+    if (TryRemoveFile(path)) {
+        return;
     }
+    // A folder that has the key's name is not the game's to delete: it goes aside, and the key is free.
+    if (errno == EISDIR || errno == EPERM) {
+        SetAsideStoredObject(path);
+        return;
+    }
+    FailWithErrno("delete", path);
 }
 
 Task<> FileStorage::Prune(std::vector<std::string> keysToKeep, CancellationToken ct) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrel::engine {
 namespace {
@@ -27,6 +28,16 @@ public:
     explicit Descriptor(int descriptor) : _descriptor(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (_descriptor >= 0) {
+                ::close(_descriptor);
+            }
+            _descriptor = std::exchange(other._descriptor, -1);
+        }
+        return *this;
+    }
     ~Descriptor() {
         if (_descriptor >= 0) {
             ::close(_descriptor);
@@ -43,6 +54,10 @@ public:
 private:
     int _descriptor;
 };
+
+std::string TooLarge(std::size_t bound) {
+    return fmt::format("it holds more than the {} bytes that such a file may hold", bound);
+}
 
 std::string KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -61,16 +76,17 @@ std::string KindOf(mode_t mode) {
 }
 
 /// The outcome of opening one path for reading; `Kind` is set for something other than a regular file, which was not
-/// opened.
-struct Opened {
-    std::string Bytes;
+/// opened, and `Why` for a file that may not be read.
+struct Examined {
+    Descriptor File{-1};
+    std::uintmax_t Size = 0;
     int Error = 0;
     std::string Kind;
     std::string Why;
 };
 
-Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
-    Opened opened;
+Examined OpenRegular(const std::filesystem::path& path, std::size_t bound) {
+    Examined opened;
     struct stat status{};
     // Examined before it is opened: opening a FIFO or a device can block, or do something of its own.
     if (::stat(path.c_str(), &status) != 0) {
@@ -86,7 +102,7 @@ Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
         opened.Kind = KindOf(status.st_mode);
         return opened;
     }
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         opened.Error = errno;
         return opened;
@@ -100,25 +116,42 @@ Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
         opened.Kind = KindOf(status.st_mode);
         return opened;
     }
-    const auto tooLarge = [&] {
-        opened.Why = fmt::format("it holds more than the {} bytes that such a file may hold", bound);
+    opened.Size = static_cast<std::uintmax_t>(status.st_size);
+    if (opened.Size > bound) {
+        opened.Why = TooLarge(bound);
         return opened;
-    };
-    if (static_cast<std::uintmax_t>(status.st_size) > bound) {
-        return tooLarge();
+    }
+    opened.File = std::move(file);
+    return opened;
+}
+
+/// What reading one path gave: its bytes, or why there are none.
+struct Opened {
+    std::string Bytes;
+    int Error = 0;
+    std::string Kind;
+    std::string Why;
+};
+
+Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
+    Examined examined = OpenRegular(path, bound);
+    Opened opened{{}, examined.Error, std::move(examined.Kind), std::move(examined.Why)};
+    if (examined.File.Get() < 0) {
+        return opened;
     }
     // The size may be wrong, or grow while it is read: the bound holds whatever it says.
-    opened.Bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), bound) + 1);
+    opened.Bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(examined.Size), bound) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == opened.Bytes.size()) {
             if (filled > bound) {
                 opened.Bytes.clear();
-                return tooLarge();
+                opened.Why = TooLarge(bound);
+                return opened;
             }
             opened.Bytes.resize(std::min(bound + 1, opened.Bytes.size() * 2));
         }
-        const ssize_t count = ::read(file.Get(), opened.Bytes.data() + filled, opened.Bytes.size() - filled);
+        const ssize_t count = ::read(examined.File.Get(), opened.Bytes.data() + filled, opened.Bytes.size() - filled);
         if (count == 0) {
             break;
         }
@@ -135,6 +168,64 @@ Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
     opened.Bytes.resize(filled);
     return opened;
 }
+
+/// Reads an open file, and seeks in it, through its descriptor, which it owns.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(Descriptor file) : _file(std::move(file)), _buffer(64u << 10) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        for (;;) {
+            const ssize_t count = ::read(_file.Get(), _buffer.data(), _buffer.size());
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return traits_type::eof();
+            }
+            setg(_buffer.data(), _buffer.data(), _buffer.data() + count);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in)) {
+            return pos_type(off_type(-1));
+        }
+        // The descriptor stands past what the buffer still holds.
+        const off_type unread = egptr() - gptr();
+        if (direction == std::ios_base::cur) {
+            offset -= unread;
+        }
+        const int whence = direction == std::ios_base::beg   ? SEEK_SET
+                           : direction == std::ios_base::cur ? SEEK_CUR
+                                                             : SEEK_END;
+        const off_t at = ::lseek(_file.Get(), static_cast<off_t>(offset), whence);
+        setg(_buffer.data(), _buffer.data(), _buffer.data());
+        return at < 0 ? pos_type(off_type(-1)) : pos_type(static_cast<off_type>(at));
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+
+private:
+    Descriptor _file;
+    std::vector<char> _buffer;
+};
+
+/// An istream that owns its buffer.
+class DescriptorStream : public std::istream {
+public:
+    explicit DescriptorStream(Descriptor file) : std::istream(nullptr), _buffer(std::move(file)) { rdbuf(&_buffer); }
+
+private:
+    DescriptorBuffer _buffer;
+};
 
 /// 0, or the error that kept it from being moved.
 int MoveAside(const std::filesystem::path& path, std::optional<std::filesystem::path>& aside) {
@@ -176,6 +267,40 @@ int MoveAside(const std::filesystem::path& path, std::optional<std::filesystem::
     throw FileNotFoundException(message);
 }
 
+/// Why a stored file was not opened or read, once anything but a file that had its name is set aside; nothing when it
+/// was.
+std::optional<StoredFile::Outcome> Failed(const std::filesystem::path& path, const std::string& kind, int error,
+                                          std::string& why) {
+    if (!kind.empty()) {
+        std::optional<std::filesystem::path> aside;
+        if (const int moving = MoveAside(path, aside); moving != 0) {
+            why = fmt::format("{} has its name, and cannot be set aside: {}", kind, ErrorText(moving));
+        } else {
+            why = aside ? fmt::format("{} has its name; it is kept as {}", kind, aside->filename().string())
+                        : kind + " had its name";
+        }
+        return StoredFile::Outcome::Unreadable;
+    }
+    if (error == ENOENT) {
+        return StoredFile::Outcome::Missing;
+    }
+    if (error != 0) {
+        why = ErrorText(error);
+        return StoredFile::Outcome::Unreadable;
+    }
+    if (!why.empty()) {
+        return StoredFile::Outcome::Unreadable;
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void ThrowNotRead(StoredFile::Outcome outcome, const std::filesystem::path& path, const std::string& why) {
+    if (outcome == StoredFile::Outcome::Missing) {
+        throw FileNotFoundException("File not found: " + path.string());
+    }
+    throw UnreadableFileException(fmt::format("Cannot read {}: {}", path.string(), why));
+}
+
 } // namespace
 
 StoredFile StoredFile::Read(std::filesystem::path path, std::string bytes) {
@@ -191,15 +316,10 @@ StoredFile StoredFile::Unreadable(std::filesystem::path path, std::string why) {
 }
 
 std::string StoredFile::TakeBytes() && {
-    switch (_outcome) {
-    case Outcome::Read:
-        return std::move(_bytes);
-    case Outcome::Missing:
-        throw FileNotFoundException("File not found: " + _path.string());
-    case Outcome::Unreadable:
-        break;
+    if (_outcome != Outcome::Read) {
+        ThrowNotRead(_outcome, _path, _why);
     }
-    throw UnreadableFileException(fmt::format("Cannot read {}: {}", _path.string(), _why));
+    return std::move(_bytes);
 }
 
 std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem::path& path) {
@@ -212,26 +332,27 @@ std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem:
 
 StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t bound) {
     Opened opened = ReadRegular(path, bound);
-    if (!opened.Kind.empty()) {
-        std::optional<std::filesystem::path> aside;
-        if (const int error = MoveAside(path, aside); error != 0) {
-            return StoredFile::Unreadable(
-                path, fmt::format("{} has its name, and cannot be set aside: {}", opened.Kind, ErrorText(error)));
-        }
-        return StoredFile::Unreadable(
-            path, aside ? fmt::format("{} has its name; it is kept as {}", opened.Kind, aside->filename().string())
-                        : opened.Kind + " had its name");
-    }
-    if (opened.Error == ENOENT) {
-        return StoredFile::Missing(path);
-    }
-    if (opened.Error != 0) {
-        return StoredFile::Unreadable(path, ErrorText(opened.Error));
-    }
-    if (!opened.Why.empty()) {
-        return StoredFile::Unreadable(path, std::move(opened.Why));
+    if (const std::optional<StoredFile::Outcome> failed = Failed(path, opened.Kind, opened.Error, opened.Why)) {
+        return *failed == StoredFile::Outcome::Missing ? StoredFile::Missing(path)
+                                                       : StoredFile::Unreadable(path, std::move(opened.Why));
     }
     return StoredFile::Read(path, std::move(opened.Bytes));
+}
+
+StoredStream OpenStoredFile(const std::filesystem::path& path, std::size_t bound) {
+    Examined opened = OpenRegular(path, bound);
+    if (const std::optional<StoredFile::Outcome> failed = Failed(path, opened.Kind, opened.Error, opened.Why)) {
+        return {*failed, path, *failed == StoredFile::Outcome::Missing ? "there is no such file" : opened.Why};
+    }
+    return {
+        StoredFile::Outcome::Read, path, {}, opened.Size, std::make_shared<DescriptorStream>(std::move(opened.File))};
+}
+
+std::shared_ptr<std::istream> StoredStream::TakeStream() && {
+    if (_outcome != Outcome::Read) {
+        ThrowNotRead(_outcome, _path, _why);
+    }
+    return std::move(_stream);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

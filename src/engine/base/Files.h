@@ -3,7 +3,10 @@
 #include "engine/base/Namespaces.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +67,41 @@ private:
 /// folder, a FIFO, a device, a socket, a loop of links, a link to nothing) is never opened, and is set aside under the
 /// first free name of `NAME.corrupt`, `NAME.corrupt.1`, ... so that the file can be made anew.
 [[nodiscard]] StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t bound);
+
+/// A file that the game keeps for itself, open to be read in parts: one too large to read whole, such as a content
+/// bundle. What OpenStoredFile opened, nothing (no file has the name), or the reason that it cannot be opened; a caller
+/// that asks for the stream of a file that was not opened gets an exception.
+class [[nodiscard]] StoredStream {
+public:
+    using Outcome = StoredFile::Outcome;
+
+    [[nodiscard]] Outcome State() const { return _outcome; }
+    [[nodiscard]] bool IsOpen() const { return _outcome == Outcome::Read; }
+    [[nodiscard]] bool IsMissing() const { return _outcome == Outcome::Missing; }
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+    [[nodiscard]] const std::string& Why() const { return _why; }
+    /// The size that the file had once open.
+    [[nodiscard]] std::uintmax_t Size() const { return _size; }
+    /// The open file, seekable, which reads what was examined whatever takes the name later. Throws
+    /// FileNotFoundException for a missing file, UnreadableFileException for one that cannot be opened.
+    [[nodiscard]] std::shared_ptr<std::istream> TakeStream() &&;
+
+private:
+    friend StoredStream OpenStoredFile(const std::filesystem::path& path, std::size_t bound);
+    StoredStream(Outcome outcome, std::filesystem::path path, std::string why, std::uintmax_t size = 0,
+                 std::shared_ptr<std::istream> stream = nullptr)
+        : _outcome(outcome), _path(std::move(path)), _why(std::move(why)), _size(size), _stream(std::move(stream)) {}
+
+    Outcome _outcome;
+    std::filesystem::path _path;
+    std::string _why;
+    std::uintmax_t _size;
+    std::shared_ptr<std::istream> _stream;
+};
+
+/// ReadStoredFile's opening, for a file to be read in parts: the same examination, the same setting aside of
+/// anything other than a file, and the bound held against the size that the open file has.
+[[nodiscard]] StoredStream OpenStoredFile(const std::filesystem::path& path, std::size_t bound);
 
 /// Moves whatever has the name, without following a link, to the first free name of `NAME.corrupt`,
 /// `NAME.corrupt.1`, ... and never over anything. Gives the new path, or nothing when nothing has the name. Throws

@@ -181,9 +181,10 @@ private:
         if (++_redirects > MaxRedirects) {
             return Fail(HttpFailure::Other, Format("Refused to follow more than {0} redirects", MaxRedirects));
         }
-        // As browsers do: 303 asks for the other resource with GET, and so, for a form, do 301 and 302.
-        const bool asGet = (status == 303 && _request.Method != "HEAD") || (status <= 302 && _request.Method == "POST");
-        if (asGet) {
+        // Only 303 asks for the other resource with GET. A browser turns the POST of a form into a GET on a 301 or a
+        // 302 too, but a request of ours would then lose its body, and the answer to that GET, a success say, would
+        // be taken for the answer to what was sent.
+        if (status == 303 && _request.Method != "HEAD") {
             _request.Method = "GET";
             _request.Body.reset();
         }

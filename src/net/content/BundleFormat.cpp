@@ -1,6 +1,7 @@
 #include "net/content/BundleFormat.h"
 
 #include "engine/assets/ContentFiles.h"
+#include "engine/base/Files.h"
 #include "engine/base/Format.h"
 #include "engine/base/Namespaces.h"
 #include "engine/base/Strings.h"
@@ -8,6 +9,7 @@
 #include "engine/json/JsonCodec.h"
 
 #include <fstream>
+#include <limits>
 
 namespace kestrel::net {
 namespace {
@@ -90,12 +92,10 @@ UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t boun
 }
 
 UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int64_t bound) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(file, failure);
-    if (!in || failure) {
-        throw FormatException("The unpacked bundle cannot be read");
-    }
+    StoredStream opened = OpenStoredFile(file, std::numeric_limits<std::size_t>::max());
+    const std::uintmax_t size = opened.Size();
+    const std::shared_ptr<std::istream> stream = std::move(opened).TakeStream();
+    std::istream& in = *stream;
     if (std::cmp_greater(size, bound)) {
         throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size", bound,
                                      BundleLocation::UnpackedFactor));
@@ -104,7 +104,7 @@ UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int6
         throw FormatException("The file is not a content bundle");
     }
     std::map<std::string, Entry> entries;
-    while (in.peek() != std::ifstream::traits_type::eof()) {
+    while (in.peek() != std::istream::traits_type::eof()) {
         std::string name = TakeLine(in);
         const std::optional<std::int64_t> length = Strings::TryParseInt64(TakeLine(in));
         const auto offset = static_cast<std::uint64_t>(in.tellg());
@@ -131,10 +131,8 @@ bool UnpackedBundle::Contains(std::string_view name) const {
 }
 
 void UnpackedBundle::MountInto(engine::ContentFiles& files) const {
-    const auto in = std::make_shared<std::ifstream>(_file, std::ios::binary);
-    if (!*in) {
-        throw FormatException("The unpacked bundle cannot be read");
-    }
+    const std::shared_ptr<std::istream> in =
+        OpenStoredFile(_file, std::numeric_limits<std::size_t>::max()).TakeStream();
     for (const Entry& entry : _entries) {
         files.Add(entry.Name, in, entry.Offset, entry.Length);
     }

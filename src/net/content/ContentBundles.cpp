@@ -164,8 +164,12 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
 UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
     const std::filesystem::path file = _bundleFolder / bundle.Hash;
     std::string start(2, '\0');
-    if (std::ifstream in(file, std::ios::binary); !in.read(start.data(), 2)) {
-        start.clear();
+    try {
+        if (const auto in = OpenStoredFile(file, StoredFileBound::Cache).TakeStream(); !in->read(start.data(), 2)) {
+            start.clear();
+        }
+    } catch (const std::exception& error) {
+        throw DamagedCacheException(error.what());
     }
     if (!UnpackedBundle::IsPacked(start)) {
         try {
@@ -177,7 +181,7 @@ UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
     // Cached as it came, by an earlier build: unpacked once, into its place.
     std::string packed;
     try {
-        packed = ReadFile(file);
+        packed = ReadStoredFile(file, StoredFileBound::Cache).TakeBytes();
         VerifyHash(bundle, packed);
     } catch (const std::exception& error) {
         throw DamagedCacheException(error.what());

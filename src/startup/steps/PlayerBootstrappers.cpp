@@ -51,7 +51,7 @@ void ReadKnownTags(PlayerProfile& player, const gamedata::Collection& data, cons
         player.ProgressionProfile().SetCharacter(ProfileDefaults::Rider);
     }
     if (const DataTag board = stored.SelectedBoard;
-        board != DataTag::None &&
+        board != DataTag::None && board != data.BoardCollection.DefaultBoard.DataTag &&
         std::ranges::none_of(data.BoardCollection.Boards,
                              [&](const gamedata::BoardData& item) { return item.DataTag == board; })) {
         unknown("selectedBoard", board, "board", ProfileDefaults::Board);

@@ -73,6 +73,26 @@ TEST_F(Storage, WhatCannotBeReadIsToldApartFromWhatIsMissingAndNeverBlocks) {
     EXPECT_THROW(Plain.Write("fifo", Convert::ToStream("{}")), IOException);
 }
 
+TEST_F(Storage, WhateverHasAKeysNameExistsUntilItsReadOrDeletionSetsItAside) {
+    ASSERT_EQ(::mkfifo((Folder.Path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", Folder.Path() / "loop");
+    std::filesystem::create_directory(Folder.Path() / "folder");
+    for (const char* key : {"fifo", "loop", "folder"}) {
+        EXPECT_TRUE(Plain.Exists(key)) << key << " is not taken for missing";
+        EXPECT_TRUE(Encrypted.Exists(key)) << key;
+    }
+    EXPECT_THROW((void)Plain.ReadStream("fifo"), UnreadableFileException);
+    EXPECT_THROW((void)Plain.ReadStream("loop"), UnreadableFileException);
+    Plain.Delete("folder");
+    for (const char* key : {"fifo", "loop", "folder"}) {
+        EXPECT_FALSE(Plain.Exists(key)) << key << " is set aside, so that the key can be written anew";
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::symlink_status(Folder.Path() / (key + std::string(".corrupt")))))
+            << key;
+    }
+    EXPECT_FALSE(Plain.Exists("nothing"));
+}
+
 TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
     for (const auto* name : {"a_b", "stray", "sub/file"}) {
         WriteFile(Folder.Path() / name, "1");

@@ -47,9 +47,9 @@ bool EndsInTime(std::future<T>& work, const fs::path& fifo) {
 
 } // namespace
 
-TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideUnopened) {
+std::vector<Case> Cases() {
     using enum StoredFile::Outcome;
-    const Case cases[] = {
+    return {
         {"a file", [](const fs::path& p) { Write(p, "{\"runs\":3}"); }, Read, ""},
         {"an empty file", [](const fs::path& p) { Write(p, ""); }, Read, ""},
         {"a file at its bound", [](const fs::path& p) { Write(p, std::string(Bound, 'x')); }, Read, ""},
@@ -73,7 +73,11 @@ TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideU
         {"a path through a file", [](const fs::path& p) { Write(p, ""); }, Unreadable, "Not a directory", false,
          "profile/settings"},
     };
-    for (const auto& [name, lay, outcome, why, setAside, readAt] : cases) {
+}
+
+TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideUnopened) {
+    using enum StoredFile::Outcome;
+    for (const auto& [name, lay, outcome, why, setAside, readAt] : Cases()) {
         const TempFolder folder;
         lay(folder.Path() / "profile");
         const fs::path path = folder.Path() / readAt;
@@ -101,6 +105,54 @@ TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideU
             break;
         }
     }
+}
+
+TEST(StoredFiles, AFileToBeReadInPartsIsOpenedAsOneReadWholeIs) {
+    for (const auto& [name, lay, outcome, why, setAside, readAt] : Cases()) {
+        const TempFolder folder;
+        lay(folder.Path() / "profile");
+        const fs::path path = folder.Path() / readAt;
+        auto opening = std::async(std::launch::async, [&] { return OpenStoredFile(path, Bound); });
+        ASSERT_TRUE(EndsInTime(opening, path)) << name << " blocked the opening";
+        StoredStream opened = opening.get();
+        EXPECT_EQ(opened.State(), outcome) << name;
+        EXPECT_THAT(opened.Why(), testing::HasSubstr(why)) << name;
+        std::error_code ignored;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(path, ignored)) &&
+                      fs::exists(fs::symlink_status(path.string() + ".corrupt", ignored)),
+                  setAside)
+            << name;
+        if (outcome != StoredFile::Outcome::Read) {
+            EXPECT_THROW((void)std::move(opened).TakeStream(), IOException) << name;
+            continue;
+        }
+        const std::string whole = ReadFile(path);
+        EXPECT_EQ(opened.Size(), whole.size()) << name;
+        const std::shared_ptr<std::istream> in = std::move(opened).TakeStream();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), {}), whole) << name;
+    }
+}
+
+TEST(StoredFiles, AnOpenFileSeeksAndReadsWhatWasOpenedWhateverTakesItsNameLater) {
+    const TempFolder folder;
+    const fs::path path = folder.Path() / "bundle";
+    std::string bytes(200'000, '\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        bytes[at] = static_cast<char>('a' + at % 26);
+    }
+    Write(path, bytes);
+    const std::shared_ptr<std::istream> in = OpenStoredFile(path, bytes.size()).TakeStream();
+    Write(folder.Path() / "new", "replaced");
+    fs::rename(folder.Path() / "new", path);
+    for (const std::size_t at : {150'000u, 3u, 70'000u, 199'990u}) {
+        std::string piece(10, ' ');
+        in->clear();
+        in->seekg(static_cast<std::streamoff>(at));
+        ASSERT_TRUE(in->read(piece.data(), 10)) << at;
+        EXPECT_EQ(piece, bytes.substr(at, 10)) << at;
+        EXPECT_EQ(in->tellg(), static_cast<std::streamoff>(at + 10)) << at;
+    }
+    EXPECT_EQ(in->seekg(0, std::ios::end).tellg(), static_cast<std::streamoff>(bytes.size()));
 }
 
 TEST(StoredFiles, WhatIsSetAsideNeverGoesOverWhatWasKeptBefore) {

@@ -89,6 +89,14 @@ TEST(StoredFiles, AStoredTagThatNamesNothingInTheGameDataReadsAsTheDefaultAndIsS
     EXPECT_EQ(stored.Character, profile::ProfileDefaults::Rider);
     EXPECT_EQ(stored.SelectedBoard, profile::ProfileDefaults::Board);
     EXPECT_EQ(stored.District, profile::ProfileDefaults::District);
+
+    // The defaults themselves name something, the default board too, which its own field of the data holds.
+    const Warnings again;
+    {
+        Play play(saves, again.Hook());
+        play.ReachHome();
+    }
+    EXPECT_THAT(again.Naming("Stored profile: "), IsEmpty());
 }
 
 TEST(StoredFiles, ALockThatIsNoFileIsSetAsideWhileALiveGameStillKeepsItsFolder) {

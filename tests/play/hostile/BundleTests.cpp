@@ -198,12 +198,7 @@ struct CachedCase {
     std::string_view KnownFault;
 };
 
-const std::vector<KnownCase> KnownCached{
-    {"cached_dangling", "nothing is logged"},     {"cached_fifo", "nothing is logged"},
-    {"cached_link_to_fifo", "nothing is logged"}, {"cached_link_to_folder", "nothing is logged"},
-    {"cached_link_to_zero", "nothing is logged"}, {"cached_loop", "nothing is logged"},
-    {"cached_socket", "nothing is logged"},
-};
+const std::vector<KnownCase> KnownCached{};
 
 std::vector<CachedCase> CachedCases() {
     std::vector<CachedCase> cases;

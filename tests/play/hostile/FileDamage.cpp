@@ -148,12 +148,13 @@ std::optional<std::string> Lay(const std::filesystem::path& path, bool isJson, D
     return bytes;
 }
 
-bool IsLaid(const std::filesystem::path& path, Damage damage) {
+bool IsLaid(const std::filesystem::path& path, const std::filesystem::path& laidAt, Damage damage) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path, error);
     switch (damage) {
     case Damage::Loop:
-        return is_symlink(status) && std::filesystem::read_symlink(path, error) == path.filename();
+        // A link to the name it was laid under: once moved aside, it names the file made anew there.
+        return is_symlink(status) && std::filesystem::read_symlink(path, error) == laidAt.filename();
     case Damage::LinkToZero:
         return is_symlink(status) && std::filesystem::read_symlink(path, error) == "/dev/zero";
     case Damage::Fifo:

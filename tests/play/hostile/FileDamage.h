@@ -54,7 +54,8 @@ inline constexpr Damage Damages[] = {Damage::Loop,
 /// Damages the file at `path` (one that holds JSON when `isJson`). A file that can be opened and read holds the bytes
 /// given after the damage; nothing for the other kinds.
 std::optional<std::string> Lay(const std::filesystem::path& path, bool isJson, Damage damage);
-/// Whether the object at `path` is the one that `damage` laid, for a kind that cannot be read as bytes.
-[[nodiscard]] bool IsLaid(const std::filesystem::path& path, Damage damage);
+/// Whether the object at `path` is the one that `damage` laid at `laidAt`, for a kind that cannot be read as bytes: it
+/// may since have been moved aside.
+[[nodiscard]] bool IsLaid(const std::filesystem::path& path, const std::filesystem::path& laidAt, Damage damage);
 
 } // namespace kestrel::hostile

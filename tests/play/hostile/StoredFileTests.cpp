@@ -19,6 +19,11 @@ struct StoredFile {
     bool MayBeEmpty = false;
     /// Frames of play after the run starts, for a file that is read only after a while.
     int Linger = 0;
+    /// Read only by a start that cannot fetch it anew (an online start replaces it unread): the damaged start is
+    /// played offline, and the next online.
+    bool ReadOffline = false;
+    /// What the game's lines call the file, where that is not its name.
+    std::string LoggedAs;
 };
 
 /// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services, and those
@@ -34,7 +39,7 @@ const std::vector<StoredFile>& KeptFiles() {
         {"pylon/configuration/pinned"},
         {"pylon/configuration/experiment"},
         {"pylon/configuration/override"},
-        {"pylon/client/manifest/kestrel.1.0.0.android"},
+        {"pylon/client/manifest/kestrel.1.0.0.android", true, false, false, 0, true},
         {"audience/cache"},
         {"AddressablesContentVersions.json"},
         {"services/accounts.json"},
@@ -42,7 +47,9 @@ const std::vector<StoredFile>& KeptFiles() {
         {"services/analytics.log", false, true, true},
         // Read when the events are sent, a minute in.
         {"vorn_analytics/raw/Vorn_Analytics_Buffer.log", false, false, true, 3900},
-        {"vorn_analytics/raw/Vorn_Analytics_Chunk_0.log", false, false, true, 3900},
+        // The chunker's keys hold its folder, which the store flattens into the file's name.
+        {"vorn_analytics/raw/vorn_analytics_raw_Vorn_Analytics_Chunk_0.log", false, false, true, 3900, false,
+         "vorn_analytics/raw/Vorn_Analytics_Chunk_0.log"},
         {".lock", false, true, true},
     };
     return files;
@@ -51,7 +58,8 @@ const std::vector<StoredFile>& KeptFiles() {
 struct Prepared {
     SaveFolder Template; ///< A veteran after one online start with a run and a minute of play.
     profile::Profile Progress;
-    Start Clean; ///< A start on a copy of it.
+    Start Clean;        ///< A start on a copy of it.
+    Start CleanOffline; ///< An offline start on another copy.
 };
 
 const Prepared& Prepare() {
@@ -70,6 +78,13 @@ const Prepared& Prepare() {
         made.Clean = PlayStart(DriveArguments(copy, "builtin"));
         if (!made.Clean.Played()) {
             throw Exception("A second clean start did not play: " + made.Clean.Trouble);
+        }
+        const SaveFolder offline;
+        std::filesystem::copy(made.Template.Path(), offline.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        made.CleanOffline = PlayStart(DriveArguments(offline, "none"));
+        if (!made.CleanOffline.Played()) {
+            throw Exception("A clean offline start did not play: " + made.CleanOffline.Trouble);
         }
         return owned;
     }();
@@ -90,38 +105,8 @@ struct StoredCase {
 
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
-    {"profile_loop", "home is never reached"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_cut_short", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_empty", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_fifo", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_garbage", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_huge", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_link_to_zero", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_loop", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_unreadable", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_fifo", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_link_to_zero", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_loop", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_cut_short", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_fifo", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_folder", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_garbage", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_huge", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_link_to_zero", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_loop", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_unreadable", "nothing is logged"},
     {"AddressablesContentVersions_json_json_null", "a file of only null reads as no record, with no line"},
-    {"Vorn_Consent_ConsentDataKey_json_null", "a file of only null reads as no record, with no line"},
     {"audience_cache_json_null", "a file of only null reads as no record, with no line"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_dangling", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_invalid_utf8", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_json_array", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_json_null", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_json_number", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_link_to_fifo", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_link_to_folder", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_only_bom", "nothing is logged"},
-    {"pylon_client_manifest_kestrel_1_0_0_android_socket", "nothing is logged"},
     {"pylon_configuration_experiment_json_null", "a file of only null reads as no record, with no line"},
     {"pylon_configuration_override_json_null", "a file of only null reads as no record, with no line"},
     {"pylon_configuration_pinned_json_null", "a file of only null reads as no record, with no line"},
@@ -129,24 +114,18 @@ const std::vector<KnownCase> Known{
      "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
      "is refused and no new user can be made, in 10 lines"},
     {"services_accounts_json_json_array", "the line for the elements dropped does not name the file"},
+    {"services_accounts_json_json_null",
+     "a file of only null reads as no record, with no line, and the stored login is refused at the next start"},
     {"services_analytics_log_folder_is_file",
      "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
      "is refused and no new user can be made, in 10 lines"},
-    {"services_accounts_json_json_null",
-     "a file of only null reads as no record, with no line, and the stored login is refused at the next start"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_dangling", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_link_to_fifo", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_link_to_folder", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_socket", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_dangling", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_invalid_utf8", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_json_array", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_json_null", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_json_number", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_link_to_fifo", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_link_to_folder", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_only_bom", "nothing is logged"},
-    {"vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_socket", "nothing is logged"},
+    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_folder_is_file",
+     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
+     "ends the start"},
+    {"vorn_analytics_raw_vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_folder_is_file",
+     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
+     "ends the start"},
+    {"Vorn_Consent_ConsentDataKey_json_null", "a file of only null reads as no record, with no line"},
 };
 
 std::vector<StoredCase> StoredCases() {
@@ -193,15 +172,19 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     const std::filesystem::path path = saves.Path() / damaged.File.Path;
     const std::optional<std::string> laid = Lay(path, damaged.File.IsJson, damaged.Kind);
 
-    const Start first = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
+    const Start first =
+        PlayStart(DriveArguments(saves, damaged.File.ReadOffline ? "none" : "builtin"), damaged.File.Linger);
     verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
     const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
     std::vector<std::string> names{path.filename().string()};
+    if (!damaged.File.LoggedAs.empty()) {
+        names.push_back(damaged.File.LoggedAs);
+    }
     if (damaged.Kind == Damage::FolderIsFile) {
         // What is damaged is the folder, which a line may name in the file's place.
         names.push_back(std::filesystem::path(damaged.File.Path).parent_path().string());
     }
-    verdict.ExpectLogged(first, names, prepared.Clean, !quiet);
+    verdict.ExpectLogged(first, names, damaged.File.ReadOffline ? prepared.CleanOffline : prepared.Clean, !quiet);
     const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
     verdict.Expect(first.Played() || second.Played(),
@@ -217,7 +200,7 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
                 kept = kept || (laid ? std::filesystem::is_regular_file(entry.path()) &&
                                            std::filesystem::file_size(entry.path()) == laid->size() &&
                                            (laid->size() > (1u << 20) || ReadFile(entry.path()) == *laid)
-                                     : IsLaid(entry.path(), damaged.Kind));
+                                     : IsLaid(entry.path(), path, damaged.Kind));
             }
         }
         verdict.Expect(kept, "the damaged profile was not kept");
