@@ -6,10 +6,13 @@
 #include "analytics/events/GameEvents.h"
 #include "analytics/storage/PersistentAnalyticsEventLog.h"
 #include "analytics/upload/DefaultAnalyticsService.h"
+#include "analytics/upload/HttpBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/device/Preferences.h"
+#include "net/http/IHttpRequester.h"
+#include "support/RecordingChannel.h"
 #include "support/services/TestServices.h"
 
 namespace kestrel::analytics {
@@ -200,6 +203,42 @@ TEST(AnalyticsService, NeitherAFailedAppendNorAFailedFlushStopsLaterOnesAndShutd
     released = true;
     released.notify_all();
     game.Step();
+}
+
+TEST(AnalyticsUpload, AnAnswerThatDoesNotTakeTheEventsIsToldOnceForEachStatusAndTheEventsWait) {
+    struct Answering : net::IHttpRequester {
+        Task<HttpResponse> Request(HttpRequest, CancellationToken) override {
+            HttpResponse response;
+            response.Status = Statuses.at(Sent++);
+            return TaskFromResult(std::move(response));
+        }
+        std::vector<int> Statuses;
+        std::size_t Sent = 0;
+    };
+    TestRuntime game;
+    const auto storage = std::make_shared<FileStorage>(PerGame<Application>().DataFolder);
+    const auto log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 100, storage, {});
+    const auto requester = std::make_shared<Answering>();
+    // A 503 is asked again at once; each other answer ends the flush.
+    requester->Statuses = {999, 999, 302, 503, 503, 200, 999};
+    const auto logged = std::make_shared<RecordingChannel>();
+    const auto backend = std::make_shared<HttpBackend>(Log(logged), requester, "http://127.0.0.1:9", false, false);
+    const auto flush = [&] {
+        Task<> flushing = backend->Flush(log, {});
+        game.StepUntil([&] { return flushing.IsDone(); });
+    };
+    log->Append(R"({"event_name":"first"})");
+    for (int times = 0; times < 5; ++times) {
+        flush();
+    }
+    EXPECT_FALSE(log->HasData()) << "taken at the 200";
+    log->Append(R"({"event_name":"second"})");
+    flush();
+    EXPECT_EQ(requester->Sent, 7u);
+    EXPECT_THAT(logged->Lines,
+                ElementsAre(HasSubstr("answered 999 to POST http://127.0.0.1:9/v1.0/analytics/send"),
+                            HasSubstr("answered 302"), HasSubstr("answered 503"), HasSubstr("answered 999")));
+    EXPECT_TRUE(log->HasData()) << "the events of the last, refused upload wait";
 }
 
 TEST(AnalyticsService, TheMainThreadLeavesEveryAppendToTheWorkerInTheOrderOfPosting) {

@@ -68,6 +68,13 @@ Task<ProcessAnalyticsEventsResponse> HttpBackend::PostData(DecoratedChunk chunk,
         DebugLogResponse(sent, chunk.Data.size(), status, content);
     }
     const ProcessAnalyticsEventsResponse response = GetResponseFromStatusCode(status);
+    // A request that failed was told of by the requester; an answer that did not take the events is told here.
+    if (response == AcceptedByServer) {
+        _toldStatus = 0;
+    } else if (status != 0 && !_debugEnabled && std::exchange(_toldStatus, status) != status) {
+        _logger.WarningFormat("Analytics: the server answered {0} to POST {1}; the events wait to be sent again",
+                              status, _url);
+    }
     if (response != AcceptedByServer) {
         OnFlushException.Raise(std::make_exception_ptr(HttpBackendException(
             Format("Failed to send to server with response code: {0} and content: {1}", status, content))));

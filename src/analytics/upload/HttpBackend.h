@@ -26,6 +26,8 @@ private:
     std::string _url;
     bool _useCompression;
     bool _debugEnabled;
+    /// The status of the last answer that was told of as not taking the events: each other one is told once.
+    int _toldStatus = 0;
 };
 
 } // namespace kestrel::analytics
