@@ -381,8 +381,6 @@ struct EndpointCase {
 
 /// The cases that the game still fails; each flag goes as its mend lands.
 const std::vector<KnownCase> Known{
-    {"analytics_redirect_no_location", "nothing is logged: a status that is not success goes unsaid"},
-    {"analytics_status_999", "nothing is logged: a status that is not success goes unsaid"},
     {"catalogue_digest_header_flood_count", "sometimes: more than a few lines"},
     {"catalogue_header_flood_count", "sometimes: more than a few lines"},
     {"ping_header_flood_count",
