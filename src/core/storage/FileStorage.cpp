@@ -101,8 +101,9 @@ bool IsFile(const std::string& path) {
     return fs::is_regular_file(path, ignored);
 }
 
+/// A path through something that is not a folder names nothing, as a missing one does.
 bool TryRemoveFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
 }
 
 void RemoveFile(const std::string& path) {

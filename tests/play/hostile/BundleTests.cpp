@@ -32,6 +32,18 @@ const std::vector<CarriedFile>& CarriedFiles() {
         {"sound_event", "audio/Button.json", "characters/clips/rider/Sink.json"},
         {"document", "characters/RiderController.json", "localization_strings_en.txt"},
         {"chunk", "track/chunks/shared/Funnel.template.json", "ui/screens/Main.template.json"},
+        {"localization_manifest", "localization_strings_manifest.txt", "localization_strings_en.txt"},
+        {"sprite_atlas", "looks/Atlas.json", "looks/Brooklyn.json"},
+        {"look", "looks/Brooklyn.json", "looks/Atlas.json"},
+        {"timeline", "timelines/StartRun.json", "cameras/Shakes.json"},
+        {"camera", "cameras/Shakes.json", "timelines/StartRun.json"},
+        {"config", "config/PlayerMovementConfig.json", "config/AudioConfig.json"},
+        {"district", "track/districts/Brooklyn.json", "characters/riders/Ilko.json"},
+        {"rider", "characters/riders/Ilko.json", "track/districts/Brooklyn.json"},
+        // The first rider's model, and a template of the menus in its place: both are templates.
+        {"rider_model", "characters/riders/Ilko.template.json", "ui/kit/Button.template.json"},
+        {"widget", "ui/kit/Button.template.json", "ui/kit/Label.template.json"},
+        {"effect", "effects/visuals/Jump.template.json", "effects/visuals/Puff.glb"},
     };
     return files;
 }
@@ -50,7 +62,14 @@ struct BundleCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{};
+const std::vector<KnownCase> Known{
+    {"camera_other_kind", "the first start stops at boot, and only then is the bundle dropped"},
+    {"localization_manifest_other_kind", "nothing is logged; the bundle passes and is cached"},
+    {"rider_model_other_kind", "home, but no run starts; the bundle passes and is cached"},
+    {"timeline_other_kind", "nothing is logged; the bundle passes, is cached, and is trusted by a start that reached "
+                            "home; every later start, offline too, stops at boot"},
+    {"widget_other_kind", "the bundle passes and is cached"},
+};
 
 std::vector<BundleCase> BundleCases() {
     std::vector<BundleCase> cases;

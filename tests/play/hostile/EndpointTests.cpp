@@ -22,6 +22,9 @@ struct Endpoint {
     bool NeedsLogin = false;        ///< Sent only by a start that has a stored login.
     std::function<void(standins::StandInServices&)> Offer;
     int Linger = 0; ///< Frames of play after the run starts before the request goes.
+    /// Whether the game reads what the answer's body holds. The ping's status, the analytics' status and the digest,
+    /// which only tells whether the catalogue changed, are what those answers say: a spoiled body there is no fault.
+    bool BodyCounts = true;
 };
 
 void OfferNewGamedata(standins::StandInServices& services) {
@@ -37,15 +40,15 @@ void OfferBundle(standins::StandInServices& services) {
 const std::vector<Endpoint>& EndpointTable() {
     static const std::vector<Endpoint> endpoints{
         {"client_manifest", R"(GET /v1\.0/[^/]+/[^/]+/[^/]+/[^/]+/manifest\.json)", {"manifest"}},
-        {"ping", "GET /ping", {"ping"}},
+        {"ping", "GET /ping", {"ping"}, false, {}, 0, false},
         {"gamedata_manifest", R"(GET /v1\.0/[^/]+/[0-9a-f]{40}/manifest\.json)", {"manifest"}, false, OfferNewGamedata},
         {"gamedata_document", R"(GET /v1\.0/[^/]+/[0-9a-f]{40}/boards\.json)", {"boards"}, false, OfferNewGamedata},
         {"sign_up", "POST /v1\\.0/auth/register", {"register", "sign"}},
         {"refresh", "POST /v1\\.0/auth/refresh", {"refresh"}, true},
-        {"catalogue_digest", "GET .*/catalog\\.hash", {"catalog"}, false, OfferBundle},
+        {"catalogue_digest", "GET .*/catalog\\.hash", {"catalog"}, false, OfferBundle, 0, false},
         {"catalogue", "GET .*/catalog\\.json", {"catalog"}, false, OfferBundle},
         {"bundle", "GET .*/bundle/.*", {"bundle", "city"}, false, OfferBundle},
-        {"analytics", "POST /v1\\.0/analytics/send", {"analytics"}, false, {}, 3900},
+        {"analytics", "POST /v1\\.0/analytics/send", {"analytics"}, false, {}, 3900, false},
     };
     return endpoints;
 }
@@ -67,7 +70,9 @@ std::string HeadersOf(const std::string& head) {
         at = end + 2;
         std::string lower = line;
         std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!lower.starts_with("connection:") && !lower.starts_with("content-length:") &&
+        // The blank line that ends a whole head is no header: kept, it would end the head before the headers that
+        // a fault adds after these, and send those as the body.
+        if (!line.empty() && !lower.starts_with("connection:") && !lower.starts_with("content-length:") &&
             !lower.starts_with("transfer-encoding:")) {
             kept += line + "\r\n";
         }
@@ -109,11 +114,19 @@ struct AnswerFault {
     std::function<RawAnswer(const RawRequest&, const std::function<Upstream()>& forward, const std::string& other,
                             const std::string& self)>
         Answer;
+    /// It spoils only what the body holds, which must be said only where the body counts.
+    bool BodyOnly = false;
 };
 
 std::string Redirect(int status, const std::string& location) {
     return fmt::format("HTTP/1.1 {} Moved\r\nLocation: {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status,
                        location);
+}
+
+/// The upstream's status and headers, sent in chunks as `chunks` has them.
+std::string Chunked(const Upstream& up, const std::string& chunks) {
+    return up.Line() + "\r\n" + HeadersOf(up.With(up.Line(), 0)) +
+           "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunks;
 }
 
 const std::string& Bomb() {
@@ -242,6 +255,115 @@ const std::vector<AnswerFault>& AnswerFaults() {
              return RawAnswer{bytes};
          }},
         {"empty", true, [](const RawRequest&, F, auto&, auto&) { return RawAnswer{}; }},
+        // A POST answered "see other" on its own host: taken as a GET there, or refused; either way nothing is lost.
+        {"redirect_303_same_host", false,
+         [](const RawRequest& request, F, auto&, auto& self) {
+             return RawAnswer{Redirect(303, self + "/again" + request.Path)};
+         }},
+        {"redirect_relative_same_host", false,
+         [](const RawRequest& request, F, auto&, auto&) { return RawAnswer{Redirect(307, "/again" + request.Path)}; }},
+        {"redirect_no_location", true,
+         [](const RawRequest&, F, auto&, auto&) {
+             return RawAnswer{"HTTP/1.1 302 Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+         }},
+        // "//host/path" keeps the scheme and changes the host.
+        {"redirect_scheme_relative_other_host", true,
+         [](const RawRequest& request, F, auto& other, auto&) {
+             return RawAnswer{Redirect(307, other.substr(5) + request.Path)};
+         }},
+        // The own address before the "@" is a user's name and password; the host is the other one.
+        {"redirect_userinfo_other_host", true,
+         [](const RawRequest& request, F, auto& other, auto& self) {
+             return RawAnswer{Redirect(307, self + "@" + other.substr(7) + request.Path)};
+         }},
+        {"status_999", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.With("HTTP/1.1 999 " + up.Reason, up.Body.size()) + up.Body};
+         }},
+        {"status_099", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.With("HTTP/1.1 099 " + up.Reason, up.Body.size()) + up.Body};
+         }},
+        // A line without a colon that names a place to go, to a reader that looks for a header's name by its spaces.
+        {"header_no_colon", false,
+         [](const RawRequest& request, F forward, auto& other, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.Line() + "\r\nLocation " + other + request.Path + "\r\n" +
+                              up.With(up.Line(), up.Body.size()).substr(up.Line().size() + 2) + up.Body};
+         }},
+        {"header_nul", false,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.Line() + "\r\nX-Nul: before" + std::string(1, '\0') + "after\r\n" +
+                              up.With(up.Line(), up.Body.size()).substr(up.Line().size() + 2) + up.Body};
+         }},
+        {"chunked_size_longer", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{Chunked(up, fmt::format("{:x}\r\n", up.Body.size() + 4096) + up.Body + "\r\n0\r\n\r\n")};
+         }},
+        {"chunked_size_shorter", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             // Two spaces more, which JSON takes for nothing, so that an empty body has a size to lie about too.
+             const std::string data = up.Body + "  ";
+             return RawAnswer{Chunked(up, fmt::format("{:x}\r\n", data.size() / 2) + data + "\r\n0\r\n\r\n")};
+         }},
+        // A compressed body that nothing asked for: the game accepts no encoding, so these bytes are not the answer.
+        {"encoding_not_asked", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             const std::string packed = Gzip::Compress(up.Body, 9);
+             return RawAnswer{up.Line() + "\r\n" + HeadersOf(up.With(up.Line(), 0)) + "Content-Encoding: gzip\r\n" +
+                              "Content-Length: " + std::to_string(packed.size()) + "\r\nConnection: close\r\n\r\n" +
+                              packed};
+         },
+         true},
+        {"length_not_a_number", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.Line() + "\r\n" + HeadersOf(up.With(up.Line(), 0)) +
+                              "Content-Length: twelve\r\nConnection: close\r\n\r\n" + up.Body};
+         }},
+        // The whole length first: a reader that takes the last one, as the HTTP library does, gets half the body.
+        {"two_lengths", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{
+                 up.Line() + "\r\n" + HeadersOf(up.With(up.Line(), 0)) +
+                 fmt::format("Content-Length: {}\r\nContent-Length: {}\r\n", up.Body.size(), up.Body.size() / 2) +
+                 "Connection: close\r\n\r\n" + up.Body};
+         },
+         true},
+        // Interim answers without end before the real one: each one's lines count towards the limits, or cost
+        // nothing.
+        {"informational_flood", false,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             std::string interim;
+             for (int answer = 0; answer < 40'000; ++answer) {
+                 interim += "HTTP/1.1 100 Continue\r\n\r\n";
+             }
+             return RawAnswer{interim + up.With(up.Line(), up.Body.size()) + up.Body};
+         }},
+        {"informational_header_flood", false,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             std::string interim = "HTTP/1.1 100 Continue\r\n";
+             for (int header = 0; header < 37'000; ++header) {
+                 interim += fmt::format("X-Flood-{}: 1\r\n", header);
+             }
+             return RawAnswer{interim + "\r\n" + up.With(up.Line(), up.Body.size()) + up.Body};
+         }},
+        // A success that has no content, with the content after it: what follows it is no answer.
+        {"status_204_with_body", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             return RawAnswer{up.With("HTTP/1.1 204 No Content", up.Body.size()) + up.Body};
+         },
+         true},
     };
     return faults;
 }
@@ -355,7 +477,8 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
     verdict.Expect(faulted > 0, "the request was never made; sent:" + sent);
     verdict.Expect(faulty.Played(), "did not play: " + faulty.Trouble + "; first line: " + FirstLine(faulty.Lines));
     verdict.ExpectSound(faulty, "the start", clean.End.PeakKiB);
-    verdict.ExpectLogged(faulty, hostile.Target->Names, clean, hostile.Fault->MustLog);
+    verdict.ExpectLogged(faulty, hostile.Target->Names, clean,
+                         hostile.Fault->MustLog && (hostile.Target->BodyCounts || !hostile.Fault->BodyOnly));
     for (const RawRequest& reached : other.Requests()) {
         verdict.Expect(false, fmt::format("sent {} {} to another host{}", reached.Method, reached.Path,
                                           reached.Head.find("refresh") != std::string::npos ||

@@ -104,11 +104,36 @@ struct StoredCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{};
+const std::vector<KnownCase> Known{
+    {"AddressablesContentVersions_json_json_null", "a file of only null reads as no record, with no line"},
+    {"audience_cache_json_null", "a file of only null reads as no record, with no line"},
+    {"pylon_configuration_experiment_json_null", "a file of only null reads as no record, with no line"},
+    {"pylon_configuration_override_json_null", "a file of only null reads as no record, with no line"},
+    {"pylon_configuration_pinned_json_null", "a file of only null reads as no record, with no line"},
+    {"services_accounts_json_folder_is_file",
+     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
+     "is refused and no new user can be made, in 10 lines"},
+    {"services_accounts_json_json_array", "the line for the elements dropped does not name the file"},
+    {"services_accounts_json_json_null",
+     "a file of only null reads as no record, with no line, and the stored login is refused at the next start"},
+    {"services_analytics_log_folder_is_file",
+     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
+     "is refused and no new user can be made, in 10 lines"},
+    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_folder_is_file",
+     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
+     "ends the start"},
+    {"vorn_analytics_raw_vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_folder_is_file",
+     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
+     "ends the start"},
+    {"Vorn_Consent_ConsentDataKey_json_null", "a file of only null reads as no record, with no line"},
+};
 
 std::vector<StoredCase> StoredCases() {
     std::vector<StoredCase> cases;
     const auto add = [&](const StoredFile& file, Damage damage) {
+        if (damage == Damage::FolderIsFile && file.Path.find('/') == std::string::npos) {
+            return; // Its folder is the data folder, which the command line names.
+        }
         StoredCase added{file, damage, {}};
         added.KnownFault = KnownFaultOf(Known, added.Name());
         cases.push_back(added);
@@ -154,6 +179,10 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     std::vector<std::string> names{path.filename().string()};
     if (!damaged.File.LoggedAs.empty()) {
         names.push_back(damaged.File.LoggedAs);
+    }
+    if (damaged.Kind == Damage::FolderIsFile) {
+        // What is damaged is the folder, which a line may name in the file's place.
+        names.push_back(std::filesystem::path(damaged.File.Path).parent_path().string());
     }
     verdict.ExpectLogged(first, names, damaged.File.ReadOffline ? prepared.CleanOffline : prepared.Clean, !quiet);
     const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
