@@ -1,9 +1,11 @@
 #include "AccountFixture.h"
+#include "account/auth/AuthBackend.h"
 #include "account/auth/AuthJson.h"
 #include "account/social/SocialAuthService.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
+#include "net/http/IHttpRequester.h"
 #include "standins/StandIns.h"
 #include "standins/server/AccountStore.h"
 #include "support/TestRuntime.h"
@@ -172,6 +174,31 @@ TEST_F(Login, EachStatusOfAProviderRequestHasItsError) {
                  InvalidUserException);
     EXPECT_THROW(services.Await(client->LoginWithProvider(AuthProviderCredentials::ForPlay("nobody.1"), {})),
                  ProviderCredentialsException);
+}
+
+TEST(LoginBackend, TheAnswerToTheGetThatARedirectAskedForSaysNothingOfTheUser) {
+    struct Answering : net::IHttpRequester {
+        Task<HttpResponse> Request(HttpRequest request, CancellationToken) override {
+            HttpResponse response;
+            response.Status = 404;
+            response.Method = Method.empty() ? request.Method : Method;
+            return TaskFromResult(std::move(response));
+        }
+        std::string Method;
+    };
+    TestRuntime game;
+    const auto requester = std::make_shared<Answering>();
+    const auto backend =
+        std::make_shared<HttpBackend>(std::make_shared<WallClock>(), requester, Uri("http://127.0.0.1:9/"), "1.0.0");
+    const auto refresh = [&] {
+        Task<AuthStoredIdentity> refreshing = backend->Refresh({"token"}, {});
+        game.StepUntil([&] { return refreshing.IsDone(); });
+        (void)refreshing.Result();
+    };
+    EXPECT_THROW(refresh(), InvalidUserException) << "the backend's own answer";
+    requester->Method = "GET";
+    EXPECT_THAT(refresh,
+                ThrowsMessage<InvalidResponseException>(HasSubstr("it answers the GET that a redirect asked for")));
 }
 
 TEST_F(Login, APlatformAccountThatBelongsToAnotherUserBringsThatUserBack) {

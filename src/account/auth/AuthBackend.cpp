@@ -99,6 +99,17 @@ AuthUser MakeUser(const std::optional<StateResponse>& state) {
     return user;
 }
 
+/// The answer, when it answers the request as it was sent. The answer to the GET that a 303 asked for says nothing of
+/// a login request: a 404 there is no word that the user is gone, nor a success a new identity.
+HttpResponse AnswerTo(const HttpRequest& request, HttpResponse response) {
+    if (!response.Method.empty() && response.Method != request.Method) {
+        throw InvalidResponseException(
+            Format("Refused the answer to {0} {1}: it answers the {2} that a redirect asked for", request.Method,
+                   request.Display(), response.Method));
+    }
+    return response;
+}
+
 /// Throws an Error about the provider when the response has that status.
 template <class Error>
 void RefuseProviderOn(int status, const HttpResponse& response, const AuthProvider& provider, std::string_view lead) {
@@ -118,13 +129,13 @@ void RefuseOn(int status, const HttpResponse& response, const std::string& lead)
 
 Task<AuthStoredIdentity> HttpBackend::Register(CancellationToken ct) {
     const HttpRequest request = Post("register");
-    co_return ReadState(request, co_await _requester->Request(request, ct), RefreshToken::Expected);
+    co_return ReadState(request, AnswerTo(request, co_await _requester->Request(request, ct)), RefreshToken::Expected);
 }
 
 Task<AuthStoredIdentity> HttpBackend::Refresh(AuthRefreshToken refreshToken, CancellationToken ct) {
     HttpRequest request = Post("refresh");
     net::WriteJson(request, AuthJson(), RefreshRequest{refreshToken.Token});
-    const HttpResponse response = co_await _requester->Request(request, ct);
+    const HttpResponse response = AnswerTo(request, co_await _requester->Request(request, ct));
     RefuseOn<InvalidRefreshTokenException>(400, response, "Invalid refresh token: ");
     RefuseOn<InvalidUserException>(404, response, "User not found: ");
     co_return ReadState(request, response, RefreshToken::Expected);
@@ -133,7 +144,7 @@ Task<AuthStoredIdentity> HttpBackend::Refresh(AuthRefreshToken refreshToken, Can
 Task<AuthStoredIdentity> HttpBackend::Login(AuthProviderCredentials credentials, CancellationToken ct) {
     HttpRequest request = Post(credentials.Provider.ID + "/login");
     net::WriteJson(request, AuthJson(), credentials.Parameters);
-    const HttpResponse response = co_await _requester->Request(request, ct);
+    const HttpResponse response = AnswerTo(request, co_await _requester->Request(request, ct));
     RefuseProviderOn<ProviderCredentialsException>(400, response, credentials.Provider,
                                                    "Invalid credentials for provider");
     RefuseOn<InvalidUserException>(404, response, "User not found for token: ");
@@ -146,7 +157,7 @@ Task<AuthStoredIdentity> HttpBackend::Connect(AuthIdentityToken identityToken, A
     HttpRequest request = Post(provider.ID + "/connect");
     net::Bearer(request, identityToken.Token);
     net::WriteJson(request, AuthJson(), credentials.Parameters);
-    const HttpResponse response = co_await _requester->Request(request, ct);
+    const HttpResponse response = AnswerTo(request, co_await _requester->Request(request, ct));
     RefuseProviderOn<ProviderCredentialsException>(400, response, provider, "Invalid credentials for provider");
     RefuseOn<InvalidIdentityTokenException>(401, response, "Invalid or expired identity token: ");
     RefuseProviderOn<ProviderConflictException>(409, response, provider, "Provider account is already linked");
@@ -158,7 +169,7 @@ Task<AuthStoredIdentity> HttpBackend::Disconnect(AuthIdentityToken identityToken
                                                  CancellationToken ct) {
     HttpRequest request = Post(provider.ID + "/disconnect");
     net::Bearer(request, identityToken.Token);
-    const HttpResponse response = co_await _requester->Request(request, ct);
+    const HttpResponse response = AnswerTo(request, co_await _requester->Request(request, ct));
     RefuseProviderOn<ProviderNotLinkedException>(400, response, provider, "User is not linked to provider");
     RefuseOn<InvalidIdentityTokenException>(401, response, "Invalid or expired identity token: ");
     co_return ReadState(request, response, RefreshToken::Ignored);

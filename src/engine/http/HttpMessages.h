@@ -78,6 +78,9 @@ struct HttpResponse {
     std::string ReasonPhrase;
     HttpHeaders Headers;
     std::string Body;
+    /// The method of the request that this answers: the one sent, unless a 303 turned it into a GET. Empty where
+    /// nobody said.
+    std::string Method;
 };
 
 /// "Not Found" for 404; empty for a status without a name.

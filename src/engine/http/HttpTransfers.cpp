@@ -165,6 +165,7 @@ private:
             response.Headers.Add(std::move(name), std::move(value));
         }
         response.Body = std::move(_body);
+        response.Method = _request.Method;
         _outcome.TrySetResult(HttpOutcome{std::move(response)});
         return std::nullopt;
     }

@@ -156,6 +156,9 @@ TEST(HttpClient, AnswersAreTakenAsTheHttpLibraryReadsThem) {
         try {
             const HttpResponse response = sent.Result();
             seen = Format("{0} {1}", response.Status, response.Body);
+            // The answer says which request it answers, so that a caller can tell the answer to its own.
+            EXPECT_EQ(response.Method, row.requests.empty() ? row.method : Strings::Split(row.requests.back(), ' ')[0])
+                << row.name;
             if (!row.header.first.empty()) {
                 EXPECT_EQ(response.Headers.Find(row.header.first).value_or(""), row.header.second) << row.name;
             }
