@@ -148,13 +148,39 @@ private:
     static constexpr std::string_view DocumentKind = "document that does not stand alone";
 
     void Strings(const std::string& address) {
-        ui::BundleAssetsLocalizationLoader loader(Log::Null);
+        // What the reader would warn of in the game, the proof refuses: the game reads on past it with less.
+        const auto warned = std::make_shared<WarningsKept>();
+        ui::BundleAssetsLocalizationLoader loader{Log(warned)};
         if (address == ui::LanguageManifest::Address) {
             (void)loader.LoadCultures();
         } else {
             (void)loader.LoadTranslation(Culture(address.substr(ui::LanguageManifest::TablePrefix.size())));
         }
+        if (!warned->First.empty()) {
+            throw ContentException(warned->First);
+        }
     }
+
+    /// Keeps the first warning or error of a reader.
+    class WarningsKept final : public core::ILogChannel {
+    public:
+        [[nodiscard]] std::string_view Name() const override { return "proof"; }
+        [[nodiscard]] core::LogLevel Level() const override { return core::LogLevel::Error | core::LogLevel::Warning; }
+        void SetLevel(core::LogLevel) override {}
+        void Info(std::string_view) override {}
+        void Warning(std::string_view message) override { Keep(message); }
+        void Error(std::string_view message) override { Keep(message); }
+        void Exception(const std::exception& exception) override { Keep(exception.what()); }
+
+        std::string First;
+
+    private:
+        void Keep(std::string_view message) {
+            if (First.empty()) {
+                First = message;
+            }
+        }
+    };
 
     void Sound(const core::AudioDataAsset& sound) {
         const AudioEventId& event = sound.AudioData.Reference;

@@ -20,8 +20,8 @@ std::string ConsentData::ToString() const {
 }
 
 std::optional<ConsentData> ConsentData::FromStream(const ByteStream& stream, std::vector<std::string>& mended) {
-    return KestrelJson::DeserializeStored<std::optional<ConsentData>>(Convert::ToBytes(stream), "Stored consent",
-                                                                      mended);
+    // The game writes the answers as a record, never as null.
+    return KestrelJson::DeserializeStored<ConsentData>(Convert::ToBytes(stream), "Stored consent", mended);
 }
 
 Task<std::optional<ConsentData>> LocalStorageResolver::Resolve(CancellationToken token) {

@@ -30,11 +30,15 @@ namespace fs = std::filesystem;
 /// A file opened with create-or-truncate. Unbuffered, so that every failure is seen where it happens.
 class OutputFile {
 public:
-    explicit OutputFile(std::string path) : _path(std::move(path)) {
-        std::error_code error;
-        fs::create_directories(fs::path(_path).parent_path(), error);
-        if (error) {
-            Fail("create the folder of", _path, error);
+    OutputFile(std::string path, const Log& logger) : _path(std::move(path)) {
+        try {
+            if (const std::optional<fs::path> aside = MakeStoredFolder(fs::path(_path).parent_path())) {
+                logger.Warning(fmt::format("Something other than a folder stood where the folder of {} belongs; it "
+                                           "is kept as {}",
+                                           _path, aside->string()));
+            }
+        } catch (const IOException& error) {
+            throw IOException(fmt::format("Could not create the folder of {}: {}", _path, error.what()));
         }
         // Without blocking: a FIFO with no reader would hold the game here for good.
         _descriptor =
@@ -156,7 +160,7 @@ ByteStream FileStorage::ReadStream(const std::string& key) {
 // the synchronous ones: an earlier write can never land on top of a later one.
 Task<> FileStorage::Write(std::string key, ByteStream data, CancellationToken ct) {
     const std::string path = FilepathFromKey(key);
-    OutputFile file(path);
+    OutputFile file(path, _logger);
     try {
         file.CopyFrom(*data, ct);
         file.Close();
@@ -168,7 +172,7 @@ Task<> FileStorage::Write(std::string key, ByteStream data, CancellationToken ct
 }
 
 void FileStorage::Write(const std::string& key, const ByteStream& data) {
-    OutputFile file(FilepathFromKey(key));
+    OutputFile file(FilepathFromKey(key), _logger);
     file.CopyFrom(*data, {});
     file.Close();
 }
@@ -185,7 +189,7 @@ void FileStorage::WriteTransactional(const std::string& key, const ByteStream& d
 void FileStorage::ReplaceFile(const std::string& key, std::istream& data, const CancellationToken& ct) const {
     const std::string targetFilename = FilepathFromKey(key);
     const std::string bufferFilename = FilepathFromKey(RandomFileName());
-    OutputFile buffer(bufferFilename);
+    OutputFile buffer(bufferFilename, _logger);
     try {
         buffer.CopyFrom(data, ct);
         buffer.FlushToDisk();

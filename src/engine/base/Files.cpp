@@ -355,6 +355,33 @@ std::shared_ptr<std::istream> StoredStream::TakeStream() && {
     return std::move(_stream);
 }
 
+std::optional<std::filesystem::path> MakeStoredFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    create_directories(folder, error);
+    if (!error) {
+        return std::nullopt;
+    }
+    // What stands in the way is the deepest of the names that something has, and that is no folder nor a link to one.
+    std::optional<std::filesystem::path> aside;
+    for (std::filesystem::path name = folder; name.has_relative_path(); name = name.parent_path()) {
+        struct stat link{};
+        if (::lstat(name.c_str(), &link) != 0) {
+            continue;
+        }
+        if (struct stat target{}; ::stat(name.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+            break;
+        }
+        aside = SetAsideStoredObject(name);
+        error.clear();
+        create_directories(folder, error);
+        break;
+    }
+    if (error) {
+        throw IOException(fmt::format("Cannot make the folder {}: {}", folder.string(), error.message()));
+    }
+    return aside;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     Opened opened = ReadRegular(path, PackageFileBound);
     if (!opened.Kind.empty()) {

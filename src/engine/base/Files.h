@@ -108,6 +108,12 @@ private:
 /// IOException when it cannot be moved.
 std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem::path& path);
 
+/// Makes the folder of a file that the game keeps for itself, with the folders above it. Where something other than a
+/// folder has the name of one of them (a file, a FIFO, a link to nothing), it is set aside as SetAsideStoredObject
+/// does, and the folder is made in its place; gives where it was set aside, or nothing. Throws IOException when the
+/// folder cannot be made.
+std::optional<std::filesystem::path> MakeStoredFolder(const std::filesystem::path& folder);
+
 /// A file of the game's own package, read whole. Throws FileNotFoundException, DirectoryNotFoundException when its
 /// folder is missing too, or IOException, for something other than a regular file too. Not for what the game keeps
 /// for itself: ReadStoredFile reads that. Bytes travel as std::string throughout the game.

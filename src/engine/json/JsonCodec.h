@@ -33,6 +33,12 @@ inline constexpr JsonDialect ContentDialect{.RejectUnknownKeys = true, .Content 
 
 template <class T>
 struct JsonCodec;
+
+/// Whether null is a value of the type: the type of a record that may be absent.
+template <class T>
+inline constexpr bool IsOptional = false;
+template <class T>
+inline constexpr bool IsOptional<std::optional<T>> = true;
 class JsonReader;
 class SceneObject;
 
@@ -147,6 +153,13 @@ template <class T>
 template <class T>
 [[nodiscard]] std::vector<std::string> ReadStoredJson(const Json& json, T& value, JsonDialect dialect,
                                                       std::string source) {
+    // The game writes null for a stored record only where the record may be absent; in place of any other, null is
+    // no empty record but a file that cannot be used.
+    if constexpr (!IsOptional<T>) {
+        if (json.IsNull()) {
+            throw JsonNullRecordException(source + ": the file holds null, where a record belongs");
+        }
+    }
     dialect.Lenient = true;
     JsonReader reader(dialect, std::move(source));
     reader.Locating([&] { reader.Read(json, value); });

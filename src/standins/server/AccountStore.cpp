@@ -29,7 +29,8 @@ AccountStore::AccountStore(const std::filesystem::path& folder)
     try {
         std::vector<std::string> mended;
         _accounts = KestrelJson::DeserializeStored<std::deque<Account>>(
-            Convert::ToBytes(_storage.ReadStream(AccountsFile)), "The built-in services' accounts", mended);
+            Convert::ToBytes(_storage.ReadStream(AccountsFile)),
+            fmt::format("The built-in services' accounts ({})", AccountsFile), mended);
         for (const std::string& line : mended) {
             EngineLog::Warning("services", line);
         }

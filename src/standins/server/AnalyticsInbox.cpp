@@ -32,7 +32,15 @@ ServiceResponse AnalyticsInbox::Receive(const ServiceRequest& request) const {
 
     const std::filesystem::path log = _folder / "analytics.log";
     std::error_code error;
-    std::filesystem::create_directories(_folder, error);
+    try {
+        if (const std::optional<std::filesystem::path> aside = MakeStoredFolder(_folder)) {
+            EngineLog::Warning("services", fmt::format("The built-in services' folder is no folder; it is kept as {}",
+                                                       aside->filename().string()));
+        }
+    } catch (const std::exception& failure) {
+        EngineLog::Warning("services", fmt::format("The built-in services' analytics.log: {}", failure.what()));
+        return {500};
+    }
     // Only a regular file is appended to: a FIFO or a device in its place would hold the server for good.
     if (const auto status = std::filesystem::symlink_status(log, error);
         !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {

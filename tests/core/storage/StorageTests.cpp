@@ -93,6 +93,15 @@ TEST_F(Storage, WhateverHasAKeysNameExistsUntilItsReadOrDeletionSetsItAside) {
     EXPECT_FALSE(Plain.Exists("nothing"));
 }
 
+TEST_F(Storage, AWriteWhoseFolderIsAFileSetsTheFileAsideAndMakesTheFolder) {
+    WriteFile(Folder.Path() / "services", "not a folder");
+    FileStorage services((Folder.Path() / "services").string());
+    EXPECT_THROW((void)services.ReadStream("accounts.json"), UnreadableFileException);
+    services.WriteTransactional("accounts.json", Convert::ToStream("[]"));
+    EXPECT_EQ(Convert::ToBytes(services.ReadStream("accounts.json")), "[]");
+    EXPECT_EQ(ReadFile(Folder.Path() / "services.corrupt"), "not a folder");
+}
+
 TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
     for (const auto* name : {"a_b", "stray", "sub/file"}) {
         WriteFile(Folder.Path() / name, "1");

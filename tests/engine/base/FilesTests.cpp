@@ -155,6 +155,33 @@ TEST(StoredFiles, AnOpenFileSeeksAndReadsWhatWasOpenedWhateverTakesItsNameLater)
     EXPECT_EQ(in->seekg(0, std::ios::end).tellg(), static_cast<std::streamoff>(bytes.size()));
 }
 
+TEST(StoredFiles, AFolderIsMadeInThePlaceOfWhateverElseHasItsNameOrOneAboveIt) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> lay;
+        const char* aside; ///< What is kept aside, in the folder where `lay` laid its fixture.
+    } cases[] = {
+        {"nothing", [](const fs::path&) {}, nullptr},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "raw"); }, nullptr},
+        {"a link to a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p.string() + ".real/raw");
+             fs::create_directory_symlink(p.filename().string() + ".real", p);
+         },
+         nullptr},
+        {"a file as the folder", [](const fs::path& p) { Write(p / "raw", "x"); }, "analytics/raw.corrupt"},
+        {"a file above it", [](const fs::path& p) { Write(p, "x"); }, "analytics.corrupt"},
+        {"a link to nothing above it", [](const fs::path& p) { fs::create_symlink("gone", p); }, "analytics.corrupt"},
+    };
+    for (const auto& [name, lay, aside] : cases) {
+        const TempFolder folder;
+        lay(folder.Path() / "analytics");
+        const std::optional<fs::path> kept = MakeStoredFolder(folder.Path() / "analytics/raw");
+        EXPECT_TRUE(fs::is_directory(folder.Path() / "analytics/raw")) << name;
+        EXPECT_EQ(kept, aside ? std::optional(folder.Path() / aside) : std::nullopt) << name;
+    }
+}
+
 TEST(StoredFiles, WhatIsSetAsideNeverGoesOverWhatWasKeptBefore) {
     const TempFolder folder;
     const fs::path path = folder.Path() / "playerSettings";

@@ -62,14 +62,7 @@ struct BundleCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{
-    {"camera_other_kind", "the first start stops at boot, and only then is the bundle dropped"},
-    {"localization_manifest_other_kind", "nothing is logged; the bundle passes and is cached"},
-    {"rider_model_other_kind", "home, but no run starts; the bundle passes and is cached"},
-    {"timeline_other_kind", "nothing is logged; the bundle passes, is cached, and is trusted by a start that reached "
-                            "home; every later start, offline too, stops at boot"},
-    {"widget_other_kind", "the bundle passes and is cached"},
-};
+const std::vector<KnownCase> Known{};
 
 std::vector<BundleCase> BundleCases() {
     std::vector<BundleCase> cases;

@@ -24,6 +24,8 @@ struct StoredFile {
     bool ReadOffline = false;
     /// What the game's lines call the file, where that is not its name.
     std::string LoggedAs;
+    /// A record that may be absent, which the game writes as null when it is: a file of null is no damage.
+    bool NullIsNone = false;
 };
 
 /// Every file that a start, a run and a minute of play leave in the data folder, with the stand-in services, and those
@@ -36,9 +38,9 @@ const std::vector<StoredFile>& KeptFiles() {
         {"preferences.json"},
         {"Vorn.Consent.ConsentDataKey"},
         {"auth/prod/identity"},
-        {"pylon/configuration/pinned"},
-        {"pylon/configuration/experiment"},
-        {"pylon/configuration/override"},
+        {"pylon/configuration/pinned", true, false, false, 0, false, {}, true},
+        {"pylon/configuration/experiment", true, false, false, 0, false, {}, true},
+        {"pylon/configuration/override", true, false, false, 0, false, {}, true},
         {"pylon/client/manifest/kestrel.1.0.0.android", true, false, false, 0, true},
         {"audience/cache"},
         {"AddressablesContentVersions.json"},
@@ -104,29 +106,7 @@ struct StoredCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{
-    {"AddressablesContentVersions_json_json_null", "a file of only null reads as no record, with no line"},
-    {"audience_cache_json_null", "a file of only null reads as no record, with no line"},
-    {"pylon_configuration_experiment_json_null", "a file of only null reads as no record, with no line"},
-    {"pylon_configuration_override_json_null", "a file of only null reads as no record, with no line"},
-    {"pylon_configuration_pinned_json_null", "a file of only null reads as no record, with no line"},
-    {"services_accounts_json_folder_is_file",
-     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
-     "is refused and no new user can be made, in 10 lines"},
-    {"services_accounts_json_json_array", "the line for the elements dropped does not name the file"},
-    {"services_accounts_json_json_null",
-     "a file of only null reads as no record, with no line, and the stored login is refused at the next start"},
-    {"services_analytics_log_folder_is_file",
-     "a file in place of their folder is never set aside: the built-in services store no account, so the stored login "
-     "is refused and no new user can be made, in 10 lines"},
-    {"vorn_analytics_raw_Vorn_Analytics_Buffer_log_folder_is_file",
-     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
-     "ends the start"},
-    {"vorn_analytics_raw_vorn_analytics_raw_Vorn_Analytics_Chunk_0_log_folder_is_file",
-     "every start ends with status 1: a chunk's name under a folder that is a file cannot be deleted, and the error "
-     "ends the start"},
-    {"Vorn_Consent_ConsentDataKey_json_null", "a file of only null reads as no record, with no line"},
-};
+const std::vector<KnownCase> Known{};
 
 std::vector<StoredCase> StoredCases() {
     std::vector<StoredCase> cases;
@@ -175,7 +155,8 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     const Start first =
         PlayStart(DriveArguments(saves, damaged.File.ReadOffline ? "none" : "builtin"), damaged.File.Linger);
     verdict.ExpectSound(first, "the first start", prepared.Clean.End.PeakKiB);
-    const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty);
+    const bool quiet = damaged.File.Opaque || (damaged.Kind == Damage::Empty && damaged.File.MayBeEmpty) ||
+                       (damaged.Kind == Damage::JsonNull && damaged.File.NullIsNone);
     std::vector<std::string> names{path.filename().string()};
     if (!damaged.File.LoggedAs.empty()) {
         names.push_back(damaged.File.LoggedAs);

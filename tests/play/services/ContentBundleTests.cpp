@@ -67,6 +67,8 @@ std::vector<DamagedBundle> DamagedBundles() {
         {"a district as a configuration", "config/FxConfig.json", PackagedFile("track/districts/Brooklyn.json")},
         {"a screen's template as a font", "ui/fonts/Default.json", PackagedFile("ui/screens/Main.template.json")},
         {"the strings as a document", "characters/RiderController.json", PackagedFile("localization_strings_en.txt")},
+        {"the strings as the languages' manifest", "localization_strings_manifest.txt",
+         PackagedFile("localization_strings_en.txt")},
         {"the home screen as a track chunk", "track/chunks/shared/Funnel.template.json",
          PackagedFile("ui/screens/Main.template.json")},
         {"a part that the pickups extend, without what they give it", "pickups/parts/Pickup.template.json",
