@@ -274,8 +274,8 @@ TEST(BuiltinAccounts, AFieldThatCannotBeReadCostsOnlyItselfAndAnUnreadableFileSt
     } cases[] = {
         {R"([{"Id":"a","RefreshTokenDigests":[")" + digest + R"(",7],"Profile":"p","ProfileUpdated":5},4,{"Id":3}])",
          true,
-         {"accounts: [0].RefreshTokenDigests[1]: ", "accounts: [0].ProfileUpdated: ", "accounts: [1]: ",
-          "accounts: [2].Id: "}},
+         {"accounts (accounts.json): [0].RefreshTokenDigests[1]: ", "accounts (accounts.json): [0].ProfileUpdated: ",
+          "accounts (accounts.json): [1]: ", "accounts (accounts.json): [2].Id: "}},
         {"[{\"Id\":\"a\"", false, {"accounts (accounts.json) cannot be read, and start empty"}},
         {R"({"Id":"a"})", false, {"accounts (accounts.json) cannot be read, and start empty"}},
     };

@@ -428,15 +428,18 @@ TEST(OnlineServices, AServedManifestCannotMoveTheLoginToAHostThatTheSettingsDoNo
     }
 }
 
-TEST(OnlineServices, AFileWhereTheBuiltinServicesKeepTheirStateIsNamedInOneError) {
+TEST(OnlineServices, AFileWhereTheBuiltinServicesKeepTheirStateIsSetAsideAndTheyKeepItAnew) {
     const SaveFolder saves;
     saves.WriteVeteran();
-    WriteFile(saves.Path() / "services", "");
-    Play game(Play::Online(saves));
-    game.ReachHome();
-    EXPECT_THAT(game.Errors(), Contains(AllOf(StartsWith("The built-in services failed to answer a POST request: "),
-                                              HasSubstr("services/"), HasSubstr("Not a directory"))));
-    EXPECT_THAT(game.Errors(), Contains(HasSubstr("The built-in services")).Times(1));
+    WriteFile(saves.Path() / "services", "kept");
+    {
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        game.Step(120);
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+    EXPECT_EQ(ReadFile(saves.Path() / "services.corrupt"), "kept");
+    EXPECT_TRUE(std::filesystem::is_regular_file(saves.Path() / "services/accounts.json")) << "the sign-up is kept";
 }
 
 /// The HTTP libraries bring a score of libraries of their own, the TLS library among them, so the client is opened by
