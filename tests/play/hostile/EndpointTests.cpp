@@ -380,14 +380,7 @@ struct EndpointCase {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> Known{
-    {"catalogue_digest_header_flood_count", "sometimes: more than a few lines"},
-    {"catalogue_header_flood_count", "sometimes: more than a few lines"},
-    {"ping_header_flood_count",
-     "sometimes: the process outlives its quit; the process ends with status 137; more than a few lines"},
-    {"refresh_header_flood_count", "sometimes: the process outlives its quit; more than a few lines"},
-    {"sign_up_header_flood_count", "sometimes: more than a few lines"},
-};
+const std::vector<KnownCase> Known{};
 
 std::vector<EndpointCase> EndpointCases() {
     std::vector<EndpointCase> cases;
