@@ -54,7 +54,7 @@ std::shared_ptr<PersistentAnalyticsEventLog> CreateEventLogger(const AnalyticsPa
     const std::string folder = Paths::Join({settings.PersistantPath, settings.UseEncryptionForStorage ? "enc" : "raw"});
     const std::string root = PerGame<Application>().DataFolder.string();
     // The log writes so often that a kill regularly catches it with a file written aside.
-    FileStorage(Paths::Join({root, folder}), logger).RemoveStaleBuffers();
+    FileStorage(Paths::Join({root, folder}), logger, StoredFileBound::Cache).RemoveStaleBuffers();
     // No one stored file of events is larger than the whole queue may be.
     const std::size_t bound = static_cast<std::size_t>(std::max(settings.StorageLimitKB, 1)) << 10;
     const auto storage = settings.UseEncryptionForStorage ? EncryptedFileStorageFactory(logger, root).Create({folder})

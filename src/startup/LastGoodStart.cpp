@@ -57,7 +57,7 @@ private:
 };
 
 LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log)
-    : _storage(dataFolder.string(), Logs::Storage()), _log(std::move(log)) {
+    : _storage(dataFolder.string(), Logs::Storage(), StoredFileBound::Record), _log(std::move(log)) {
     try {
         std::vector<std::string> mended;
         _record = KestrelJson::DeserializeStored<StartRecord>(Convert::ToBytes(_storage.ReadStream(Key)),
@@ -68,8 +68,8 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std:
     } catch (const FileNotFoundException&) {
         // No start has reached home yet.
     } catch (const std::exception& error) {
-        _log.WarningFormat("The record of the last start that reached home cannot be read, and counts as none: {0}",
-                           error);
+        _log.WarningFormat(
+            "The record of the last start that reached home ({0}) cannot be read, and counts as none: {1}", Key, error);
     }
     _stored = _record;
     _record.Open(package);

@@ -181,7 +181,8 @@ TEST(AnalyticsService, NeitherAFailedAppendNorAFailedFlushStopsLaterOnesAndShutd
         int Flushes = 0;
     };
     TestRuntime game;
-    const auto storage = std::make_shared<FileStorage>(PerGame<Application>().DataFolder);
+    const auto storage =
+        std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Log::Null, StoredFileBound::Cache);
     const auto log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 100, storage, {});
     const auto backend = std::make_shared<FailingBackend>();
     const auto service = std::make_shared<DefaultAnalyticsService>(log, Log(), 60);
@@ -216,7 +217,8 @@ TEST(AnalyticsUpload, AnAnswerThatDoesNotTakeTheEventsIsToldOnceForEachStatusAnd
         std::size_t Sent = 0;
     };
     TestRuntime game;
-    const auto storage = std::make_shared<FileStorage>(PerGame<Application>().DataFolder);
+    const auto storage =
+        std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Log::Null, StoredFileBound::Cache);
     const auto log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 100, storage, {});
     const auto requester = std::make_shared<Answering>();
     // A 503 is asked again at once; each other answer ends the flush.
@@ -243,7 +245,8 @@ TEST(AnalyticsUpload, AnAnswerThatDoesNotTakeTheEventsIsToldOnceForEachStatusAnd
 
 TEST(AnalyticsService, TheMainThreadLeavesEveryAppendToTheWorkerInTheOrderOfPosting) {
     TestRuntime game;
-    const auto storage = std::make_shared<FileStorage>(PerGame<Application>().DataFolder);
+    const auto storage =
+        std::make_shared<FileStorage>(PerGame<Application>().DataFolder, Log::Null, StoredFileBound::Cache);
     const auto log = PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 100, 1000, storage, {});
     const auto service = std::make_shared<DefaultAnalyticsService>(log, Log(), 60);
 

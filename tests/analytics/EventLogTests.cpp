@@ -50,7 +50,8 @@ protected:
 
     const std::string End = "¬";
     TempFolder folder;
-    std::shared_ptr<FailingStorage> storage = std::make_shared<FailingStorage>(folder.Path());
+    std::shared_ptr<FailingStorage> storage =
+        std::make_shared<FailingStorage>(folder.Path(), Log::Null, StoredFileBound::Cache);
     std::shared_ptr<PersistentAnalyticsEventLog> log =
         PersistentAnalyticsEventLog::CreateAnalyticsEventLog("q", 1, 3, storage, {});
 };

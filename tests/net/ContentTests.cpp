@@ -10,6 +10,8 @@
 #include "standins/server/StandInServices.h"
 #include "support/services/TestServices.h"
 
+#include <fmt/format.h>
+
 namespace kestrel::net {
 namespace {
 
@@ -152,6 +154,15 @@ TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInThe
          [](auto& server) {
              return server.Content.OfferBundle("harbor", "Harbor", {{"harbor/Sign.txt", std::string(8 << 20, ' ')}});
          }},
+        {"of more files than its size may hold", "Refused the content bundle harbor: The bundle unpacks to more than ",
+         [](auto& server) {
+             // A few KiB of a thousand empty files, which would cost more than a thousand times their bytes.
+             BundleArchive::Files files{{"harbor/Sign.txt", "new"}};
+             for (int file = 0; file < 1000; ++file) {
+                 files[fmt::format("harbor/{}.txt", file)] = "";
+             }
+             return server.Content.OfferBundle("harbor", "Harbor", files);
+         }},
         {"larger than listed", "Refused the content bundle harbor: The bundle is larger than the 5 bytes",
          [](auto& server) {
              return server.Content.OfferRawBundle("harbor", "Harbor", BundleArchive::Pack({{"harbor/Sign.txt", "new"}}),
@@ -181,6 +192,24 @@ TEST_F(Content, ABundleCachedAsItCameByAnEarlierBuildIsUnpackedInItsPlace) {
     EXPECT_TRUE(ReadFile(cached).starts_with("kestrel-bundle 1\n"));
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(cached.parent_path())), 1);
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
+TEST_F(Content, AStoredCatalogueLargerThanAnyThatTheGameWritesIsNotReadAndIsNamed) {
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    const auto folder = services.DataFolder() / "cache/catalog";
+    ASSERT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 1);
+    const auto stored = std::filesystem::directory_iterator(folder)->path();
+    // Still the catalogue, with more than a megabyte besides.
+    Json catalog = Json::Parse(ReadFile(stored));
+    catalog["padding"] = std::string(1u << 20, 'x');
+    WriteFile(stored, catalog.Text());
+
+    Start(false);
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Lines(),
+                ElementsAre(AllOf(HasSubstr("The stored catalog (cache/catalog/" + stored.filename().string() + ")"),
+                                  HasSubstr("more than the 1048576 bytes"))));
 }
 
 TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {

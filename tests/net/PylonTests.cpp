@@ -386,7 +386,7 @@ TEST(Pylon, PruneDeletesNothingWhenTheStoreMerelyFailsToAnswer) {
     Device device;
     const GamedataIdentifier set{"kestrel", device.Offer("pinned")};
     device.Pin("pinned");
-    const FileStorageFactory folders({}, device.services.DataFolder() / "pylon/gamedata");
+    const FileStorageFactory folders({}, device.services.DataFolder() / "pylon/gamedata", StoredFileBound::Cache);
     const auto packaged = std::make_shared<PackagedGamedataReader>(Log(), AssetReader::MakeScoped("pylon/gamedata"));
     DefaultGamedataManager manager(
         {}, std::make_shared<ReferenceGamedataResolver>(Log(), nullptr, ""),

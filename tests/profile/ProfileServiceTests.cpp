@@ -186,7 +186,7 @@ TEST_F(ProfileServiceTest, AProfileThatIsNoFileOrTooLargeIsKeptAsideUnreadInOneL
 }
 
 TEST_F(ProfileServiceTest, ADamagedFieldOfAProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
-    const auto storage = std::make_shared<StuckStorage>(Folder.string());
+    const auto storage = std::make_shared<StuckStorage>(Folder.string(), Log::Null, StoredFileBound::Cache);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log(Logged), storage));
     const std::string file = R"({"runs":3,"xp":"many"})";
     Load(*service, file);
@@ -213,7 +213,7 @@ TEST_F(ProfileServiceTest, EveryDamagedProfileIsKeptBesideThoseKeptBefore) {
 }
 
 TEST_F(ProfileServiceTest, ADamagedProfileThatCannotBeKeptAsideIsNotWrittenOverUntilItIs) {
-    const auto storage = std::make_shared<StuckStorage>(Folder.string());
+    const auto storage = std::make_shared<StuckStorage>(Folder.string(), Log::Null, StoredFileBound::Cache);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log(Logged), storage));
     Load(*service, R"({"first)");
     EXPECT_EQ(Player->CurrencyProfile().Keys(), 5);
@@ -262,7 +262,7 @@ TEST_F(ProfileServiceTest, ImpossibleStoredAmountsReadAsZeroAndADamagedSnapshotC
 }
 
 TEST_F(ProfileServiceTest, AFailingSaveIsLoggedOnceForEachCauseAndToldAgainForEachChangeItLoses) {
-    const auto disk = std::make_shared<FlakyStorage>(Folder);
+    const auto disk = std::make_shared<FlakyStorage>(Folder, Log::Null, StoredFileBound::Cache);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
     disk->Full = true;
     for (int save = 0; save < 3; ++save) {
@@ -289,7 +289,7 @@ TEST_F(ProfileServiceTest, AFailingSaveIsLoggedOnceForEachCauseAndToldAgainForEa
 }
 
 TEST_F(ProfileServiceTest, AFailedWriteIsTriedAgainOnceASecond) {
-    const auto disk = std::make_shared<FlakyStorage>(Folder);
+    const auto disk = std::make_shared<FlakyStorage>(Folder, Log::Null, StoredFileBound::Cache);
     const auto service = Service(std::make_shared<PersistentProfileStorage>(Log::Null, disk));
     service->Write();
     disk->Full = true;
@@ -369,7 +369,9 @@ TEST_F(ProfileServiceTest, DamagedSettingsAreReplacedAndMissingKeysReadAsOff) {
     const auto load = [&](const std::string& text) {
         WriteFile(Folder / "playerSettings", text);
         const auto service = std::make_shared<PlayerSettingsService>(
-            std::make_shared<PersistentGameSettingsStorage>(std::make_shared<FileStorage>(Folder)), nullptr, Log::Null);
+            std::make_shared<PersistentGameSettingsStorage>(
+                std::make_shared<FileStorage>(Folder, Log::Null, StoredFileBound::Cache)),
+            nullptr, Log::Null);
         Finish(service->LoadOrInitializeAsync({}));
         return service->PlayerSettings().AsGameSettings();
     };

@@ -30,7 +30,8 @@ Task<> ConsentService::SetConsent(bool value) {
 }
 
 void ConsentService::Reset() {
-    FileStorage(PerGame<Application>().DataFolder.string(), _log).Delete(std::string(LocalStorageResolver::StorageKey));
+    FileStorage(PerGame<Application>().DataFolder.string(), _log, StoredFileBound::Settings)
+        .Delete(std::string(LocalStorageResolver::StorageKey));
     ConsentManager::Shared().Forget();
     _age.reset();
     _gdpr.reset();

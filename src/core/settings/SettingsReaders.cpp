@@ -24,17 +24,19 @@ bool Skip(const std::exception& failure, std::string_view id) {
 } // namespace
 
 bool SettingsReaderFiles::HasContainer(std::string_view id) const {
-    // Whatever has the name: what is no file is told of, and set aside, by the reading.
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(_path / GetFileName(id), ignored));
+    return StoredNameTaken(_path / GetFileName(id));
 }
 
 bool SettingsReaderFiles::ReadSafe(std::string_view id, const Deserializer& deserialize) const {
     try {
         const std::string name = GetFileName(id);
-        for (const std::string& line : deserialize(
-                 Json::Parse(Strings::DecodeText(ReadStoredFile(_path / name, StoredFileBound::Settings).TakeBytes())),
-                 "The device's settings " + name)) {
+        const Json document =
+            Json::Parse(Strings::DecodeText(ReadStoredFile(_path / name, StoredFileBound::Settings).TakeBytes()));
+        if (document.IsNull()) {
+            // Nothing writes null here: what the game writes is a record.
+            throw FormatException("the file holds null, where a record belongs");
+        }
+        for (const std::string& line : deserialize(document, "The device's settings " + name)) {
             EngineLog::Warning("SettingsReader", line);
         }
         return true;

@@ -140,10 +140,7 @@ FileStorage::FileStorage(std::string directory, Log logger, std::size_t readBoun
     : _directory(std::move(directory)), _logger(std::move(logger)), _readBound(readBound) {}
 
 bool FileStorage::Exists(const std::string& key) const {
-    // Whatever has the name, a file or not: only the read can tell a file that can be read, and the read sets aside
-    // anything else, so that nothing that takes a key's name is mistaken for its absence.
-    struct stat status{};
-    return ::lstat(FilepathFromKey(key).c_str(), &status) == 0;
+    return StoredNameTaken(FilepathFromKey(key));
 }
 
 Task<ByteStream> FileStorage::ReadStream(std::string key, CancellationToken ct) {

@@ -10,8 +10,9 @@ namespace kestrel::core {
 /// tasks do not depend on its lifetime.
 class FileStorage : public IStorage {
 public:
-    /// A file larger than `readBound` cannot be read: the bounds of each kind are in StoredFileBound.
-    explicit FileStorage(std::string directory, Log logger = Log::Null, std::size_t readBound = StoredFileBound::Cache);
+    /// A file larger than `readBound` cannot be read. Every store names the bound of the kind of file that it keeps,
+    /// from StoredFileBound, so that no store reads back more than the game could have written there.
+    FileStorage(std::string directory, Log logger, std::size_t readBound);
 
     [[nodiscard]] bool Exists(const std::string& key) const override;
     /// Finishes at once, and throws at the call in place of failing through the task.
@@ -53,7 +54,7 @@ private:
 class FileStorageFactory : public IStorageFactory {
 public:
     /// Each store reads a file up to `readBound`.
-    FileStorageFactory(Log logger, std::string path, std::size_t readBound = StoredFileBound::Cache);
+    FileStorageFactory(Log logger, std::string path, std::size_t readBound);
 
     [[nodiscard]] std::shared_ptr<IStorage> Create(const std::vector<std::string>& keys) const override;
 

@@ -23,8 +23,8 @@ public:
 
     virtual ~IStorage() = default;
 
-    /// Whether anything has the key: a file, or something else that has its name, which its read then sets aside as
-    /// unreadable. False only where nothing is.
+    /// Whether anything has the key: a file, or something else that has its name or stands where its folder should
+    /// be, which its read then sets aside as unreadable. False only where nothing is.
     [[nodiscard]] virtual bool Exists(const std::string& key) const = 0;
 
     virtual Task<ByteStream> ReadStream(std::string key, CancellationToken ct) = 0;

@@ -284,6 +284,18 @@ std::optional<StoredFile::Outcome> Failed(const std::filesystem::path& path, con
     if (error == ENOENT) {
         return StoredFile::Outcome::Missing;
     }
+    if (error == ENOTDIR) {
+        // Something that is no folder has the name of one of the file's folders.
+        try {
+            const std::optional<std::filesystem::path> aside = MakeStoredFolder(path.parent_path());
+            why = aside ? fmt::format("what had the name of one of its folders was no folder; it is kept as {}",
+                                      aside->filename().string())
+                        : ErrorText(error);
+        } catch (const std::exception& failure) {
+            why = failure.what();
+        }
+        return StoredFile::Outcome::Unreadable;
+    }
     if (error != 0) {
         why = ErrorText(error);
         return StoredFile::Outcome::Unreadable;
@@ -328,6 +340,11 @@ std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem:
         throw IOException(fmt::format("Cannot set {} aside: {}", path.string(), ErrorText(error)));
     }
     return aside;
+}
+
+bool StoredNameTaken(const std::filesystem::path& path) {
+    struct stat status{};
+    return ::lstat(path.c_str(), &status) == 0 || errno == ENOTDIR;
 }
 
 StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t bound) {

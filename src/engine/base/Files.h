@@ -22,10 +22,10 @@ struct StoredFileBound {
     static constexpr std::size_t Preferences = std::size_t{1} << 20;
     /// A stored login.
     static constexpr std::size_t Login = std::size_t{64} << 10;
-    /// The small records kept to spare a request: the audience cache and the content versions.
+    /// The small records kept to spare a request or to remember a start: the audience cache, the content versions,
+    /// the content catalogue and the record of the last start that reached home.
     static constexpr std::size_t Record = std::size_t{1} << 20;
-    /// What was downloaded or gathered and kept: the game data and its configuration, content bundles and catalogs,
-    /// analytics event chunks. Also the bound of a store that is given none.
+    /// What was downloaded or gathered and kept: the game-data documents, content bundles and analytics event chunks.
     static constexpr std::size_t Cache = std::size_t{256} << 20;
 };
 
@@ -65,8 +65,15 @@ private:
 /// The one way to read back a file that the game keeps for itself. Only a regular file is read, or a link to one: it is
 /// opened without blocking, examined once open and read only up to `bound` bytes. Anything else that has the name (a
 /// folder, a FIFO, a device, a socket, a loop of links, a link to nothing) is never opened, and is set aside under the
-/// first free name of `NAME.corrupt`, `NAME.corrupt.1`, ... so that the file can be made anew.
+/// first free name of `NAME.corrupt`, `NAME.corrupt.1`, ... so that the file can be made anew. Where something other
+/// than a folder has the name of one of the file's folders, the file cannot be read, and that is set aside as
+/// MakeStoredFolder does.
 [[nodiscard]] StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t bound);
+
+/// Whether something has the name of a file that the game keeps for itself, a file or not, or stands where one of its
+/// folders should be: only ReadStoredFile can tell a file that can be read, and it sets aside whatever else it finds,
+/// so that nothing in the file's way is mistaken for its absence.
+[[nodiscard]] bool StoredNameTaken(const std::filesystem::path& path);
 
 /// A file that the game keeps for itself, open to be read in parts: one too large to read whole, such as a content
 /// bundle. What OpenStoredFile opened, nothing (no file has the name), or the reason that it cannot be opened; a caller

@@ -104,7 +104,14 @@ UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int6
         throw FormatException("The file is not a content bundle");
     }
     std::map<std::string, Entry> entries;
+    auto counted = static_cast<std::int64_t>(size);
     while (in.peek() != std::istream::traits_type::eof()) {
+        counted += BundleLocation::FileCharge;
+        if (counted > bound) {
+            throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size, with {2} "
+                                         "bytes counted for each of its files",
+                                         bound, BundleLocation::UnpackedFactor, BundleLocation::FileCharge));
+        }
         std::string name = TakeLine(in);
         const std::optional<std::int64_t> length = Strings::TryParseInt64(TakeLine(in));
         const auto offset = static_cast<std::uint64_t>(in.tellg());

@@ -26,11 +26,14 @@ struct BundleLocation {
     /// The key less its hash suffix, if it has one.
     [[nodiscard]] std::string Name() const;
     /// The most bytes that the bundle may unpack to: `UnpackedFactor` times its size, and never more than
-    /// `MaxUnpackedBytes`.
+    /// `MaxUnpackedBytes`. Each of its files counts `FileCharge` bytes more than it holds.
     [[nodiscard]] std::int64_t UnpackedBound() const;
 
     static constexpr std::int64_t UnpackedFactor = 32;
     static constexpr std::int64_t MaxUnpackedBytes = std::int64_t{32} << 20;
+    /// What a file costs beyond its bytes, where it is listed, mounted and proven, so that a bundle of many files holds
+    /// no more memory than one of their bytes does.
+    static constexpr std::int64_t FileCharge = 1024;
 
     void Describe(auto& field) {
         field("key", Key);
@@ -85,7 +88,7 @@ public:
     [[nodiscard]] static UnpackedBundle Unpack(std::string_view packed, std::int64_t bound,
                                                const std::filesystem::path& file);
     /// Reads where the files lie in what Unpack wrote. Throws a FormatException for a file that it did not write whole,
-    /// or that is larger than `bound`.
+    /// or that is larger than `bound` with each of its files counted as `BundleLocation::FileCharge` bytes more.
     [[nodiscard]] static UnpackedBundle Open(const std::filesystem::path& file, std::int64_t bound);
     /// Whether these bytes begin as Pack's do.
     [[nodiscard]] static bool IsPacked(std::string_view start);

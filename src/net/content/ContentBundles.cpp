@@ -92,9 +92,10 @@ float DownloadHandle::Progress() const {
 }
 
 ContentBundles::ContentBundles()
-    : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string()),
+    : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string(), Logs::Storage(),
+                    StoredFileBound::Record),
       _bundleFolder(PerGame<Application>().CacheFolder / "bundles"),
-      _bundleCache(_bundleFolder.string()) {}
+      _bundleCache(_bundleFolder.string(), Logs::Storage(), StoredFileBound::Cache) {}
 
 void ContentBundles::Initialize() {
     const AssetReader package("");
@@ -112,7 +113,8 @@ void ContentBundles::Initialize() {
             AdoptStoredCatalog();
         }
     } catch (const std::exception& error) {
-        Logs::Addressables().WarningFormat("The stored catalog is unusable, keeping the packaged one: {0}", error);
+        Logs::Addressables().WarningFormat(
+            "The stored catalog (cache/catalog/{0}) is unusable, keeping the packaged one: {1}", _packagedHash, error);
     }
 }
 

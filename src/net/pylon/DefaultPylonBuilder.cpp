@@ -30,7 +30,7 @@ std::shared_ptr<DefaultPylonService> DefaultPylonBuilder::FromSettings(const Def
         throw ArgumentException("IHttpRequester cannot be null");
     }
     const std::string root = RootFolder(settings, baseDataPath, storage);
-    const FileStorageFactory plain(logger, root);
+    const FileStorageFactory plain(logger, root, StoredFileBound::Cache);
     // The pin, experiment and override, and the client manifest, are small records.
     const FileStorageFactory records(logger, root, StoredFileBound::Record);
     const EncryptedFileStorageFactory encrypted(logger, Paths::Join({root, "enc"}));

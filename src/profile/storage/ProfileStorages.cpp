@@ -174,14 +174,14 @@ std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage() {
     const Application& application = PerGame<Application>();
     // No buffer here can still be needed: the data folder is locked to this game, whose other writes there finish
     // inside their calls on this thread, and this profile has not been written yet.
-    FileStorage(application.DataFolder, Logs::Storage()).RemoveStaleBuffers();
+    FileStorage(application.DataFolder, Logs::Storage(), StoredFileBound::Profile).RemoveStaleBuffers();
     auto plain = std::make_shared<PersistentProfileStorage>(
         Logs::Profile(),
         std::make_shared<FileStorage>(application.DataFolder, Logs::Storage(), StoredFileBound::Profile));
     if (application.Platform != Platform::Android) {
         return plain;
     }
-    FileStorage(application.DataFolder / "enc", Logs::Storage()).RemoveStaleBuffers();
+    FileStorage(application.DataFolder / "enc", Logs::Storage(), StoredFileBound::Profile).RemoveStaleBuffers();
     auto encrypted = std::make_shared<PersistentProfileStorage>(
         Logs::Profile(), std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage(),
                                                                 StoredFileBound::Profile));

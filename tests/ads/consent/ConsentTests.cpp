@@ -64,8 +64,8 @@ TEST_F(Consent, AWithdrawalHoldsEvenWhenItCannotBeSaved) {
         void WriteTransactional(const std::string&, const ByteStream&) override { throw IOException("disk full"); }
     };
     std::ofstream(File()) << R"({"age": 30, "registrationDate": "2026-01-01T00:00:00Z", "gdprConsent": true})";
-    ConsentManager manager(
-        std::make_shared<LocalStorageResolver>(File().filename(), std::make_shared<FullDisk>(File().parent_path())));
+    ConsentManager manager(std::make_shared<LocalStorageResolver>(
+        File().filename(), std::make_shared<FullDisk>(File().parent_path(), Log::Null, StoredFileBound::Cache)));
     EXPECT_EQ(manager.GdprConsent().Result(), true);
     manager.SetGdprConsent(false);
     EXPECT_EQ(manager.GdprConsent().Result(), false);
@@ -87,7 +87,8 @@ TEST_F(Consent, AnOldRecordGetsItsDateAndABrokenOneIsIgnored) {
 TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
     const auto logged = std::make_shared<RecordingChannel>();
     ConsentManager manager(std::make_shared<LocalStorageResolver>(
-        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+        File().filename(),
+        std::make_shared<FileStorage>(File().parent_path().string(), Log::Null, StoredFileBound::Cache)));
     manager.SetLogger(Log(logged));
     EXPECT_EQ(manager.Age().Result(), std::nullopt);
     std::ofstream(File()) << R"({"age":2)";
@@ -101,7 +102,8 @@ TEST_F(Consent, ADamagedRecordIsLoggedOnceAndAMissingOneNotAtAll) {
 TEST_F(Consent, ADamagedAnswerIsAskedAgainAndTheOtherIsKept) {
     const auto logged = std::make_shared<RecordingChannel>();
     ConsentManager manager(std::make_shared<LocalStorageResolver>(
-        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+        File().filename(),
+        std::make_shared<FileStorage>(File().parent_path().string(), Log::Null, StoredFileBound::Cache)));
     manager.SetLogger(Log(logged));
     std::ofstream(File()) << R"({"age":"old","gdprConsent":true})";
     EXPECT_EQ(manager.Age().Result(), std::nullopt);
@@ -113,7 +115,8 @@ TEST_F(Consent, ADamagedAnswerIsAskedAgainAndTheOtherIsKept) {
 TEST_F(Consent, AFolderInPlaceOfTheAnswersIsOneWarning) {
     const auto logged = std::make_shared<RecordingChannel>();
     ConsentManager manager(std::make_shared<LocalStorageResolver>(
-        File().filename(), std::make_shared<FileStorage>(File().parent_path().string())));
+        File().filename(),
+        std::make_shared<FileStorage>(File().parent_path().string(), Log::Null, StoredFileBound::Cache)));
     manager.SetLogger(Log(logged));
     std::filesystem::create_directory(File());
     for (int ask = 0; ask < 3; ++ask) {

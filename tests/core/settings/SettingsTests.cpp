@@ -46,6 +46,7 @@ TEST(Settings, TheDeviceOverridesThePackageAndWhatCannotBeReadIsLeftOut) {
         {R"({"Number":1,"Text":"p"})", R"({"Number":3,"Text":[]})", 3, "p", 1, 0, "Text: "},
         // A device's file that is no record at all is left out whole.
         {R"({"Number":1,"Text":"p"})", "[2]", 1, "p", 1, 0, "a_plain.json cannot be read"},
+        {R"({"Number":1,"Text":"p"})", "null", 1, "p", 1, 0, "a_plain.json cannot be read"},
         {R"({"Number":)", "", 5, "built in", 1, 1},
     };
     for (const auto& [packaged, device, number, text, lines, errors, line] : cases) {

@@ -26,7 +26,7 @@ struct BrokenStream : std::istream {
 struct Storage : testing::Test {
     TestRuntime Game;
     TempFolder Folder;
-    FileStorage Plain{Folder.Path()};
+    FileStorage Plain{Folder.Path(), Log::Null, StoredFileBound::Cache};
     EncryptedFileStorage Encrypted{Folder.Path()};
 };
 
@@ -36,7 +36,7 @@ TEST(Paths, JoinsWithSingleSlashes) {
 }
 
 TEST_F(Storage, KeysNeverLeaveTheFolder) {
-    const auto inner = FileStorageFactory(Log::Null, Folder.Path()).Create({"one", "two"});
+    const auto inner = FileStorageFactory(Log::Null, Folder.Path(), StoredFileBound::Cache).Create({"one", "two"});
     for (const std::string key : {"a/b", R"(x\..\..\y)"}) {
         inner->Write(key, Convert::ToStream("1"));
         EXPECT_TRUE(inner->Exists(key));
@@ -95,8 +95,12 @@ TEST_F(Storage, WhateverHasAKeysNameExistsUntilItsReadOrDeletionSetsItAside) {
 
 TEST_F(Storage, AWriteWhoseFolderIsAFileSetsTheFileAsideAndMakesTheFolder) {
     WriteFile(Folder.Path() / "services", "not a folder");
-    FileStorage services((Folder.Path() / "services").string());
+    FileStorage services((Folder.Path() / "services").string(), Log::Null, StoredFileBound::Cache);
+    // The file in the way is no absence of the key: its read sets the file aside, and makes the folder.
+    EXPECT_TRUE(services.Exists("accounts.json"));
     EXPECT_THROW((void)services.ReadStream("accounts.json"), UnreadableFileException);
+    EXPECT_TRUE(std::filesystem::is_directory(Folder.Path() / "services"));
+    EXPECT_FALSE(services.Exists("accounts.json"));
     services.WriteTransactional("accounts.json", Convert::ToStream("[]"));
     EXPECT_EQ(Convert::ToBytes(services.ReadStream("accounts.json")), "[]");
     EXPECT_EQ(ReadFile(Folder.Path() / "services.corrupt"), "not a folder");
@@ -110,7 +114,7 @@ TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
     ASSERT_TRUE(Game.StepUntil([&] { return pruning.Succeeded(); }));
     EXPECT_THAT(Folder.FileNames(), ElementsAre("a_b", "sub/file"));
     Plain.Clear();
-    FileStorage(Folder.Path() / "absent").Clear();
+    FileStorage(Folder.Path() / "absent", Log::Null, StoredFileBound::Cache).Clear();
     EXPECT_THAT(Folder.FileNames(), ElementsAre("sub/file"));
 }
 
@@ -124,7 +128,7 @@ TEST_F(Storage, OnlyTheBuffersOfTransactionalWritesAreStale) {
     EXPECT_THAT(Folder.FileNames(), ElementsAre("0123456789abcdef.tmp/inside", "05C1885D492C9D52.tmp",
                                                 "05c1885d492c9d5.tmp", "05c1885d492c9d52.tmp.old",
                                                 "enc/05c1885d492c9d52.tmp", "notes.tmp", "profile", "profile.corrupt"));
-    EXPECT_EQ(FileStorage(Folder.Path() / "absent").RemoveStaleBuffers(), 0);
+    EXPECT_EQ(FileStorage(Folder.Path() / "absent", Log::Null, StoredFileBound::Cache).RemoveStaleBuffers(), 0);
 }
 
 TEST_F(Storage, UnreadableDataLeavesNoPartialFile) {

@@ -70,8 +70,9 @@ std::vector<Case> Cases() {
          true},
         {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone", p); }, Unreadable, "a link to nothing",
          true},
-        {"a path through a file", [](const fs::path& p) { Write(p, ""); }, Unreadable, "Not a directory", false,
-         "profile/settings"},
+        // What is in the way is the folder, which is set aside and made anew.
+        {"a path through a file", [](const fs::path& p) { Write(p, ""); }, Unreadable,
+         "was no folder; it is kept as profile.corrupt", false, "profile/settings"},
     };
 }
 
@@ -81,6 +82,8 @@ TEST(StoredFiles, OnlyARegularFileWithinItsBoundIsReadAndAnythingElseIsSetAsideU
         const TempFolder folder;
         lay(folder.Path() / "profile");
         const fs::path path = folder.Path() / readAt;
+        // Whatever has the name, or stands in its way, is there to be read, and the read says what it is.
+        EXPECT_EQ(StoredNameTaken(path), outcome != Missing) << name;
         auto reading = std::async(std::launch::async, [&] { return ReadStoredFile(path, Bound); });
         ASSERT_TRUE(EndsInTime(reading, path)) << name << " blocked the read";
         StoredFile stored = reading.get();

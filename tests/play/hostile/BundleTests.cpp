@@ -52,7 +52,7 @@ std::string PackageFile(const std::string& name) {
     return ReadFile(BinFolder() / "package/content" / name);
 }
 
-enum class BundleDamage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller };
+enum class BundleDamage { Truncated, ZeroByte, OtherKind, Oversized, SizeSmaller, ManyFiles };
 
 struct BundleCase {
     std::string Name;
@@ -84,6 +84,7 @@ std::vector<BundleCase> BundleCases() {
     }
     add(nullptr, BundleDamage::Oversized, "oversized");
     add(nullptr, BundleDamage::SizeSmaller, "size_smaller_than_listed");
+    add(nullptr, BundleDamage::ManyFiles, "many_files");
     return cases;
 }
 
@@ -111,6 +112,12 @@ net::BundleArchive::Files Damaged(const BundleCase& bundle) {
         if (bundle.Kind == BundleDamage::Oversized) {
             // A few hundred KiB that unpack to a quarter of a GiB.
             files["track/Greeting.txt"] = std::string(256u << 20, 'a');
+        }
+        if (bundle.Kind == BundleDamage::ManyFiles) {
+            // A few hundred KiB of files that each hold next to nothing, but cost what any file costs.
+            for (int file = 0; file < 200'000; ++file) {
+                files[fmt::format("track/extra/{}.json", file)] = "{}";
+            }
         }
         return files;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Files.h"
+#include "engine/crypto/Digest.h"
 #include "play/hostile/FileDamage.h"
 #include "play/hostile/Hostile.h"
 
@@ -53,6 +54,9 @@ const std::vector<StoredFile>& KeptFiles() {
         {"vorn_analytics/raw/vorn_analytics_raw_Vorn_Analytics_Chunk_0.log", false, false, true, 3900, false,
          "vorn_analytics/raw/Vorn_Analytics_Chunk_0.log"},
         {".lock", false, true, true},
+        {"lastGoodStart"},
+        {"settings/vorn.content.delivery.json"},
+        {"cache/catalog/" + Digest::Sha1Hex(ReadFile(BinFolder() / "package/catalog.json"))},
     };
     return files;
 }

@@ -14,6 +14,7 @@
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
 #include "startup/LastGoodStart.h"
+#include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
 
@@ -138,6 +139,17 @@ TEST(LastGoodStart, AStartKilledWhileTryingABundleHasTheNextStartDropIt) {
     EXPECT_THAT(game.Errors(), IsEmpty());
     EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
     EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+}
+
+TEST(LastGoodStart, ARecordLargerThanAnyThatTheGameWritesCountsAsNoneInOneLineThatNamesIt) {
+    const TempFolder folder;
+    // A record as the game writes it, with more than a megabyte besides.
+    WriteFile(folder.Path() / startup::LastGoodStart::Key,
+              R"({"package":"build","padding":")" + std::string(1u << 20, 'x') + R"("})");
+    const auto channel = std::make_shared<RecordingChannel>();
+    const auto start = std::make_shared<startup::LastGoodStart>(folder.Path(), "build", Log(channel));
+    EXPECT_THAT(channel->Lines, ElementsAre(AllOf(HasSubstr("(lastGoodStart) cannot be read, and counts as none"),
+                                                  HasSubstr("more than the 1048576 bytes"))));
 }
 
 TEST(LastGoodStart, ABundleThatReachesHomeIsTrustedAndPlayedOn) {

@@ -53,7 +53,8 @@ TEST(TransactionalWrite, AFailureOfAnyCallIsReportedAndKeepsTheOldBytes) {
         fault = {call, false};
         bool failed = false;
         try {
-            FileStorage(folder.Path()).WriteTransactional("profile", Convert::ToStream(NewBytes));
+            FileStorage(folder.Path(), Log::Null, StoredFileBound::Cache)
+                .WriteTransactional("profile", Convert::ToStream(NewBytes));
         } catch (const IOException&) {
             failed = true;
             ++failures;
@@ -75,14 +76,15 @@ TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNewAndTheNextStartO
         WriteFile(folder.Path() / "profile", OldBytes);
         if (fork() == 0) {
             fault = {call, true};
-            FileStorage(folder.Path()).WriteTransactional("profile", Convert::ToStream(NewBytes));
+            FileStorage(folder.Path(), Log::Null, StoredFileBound::Cache)
+                .WriteTransactional("profile", Convert::ToStream(NewBytes));
             _exit(0);
         }
         wait(&status);
         ASSERT_TRUE(status == 0 || WTERMSIG(status) == SIGKILL);
         const std::string kept = ReadFile(folder.Path() / "profile");
         outcomes.insert(kept);
-        buffersLeft += FileStorage(folder.Path()).RemoveStaleBuffers();
+        buffersLeft += FileStorage(folder.Path(), Log::Null, StoredFileBound::Cache).RemoveStaleBuffers();
         EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile")) << call;
         EXPECT_TRUE(ReadFile(folder.Path() / "profile") == kept) << call;
     }
