@@ -9,6 +9,8 @@
 #include "net/pylon/PylonUpdateHelper.h"
 #include "support/services/TestServices.h"
 
+#include <fmt/format.h>
+
 namespace kestrel::net {
 namespace {
 
@@ -162,17 +164,43 @@ TEST(Pylon, NamesFromTheServerNeverLeadOutOfTheStore) {
     Device device;
     const std::string riders = R"("escaped")";
     GamedataManifest manifest{.Game = "kestrel", .Version = "2"};
-    manifest.Objects["riders"] = {"x/../riders.json", Digest::Sha1Hex(riders)};
-    manifest.Objects["/../../../../../evil"] = {"../../../../package/catalog.json", Digest::Sha1Hex(riders)};
-    device.services.Change(
-        [&](auto& server) { server.Content.OfferRawGamedata(ToJson(manifest).Text(), {{"riders.json", riders}}); });
+    manifest.Objects["riders"] = {"x/../../../../package/catalog.json", Digest::Sha1Hex(riders)};
+    device.services.Change([&](auto& server) {
+        server.Content.OfferRawGamedata(ToJson(manifest).Text(), {{"x/../../../../package/catalog.json", riders}});
+    });
     device.services.Spoil("catalog.json", TestServices::Body(riders));
     const auto before = device.services.FilesOutsideDataFolder();
 
     device.Start();
     EXPECT_TRUE(device.Update());
-    EXPECT_THAT(device.Stored("gamedata/objects"), SizeIs(2));
+    EXPECT_THAT(device.Stored("gamedata/objects"), SizeIs(1));
     EXPECT_EQ(device.services.FilesOutsideDataFolder(), before);
+}
+
+TEST(Pylon, ASetThatListsADocumentThatTheGameDoesNotReadIsRefusedInOneLineBeforeAnyIsFetched) {
+    Device device;
+    device.Pin("good");
+    const std::string riders = R"("more")";
+    GamedataManifest manifest{.Game = "kestrel", .Version = "2"};
+    manifest.Objects["riders"] = {"riders.json", Digest::Sha1Hex(riders)};
+    std::map<std::string, std::string> files{{"riders.json", riders}};
+    // A thousand documents that nothing reads, each of which would be a request, a file and memory at every start.
+    for (int extra = 0; extra < 1000; ++extra) {
+        manifest.Objects[fmt::format("extra{}", extra)] = {fmt::format("extra{}.json", extra), Digest::Sha1Hex("{}")};
+        files[fmt::format("extra{}.json", extra)] = "{}";
+    }
+    device.services.Change([&](auto& server) { server.Content.OfferRawGamedata(ToJson(manifest).Text(), files); });
+    device.pulled.clear();
+    const std::vector<fs::path> kept = device.Stored("gamedata/objects");
+
+    device.Start();
+    EXPECT_FALSE(device.Update());
+    EXPECT_THAT(device.pulled, IsEmpty());
+    EXPECT_THAT(device.services.Game().Errors(),
+                ElementsAre(HasSubstr(R"(is refused, and the game plays on the data that it had: manifest.json: )"
+                                      R"(objects: "extra0" is no document of this game, nor are 999 more)")));
+    EXPECT_EQ(device.Riders(), "good");
+    EXPECT_THAT(device.Stored("gamedata/objects"), UnorderedElementsAreArray(kept));
 }
 
 TEST(Pylon, AnUpdateKilledInAnyFrameLeavesTheOldSetOrTheNewOne) {

@@ -253,12 +253,23 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
         MarkStaged(*pulled);
         co_return std::move(*pulled);
     }
-    if (pulled) {
+    // A set whose manifest lists what the game does not read is refused before its documents are fetched.
+    const auto refusedUnread = [&] {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const GamedataRefusedException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    if (pulled || refusedUnread()) {
         // The whole set is turned away, in one line that says which document and field are at fault.
+        const std::string key = pulled ? pulled->Identifier.Key : _gamedataLatest->Key;
         const std::string reason = Reason(failure);
-        _told[pulled->Identifier.Key] = true;
+        _told[key] = true;
         _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
-                                  pulled->Identifier.Key, reason));
+                                  key, reason));
         failure = std::make_exception_ptr(GamedataRefusedException(reason));
     }
     co_await KeepOnlyCurrent(token);

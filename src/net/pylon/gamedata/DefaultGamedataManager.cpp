@@ -1,6 +1,10 @@
 #include "net/pylon/gamedata/DefaultGamedataManager.h"
 
+#include "engine/base/Strings.h"
+#include "net/pylon/PylonExceptions.h"
 #include "net/pylon/PylonJson.h"
+
+#include <fmt/format.h>
 
 namespace kestrel::net {
 namespace {
@@ -42,6 +46,7 @@ Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, Obje
     GamedataSet set{co_await _resolver->Resolve(identifier, token)};
     // No line of its own: the caller's one line on the set that failed gives the reason, which names the document.
     set.Manifest = co_await ParseManifest(_loader.ReadManifest(set.Identifier, token));
+    co_await RequireOwnDocuments(set.Manifest, token);
 
     std::vector<GamedataObjectIdentifier> wanted;
     if (objectNames) {
@@ -62,6 +67,24 @@ Task<GamedataManifest> DefaultGamedataManager::ParseManifest(Task<SourcedBytes> 
     co_return Validated::Deserialize<GamedataManifest>((co_await read).Bytes);
 }
 
+Task<> DefaultGamedataManager::RequireOwnDocuments(const GamedataManifest& manifest, CancellationToken token) {
+    // The package's set, which the game cannot start without, is the one list of the documents that it reads.
+    const GamedataManifest own =
+        co_await ParseManifest(_static->ReadManifest({manifest.Game, co_await _static->ReadManifestKey(token)}, token));
+    std::vector<std::string> strangers;
+    for (const auto& [name, object] : manifest.Objects) {
+        if (!own.Objects.contains(name)) {
+            strangers.push_back(name);
+        }
+    }
+    if (!strangers.empty()) {
+        // Nothing reads them, and a server could fill the data folder and every start's memory with them.
+        throw GamedataRefusedException(fmt::format(
+            "manifest.json: objects: {} is no document of this game{}", Strings::Quote(strangers.front()),
+            strangers.size() == 1 ? std::string() : fmt::format(", nor are {} more", strangers.size() - 1)));
+    }
+}
+
 Task<GamedataObject> DefaultGamedataManager::LoadObject(GamedataObjectIdentifier identifier, CancellationToken token) {
     SourcedBytes object = co_await _loader.ReadObject(identifier, token);
     co_return GamedataObject{identifier.Name, std::move(object.Bytes)};
@@ -70,6 +93,7 @@ Task<GamedataObject> DefaultGamedataManager::LoadObject(GamedataObjectIdentifier
 Task<GamedataSet> DefaultGamedataManager::Pull(GamedataIdentifier identifier, CancellationToken token) {
     GamedataSet set{co_await _resolver->Resolve(identifier, token)};
     set.Manifest = co_await PullManifest(set.Identifier, token);
+    co_await RequireOwnDocuments(set.Manifest, token);
 
     const CancellationSource siblings = CancellationSource::Linked({token});
     std::vector<Task<>> pulls;

@@ -19,7 +19,9 @@ class IGamedataManager {
 public:
     virtual ~IGamedataManager() = default;
 
-    /// From the device store, else from the package; every document as its digest names it.
+    /// From the device store, else from the package; every document as its digest names it. A set may list only the
+    /// documents that the package's own set lists, which are all that the game reads: one that lists another is
+    /// refused with GamedataRefusedException before any document of it is read or fetched, by Pull too.
     virtual Task<LoadedSet> Load(GamedataIdentifier identifier, ObjectNames objectNames, CancellationToken token) = 0;
     /// Completes the set in the device store, from the package where it can and else from the service. What a failed
     /// pull has stored stays, and the next one goes on from there.
@@ -51,6 +53,8 @@ public:
 
 private:
     static Task<GamedataManifest> ParseManifest(Task<SourcedBytes> read);
+    /// Throws GamedataRefusedException for a manifest that lists a document that the package's set does not.
+    Task<> RequireOwnDocuments(const GamedataManifest& manifest, CancellationToken token);
     Task<SourcedBytes> ReadManifestStrictly(GamedataIdentifier identifier, CancellationToken token);
     Task<GamedataObject> LoadObject(GamedataObjectIdentifier identifier, CancellationToken token);
     Task<GamedataManifest> PullManifest(GamedataIdentifier identifier, CancellationToken token);
