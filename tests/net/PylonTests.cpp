@@ -203,6 +203,21 @@ TEST(Pylon, ASetThatListsADocumentThatTheGameDoesNotReadIsRefusedInOneLineBefore
     EXPECT_THAT(device.Stored("gamedata/objects"), UnorderedElementsAreArray(kept));
 }
 
+TEST(Pylon, ASetWhoseDocumentsHoldMoreThanASetMayIsRefusedInOneLine) {
+    Device device;
+    device.Pin("good");
+    // Two documents within their own limits, which together pass what a set may hold.
+    const std::string padding = std::string(IGamedataManager::MaxSetBytes / 2, ' ');
+    device.services.Change([&](auto& server) {
+        server.Content.OfferGamedata("dense", {{"riders", R"("dense")" + padding}, {"boards", "{}" + padding}});
+    });
+    device.Start();
+    EXPECT_FALSE(device.Update());
+    EXPECT_THAT(device.services.Game().Errors(),
+                ElementsAre(HasSubstr("the set's documents hold more than the 8388608 bytes that a set may hold")));
+    EXPECT_EQ(device.Riders(), "good");
+}
+
 TEST(Pylon, AnUpdateKilledInAnyFrameLeavesTheOldSetOrTheNewOne) {
     std::set<std::string> outcomes;
     for (int frames = 0, finished = 0; !finished; ++frames) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Files.h"
 #include "play/hostile/Hostile.h"
 #include "standins/server/StandInServices.h"
 
 #include <chrono>
+#include <functional>
 
 namespace kestrel::hostile {
 namespace {
@@ -13,10 +15,55 @@ DateTime Now() {
     return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-/// A served set of game data whose every document passes the rules, and that lists thousands more that nothing reads:
-/// each would be a request, a stored file and memory at every start.
-TEST(ServedGamedata, ASetThatListsDocumentsThatNothingReadsIsRefusedAndThePlayGoesOn) {
-    Verdict verdict("gamedata_documents_that_nothing_reads");
+/// A served set of game data that the rules would take, but that would cost every start that plays on it.
+struct ServedSet {
+    std::string Name;
+    std::function<standins::ContentService::Documents()> Documents;
+    std::string Refusal; ///< What the line that refuses it says.
+};
+
+std::vector<ServedSet> ServedSets() {
+    return {
+        // Thousands of documents that nothing reads: each would be a request, a stored file and memory at every start.
+        {"gamedata_documents_that_nothing_reads",
+         [] {
+             standins::ContentService::Documents strangers;
+             for (int document = 0; document < 5000; ++document) {
+                 strangers[fmt::format("extra{}", document)] = "{}";
+             }
+             return strangers;
+         },
+         "is no document of this game"},
+        // Six of the game's own documents, each within its answer's limit and still what it was, with a member of
+        // three and a half million numbers that the game parses and holds while it proves the set.
+        {"gamedata_dense_documents",
+         [] {
+             std::string numbers = "[";
+             for (int number = 0; number < 3'500'000; ++number) {
+                 numbers += "0,";
+             }
+             numbers += "0]";
+             standins::ContentService::Documents dense;
+             for (const std::string name : {"riders", "boards", "perks", "countries", "ladders", "shops"}) {
+                 std::string text = ReadFile(BinFolder() / "package/pylon/gamedata" / (name + ".json"));
+                 text.insert(text.find('{') + 1, R"("padding":)" + numbers + ",");
+                 dense[name] = text;
+             }
+             return dense;
+         },
+         "bytes that a set may hold together"},
+    };
+}
+
+void PrintTo(const ServedSet& set, std::ostream* out) {
+    *out << set.Name;
+}
+
+class ServedGamedata : public testing::TestWithParam<ServedSet> {};
+
+TEST_P(ServedGamedata, ASetThatWouldCostEveryStartIsRefusedAndThePlayGoesOn) {
+    const ServedSet& served = GetParam();
+    Verdict verdict(served.Name);
     const TempFolder serverState;
     standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
     const std::string address = services.Server.Address().ToString();
@@ -26,11 +73,8 @@ TEST(ServedGamedata, ASetThatListsDocumentsThatNothingReadsIsRefusedAndThePlayGo
     const Start clean = PlayStart(DriveArguments(cleanSaves, address));
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
 
-    standins::ContentService::Documents strangers;
-    for (int document = 0; document < 5000; ++document) {
-        strangers[fmt::format("extra{}", document)] = "{}";
-    }
-    services.Server.Synchronized([&] { services.Content.OfferGamedata("9.9.9", strangers); });
+    const standins::ContentService::Documents documents = served.Documents();
+    services.Server.Synchronized([&] { services.Content.OfferGamedata("9.9.9", documents); });
     const SaveFolder saves;
     SeedVeteran(saves);
     const profile::Profile before = saves.ReadProfile();
@@ -42,7 +86,7 @@ TEST(ServedGamedata, ASetThatListsDocumentsThatNothingReadsIsRefusedAndThePlayGo
                                                    FirstLine(start.Lines)));
         verdict.ExpectSound(start, which, clean.End.PeakKiB);
         if (services != "none") {
-            verdict.ExpectLogged(start, {"is no document of this game"}, clean, which == "the first start");
+            verdict.ExpectLogged(start, {served.Refusal}, clean, which == "the first start");
         }
     }
     std::size_t stored = 0;
@@ -55,6 +99,9 @@ TEST(ServedGamedata, ASetThatListsDocumentsThatNothingReadsIsRefusedAndThePlayGo
     }
     verdict.Conclude({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ServedGamedata, testing::ValuesIn(ServedSets()),
+                         [](const testing::TestParamInfo<ServedSet>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace kestrel::hostile

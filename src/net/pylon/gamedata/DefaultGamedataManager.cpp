@@ -7,27 +7,6 @@
 #include <fmt/format.h>
 
 namespace kestrel::net {
-namespace {
-
-/// The error of the first task to fault; null once all have ended otherwise.
-Task<std::exception_ptr> WhenAnyFault(std::vector<Task<>> pending) {
-    while (!pending.empty()) {
-        const auto ended = pending.begin() + co_await WhenAny(pending);
-        if (ended->IsFaulted()) {
-            co_return ended->Error();
-        }
-        pending.erase(ended);
-    }
-    co_return nullptr;
-}
-
-/// Lets the work run out, and takes no notice of how it ends.
-Task<> Abandon(Task<> work) {
-    co_await work.Done();
-    work.Error();
-}
-
-} // namespace
 
 DefaultGamedataManager::DefaultGamedataManager(Log logger, std::shared_ptr<IGamedataResolver> resolver,
                                                std::shared_ptr<IGamedataReadWritePruner> stored,
@@ -55,12 +34,18 @@ Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, Obje
     } else {
         wanted = set.AllObjects();
     }
-    std::vector<Task<GamedataObject>> loads;
+    // One after another, so that a set too large is refused before the rest of it is read.
+    std::vector<GamedataObject> loaded;
+    std::size_t bytes = 0;
     for (const GamedataObjectIdentifier& object : wanted) {
-        loads.push_back(LoadObject(object, token));
+        loaded.push_back(co_await LoadObject(object, token));
+        if ((bytes += loaded.back().Bytes.size()) > MaxSetBytes) {
+            throw GamedataRefusedException(
+                fmt::format("{}: the set's documents hold more than the {} bytes that a set may hold together",
+                            object.File, MaxSetBytes));
+        }
     }
-    GamedataObjects objects(co_await WhenAll(std::move(loads)));
-    co_return LoadedSet{std::move(set), std::move(objects)};
+    co_return LoadedSet{std::move(set), GamedataObjects(std::move(loaded))};
 }
 
 Task<GamedataManifest> DefaultGamedataManager::ParseManifest(Task<SourcedBytes> read) {
@@ -95,18 +80,12 @@ Task<GamedataSet> DefaultGamedataManager::Pull(GamedataIdentifier identifier, Ca
     set.Manifest = co_await PullManifest(set.Identifier, token);
     co_await RequireOwnDocuments(set.Manifest, token);
 
-    const CancellationSource siblings = CancellationSource::Linked({token});
-    std::vector<Task<>> pulls;
+    // One after another, so that a set too large is refused as soon as it is, with no more than one document more
+    // fetched than a set may hold.
+    const auto fetched = std::make_shared<std::size_t>(0);
     for (const GamedataObjectIdentifier& object : set.AllObjects()) {
-        pulls.push_back(PullObject(object, siblings.Token()));
+        co_await PullObject(object, fetched, token);
     }
-    if (const std::exception_ptr fault = co_await WhenAnyFault(pulls)) {
-        siblings.Cancel();
-        // Not waited for; each has logged its own failure.
-        Abandon(WhenAll(std::move(pulls))).Forget();
-        std::rethrow_exception(fault);
-    }
-    co_await WhenAll(std::move(pulls));
     co_return set;
 }
 
@@ -129,7 +108,8 @@ Task<GamedataManifest> DefaultGamedataManager::PullManifest(GamedataIdentifier i
     }
 }
 
-Task<> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, CancellationToken token) {
+Task<> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, std::shared_ptr<std::size_t> fetched,
+                                          CancellationToken token) {
     try {
         co_await _stored->ReadObject(identifier, token);
         _logger.WarningFormat("Object is already stored: {0} ({1})", identifier.File, identifier.Hash);
@@ -137,10 +117,24 @@ Task<> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, C
     } catch (const std::exception&) {
         WarnNotStored("object", identifier.ToString());
     }
+    SourcedBytes object;
     try {
-        const SourcedBytes fetched = co_await _source.ReadObject(identifier, token);
-        co_await _stored->WriteObject(identifier, fetched.Bytes, token);
-        if (fetched.Source == StreamType::Remote && _onFilePulled) {
+        object = co_await _source.ReadObject(identifier, token);
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        _logger.ErrorFormat("Failed reading source object: {0}, error was: {1}", identifier, error);
+        throw;
+    }
+    if ((*fetched += object.Bytes.size()) > MaxSetBytes) {
+        // The rest is not waited for: the set is refused as its load would refuse it.
+        throw GamedataRefusedException(
+            fmt::format("{}: the set's documents hold more than the {} bytes that a set may hold together",
+                        identifier.File, MaxSetBytes));
+    }
+    try {
+        co_await _stored->WriteObject(identifier, object.Bytes, token);
+        if (object.Source == StreamType::Remote && _onFilePulled) {
             _onFilePulled(identifier.File, identifier.Hash);
         }
     } catch (const OperationCanceledException&) {

@@ -17,11 +17,16 @@ struct LoadedSet {
 
 class IGamedataManager {
 public:
+    /// The most that the documents of one set may hold together: twenty times what the package's own set holds. Each
+    /// is parsed and held while the set is proven, at every start that plays on it.
+    static constexpr std::size_t MaxSetBytes = std::size_t{8} << 20;
+
     virtual ~IGamedataManager() = default;
 
     /// From the device store, else from the package; every document as its digest names it. A set may list only the
     /// documents that the package's own set lists, which are all that the game reads: one that lists another is
-    /// refused with GamedataRefusedException before any document of it is read or fetched, by Pull too.
+    /// refused with GamedataRefusedException before any document of it is read or fetched, by Pull too; so is one
+    /// whose documents hold more than MaxSetBytes together, as soon as they do.
     virtual Task<LoadedSet> Load(GamedataIdentifier identifier, ObjectNames objectNames, CancellationToken token) = 0;
     /// Completes the set in the device store, from the package where it can and else from the service. What a failed
     /// pull has stored stays, and the next one goes on from there.
@@ -58,7 +63,9 @@ private:
     Task<SourcedBytes> ReadManifestStrictly(GamedataIdentifier identifier, CancellationToken token);
     Task<GamedataObject> LoadObject(GamedataObjectIdentifier identifier, CancellationToken token);
     Task<GamedataManifest> PullManifest(GamedataIdentifier identifier, CancellationToken token);
-    Task<> PullObject(GamedataObjectIdentifier identifier, CancellationToken token);
+    /// Adds what it fetched to `fetched`, which the objects of one pull share.
+    Task<> PullObject(GamedataObjectIdentifier identifier, std::shared_ptr<std::size_t> fetched,
+                      CancellationToken token);
     /// Says why the stored copy does not serve, from the exception being handled.
     void WarnNotStored(std::string_view kind, const std::string& identifier) const;
 
