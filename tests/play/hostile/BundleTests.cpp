@@ -141,11 +141,6 @@ net::BundleArchive::Files Damaged(const BundleCase& bundle) {
     return files;
 }
 
-DateTime Now() {
-    using namespace std::chrono;
-    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 void PrintTo(const BundleCase& bundle, std::ostream* out) {
     *out << bundle.Name;
 }
@@ -156,12 +151,10 @@ TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
     const BundleCase& bundle = GetParam();
     Verdict verdict(bundle.Name);
     const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     const std::string address = services.Server.Address().ToString();
 
-    const SaveFolder cleanSaves;
-    SeedVeteran(cleanSaves);
-    const Start clean = PlayStart(DriveArguments(cleanSaves, address));
+    const Start clean = PlayCleanVeteran(address);
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
 
     services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", Damaged(bundle)); });
@@ -195,18 +188,7 @@ TEST_P(Bundles, ADamagedBundleIsRefusedAndThePlayGoesOnOnlineAndOffline) {
     const SaveFolder saves;
     SeedVeteran(saves);
     const profile::Profile before = saves.ReadProfile();
-    const std::vector<std::string> names{bundle.Carried ? bundle.Carried->File : "city"};
-    const std::pair<std::string, std::string> starts[] = {
-        {"the first start", address}, {"the next start online", address}, {"a start offline", "none"}};
-    for (const auto& [which, services] : starts) {
-        const Start start = PlayStart(DriveArguments(saves, services));
-        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
-                                                   FirstLine(start.Lines)));
-        verdict.ExpectSound(start, which, clean.End.PeakKiB);
-        if (services != "none") {
-            verdict.ExpectLogged(start, names, clean, which == "the first start");
-        }
-    }
+    PlayStarts(verdict, saves, ServedStarts(address), clean, {bundle.Carried ? bundle.Carried->File : "city"});
     verdict.Expect(!std::filesystem::exists(saves.Path() / "cache/bundles") ||
                        std::filesystem::is_empty(saves.Path() / "cache/bundles"),
                    "the refused bundle is cached");
@@ -244,7 +226,7 @@ TEST_P(CachedBundles, ADamagedCopyIsDroppedAndThePlayGoesOnOnlineAndOffline) {
     const CachedCase& cached = GetParam();
     Verdict verdict("cached_" + std::string(NameOf(cached.Kind)));
     const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     const std::string address = services.Server.Address().ToString();
     services.Server.Synchronized(
         [&] { services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}}); });
@@ -264,16 +246,8 @@ TEST_P(CachedBundles, ADamagedCopyIsDroppedAndThePlayGoesOnOnlineAndOffline) {
     for (const auto& copy : copies) {
         Lay(copy, false, cached.Kind);
     }
-    const std::pair<std::string, std::string> starts[] = {{"a start online", address}, {"a start offline", "none"}};
-    for (const auto& [which, services] : starts) {
-        const Start start = PlayStart(DriveArguments(saves, services));
-        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
-                                                   FirstLine(start.Lines)));
-        verdict.ExpectSound(start, which, clean.End.PeakKiB);
-        if (services != "none") {
-            verdict.ExpectLogged(start, {"city"}, clean, true);
-        }
-    }
+    const PlannedStart starts[] = {{"a start online", address, true}, {"a start offline", "none"}};
+    PlayStarts(verdict, saves, starts, clean, {"city"});
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
         verdict.Expect(false, "lost " + lost);
     }

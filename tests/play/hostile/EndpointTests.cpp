@@ -407,11 +407,6 @@ std::vector<EndpointCase> EndpointCases() {
     return cases;
 }
 
-DateTime Now() {
-    using namespace std::chrono;
-    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 void PrintTo(const EndpointCase& hostile, std::ostream* out) {
     *out << hostile.Name();
 }
@@ -422,7 +417,7 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
     const EndpointCase& hostile = GetParam();
     Verdict verdict(hostile.Name());
     const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     if (hostile.Target->Offer) {
         services.Server.Synchronized([&] { hostile.Target->Offer(services); });
     }
@@ -492,7 +487,7 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
 /// The table above must name every request that the game sends: a new one joins it.
 TEST(EndpointTable, NamesEveryRequestThatTheGameSends) {
     const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     services.Server.Synchronized([&] {
         OfferNewGamedata(services);
         OfferBundle(services);

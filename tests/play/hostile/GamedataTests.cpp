@@ -4,16 +4,10 @@
 #include "play/hostile/Hostile.h"
 #include "standins/server/StandInServices.h"
 
-#include <chrono>
 #include <functional>
 
 namespace kestrel::hostile {
 namespace {
-
-DateTime Now() {
-    using namespace std::chrono;
-    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
 
 /// A served set of game data that the rules would take, but that would cost every start that plays on it.
 struct ServedSet {
@@ -65,12 +59,10 @@ TEST_P(ServedGamedata, ASetThatWouldCostEveryStartIsRefusedAndThePlayGoesOn) {
     const ServedSet& served = GetParam();
     Verdict verdict(served.Name);
     const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", Now);
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     const std::string address = services.Server.Address().ToString();
 
-    const SaveFolder cleanSaves;
-    SeedVeteran(cleanSaves);
-    const Start clean = PlayStart(DriveArguments(cleanSaves, address));
+    const Start clean = PlayCleanVeteran(address);
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
 
     const standins::ContentService::Documents documents = served.Documents();
@@ -78,17 +70,7 @@ TEST_P(ServedGamedata, ASetThatWouldCostEveryStartIsRefusedAndThePlayGoesOn) {
     const SaveFolder saves;
     SeedVeteran(saves);
     const profile::Profile before = saves.ReadProfile();
-    const std::pair<std::string, std::string> starts[] = {
-        {"the first start", address}, {"the next start online", address}, {"a start offline", "none"}};
-    for (const auto& [which, services] : starts) {
-        const Start start = PlayStart(DriveArguments(saves, services));
-        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", which, start.Trouble,
-                                                   FirstLine(start.Lines)));
-        verdict.ExpectSound(start, which, clean.End.PeakKiB);
-        if (services != "none") {
-            verdict.ExpectLogged(start, {served.Refusal}, clean, which == "the first start");
-        }
-    }
+    PlayStarts(verdict, saves, ServedStarts(address), clean, {served.Refusal});
     std::size_t stored = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(saves.Path() / "pylon")) {
         ++stored;

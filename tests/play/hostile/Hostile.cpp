@@ -3,6 +3,7 @@
 #include "drive/DriverStatus.h"
 #include "gamedata/DataTags.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -214,6 +215,34 @@ std::vector<std::string> LostCounts(const profile::Profile& before, const profil
 std::string_view KnownFaultOf(std::span<const KnownCase> known, std::string_view name) {
     const auto found = std::ranges::find(known, name, &KnownCase::Case);
     return found == known.end() ? std::string_view() : found->Fault;
+}
+
+DateTime WallClock() {
+    using namespace std::chrono;
+    return DateTime::FromUnixMilliseconds(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+Start PlayCleanVeteran(const std::string& services) {
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    return PlayStart(DriveArguments(saves, services));
+}
+
+std::vector<PlannedStart> ServedStarts(const std::string& address) {
+    return {{"the first start", address, true}, {"the next start online", address}, {"a start offline", "none"}};
+}
+
+void PlayStarts(Verdict& verdict, const SaveFolder& saves, std::span<const PlannedStart> starts, const Start& clean,
+                const std::vector<std::string>& names) {
+    for (const PlannedStart& planned : starts) {
+        const Start start = PlayStart(DriveArguments(saves, planned.Services));
+        verdict.Expect(start.Played(), fmt::format("{} did not play: {}; first line: {}", planned.Which, start.Trouble,
+                                                   FirstLine(start.Lines)));
+        verdict.ExpectSound(start, planned.Which, clean.End.PeakKiB);
+        if (planned.Services != "none") {
+            verdict.ExpectLogged(start, names, clean, planned.MustName);
+        }
+    }
 }
 
 std::string FirstLine(const std::vector<std::string>& lines) {

@@ -51,6 +51,28 @@ void SeedVeteran(const SaveFolder& saves);
 /// The counts in `now` that fell below those in `before`.
 [[nodiscard]] std::vector<std::string> LostCounts(const profile::Profile& before, const profile::Profile& now);
 
+/// The wall clock, for the stand-in services of a case.
+[[nodiscard]] DateTime WallClock();
+
+/// A start of the seeded veteran on a data folder of its own against `services`: what a case's starts are held to.
+[[nodiscard]] Start PlayCleanVeteran(const std::string& services);
+
+/// One start of a case against `Services` ("none" plays offline). An online one may log a few lines, and where
+/// `MustName` says so one of them must name what the case is about.
+struct PlannedStart {
+    std::string Which;
+    std::string Services;
+    bool MustName = false;
+};
+/// The starts of a case whose server offers what the game must refuse: the first, which must say so, and the next
+/// online against `address`, then one offline.
+[[nodiscard]] std::vector<PlannedStart> ServedStarts(const std::string& address);
+
+class Verdict;
+/// Plays each start on `saves`, in turn: each must play and be sound, and log as its plan says.
+void PlayStarts(Verdict& verdict, const SaveFolder& saves, std::span<const PlannedStart> starts, const Start& clean,
+                const std::vector<std::string>& names);
+
 /// The faults found in one case, and how it is reported.
 class Verdict {
 public:
