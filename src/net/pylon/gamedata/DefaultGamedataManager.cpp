@@ -7,6 +7,18 @@
 #include <fmt/format.h>
 
 namespace kestrel::net {
+namespace {
+
+/// Adds a document's bytes to what its set holds so far, and refuses the set once that passes what a set may hold.
+void CountIntoSet(std::size_t& held, std::size_t bytes, const std::string& file) {
+    if ((held += bytes) > IGamedataManager::MaxSetBytes) {
+        throw GamedataRefusedException(
+            fmt::format("{}: the set's documents hold more than the {} bytes that a set may hold together", file,
+                        IGamedataManager::MaxSetBytes));
+    }
+}
+
+} // namespace
 
 DefaultGamedataManager::DefaultGamedataManager(Log logger, std::shared_ptr<IGamedataResolver> resolver,
                                                std::shared_ptr<IGamedataReadWritePruner> stored,
@@ -36,14 +48,10 @@ Task<LoadedSet> DefaultGamedataManager::Load(GamedataIdentifier identifier, Obje
     }
     // One after another, so that a set too large is refused before the rest of it is read.
     std::vector<GamedataObject> loaded;
-    std::size_t bytes = 0;
+    std::size_t held = 0;
     for (const GamedataObjectIdentifier& object : wanted) {
         loaded.push_back(co_await LoadObject(object, token));
-        if ((bytes += loaded.back().Bytes.size()) > MaxSetBytes) {
-            throw GamedataRefusedException(
-                fmt::format("{}: the set's documents hold more than the {} bytes that a set may hold together",
-                            object.File, MaxSetBytes));
-        }
+        CountIntoSet(held, loaded.back().Bytes.size(), object.File);
     }
     co_return LoadedSet{std::move(set), GamedataObjects(std::move(loaded))};
 }
@@ -82,9 +90,9 @@ Task<GamedataSet> DefaultGamedataManager::Pull(GamedataIdentifier identifier, Ca
 
     // One after another, so that a set too large is refused as soon as it is, with no more than one document more
     // fetched than a set may hold.
-    const auto fetched = std::make_shared<std::size_t>(0);
+    std::size_t fetched = 0;
     for (const GamedataObjectIdentifier& object : set.AllObjects()) {
-        co_await PullObject(object, fetched, token);
+        CountIntoSet(fetched, co_await PullObject(object, token), object.File);
     }
     co_return set;
 }
@@ -108,35 +116,21 @@ Task<GamedataManifest> DefaultGamedataManager::PullManifest(GamedataIdentifier i
     }
 }
 
-Task<> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, std::shared_ptr<std::size_t> fetched,
-                                          CancellationToken token) {
+Task<std::size_t> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, CancellationToken token) {
     try {
         co_await _stored->ReadObject(identifier, token);
         _logger.WarningFormat("Object is already stored: {0} ({1})", identifier.File, identifier.Hash);
-        co_return;
+        co_return 0;
     } catch (const std::exception&) {
         WarnNotStored("object", identifier.ToString());
     }
-    SourcedBytes object;
     try {
-        object = co_await _source.ReadObject(identifier, token);
-    } catch (const OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failed reading source object: {0}, error was: {1}", identifier, error);
-        throw;
-    }
-    if ((*fetched += object.Bytes.size()) > MaxSetBytes) {
-        // The rest is not waited for: the set is refused as its load would refuse it.
-        throw GamedataRefusedException(
-            fmt::format("{}: the set's documents hold more than the {} bytes that a set may hold together",
-                        identifier.File, MaxSetBytes));
-    }
-    try {
-        co_await _stored->WriteObject(identifier, object.Bytes, token);
-        if (object.Source == StreamType::Remote && _onFilePulled) {
+        const SourcedBytes fetched = co_await _source.ReadObject(identifier, token);
+        co_await _stored->WriteObject(identifier, fetched.Bytes, token);
+        if (fetched.Source == StreamType::Remote && _onFilePulled) {
             _onFilePulled(identifier.File, identifier.Hash);
         }
+        co_return fetched.Bytes.size();
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {

@@ -63,9 +63,8 @@ private:
     Task<SourcedBytes> ReadManifestStrictly(GamedataIdentifier identifier, CancellationToken token);
     Task<GamedataObject> LoadObject(GamedataObjectIdentifier identifier, CancellationToken token);
     Task<GamedataManifest> PullManifest(GamedataIdentifier identifier, CancellationToken token);
-    /// Adds what it fetched to `fetched`, which the objects of one pull share.
-    Task<> PullObject(GamedataObjectIdentifier identifier, std::shared_ptr<std::size_t> fetched,
-                      CancellationToken token);
+    /// Gives how many bytes it fetched: none for an object already stored.
+    Task<std::size_t> PullObject(GamedataObjectIdentifier identifier, CancellationToken token);
     /// Says why the stored copy does not serve, from the exception being handled.
     void WarnNotStored(std::string_view kind, const std::string& identifier) const;
 
