@@ -246,9 +246,14 @@ void ContentFiles::Add(const std::string& name, std::string bytes) {
 }
 
 void ContentFiles::Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset,
-                       std::uint64_t length) {
-    _files[name].push_back({Slice{std::move(source), offset, length}});
+                       std::uint64_t length, std::string origin) {
+    _files[name].push_back({Slice{std::move(source), offset, length}, std::nullopt, std::move(origin)});
     _constants.clear();
+}
+
+std::string ContentFiles::OriginOf(std::string_view name) const {
+    const auto file = _files.find(name);
+    return file == _files.end() || file->second.empty() ? std::string() : file->second.back().Origin;
 }
 
 std::vector<std::string> ContentFiles::Names(std::string_view prefix) const {

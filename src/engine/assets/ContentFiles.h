@@ -27,8 +27,13 @@ public:
     /// Mounts one file from memory.
     void Add(const std::string& name, std::string bytes);
     /// Mounts one file whose bytes lie within an open file, read each time they are wanted. The caller keeps to one
-    /// thread for all the files of one `source`.
-    void Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset, std::uint64_t length);
+    /// thread for all the files of one `source`. `origin` names what supplied it, such as a downloaded bundle.
+    void Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset, std::uint64_t length,
+             std::string origin = {});
+
+    /// What supplied the version of the file that is read now: the `origin` that it was added with, empty for the
+    /// package's folders and for a name that no file has.
+    [[nodiscard]] std::string OriginOf(std::string_view name) const;
 
     [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
     /// Sorted.
@@ -53,6 +58,7 @@ private:
     struct Version {
         std::variant<std::filesystem::path, std::string, Slice> Source;
         std::optional<Json> Parsed;
+        std::string Origin;
     };
     using Versions = std::vector<Version>;
 

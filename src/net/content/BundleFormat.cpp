@@ -137,11 +137,11 @@ bool UnpackedBundle::Contains(std::string_view name) const {
     return std::ranges::binary_search(_entries, name, {}, &Entry::Name);
 }
 
-void UnpackedBundle::MountInto(engine::ContentFiles& files) const {
+void UnpackedBundle::MountInto(engine::ContentFiles& files, const std::string& origin) const {
     const std::shared_ptr<std::istream> in =
         OpenStoredFile(_file, std::numeric_limits<std::size_t>::max()).TakeStream();
     for (const Entry& entry : _entries) {
-        files.Add(entry.Name, in, entry.Offset, entry.Length);
+        files.Add(entry.Name, in, entry.Offset, entry.Length, origin);
     }
 }
 

@@ -97,9 +97,9 @@ public:
     /// By name; of two files of one name, the later.
     [[nodiscard]] const std::vector<Entry>& Entries() const { return _entries; }
     [[nodiscard]] bool Contains(std::string_view name) const;
-    /// Lays every file over the earlier ones of its name. The file stays open for them, so that their bytes can still
-    /// be read once it has gone from its folder.
-    void MountInto(engine::ContentFiles& files) const;
+    /// Lays every file over the earlier ones of its name, each with `origin` as what supplied it. The file stays open
+    /// for them, so that their bytes can still be read once it has gone from its folder.
+    void MountInto(engine::ContentFiles& files, const std::string& origin = {}) const;
 
 private:
     std::filesystem::path _file;

@@ -193,7 +193,8 @@ UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
 
 void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked) {
     if (!_mounted.contains(bundle.Hash)) {
-        unpacked.MountInto(PerGame<Assets>().Files);
+        // A fault that a reader meets in one of its files names the bundle by its hash.
+        unpacked.MountInto(PerGame<Assets>().Files, bundle.Hash);
         _mounted.emplace(bundle.Hash, bundle);
     }
 }
