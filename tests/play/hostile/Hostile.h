@@ -3,6 +3,7 @@
 #include "play/hostile/GameProcess.h"
 #include "play/support/Play.h"
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <string>
@@ -36,6 +37,13 @@ struct Start {
     std::string Trouble; ///< Where it stopped, when it did not get home and into a run.
     Ending End;
     std::vector<std::string> Lines; ///< The warning, error and exception lines.
+    /// The texts that the screens showed before home, and at home: what the player read.
+    std::vector<std::string> Shown;
+
+    [[nodiscard]] bool Showed(std::string_view text) const {
+        return std::ranges::any_of(Shown,
+                                   [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+    }
 
     [[nodiscard]] bool Played() const { return Home && Ran; }
 };
