@@ -106,6 +106,21 @@ std::string Controls(GameProcess& game) {
 
 } // namespace
 
+void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::string>& shown) {
+    // The questions that a start without stored consent asks, the question whether to download content, and a notice;
+    // each control is let settle first.
+    game.Send("step 30");
+    if (Shows(answer, "ScreenConsentAge")) {
+        TapAny(game, {"sliderAge"}, shown);
+        game.Send("step 10");
+    }
+    TapAny(game, {"buttonConfirm", "okButton", "buttonContinue", "buttonOk", "close"}, shown);
+}
+
+bool ShowsHome(const std::optional<Json>& answer) {
+    return answer && Shows(*answer, "ScreenMain");
+}
+
 bool FullForm() {
     const char* form = std::getenv("KESTREL_HOSTILE");
     return form && std::string_view(form) == "full";
@@ -136,14 +151,7 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
             if (start.Home) {
                 break;
             }
-            // The questions that a start without stored consent asks, the question whether to download content, and
-            // a notice; each control is let settle first.
-            game.Send("step 30");
-            if (Shows(*answer, "ScreenConsentAge")) {
-                TapAny(game, {"sliderAge"}, start.Shown);
-                game.Send("step 10");
-            }
-            TapAny(game, {"buttonConfirm", "okButton", "buttonContinue", "buttonOk", "close"}, start.Shown);
+            AnswerQuestions(game, *answer, start.Shown);
         }
         if (start.Home) {
             answer = game.Send("step 90");

@@ -54,6 +54,12 @@ struct Start {
 /// quit.
 [[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0);
 
+/// Answers what stands before home in `answer`: the questions of a first start, the question whether to download
+/// content, a notice. Notes what the screen shows in `shown`.
+void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::string>& shown);
+/// Whether the answer shows the home screen.
+[[nodiscard]] bool ShowsHome(const std::optional<Json>& answer);
+
 /// The veteran that the cases begin with, with counts that a new profile does not have.
 void SeedVeteran(const SaveFolder& saves);
 /// The counts in `now` that fell below those in `before`.

@@ -213,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Hostile, HarmfulBundles, testing::ValuesIn(HarmfulBundl
 struct KillCase {
     std::string Name;
     std::vector<int> Frames;
+    /// A start played on the bundle to home and a run before the kills.
+    bool HomeFirst = false;
 };
+
+void PrintTo(const KillCase& kills, std::ostream* out) {
+    *out << kills.Name;
+}
 
 class KilledStarts : public testing::TestWithParam<KillCase> {};
 
@@ -234,21 +240,38 @@ TEST_P(KilledStarts, AGoodBundleOutlivesKillsBeforeHome) {
             }
         });
     const auto cached = served.Saves.Path() / "cache/bundles" / good.Hash;
+    if (kills.HomeFirst) {
+        const Start trusted = PlayStart(DriveArguments(served.Saves, served.Address));
+        ASSERT_TRUE(trusted.Played() && std::filesystem::exists(cached))
+            << "the start that takes the bundle did not play: " << trusted.Trouble;
+    }
 
-    // Each start is killed before home: the first once the new bundle is in the cache, the others after a few frames.
+    // Each start is killed before home: the first once the new bundle is in the cache, the others after a few frames,
+    // whatever they are doing then.
     int killedBeforeHome = 0;
+    std::string named; // What the killed starts said of the bundle.
     for (const int frames : kills.Frames) {
         GameProcess game(DriveArguments(served.Saves, served.Address));
-        std::optional<Json> answer;
-        for (int frame = 0; frame < 1200 && !std::filesystem::exists(cached); ++frame) {
-            answer = game.Send("step 1");
+        std::optional<Json> answer = game.Send("step 1");
+        std::vector<std::string> shown;
+        for (int round = 0; killedBeforeHome == 0 && !kills.HomeFirst && round < 40 && answer && !ShowsHome(answer) &&
+                            !std::filesystem::exists(cached);
+             ++round) {
+            answer = game.Send("step 10");
+            if (answer && !ShowsHome(answer) && !std::filesystem::exists(cached)) {
+                AnswerQuestions(game, *answer, shown);
+                answer = game.Send("step 1");
+            }
         }
         answer = game.Send(fmt::format("step {}", frames));
-        const Json* screens = answer ? answer->Find("screens") : nullptr;
-        const bool home = screens && screens->IsArray() && std::ranges::any_of(screens->AsArray(), [](const Json& s) {
-                              return s.IsString() && s.AsString() == "ScreenMain";
-                          });
+        const bool home = ShowsHome(answer);
         killedBeforeHome += home ? 0 : 1;
+        const std::string log = game.Log();
+        for (std::size_t at = std::min(log.find("city"), log.find(good.Hash.substr(0, 8)));
+             named.empty() && at != std::string::npos; at = std::string::npos) {
+            const std::size_t begin = log.rfind('\n', at) + 1;
+            named = log.substr(begin, log.find('\n', at) - begin);
+        }
     } // Killed as the process goes.
     verdict.Expect(killedBeforeHome == std::ssize(kills.Frames),
                    fmt::format("only {} of {} starts were killed before home", killedBeforeHome, kills.Frames.size()));
@@ -257,7 +280,8 @@ TEST_P(KilledStarts, AGoodBundleOutlivesKillsBeforeHome) {
     verdict.Expect(start.Played(), "the start after the kills did not play: " + start.Trouble);
     verdict.ExpectSound(start, "the start after the kills", served.Clean.End.PeakKiB);
     verdict.Expect(std::filesystem::is_regular_file(cached), "the good bundle is no longer cached");
-    verdict.Expect(*fetches == fetched, "the good bundle was fetched again after the kills");
+    verdict.Expect(*fetches == fetched, "the good bundle was fetched again after the kills" +
+                                            (named.empty() ? std::string() : "; a killed start logged: " + named));
     verdict.Expect(!AnyLineHolds(start, {"city"}), "a line names the good bundle: " + FirstLine(start.Lines));
     const Start offline = PlayStart(DriveArguments(served.Saves, "none"));
     verdict.Expect(offline.Played(), "a start offline did not play: " + offline.Trouble);
@@ -266,9 +290,11 @@ TEST_P(KilledStarts, AGoodBundleOutlivesKillsBeforeHome) {
 }
 
 std::vector<KillCase> KillCases() {
-    std::vector<KillCase> cases{{"three_at_once", {2, 5, 10}}};
+    std::vector<KillCase> cases{{"three_at_once", {2, 3, 6}}};
     if (FullForm()) {
-        cases.push_back({"five_at_various_frames", {1, 3, 8, 15, 4}});
+        cases.push_back({"five_at_various_frames", {1, 1, 8, 4, 12}});
+        // Beyond the list: a bundle that a start has already played on well, killed as often.
+        cases.push_back({"five_after_a_start_at_home", {1, 1, 8, 4, 12}, true});
     }
     return cases;
 }

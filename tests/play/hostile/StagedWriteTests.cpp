@@ -130,7 +130,7 @@ TEST_P(StagedNames, WhatStandsWhereTheGameWritesIsNeitherFollowedNorWaitedOn) {
                    "the bundle is not in the cache after two starts");
     verdict.Expect(ReadFile(outside) == outsideBytes, "a file outside the data folder was written through a link");
     const PlannedStart offline[] = {{"a start offline", "none"}};
-    PlayStarts(verdict, saves, offline, clean, {});
+    PlayStarts(verdict, saves, offline, clean, {"city"});
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
         verdict.Expect(false, "lost " + lost);
     }
@@ -171,12 +171,12 @@ TEST(LeftoverWrites, WhatAKilledWriteLeftIsGoneByTheNextStart) {
     left.push_back(fifo);
 
     const PlannedStart starts[] = {{"the start after the kill", address}, {"a start offline", "none"}};
-    PlayStarts(verdict, saves, std::span(starts).first(1), clean, {});
+    PlayStarts(verdict, saves, std::span(starts).first(1), clean, {".tmp", ".unproven"});
     for (const auto& path : left) {
         verdict.Expect(!std::filesystem::exists(std::filesystem::symlink_status(path)),
                        "left by a killed write and still there: " + path.lexically_relative(saves.Path()).string());
     }
-    PlayStarts(verdict, saves, std::span(starts).last(1), clean, {});
+    PlayStarts(verdict, saves, std::span(starts).last(1), clean, {".tmp"});
     verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / bundle.Hash),
                    "the cached bundle went with the leftovers");
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
@@ -243,7 +243,7 @@ TEST(FullDisk, ABundleThatCannotBeWrittenWhileItReplacesAnotherKeepsTheOld) {
     verdict.ExpectLogged(full, {"city"}, clean, true);
     verdict.Expect(std::filesystem::is_regular_file(cachedOld), "the old bundle left the cache for one not written");
     const PlannedStart offline[] = {{"a start offline", "none"}};
-    PlayStarts(verdict, saves, offline, clean, {});
+    PlayStarts(verdict, saves, offline, clean, {"city"});
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
         verdict.Expect(false, "lost " + lost);
     }
