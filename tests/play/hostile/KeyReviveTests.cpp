@@ -19,13 +19,14 @@ int StoredKeys(const SaveFolder& saves) {
 }
 
 TEST(KeyRevive, KeysPickedUpInTheRunPayAsWhatTheyAreAndAreNotCreditedAgain) {
-    // In the wallet before the run, and picked up on the way to the train.
+    // In the wallet before the run, picked up on the way to the first train, and revives paid with keys.
     const struct {
         int Wallet;
         int PickedUp;
-    } cases[] = {{0, 1}, {0, 2}, {1, 1}};
-    for (const auto& [wallet, pickedUp] : cases) {
-        SCOPED_TRACE(fmt::format("{} in the wallet, {} picked up", wallet, pickedUp));
+        int Revives;
+    } cases[] = {{0, 1, 1}, {0, 2, 1}, {1, 1, 1}, {0, 3, 2}, {1, 4, 2}};
+    for (const auto& [wallet, pickedUp, revives] : cases) {
+        SCOPED_TRACE(fmt::format("{} in the wallet, {} picked up, {} revives", wallet, pickedUp, revives));
         SaveFolder saves;
         saves.WriteVeteran(
             [&](profile::Profile& veteran) { veteran.Wallet = {{{DataTags::Currencies::Key, wallet}}}; });
@@ -34,20 +35,29 @@ TEST(KeyRevive, KeysPickedUpInTheRunPayAsWhatTheyAreAndAreNotCreditedAgain) {
             track.Pieces.push_back({"Pickup", fmt::format(R"("tag": "PickupKey", "z": {}, "lane": 0)", 12 + 4 * key)});
         }
         track.Pieces.push_back(TrackPiece::Train(40));
+        track.Pieces.push_back(TrackPiece::Train(140));
+        int left = wallet + pickedUp;
         {
             FixtureRun play(saves, track);
-            play.Reach("ScreenRevive");
-            ASSERT_EQ(play.Shared().Run.Keys, pickedUp) << "the keys were not picked up";
-            play.Press("reviveWithKeysButton");
-            ASSERT_TRUE(play.RunsOn()) << "the revive was refused";
-            // The first revive costs one key; what is stored now is all that the player has.
-            EXPECT_EQ(play.Shared().Profile->CurrencyProfile().Keys() + play.Shared().Run.Keys, wallet + pickedUp - 1);
-            EXPECT_GE(StoredKeys(saves), 0) << "a count stored below none";
+            for (int revive = 0; revive < revives; ++revive) {
+                play.Reach("ScreenRevive");
+                if (revive == 0) {
+                    ASSERT_EQ(play.Shared().Run.Keys, pickedUp) << "the keys were not picked up";
+                }
+                play.Press("reviveWithKeysButton");
+                ASSERT_TRUE(play.RunsOn()) << "revive " << revive + 1 << " was refused";
+                const int now = play.Shared().Profile->CurrencyProfile().Keys() + play.Shared().Run.Keys;
+                EXPECT_LT(now, left) << "revive " << revive + 1 << " was free";
+                left = now;
+                EXPECT_GE(StoredKeys(saves), 0) << "a count stored below none";
+            }
+            // The first revive costs one key.
+            EXPECT_TRUE(revives > 1 || left == wallet + pickedUp - 1) << left;
         } // The game ends with the run in play, as a kill would leave it.
         Play next(saves);
         next.ReachHome();
-        EXPECT_LE(next.Shared().Profile->CurrencyProfile().Keys(), wallet + pickedUp - 1)
-            << "the revive was free: the keys that paid for it were credited again";
+        EXPECT_LE(next.Shared().Profile->CurrencyProfile().Keys(), left)
+            << "the keys that paid for a revive were credited again";
         EXPECT_GE(StoredKeys(saves), 0);
     }
 }

@@ -40,8 +40,10 @@ struct FetchFault {
     bool CatalogueFails = false;
     /// A set of game data newer than the pinned one is offered, so that the start fetches it.
     bool NewGamedata = false;
-    /// More bundles for the district, of which the first never answers.
+    /// More bundles, listed under this label; when `ManyStall`, the first never answers.
     int ManyBundles = 0;
+    std::string ManyLabel = District;
+    bool ManyStall = true;
 };
 
 void Garbage(ServiceResponse& response) {
@@ -54,8 +56,10 @@ void Stall(ServiceResponse& response) {
     response.Delay = TimeSpan::FromSeconds(90);
 }
 
+/// A byte every 50 ms from the first on, of an answer that would take seven minutes so; its entry lists it as large.
 void TrickleFromTheFirstByte(ServiceResponse& response) {
-    response.Trickle = TimeSpan::FromSeconds(1);
+    response.Body.append(8192, ' ');
+    response.Trickle = TimeSpan::FromMilliseconds(50);
 }
 
 std::function<void(Json&)> Member(std::string key, Json value) {
@@ -82,7 +86,8 @@ std::vector<FetchFault> Faults() {
         {"size_not_a_number", true, park, Member("size", "many")},
         {"hash_wrong", false, park, Member("hash", std::string(40, '0'))},
         {"bundle_stalls", false, park, {}, BundlePath, Stall},
-        {"bundle_trickles_from_its_first_byte", false, park, {}, BundlePath, TrickleFromTheFirstByte},
+        {"bundle_trickles_from_its_first_byte", false, park, Member("size", 1 << 20), BundlePath,
+         TrickleFromTheFirstByte},
         {"bundle_garbage", true, park, {}, BundlePath, Garbage},
         {"bundle_500", true, park, {}, BundlePath, [](ServiceResponse& response) { response.Status = 500; }},
         {"bundle_cut_off", false, park, {}, BundlePath, [](ServiceResponse& response) { response.CutOff = true; }},
@@ -109,7 +114,20 @@ std::vector<FetchFault> Faults() {
         {"gamedata_document_stalls", false, {"boards"}, {}, GamedataDocumentPath, Stall, false, true},
         {"gamedata_document_garbage", true, {"boards"}, {}, GamedataDocumentPath, Garbage, false, true},
         {"two_thousand_bundles_one_stalls", false, {"small0"}, {}, {}, {}, false, false, 2000},
-        // Beyond the list: other entries that make no sense.
+        // Beyond the list: a catalogue of ten thousand entries, all for another district, which a start reads
+        // and need not fetch.
+        {"ten_thousand_entries_for_another_district",
+         false,
+         {"catalog"},
+         {},
+         {},
+         {},
+         false,
+         false,
+         10'000,
+         "district_harbor",
+         false},
+        // Other entries that make no sense.
         {"address_up_inside_the_scheme", false, park, Member("address", "vorn://kestrel/local/1.0.0/../../../profile")},
         {"address_encoded_up_inside_the_scheme", false, park,
          Member("address", "vorn://kestrel/local/1.0.0/%2e%2e/%2e%2e/profile")},
@@ -225,9 +243,9 @@ TEST_P(OptionalFetches, AFetchThatFailsEndsOnlyItselfAndTheStartGoesHome) {
                                                               {"address", "vorn://kestrel/local/1.0.0/" + key},
                                                               {"hash", Digest::Sha1Hex(bytes)},
                                                               {"size", std::ssize(bytes)},
-                                                              {"labels", Json::Array{District}}});
+                                                              {"labels", Json::Array{fault.ManyLabel}}});
     }
-    const std::string stalled = fault.ManyBundles > 0 ? small->begin()->first : std::string();
+    const std::string stalled = fault.ManyBundles > 0 && fault.ManyStall ? small->begin()->first : std::string();
     const std::string listed = catalogue.Text();
     auto goodFetches = std::make_shared<std::atomic<int>>(0);
     const std::regex target(fault.Target.empty() ? "(?!)" : fault.Target);
@@ -256,7 +274,8 @@ TEST_P(OptionalFetches, AFetchThatFailsEndsOnlyItselfAndTheStartGoesHome) {
     verdict.Expect(faulty.Played(),
                    "the faulty start did not play: " + faulty.Trouble + "; first line: " + FirstLine(faulty.Lines));
     verdict.ExpectSound(faulty, "the faulty start", clean.End.PeakKiB);
-    verdict.ExpectLogged(faulty, fault.Names, clean, true);
+    // Many bundles of which none stalls are no fault, only a load, and need no line.
+    verdict.ExpectLogged(faulty, fault.Names, clean, fault.ManyBundles == 0 || fault.ManyStall);
     verdict.Expect(!faulty.Showed("You're offline"),
                    "the faulty start said \"You're offline\" to a server that answered");
     verdict.Expect(std::filesystem::is_regular_file(pin) && ReadFile(pin) == pinned,

@@ -62,7 +62,14 @@ struct HarmfulBundle {
     std::string File;
     std::function<std::string()> Bytes;
     bool Quick = false;
+    net::BundleArchive::Files Others; ///< More files that the bundle carries.
 };
+
+net::BundleArchive::Files FilesOf(const HarmfulBundle& bundle) {
+    net::BundleArchive::Files files = bundle.Others;
+    files[bundle.File] = bundle.Bytes();
+    return files;
+}
 
 std::vector<HarmfulBundle> HarmfulBundleTable() {
     std::vector<HarmfulBundle> bundles{
@@ -82,6 +89,13 @@ std::vector<HarmfulBundle> HarmfulBundleTable() {
          }},
         {"fallback_font_file_not_there", "ui/fonts/Sans.json",
          [] { return Replaced(PackageFile("ui/fonts/Sans.json"), "fonts/NotoSans-Bold.ttf", "fonts/Nowhere.ttf"); }},
+        // A fallback that the bundle brings along, whose face is not there.
+        {"carried_fallback_without_its_file",
+         "ui/fonts/Extra.json",
+         [] { return std::string(R"({"type":"Font","file":"fonts/Nowhere.ttf","weight":0,"fallbacks":[]})"); },
+         false,
+         {{"ui/fonts/Default.json",
+           Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("ui/fonts/Extra")")}}},
         {"strings_empty_table", "localization_strings_en.txt", [] { return std::string("{}"); }},
         {"district_set_naming_no_district", "config/DistrictSetConfig.json",
          [] { return std::string(R"({"type": "DistrictSetConfig", "districts": ["track/districts/Nowhere"]})"); }},
@@ -155,7 +169,7 @@ TEST_P(HarmfulBundles, AnyFaultTakesBackWhatTheUpdateBrought) {
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
     served.Services.Server.Synchronized(
-        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", {{bundle.File, bundle.Bytes()}}); });
+        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", FilesOf(bundle)); });
     const profile::Profile before = served.Saves.ReadProfile();
 
     const std::vector<PlannedStart> starts{{"the first start", served.Address},
@@ -192,7 +206,7 @@ TEST_P(HarmfulBundles, TheProofRefusesItBeforeItIsLaid) {
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
     served.Services.Server.Synchronized(
-        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", {{bundle.File, bundle.Bytes()}}); });
+        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", FilesOf(bundle)); });
 
     const Start first = PlayStart(DriveArguments(served.Saves, served.Address));
     verdict.ExpectSound(first, "the first start", served.Clean.End.PeakKiB);
