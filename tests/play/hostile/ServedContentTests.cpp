@@ -96,6 +96,16 @@ std::vector<HarmfulBundle> HarmfulBundleTable() {
          false,
          {{"ui/fonts/Default.json",
            Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("ui/fonts/Extra")")}}},
+        {"font_face_not_a_font", "ui/fonts/Default.json",
+         [] { return Replaced(PackageFile("ui/fonts/Default.json"), "fonts/Quicksand-Bold.ttf", "catalog.json"); }},
+        {"font_fallback_of_another_kind", "ui/fonts/Default.json",
+         [] {
+             return Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("ui/sprites/Spinner")");
+         }},
+        {"font_fallback_naming_itself", "ui/fonts/Default.json",
+         [] { return Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("ui/fonts/Default")"); }},
+        {"font_fallback_a_face_file", "ui/fonts/Default.json",
+         [] { return Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("fonts/Nowhere.ttf")"); }},
         {"strings_empty_table", "localization_strings_en.txt", [] { return std::string("{}"); }},
         {"district_set_naming_no_district", "config/DistrictSetConfig.json",
          [] { return std::string(R"({"type": "DistrictSetConfig", "districts": ["track/districts/Nowhere"]})"); }},
