@@ -158,7 +158,9 @@ TEST(LeftoverWrites, WhatAKilledWriteLeftIsGoneByTheNextStart) {
     // What a save, a catalogue's write or a bundle's staging leaves when the game is killed in the middle: a buffer of
     // the stores' kind in each of their folders, a staged bundle, and one of them a FIFO.
     std::vector<std::filesystem::path> left;
-    for (const std::string folder : {"", "auth/prod/", "pylon/configuration/", "cache/catalog/", "cache/bundles/"}) {
+    for (const std::string folder :
+         {"", "auth/prod/", "pylon/configuration/", "pylon/client/manifest/", "cache/catalog/", "cache/bundles/",
+          "audience/", "services/", "settings/", "vorn_analytics/raw/"}) {
         left.push_back(saves.Path() / (folder + "0123456789abcdef.tmp"));
     }
     left.push_back(saves.Path() / ("cache/bundles/" + bundle.Hash + ".7.unproven"));
