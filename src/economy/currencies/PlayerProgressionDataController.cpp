@@ -90,6 +90,9 @@ void PlayerProgressionDataController::AddSeasonPointsWithInterpolationFromPositi
         season->AccumulatedPoints = SaturatingSum(season->AccumulatedPoints, added);
         _seasonPassService.Update(*season);
         OnViewModelUpdate.Raise(CountingUp(SeasonModel(*season), added, start));
+    } else {
+        // Earned before the game has known a season: the first one that it knows begins with them.
+        _seasonPassService.KeepPointsForNextSeason(added);
     }
 }
 

@@ -328,6 +328,49 @@ TEST(Missions, ADailyMissionsSeasonPointsRaiseThePassAndOpenItsNextTier) {
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
 }
 
+// Offline at a first start no server time has begun a season: the points of a claim wait for the first season that
+// the game comes to know, and that season begins with them.
+TEST(Missions, SeasonPointsClaimedBeforeAnySeasonIsKnownGoToTheFirstSeasonOnline) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves, [](profile::Profile& player) { player.Level = 6; });
+    int points = 0;
+    {
+        Play game(Play::Options(saves));
+        OpenDailyMissions(game);
+        ASSERT_FALSE(game.Game().Entry().Container().Get<economy::ISeasonPassService>().TryGetModel())
+            << "no season is known offline";
+        auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+        ASSERT_FALSE(service.GetMissions().empty());
+        const missions::MissionSnapshot mission = service.GetMissions().front();
+        const auto reward =
+            std::ranges::find(mission.Data.Rewards, Currencies::SeasonPoint, &gamedata::Reward::RewardType);
+        ASSERT_NE(reward, mission.Data.Rewards.end());
+        points = reward->Value;
+        ASSERT_GT(points, 0);
+        service.GameplayMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+        game.Press("btnHome");
+        game.Step(30);
+        OpenDailyMissions(game);
+        game.Press("claimButton");
+        game.Step(240);
+        const profile::Profile stored = saves.ReadProfile();
+        EXPECT_FALSE(stored.SeasonPass.Id);
+        EXPECT_EQ(stored.SeasonPass.Points, points) << "kept with the claim";
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+    Play online(Play::Online(saves));
+    online.ReachHome();
+    online.Step(60);
+    const profile::Profile stored = saves.ReadProfile();
+    ASSERT_TRUE(stored.SeasonPass.Id) << "home has begun the season";
+    EXPECT_EQ(stored.SeasonPass.Points, points);
+    const std::optional<economy::SeasonPassModel> season =
+        online.Game().Entry().Container().Get<economy::ISeasonPassService>().TryGetModel();
+    ASSERT_TRUE(season);
+    EXPECT_EQ(season->AccumulatedPoints, points);
+    EXPECT_THAT(online.Errors(), testing::IsEmpty());
+}
+
 TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens) {
     SaveFolder saves;
     WriteMissionsPlayer(saves);
