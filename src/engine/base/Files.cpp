@@ -434,4 +434,41 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     file.Close(path);
 }
 
+PreparedStoredFile::PreparedStoredFile(const std::filesystem::path& path)
+    : _path(path), _name(path.filename().string()) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::ignore = MakeStoredFolder(folder);
+    _folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_folder < 0) {
+        throw IOException(fmt::format("The folder of {} cannot be opened: {}", path.string(),
+                                      std::generic_category().message(errno)));
+    }
+}
+
+PreparedStoredFile::~PreparedStoredFile() {
+    if (_folder >= 0) {
+        ::close(_folder);
+    }
+}
+
+bool PreparedStoredFile::Write(std::string_view bytes) const noexcept {
+    const int saved = errno;
+    const int file =
+        ::openat(_folder, _name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    bool written = file >= 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t step = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        written = step > 0;
+        done += written ? static_cast<std::size_t>(step) : 0;
+    }
+    if (file >= 0) {
+        ::close(file);
+    }
+    errno = saved;
+    return written;
+}
+
 } // namespace kestrel::engine

@@ -121,6 +121,28 @@ std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem:
 /// folder cannot be made.
 std::optional<std::filesystem::path> MakeStoredFolder(const std::filesystem::path& folder);
 
+/// A small file that the game keeps for itself, made ready to be written where almost nothing may be called, such as
+/// a handler of a fatal signal: its folder is made and opened beforehand, so that `Write` takes only async-signal-safe
+/// calls. It is read back, like any stored file, by ReadStoredFile. One owner; not copied.
+class PreparedStoredFile {
+public:
+    /// Throws IOException when the folder cannot be made or opened.
+    explicit PreparedStoredFile(const std::filesystem::path& path);
+    ~PreparedStoredFile();
+    PreparedStoredFile(const PreparedStoredFile&) = delete;
+    PreparedStoredFile& operator=(const PreparedStoredFile&) = delete;
+
+    /// Replaces the file with these bytes, never following a link nor waiting on what is not a file; async-signal-safe,
+    /// and silent when it cannot. Gives whether the bytes were written.
+    bool Write(std::string_view bytes) const noexcept;
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+    std::string _name;
+    int _folder = -1;
+};
+
 /// A file of the game's own package, read whole. Throws FileNotFoundException, DirectoryNotFoundException when its
 /// folder is missing too, or IOException, for something other than a regular file too. Not for what the game keeps
 /// for itself: ReadStoredFile reads that. Bytes travel as std::string throughout the game.
