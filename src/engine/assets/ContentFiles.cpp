@@ -256,6 +256,19 @@ std::string ContentFiles::OriginOf(std::string_view name) const {
     return file == _files.end() || file->second.empty() ? std::string() : file->second.back().Origin;
 }
 
+std::optional<std::string> ContentFiles::PackagedBytes(std::string_view name) const {
+    const auto file = _files.find(name);
+    if (file == _files.end()) {
+        return std::nullopt;
+    }
+    for (auto version = file->second.rbegin(); version != file->second.rend(); ++version) {
+        if (version->Origin.empty()) {
+            return ReadSource(version->Source);
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> ContentFiles::Names(std::string_view prefix) const {
     std::vector<std::string> names;
     for (auto file = _files.lower_bound(prefix); file != _files.end() && file->first.starts_with(prefix); ++file) {

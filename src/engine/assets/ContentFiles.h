@@ -35,6 +35,10 @@ public:
     /// package's folders and for a name that no file has.
     [[nodiscard]] std::string OriginOf(std::string_view name) const;
 
+    /// The bytes of the package's own version of the file, beneath whatever was added over it; none when the package
+    /// has no such file.
+    [[nodiscard]] std::optional<std::string> PackagedBytes(std::string_view name) const;
+
     [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
     /// Sorted.
     [[nodiscard]] std::vector<std::string> Names(std::string_view prefix = {}) const;
