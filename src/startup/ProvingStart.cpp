@@ -29,6 +29,7 @@ namespace kestrel::startup {
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60;
+constexpr std::int64_t HomeFrames = 3600;
 
 /// A line for a fault that names its file first.
 std::string Naming(std::string_view file, std::string_view why) {
@@ -89,6 +90,11 @@ public:
         }
         switch (_stage) {
         case Stage::ComingUp:
+            // As long as the game's own last good start gives a start to reach home.
+            if (PerGame<FrameTime>().Frame > HomeFrames) {
+                _faults->push_back(fmt::format("home did not come within {} frames", HomeFrames));
+                return false;
+            }
             if (AtHome()) {
                 _verdict.HomeReached = true;
                 _stage = Stage::Screens;
@@ -237,8 +243,9 @@ int ProvingStart::Play(GameOptions options) const {
             };
         });
         const ScopeExit unhook(
-            [hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
-                if (type == LogType::Exception) {
+            [hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view tag, std::string_view text) {
+                // A screen that cannot be loaded is an error of the UI's, which plays on without it.
+                if (type == LogType::Exception || (type == LogType::Error && tag == "ui")) {
                     const std::lock_guard lock(exceptionsMutex);
                     exceptions.emplace_back(text);
                 }
@@ -282,7 +289,7 @@ int ProvingStart::Play(GameOptions options) const {
     {
         const std::lock_guard lock(exceptionsMutex);
         for (const std::string& exception : exceptions) {
-            verdict.Faults.push_back("an exception in the game: " + exception);
+            verdict.Faults.push_back(NamingRead(read, "an error in the game: " + exception));
         }
     }
     if (!Verdict.empty()) {
