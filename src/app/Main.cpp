@@ -1,6 +1,7 @@
 #include "engine/host/WindowLoop.h"
 #include "engine/render/GraphicsPreload.h"
 #include "startup/Game.h"
+#include "startup/ProvingStart.h"
 #include "startup/lastgood/CrashWatch.h"
 
 #include <CLI/CLI.hpp>
@@ -16,8 +17,13 @@ int main(int argc, char** argv) try {
                      "kestrel");
     options.Declare(command);
     options.DeclareScenario(command);
+    startup::ProvingStart proving;
+    proving.Declare(command);
     if (const std::optional<int> exitCode = ParseCommandLine(command, argc, argv)) {
         return *exitCode;
+    }
+    if (proving.Wanted()) {
+        return proving.Play(options);
     }
 
     startup::Game::OpenLibraries(options);
