@@ -145,7 +145,7 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
 std::string ProofOf(const std::filesystem::path& package, const net::BundleArchive::Files& files) {
     const TempFolder folder;
     const net::UnpackedBundle bundle =
-        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path() / "bundle");
+        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path());
     try {
         startup::ProveBundle(package, bundle);
     } catch (const std::exception& error) {
