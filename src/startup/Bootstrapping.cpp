@@ -28,6 +28,14 @@ constexpr int TargetFramerate = 60;
 constexpr TimeSpan ConnectionDeadline = TimeSpan::FromSeconds(3);
 constexpr TimeSpan UpdateDeadline = TimeSpan::FromSeconds(10);
 constexpr TimeSpan TokenDeadline = TimeSpan::FromSeconds(5);
+// How long each optional step may take before the start goes on without it: a little beyond the waits of its own.
+constexpr TimeSpan CheckPatience = TimeSpan::FromSeconds(5);
+constexpr TimeSpan UpdatePatience = TimeSpan::FromSeconds(12);
+constexpr TimeSpan ServicePatience = TimeSpan::FromSeconds(20);
+constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(30);
+constexpr TimeSpan SizePatience = TimeSpan::FromSeconds(10);
+// The player's answer to the download's question, and the district's downloads, which share a deadline of their own.
+constexpr TimeSpan DistrictPatience = TimeSpan::FromSeconds(90);
 
 // The trees are laid out by hand, so that they read as outlines.
 // clang-format off
@@ -42,7 +50,7 @@ BootstrapNode Player(DiContainer& container, const ui::UIScreenTable& screens) {
             ItemWithInteraction<ConsentDataBootstrapper>("data", screens.Template(ui::ScreenConsentData::Tag), container),
             ItemWithInteraction<ConsentPersonalizedAdsBootstrapper>("ads", screens.Template(ui::ScreenConsentPersonalizedAds::Tag), container),
         }),
-        Item<SocialAuthBootstrapper>("social-auth", container),
+        Optional(Item<SocialAuthBootstrapper>("social-auth", container), ServicePatience),
     });
 }
 
@@ -62,7 +70,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<FirebaseBootstrapper>("firebase"),
         }),
         Concurrently("initialize", {
-            Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline),
+            Optional(Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline), CheckPatience),
             Item<FramerateBootstrapper>("framerate", TargetFramerate),
             Item<LocalizationBootstrapper>("localization", services->Locale),
             Item<PylonBootstrapper>("pylon", container, services->LastGood),
@@ -70,20 +78,21 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<FacebookBootstrapper>("facebook"),
         }),
         Concurrently("update", {
-            Item<PylonUpdateBootstrapper>("pylon", container, manifestReady, gamedataReady, UpdateDeadline),
+            Optional(Item<PylonUpdateBootstrapper>("pylon", container, manifestReady, gamedataReady, UpdateDeadline),
+                     UpdatePatience, {manifestReady, gamedataReady}),
         }),
         Concurrently("services", {
             Sequentially("meta", {
-                Item<MetaEnvironmentBootstrapper>("environment", manifestReady.GetTask(), container),
-                Item<AuthServiceBootstrapper>("auth", container),
-                Item<BundlesContentBootstrapper>("addressables-content", container),
+                Optional(Item<MetaEnvironmentBootstrapper>("environment", manifestReady.GetTask(), container), ServicePatience),
+                Optional(Item<AuthServiceBootstrapper>("auth", container), ServicePatience),
+                Optional(Item<BundlesContentBootstrapper>("addressables-content", container), CatalogPatience),
             }),
             Sequentially("gamedata", {
                 Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, enableDebugging, services->LastGood),
             }),
             Sequentially("timer", {Item<TimerServiceBootstrapper>("timer-service", container)}),
         }),
-        Concurrently("content-update", {Item<RemoteContentUpdateBootstrapper>("remote-content-update", container)}),
+        Concurrently("content-update", {Optional(Item<RemoteContentUpdateBootstrapper>("remote-content-update", container), SizePatience)}),
         Sequentially("features", {
             Item<FeatureServiceBootstrapper>("providers", container, featuresReady),
             Item<SeasonPassBootstrapper>("season-pass", container),
@@ -94,8 +103,8 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Player(container, screens),
         }),
         Concurrently("force-content-load", {
-            Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
-                                                         screens.Template(ui::ScreenLoadingBar::Tag)),
+            Optional(Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
+                                                                  screens.Template(ui::ScreenLoadingBar::Tag)), DistrictPatience),
             Item<TrialsBootstrapper>("trials", container),
         }),
         Sequentially("missions", {Item<MissionsBootstrapper>("missions", container, featuresReady.GetTask())}),

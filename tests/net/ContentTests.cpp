@@ -71,18 +71,21 @@ TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
-TEST_F(Content, ADownloadThatNeverArrivesFailsAndAnOfflineStartPlaysThePackage) {
-    for (const auto& fault : {TestServices::Stall()}) {
-        services.Spoil(".bundle", fault);
-        Start();
-        const DownloadHandle download = content.DownloadContent({Harbor});
-        EXPECT_THROW(services.Await(download.Completion), Exception);
-        EXPECT_FALSE(content.IsContentAvailable({Harbor}));
+TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndTheNextStartFetchesItAgain) {
+    services.Spoil(".bundle", TestServices::Stall());
+    Start();
+    const DownloadHandle download = content.DownloadContent({Harbor});
+    EXPECT_NO_THROW(services.Await(download.Completion)) << "a server answered: the district plays on the package";
+    EXPECT_EQ(Sign(), "packaged");
+    EXPECT_THAT(services.Game().Errors(),
+                ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
+                                       "start; the first, harbor: TimeoutException")));
 
-        Start(false);
-        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
-        EXPECT_EQ(Sign(), "packaged");
-    }
+    services.Mend();
+    Start();
+    EXPECT_FALSE(content.IsContentAvailable({Harbor})) << "not refused: the next start fetches it";
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(Sign(), "new");
 }
 
 TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {
@@ -235,13 +238,18 @@ TEST_F(Content, ProgressFollowsTheBytesReceived) {
 TEST_F(Content, ABadCatalogueLeavesTheLastGoodOneAndADamagedBundleIsFetchedAgain) {
     Start();
     services.Await(content.DownloadContent({Harbor}).Completion);
-    for (const auto& fault : {TestServices::Status(500), TestServices::Stall(), TestServices::Body("{}"),
-                              TestServices::Body(R"({"id":"main","bundles":[{"hash":"../x","size":1}]})")}) {
+    for (const auto& fault : {TestServices::Status(500), TestServices::Stall(), TestServices::Body("{}")}) {
         services.Spoil("catalog", fault);
         Start();
         EXPECT_TRUE(updateFailed);
         EXPECT_EQ(Sign(), "new");
     }
+    // One bad entry drops only itself, in one line.
+    services.Spoil("catalog", TestServices::Body(R"({"id":"main","bundles":[{"key":"x","hash":"../x","size":1}]})"));
+    Start();
+    EXPECT_FALSE(updateFailed);
+    EXPECT_EQ(Sign(), "new") << "the bundle in use stays until a replacement is proven";
+    EXPECT_THAT(services.Game().Lines(), Contains("Dropped the catalog's entry for x: it has no usable hash"));
 
     services.Mend();
     WriteFile(services.DataFolder() / "cache/bundles" / bundle.Hash, "damaged");
@@ -282,10 +290,42 @@ TEST_F(Content, ABundleIsFetchedOnlyFromAServerThatTheSettingsAllow) {
         EXPECT_EQ(Sign(), "packaged") << address;
         EXPECT_THAT(services.TakePaths(), IsEmpty()) << address;
         EXPECT_THAT(services.Game().Lines(),
-                    ElementsAre("Refused the content bundle harbor: the catalogue names " + refused +
+                    ElementsAre("Dropped the catalog's entry for " + bundle.Key + ": its address leads to " + refused +
                                 ", which the settings do not allow (https to kestrel.invalid)"))
             << address;
     }
+}
+
+TEST_F(Content, ACatalogueEntryThatFailsItsCheckIsDroppedInOneLineAndTheOthersAreServed) {
+    const struct {
+        std::function<void(BundleLocation&)> Spoil;
+        std::string Why;
+    } cases[] = {
+        {[](BundleLocation& entry) { entry.Address = "../../profile"; }, "its address climbs with \"..\""},
+        {[](BundleLocation& entry) { entry.Address = "not a url at all"; }, "its address is unusable: "},
+        {[](BundleLocation& entry) { entry.Address = "https://cdn.kestrel.invalid/v1.0/%2e%2E/profile"; },
+         "its address climbs with \"..\""},
+        {[](BundleLocation& entry) { entry.Key = "..%2fprofile"; }, "its key is no name of a bundle"},
+        {[](BundleLocation& entry) { entry.Size = -1; }, "its size -1 is not from 1 to"},
+        {[](BundleLocation& entry) { entry.Hash = "../x"; }, "it has no usable hash"},
+    };
+    ContentCatalog served{.Id = "main", .Bundles = {bundle}};
+    for (const auto& [spoil, why] : cases) {
+        BundleLocation& bad = served.Bundles.emplace_back(bundle);
+        bad.Key = "bad" + std::to_string(served.Bundles.size()) + "_" + bundle.Hash + ".bundle";
+        bad.Labels = {"City"};
+        spoil(bad);
+    }
+    services.Spoil("catalog", TestServices::Body(ToJson(served).Text()));
+    Start();
+    EXPECT_FALSE(updateFailed);
+    std::vector<std::string> lines = services.Game().Lines();
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_THAT(lines[index], AllOf(StartsWith("Dropped the catalog's entry for "), HasSubstr(cases[index].Why)));
+    }
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(Sign(), "new") << "the good entry is served";
 }
 
 TEST(CDN, RewritesOnlyItsOwnAddresses) {

@@ -67,6 +67,9 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     if (ended.Failure) {
         throw HttpTransportException(*ended.Failure, ended.FailureText);
     }
+    if (_garbling) {
+        ended.Response.Body = std::string("\x8b{[\"\\u0000 garbage \xff", 16);
+    }
     co_return std::move(ended.Response);
 }
 

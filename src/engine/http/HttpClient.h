@@ -40,9 +40,14 @@ public:
 
     Task<HttpResponse> Send(HttpRequest request, CancellationToken token) override;
 
+    /// A test switch: while on, every answer that arrives has its body replaced by bytes that no reader makes sense
+    /// of, its status left as it was.
+    void SetGarbling(bool garbling) { _garbling = garbling; }
+
 private:
     Uri _services;
     bool _connected = true;
+    bool _garbling = false;
     std::shared_ptr<int> _inFlight = std::make_shared<int>(0);
     std::shared_ptr<HttpTransfers> _transfers; ///< Started by the first request that leaves the process.
 };

@@ -48,12 +48,89 @@ std::int64_t BundleLocation::UnpackedBound() const {
 }
 
 ContentCatalog ContentCatalog::Parse(std::string_view bytes) {
-    auto catalog = FromJson<ContentCatalog>(Json::Parse(bytes));
-    for (const BundleLocation& bundle : catalog.Bundles) {
-        // The hash names the cached file.
-        if (bundle.Hash.size() != 40 || bundle.Hash.find_first_not_of("0123456789abcdef") != std::string::npos ||
-            bundle.Size <= 0 || bundle.Size > MaxListedBytes) {
-            throw FormatException("The catalog's entry for " + bundle.Key + " has no usable hash or size");
+    return FromJson<ContentCatalog>(Json::Parse(bytes));
+}
+
+namespace {
+
+int HexDigit(char letter) {
+    const auto found = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(letter)));
+    return found == std::string_view::npos ? -1 : static_cast<int>(found);
+}
+
+std::string PercentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const int high = text[at] == '%' && at + 2 < text.size() ? HexDigit(text[at + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[at + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            decoded += text[at];
+        }
+    }
+    return decoded;
+}
+
+/// Whether a path, as it stands or decoded, climbs with "..".
+bool Climbs(std::string_view text) {
+    for (const std::string& form : {std::string(text), PercentDecoded(text)}) {
+        std::string segment;
+        for (const char letter : form + "/") {
+            if (letter == '/' || letter == '\\' || letter == '?' || letter == '#') {
+                if (segment == "..") {
+                    return true;
+                }
+                segment.clear();
+            } else {
+                segment += letter;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::variant<CheckedCatalogEntry, std::string> CheckedCatalogEntry::Check(BundleLocation entry,
+                                                                          const AddressCheck& address) {
+    // The hash names the cached file.
+    if (entry.Hash.size() != 40 || entry.Hash.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return std::string("it has no usable hash");
+    }
+    if (entry.Size <= 0 || entry.Size > MaxListedBytes) {
+        return Format("its size {0} is not from 1 to {1} bytes", entry.Size, MaxListedBytes);
+    }
+    if (entry.Key.empty() || entry.Key.find("..") != std::string::npos ||
+        PercentDecoded(entry.Key).find("..") != std::string::npos ||
+        entry.Key.find_first_of("/\\") != std::string::npos) {
+        return std::string("its key is no name of a bundle");
+    }
+    if (Climbs(entry.Address)) {
+        return std::string("its address climbs with \"..\"");
+    }
+    try {
+        if (std::string why = address ? address(entry) : std::string(); !why.empty()) {
+            return why;
+        }
+    } catch (const std::exception& error) {
+        return Format("its address is unusable: {0}", error.what());
+    }
+    return CheckedCatalogEntry(std::move(entry));
+}
+
+CheckedCatalog CheckedCatalog::Read(std::string_view bytes, const CheckedCatalogEntry::AddressCheck& address) {
+    ContentCatalog document = ContentCatalog::Parse(bytes);
+    CheckedCatalog catalog{std::move(document.Id), std::move(document.Address), std::move(document.HashAddress)};
+    for (BundleLocation& entry : document.Bundles) {
+        const std::string key = entry.Key;
+        auto checked = CheckedCatalogEntry::Check(std::move(entry), address);
+        if (auto* usable = std::get_if<CheckedCatalogEntry>(&checked)) {
+            catalog.Bundles.push_back(std::move(*usable));
+        } else {
+            catalog.Dropped.push_back(
+                Format("Dropped the catalog's entry for {0}: {1}", key.substr(0, 120), std::get<std::string>(checked)));
         }
     }
     return catalog;
@@ -67,8 +144,11 @@ std::string BundleArchive::Pack(const Files& files) {
     return Gzip::Compress(plain);
 }
 
-UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t bound, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t bound,
+                                      const std::filesystem::path& folder) {
+    // Named as no bundle is, until it is proven: the buffer's own name, which a kill leaves for the next start to
+    // remove.
+    StoredFileWriter out(folder / "unproven");
     std::int64_t written = 0;
     try {
         Gzip::Decompress(packed, [&](std::string_view piece) {
@@ -77,18 +157,20 @@ UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t boun
                 throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size", bound,
                                              BundleLocation::UnpackedFactor));
             }
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            out.Write(piece);
         });
     } catch (const FormatException&) {
         throw;
     } catch (const std::exception& error) {
         throw FormatException(error.what());
     }
-    out.close();
-    if (!out) {
-        throw IOException("The bundle could not be written to " + file.filename().string());
+    const std::filesystem::path file = out.Keep();
+    try {
+        return Open(file, bound);
+    } catch (...) {
+        RemoveStoredFile(file);
+        throw;
     }
-    return Open(file, bound);
 }
 
 UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int64_t bound) {

@@ -3,8 +3,10 @@
 // The two documents of downloadable content; docs/content/services.md describes them.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/base/Fields.h"
@@ -44,14 +46,31 @@ struct BundleLocation {
     }
 };
 
+/// A catalogue's entry that has passed the check of where it is read: a key and an address without "..", plain or
+/// percent-decoded, an address that is absolute and that the content's hosts allow, a SHA-1 and a size within bounds.
+/// Only the check makes one, and everything that fetches, caches or mounts a bundle takes one.
+class CheckedCatalogEntry : public BundleLocation {
+public:
+    /// Why the address, as it will be fetched, may not be: empty when it may. May throw for one that is no address.
+    using AddressCheck = std::function<std::string(const BundleLocation&)>;
+
+    /// The checked entry, or the reason that it is none.
+    [[nodiscard]] static std::variant<CheckedCatalogEntry, std::string> Check(BundleLocation entry,
+                                                                              const AddressCheck& address);
+
+private:
+    explicit CheckedCatalogEntry(BundleLocation entry) : BundleLocation(std::move(entry)) {}
+};
+
 /// Lists the content that is not in the package, or newer than the package's. A label without a bundle is local.
+/// The document as it is written; it is read through CheckedCatalog.
 struct ContentCatalog {
     std::string Id;
     std::string Address;     ///< Of the current catalogue on the server.
     std::string HashAddress; ///< Of a text that holds that catalogue's SHA-1.
     std::vector<BundleLocation> Bundles;
 
-    /// Throws a JsonException or FormatException.
+    /// The document as it stands, its entries unchecked. Throws a JsonException or FormatException.
     [[nodiscard]] static ContentCatalog Parse(std::string_view bytes);
 
     void Describe(auto& field) {
@@ -60,6 +79,18 @@ struct ContentCatalog {
         field("hashAddress", HashAddress);
         field("bundles", Bundles);
     }
+};
+
+/// A catalogue as the game uses it: its entries checked, and one line for each that was dropped.
+struct CheckedCatalog {
+    std::string Id;
+    std::string Address;
+    std::string HashAddress;
+    std::vector<CheckedCatalogEntry> Bundles;
+    std::vector<std::string> Dropped;
+
+    /// Throws a JsonException or FormatException for a document that is no catalogue; a bad entry only drops itself.
+    [[nodiscard]] static CheckedCatalog Read(std::string_view bytes, const CheckedCatalogEntry::AddressCheck& address);
 };
 
 /// Cooked content files by their names, as one compressed file.
@@ -83,10 +114,12 @@ public:
 
     UnpackedBundle() = default;
 
-    /// Unpacks what Pack made into `file`, a piece at a time, and stops as soon as it would pass `bound` bytes. Throws
-    /// a FormatException for anything that Pack did not make, and leaves `file` to the caller either way.
+    /// Unpacks what Pack made into a file of its own in `folder`, written through the one writer of stored files
+    /// under a fresh, unpredictable name that no key of a cache has, a piece at a time, and stops as soon as it would
+    /// pass `bound` bytes. Throws a FormatException for anything that Pack did not make, and leaves no file then; the
+    /// caller moves or removes the file that it gives.
     [[nodiscard]] static UnpackedBundle Unpack(std::string_view packed, std::int64_t bound,
-                                               const std::filesystem::path& file);
+                                               const std::filesystem::path& folder);
     /// Reads where the files lie in what Unpack wrote. Throws a FormatException for a file that it did not write whole,
     /// or that is larger than `bound` with each of its files counted as `BundleLocation::FileCharge` bytes more.
     [[nodiscard]] static UnpackedBundle Open(const std::filesystem::path& file, std::int64_t bound);

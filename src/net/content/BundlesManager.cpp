@@ -5,8 +5,9 @@
 namespace kestrel::net {
 
 BundlesManager::BundlesManager(Log log) : _log(std::move(log)) {
-    for (const BundleLocation& location : PerGame<ContentBundles>().Bundles()) {
-        _bundles[location.Name()] = {location};
+    for (const CheckedCatalogEntry& location : PerGame<ContentBundles>().Bundles()) {
+        _bundles.erase(location.Name());
+        _bundles.Append(location.Name(), {location, {}});
     }
 }
 
@@ -18,7 +19,7 @@ std::vector<std::string> BundlesManager::GetBundles() const {
     return names;
 }
 
-std::optional<BundleLocation> BundlesManager::TryGetBundle(const std::string& bundle) const {
+std::optional<CheckedCatalogEntry> BundlesManager::TryGetBundle(const std::string& bundle) const {
     if (const BundleContext* context = _bundles.Find(bundle)) {
         return context->Location;
     }
@@ -41,7 +42,7 @@ Task<bool> BundlesManager::TryDownloadBundleAsync(std::string bundleName) {
     if (download.Error()) {
         co_return false;
     }
-    for (const auto listeners = _bundles[bundleName].OnDownloadCompleted; const auto& listener : listeners) {
+    for (const auto listeners = _bundles.Find(bundleName)->OnDownloadCompleted; const auto& listener : listeners) {
         listener();
     }
     _log.Info("[Download Completed] Bundle " + bundleName);
@@ -52,7 +53,7 @@ void BundlesManager::AddBundleListener(const std::string& bundle, std::function<
     if (!_bundles.contains(bundle)) {
         throw KeyNotFoundException("There is no bundle " + bundle);
     }
-    _bundles[bundle].OnDownloadCompleted.push_back(std::move(callback));
+    _bundles.Find(bundle)->OnDownloadCompleted.push_back(std::move(callback));
 }
 
 } // namespace kestrel::net

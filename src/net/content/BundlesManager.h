@@ -13,7 +13,7 @@ public:
     explicit BundlesManager(Log log);
 
     [[nodiscard]] std::vector<std::string> GetBundles() const;
-    [[nodiscard]] std::optional<BundleLocation> TryGetBundle(const std::string& bundle) const;
+    [[nodiscard]] std::optional<CheckedCatalogEntry> TryGetBundle(const std::string& bundle) const;
     /// The bytes still to download.
     [[nodiscard]] std::optional<std::int64_t> TryGetBundleSize(const std::string& bundle) const;
     [[nodiscard]] bool IsCached(const std::string& bundle) const { return TryGetBundleSize(bundle) == 0; }
@@ -24,7 +24,7 @@ public:
 
 private:
     struct BundleContext {
-        BundleLocation Location;
+        CheckedCatalogEntry Location;
         std::vector<std::function<void()>> OnDownloadCompleted;
     };
 

@@ -54,16 +54,7 @@ void VerifyHash(const BundleLocation& bundle, std::string_view bytes) {
 /// Unpacks a bundle into the cache's folder under a name of its own, which no key of the cache has, until it is
 /// proven. Leaves nothing behind when it fails.
 UnpackedBundle Stage(const BundleLocation& bundle, std::string_view packed, const std::filesystem::path& folder) {
-    static std::atomic<int> staged = 0;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / Format("{0}.{1}.unproven", bundle.Hash, ++staged);
-    try {
-        return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        throw;
-    }
+    return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), folder);
 }
 
 /// A proven bundle takes its place in the cache.
@@ -71,8 +62,7 @@ UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const Bu
     try {
         cache.Move(staged.File().filename().string(), bundle.Hash);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(staged.File(), ignored);
+        RemoveStoredFile(staged.File());
         throw;
     }
     return UnpackedBundle::Open(staged.File().parent_path() / bundle.Hash, bundle.UnpackedBound());
@@ -103,9 +93,9 @@ void ContentBundles::Initialize() {
         return;
     }
     const std::string bytes = Convert::ToBytes(package.ReadStream(PackagedCatalog));
-    _catalog = ContentCatalog::Parse(bytes);
+    _catalog = ReadCatalog(bytes);
     _catalogHash = _packagedHash = Digest::Sha1Hex(bytes);
-    for (const BundleLocation& bundle : _catalog.Bundles) {
+    for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
         MountIfCached(bundle);
     }
     try {
@@ -120,16 +110,16 @@ void ContentBundles::Initialize() {
 
 void ContentBundles::AdoptStoredCatalog() {
     const std::string bytes = Convert::ToBytes(_catalogStore.ReadStream(_packagedHash));
-    const ContentCatalog stored = ContentCatalog::Parse(bytes);
-    std::vector<BundleLocation> cached;
+    const CheckedCatalog stored = ReadCatalog(bytes);
+    std::vector<CheckedCatalogEntry> cached;
     std::ranges::copy_if(stored.Bundles, std::back_inserter(cached),
                          [this](const auto& bundle) { return MountIfCached(bundle); });
-    if (cached.size() == stored.Bundles.size()) {
+    if (cached.size() == stored.Bundles.size() && stored.Dropped.empty()) {
         _catalog.Bundles = std::move(cached);
         _catalogHash = Digest::Sha1Hex(bytes);
         return;
     }
-    for (const BundleLocation& bundle : cached) {
+    for (const CheckedCatalogEntry& bundle : cached) {
         std::erase_if(_catalog.Bundles,
                       [&](const BundleLocation& packaged) { return packaged.Name() == bundle.Name(); });
         _catalog.Bundles.push_back(bundle);
@@ -138,7 +128,7 @@ void ContentBundles::AdoptStoredCatalog() {
     _catalogHash.clear();
 }
 
-bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
+bool ContentBundles::MountIfCached(const CheckedCatalogEntry& bundle) {
     if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
         return _mounted.contains(bundle.Hash);
     }
@@ -150,7 +140,7 @@ bool ContentBundles::MountIfCached(const BundleLocation& bundle) {
         unpacked = OpenCached(bundle);
         // Proven again, for it may have been cached by a build that proved less, or proved against another package.
         if (Proof) {
-            Proof(unpacked);
+            Proof({bundle, &unpacked, Beneath(), true});
         }
         Mount(bundle, unpacked);
     } catch (const DamagedCacheException& error) {
@@ -196,7 +186,23 @@ void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& u
         // A fault that a reader meets in one of its files names the bundle by its hash.
         unpacked.MountInto(PerGame<Assets>().Files, bundle.Hash);
         _mounted.emplace(bundle.Hash, bundle);
+        _mountOrder.push_back(bundle.Hash);
     }
+}
+
+std::vector<std::filesystem::path> ContentBundles::Beneath() const {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& hash : _mountOrder) {
+        if (std::error_code missing; std::filesystem::is_regular_file(_bundleFolder / hash, missing)) {
+            files.push_back(_bundleFolder / hash);
+        }
+    }
+    return files;
+}
+
+void ContentBundles::Unmounted(const std::string& hash) {
+    _mounted.erase(hash);
+    std::erase(_mountOrder, hash);
 }
 
 Task<std::vector<std::string>> ContentBundles::CheckForCatalogUpdates(CancellationToken token) {
@@ -228,7 +234,7 @@ Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::s
     }
     const std::string bytes = SuccessfulBody(
         co_await Fetch({_catalog.Address, ResourceType::CatalogData}, CatalogLimits, nullptr, token), _catalog.Address);
-    ContentCatalog fetched = ContentCatalog::Parse(bytes);
+    CheckedCatalog fetched = ReadCatalog(bytes);
     if (fetched.Id != _catalog.Id) {
         throw FormatException("The server sent another catalog than " + _catalog.Id);
     }
@@ -238,22 +244,26 @@ Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::s
     _catalog.Bundles = std::move(fetched.Bundles);
     _catalogHash = Digest::Sha1Hex(bytes);
     std::vector<std::string> listed;
-    for (const BundleLocation& bundle : _catalog.Bundles) {
+    for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
         MountIfCached(bundle);
         listed.push_back(bundle.Hash);
+    }
+    // A bundle in use stays cached until the one that replaces it is proven.
+    for (const auto& [hash, mounted] : _mounted) {
+        listed.push_back(hash);
     }
     co_await WhenAll(_bundleCache.Prune(listed, token), _catalogStore.Prune({_packagedHash}, token));
     co_return ids;
 }
 
-const std::vector<BundleLocation>& ContentBundles::Bundles() {
+const std::vector<CheckedCatalogEntry>& ContentBundles::Bundles() {
     Initialize();
     return _catalog.Bundles;
 }
 
-std::vector<BundleLocation> ContentBundles::Locations(const std::vector<std::string>& labels) {
-    std::vector<BundleLocation> found;
-    std::ranges::copy_if(Bundles(), std::back_inserter(found), [&](const BundleLocation& bundle) {
+std::vector<CheckedCatalogEntry> ContentBundles::Locations(const std::vector<std::string>& labels) {
+    std::vector<CheckedCatalogEntry> found;
+    std::ranges::copy_if(Bundles(), std::back_inserter(found), [&](const CheckedCatalogEntry& bundle) {
         return std::ranges::find_first_of(bundle.Labels, labels) != bundle.Labels.end();
     });
     return found;
@@ -262,13 +272,14 @@ std::vector<BundleLocation> ContentBundles::Locations(const std::vector<std::str
 void ContentBundles::ClearCache() {
     _bundleCache.Clear();
     _mounted.clear();
+    _mountOrder.clear();
 }
 
 void ContentBundles::DropCached(const std::string& hash) {
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);
     }
-    _mounted.erase(hash);
+    Unmounted(hash);
 }
 
 void ContentBundles::Distrust(const std::string& hash) {
@@ -287,43 +298,103 @@ std::vector<BundleLocation> ContentBundles::Mounted() const {
     return mounted;
 }
 
-std::int64_t ContentBundles::DownloadSize(const std::vector<BundleLocation>& bundles) const {
+std::int64_t ContentBundles::DownloadSize(const std::vector<CheckedCatalogEntry>& bundles) const {
     std::int64_t size = 0;
-    for (const BundleLocation& bundle : bundles) {
+    for (const CheckedCatalogEntry& bundle : bundles) {
         size += _mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) ? 0 : bundle.Size;
     }
     return size;
 }
 
-DownloadHandle ContentBundles::Download(const std::vector<BundleLocation>& bundles) {
+/// The bundles of one download, handed out a few at a time, and how they ended.
+struct ContentBundles::DownloadQueue {
+    std::vector<CheckedCatalogEntry> Bundles;
+    std::vector<std::shared_ptr<std::atomic<std::int64_t>>> Received;
+    std::size_t Next = 0;
+    int Answered = 0;
+    int Failed = 0;
+    std::string FirstFailure;
+    CancellationSource Deadline;
+};
+
+DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& bundles, TimeSpan deadline) {
     DownloadHandle handle;
     handle._totalBytes = DownloadSize(bundles);
-    std::vector<Task<>> downloads;
-    for (const BundleLocation& bundle : bundles) {
+    auto queue = std::make_shared<DownloadQueue>();
+    for (const CheckedCatalogEntry& bundle : bundles) {
         if (!_mounted.contains(bundle.Hash) && !_refused.contains(bundle.Hash)) {
-            downloads.push_back(
-                DownloadBundle(bundle, handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0))));
+            queue->Bundles.push_back(bundle);
+            queue->Received.push_back(handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0)));
         }
     }
-    handle.Completion = WhenAll(std::move(downloads));
+    queue->Deadline.CancelAfter(deadline);
+    handle.Completion = DownloadAll(std::move(queue));
     return handle;
 }
 
-Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received) {
-    // Only an answer that never came fails the download (a device offline, a server silent past its patience): any
-    // other fault is the bundle's, which is refused, and its district plays on the package. A failed download would
-    // end the start, and so every start while the server kept serving it.
+Task<> ContentBundles::DownloadAll(std::shared_ptr<DownloadQueue> queue) {
+    std::vector<Task<>> workers;
+    for (int worker = 0; worker < DownloadsAtOnce && std::cmp_less(worker, queue->Bundles.size()); ++worker) {
+        workers.push_back(DownloadEach(queue));
+    }
+    co_await WhenAll(std::move(workers));
+    queue->Deadline.Cancel();
+    const std::size_t unanswered = queue->Bundles.size() - queue->Answered;
+    if (queue->Failed > 0) {
+        Logs::Addressables().ErrorFormat(
+            "{0} of {1} content bundles were not downloaded, and are fetched again by a later start; the first, {2}",
+            queue->Failed, queue->Bundles.size(), queue->FirstFailure);
+    }
+    if (!queue->Bundles.empty() && unanswered == queue->Bundles.size()) {
+        throw NoContentServerException("No content server answered");
+    }
+}
+
+Task<> ContentBundles::DownloadEach(std::shared_ptr<DownloadQueue> queue) {
+    while (queue->Next < queue->Bundles.size()) {
+        const std::size_t index = queue->Next++;
+        const CheckedCatalogEntry& bundle = queue->Bundles[index];
+        std::string why;
+        bool answered = true;
+        if (queue->Deadline.Token().IsCancellationRequested()) {
+            why = "the download's deadline had passed";
+        } else {
+            const Task<> download = DownloadBundle(bundle, queue->Received[index], queue->Deadline.Token());
+            co_await download.Done();
+            try {
+                download.Result();
+            } catch (const NoContentServerException&) {
+                answered = false;
+            } catch (const OperationCanceledException&) {
+                why = "the download's deadline passed";
+            } catch (const std::exception& error) {
+                why = ExceptionText(error);
+            } catch (...) {
+                why = "an exception of no known type";
+            }
+        }
+        queue->Answered += answered ? 1 : 0;
+        if (!why.empty() && queue->Failed++ == 0) {
+            queue->FirstFailure = bundle.Name() + ": " + why;
+        }
+    }
+}
+
+Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_ptr<std::atomic<std::int64_t>> received,
+                                      CancellationToken token) {
+    // A fault of the bundle's answer is the bundle's, which is refused, and its district plays on the package. An
+    // answer that never came, or came too slowly, leaves the bundle to a later start.
     const HttpLimits limits = BundleLimits(bundle);
     HttpResponse response;
     bool tooLarge = false;
     try {
-        response = co_await Fetch({bundle.Address}, limits, received, {});
+        response = co_await Fetch({bundle.Address}, limits, received, token);
     } catch (const RefusedAddressException& refused) {
         Refuse(bundle, refused);
         co_return;
     } catch (const HttpTransportException& error) {
-        if (error.Failure() == HttpFailure::NameResolutionFailure) {
-            throw;
+        if (error.Failure() == HttpFailure::NameResolutionFailure || error.Failure() == HttpFailure::ConnectFailure) {
+            throw NoContentServerException(error.what());
         }
         if (!PassedItsLimit(error)) {
             Refuse(bundle, error);
@@ -338,7 +409,7 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
                                : Format("The bundle is larger than {0} bytes", limits.Bytes)));
         co_return;
     }
-    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof,
+    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof, beneath = Beneath(),
                           response = std::move(response)]() mutable {
         UnpackedBundle staged;
         {
@@ -348,11 +419,10 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
         }
         try {
             if (proof) {
-                proof(staged);
+                proof({bundle, &staged, std::move(beneath), false});
             }
         } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(staged.File(), ignored);
+            RemoveStoredFile(staged.File());
             throw;
         }
         return Commit(cache, staged, bundle);
@@ -367,7 +437,38 @@ Task<> ContentBundles::DownloadBundle(BundleLocation bundle, std::shared_ptr<std
         Mount(bundle, unpacked);
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
+        co_return;
     }
+    PruneReplaced(bundle);
+}
+
+void ContentBundles::PruneReplaced(const BundleLocation& bundle) {
+    for (auto mounted = _mounted.begin(); mounted != _mounted.end();) {
+        const bool replaced = mounted->second.Name() == bundle.Name() && mounted->first != bundle.Hash &&
+                              std::ranges::none_of(_catalog.Bundles, [&](const CheckedCatalogEntry& listed) {
+                                  return listed.Hash == mounted->first;
+                              });
+        if (replaced && _bundleCache.Exists(mounted->first)) {
+            _bundleCache.Delete(mounted->first);
+        }
+        ++mounted;
+    }
+}
+
+CheckedCatalog ContentBundles::ReadCatalog(std::string_view bytes) const {
+    CheckedCatalog catalog = CheckedCatalog::Read(bytes, [this](const BundleLocation& entry) -> std::string {
+        const Uri address(InternalIdTransformFunc ? InternalIdTransformFunc({entry.Address}) : entry.Address);
+        if (const HostPolicy policy = Settings::Fetch<ContentDeliverySettings>()->ContentPolicy();
+            !policy.Allows(address)) {
+            return Format("its address leads to {0}, which the settings do not allow ({1})", address.Resolve("/"),
+                          policy.Describe());
+        }
+        return {};
+    });
+    for (const std::string& line : catalog.Dropped) {
+        Logs::Addressables().Warning(line);
+    }
+    return catalog;
 }
 
 void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault) {
@@ -398,9 +499,12 @@ Task<HttpResponse> ContentBundles::Fetch(ResourceLocation location, HttpLimits l
         const std::int64_t now = *request.BytesReceived;
         if (std::exchange(seen, now) == now) {
             stop.Cancel();
-            Logs::Addressables().WarningFormat("{0}, error: nothing arrived for {1} s", failed,
-                                               patience.TotalSeconds());
-            throw TimeoutException(failed);
+            // A bundle's is named in its download's line.
+            if (location.Type != ResourceType::AssetBundle) {
+                Logs::Addressables().WarningFormat("{0}, error: nothing arrived for {1} s", failed,
+                                                   patience.TotalSeconds());
+            }
+            throw TimeoutException(Format("{0}: nothing arrived for {1} s", failed, patience.TotalSeconds()));
         }
     }
     stop.Cancel();

@@ -7,6 +7,7 @@
 #include "engine/base/Namespaces.h"
 #include "engine/http/HttpMessages.h"
 #include "net/content/BundleFormat.h"
+#include "net/http/IHttpRequester.h"
 
 namespace kestrel::net {
 
@@ -18,10 +19,15 @@ struct ResourceLocation {
     ResourceType Type = ResourceType::AssetBundle;
 };
 
+/// No server answered any of a download's requests: the device is offline, or the content server is out of reach.
+KESTREL_EXCEPTION(NoContentServerException, NetworkException);
+
 /// A download of several bundles.
 class DownloadHandle {
 public:
-    /// Fails with the first error, once every bundle has ended.
+    /// Ends once every bundle has ended, however: one that arrived is kept, and one that failed is named in the
+    /// download's one line and fetched again by a later start. Fails with NoContentServerException only when no server
+    /// answered at all.
     Task<> Completion;
 
     /// From 0 to 1.
@@ -31,6 +37,16 @@ private:
     friend class ContentBundles;
     std::int64_t _totalBytes = 0;
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
+};
+
+/// A bundle to prove before it is laid over the content, over the bundles that will lie beneath it.
+struct BundleProof {
+    BundleLocation Bundle;
+    const UnpackedBundle* Unpacked = nullptr;
+    /// The files of the bundles laid over the content before it, in the order in which they were laid.
+    std::vector<std::filesystem::path> Beneath;
+    /// Whether it was cached by an earlier start, and is proven again as it is mounted.
+    bool Cached = false;
 };
 
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
@@ -50,7 +66,7 @@ public:
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
     /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
     /// the main thread before a cached one is mounted.
-    std::function<void(const UnpackedBundle&)> Proof;
+    std::function<void(const BundleProof&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
     /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
@@ -63,12 +79,18 @@ public:
     /// Gives the ids that were updated.
     Task<std::vector<std::string>> UpdateCatalogs(std::vector<std::string> ids, CancellationToken token);
 
-    [[nodiscard]] const std::vector<BundleLocation>& Bundles();
+    [[nodiscard]] const std::vector<CheckedCatalogEntry>& Bundles();
     /// Each bundle that has any of the labels, once.
-    [[nodiscard]] std::vector<BundleLocation> Locations(const std::vector<std::string>& labels);
+    [[nodiscard]] std::vector<CheckedCatalogEntry> Locations(const std::vector<std::string>& labels);
     /// The bytes still to download.
-    [[nodiscard]] std::int64_t DownloadSize(const std::vector<BundleLocation>& bundles) const;
-    [[nodiscard]] DownloadHandle Download(const std::vector<BundleLocation>& bundles);
+    [[nodiscard]] std::int64_t DownloadSize(const std::vector<CheckedCatalogEntry>& bundles) const;
+    /// The bundles share `deadline`, and a few are fetched at a time, so that none waits behind the others for its
+    /// answer to begin.
+    [[nodiscard]] DownloadHandle Download(const std::vector<CheckedCatalogEntry>& bundles,
+                                          TimeSpan deadline = DownloadDeadline);
+
+    static constexpr TimeSpan DownloadDeadline = TimeSpan::FromSeconds(75);
+    static constexpr int DownloadsAtOnce = 6;
     /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
     /// the game ends; the next start goes without it.
     void ClearCache();
@@ -87,12 +109,24 @@ public:
 
 private:
     void AdoptStoredCatalog();
-    bool MountIfCached(const BundleLocation& bundle);
+    /// The catalogue's entries checked where they are read, each dropped one in a line of its own.
+    [[nodiscard]] CheckedCatalog ReadCatalog(std::string_view bytes) const;
+    bool MountIfCached(const CheckedCatalogEntry& bundle);
+    /// Deletes the cached bundles of that name which the catalogue no longer lists: its replacement is proven.
+    void PruneReplaced(const BundleLocation& bundle);
     /// Throws DamagedCacheException for a file that this device has damaged.
     UnpackedBundle OpenCached(const BundleLocation& bundle);
     void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
+    /// The files of the bundles laid over the content so far, in order, that are still cached.
+    [[nodiscard]] std::vector<std::filesystem::path> Beneath() const;
+    void Unmounted(const std::string& hash);
     void Refuse(const BundleLocation& bundle, const std::exception& fault);
-    Task<> DownloadBundle(BundleLocation bundle, std::shared_ptr<std::atomic<std::int64_t>> received);
+    struct DownloadQueue;
+    Task<> DownloadAll(std::shared_ptr<DownloadQueue> queue);
+    Task<> DownloadEach(std::shared_ptr<DownloadQueue> queue);
+    /// Throws NoContentServerException when no server answered, and what else ended it unproven.
+    Task<> DownloadBundle(CheckedCatalogEntry bundle, std::shared_ptr<std::atomic<std::int64_t>> received,
+                          CancellationToken token);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
     /// unanswered is one warning naming the address.
     Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,
@@ -102,10 +136,11 @@ private:
     std::filesystem::path _bundleFolder;
     FileStorage _bundleCache;
     bool _initialized = false;
-    ContentCatalog _catalog;
+    CheckedCatalog _catalog;
     std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
     std::string _catalogHash;
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
+    std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
 };
 

@@ -1,7 +1,10 @@
 #include "startup/bootstrap/Bootstrapper.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Format.h"
 #include "engine/base/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "startup/bootstrap/StepFault.h"
 
 #include <list>
 
@@ -107,9 +110,13 @@ private:
         const Stopwatch watch = Stopwatch::StartNew();
         std::exception_ptr failure;
         try {
-            const Task<> step = item->Plan.Step->Execute(context);
-            co_await Yield();
-            co_await step;
+            if (item->Plan.Optional) {
+                co_await ExecuteOptional(item->Plan, context);
+            } else {
+                const Task<> step = item->Plan.Step->Execute(context);
+                co_await Yield();
+                co_await step;
+            }
         } catch (const OperationCanceledException&) {
             failure = std::current_exception();
             _owner._logger.Warning("Executing of " + item->Plan.ID + " was cancelled");
@@ -117,6 +124,10 @@ private:
             failure = std::current_exception();
             _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID,
                                        ExceptionText(error));
+        } catch (...) {
+            failure = std::current_exception();
+            _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID,
+                                       "an exception of no known type");
         }
         for (Node* above = item->Parent; above && !failure; above = above->Parent) {
             above->Current += item->Goal;
@@ -131,6 +142,103 @@ private:
                                        before + outcome.ElapsedWithoutUserInput);
         if (failure) {
             std::rethrow_exception(failure);
+        }
+    }
+
+    /// The one boundary of the optional items: whatever becomes of one ends it alone, in one line that names it and
+    /// why, and what later steps wait for from it is completed. Only the whole start's cancellation passes through.
+    Task<> ExecuteOptional(const BootstrapNode& plan, BootstrapContext context) {
+        const CancellationSource own = CancellationSource::Linked({context.Token()});
+        const StepFault fault = StepFault::ForStep(plan.ID);
+        std::string why;
+        Task<> step;
+        try {
+            if (fault.Kind == StepFault::Type::Garbage) {
+                PerGame<HttpClient>().SetGarbling(true);
+            }
+            step = KeepAlive(plan.Step, plan.Step->Execute(context.WithCancellationToken(own.Token())));
+            if (fault.Kind == StepFault::Type::Throw || fault.Kind == StepFault::Type::ThrowUnknown) {
+                // As a step that fails at its first wait: it has set up what it sets up before one, and no more.
+                own.Cancel();
+                step = fault.Raise();
+            } else if (fault.Kind == StepFault::Type::Hang) {
+                step = WaitUntil([] { return false; }, own.Token());
+            }
+        } catch (...) {
+            step = TaskFromException(std::current_exception());
+        }
+        co_await Yield();
+        // What the step began and left running keeps its token while the step has succeeded.
+        const CancellationSource timer = CancellationSource::Linked({context.Token()});
+        const int first = co_await WhenAny(step, Delay(plan.Deadline, timer.Token()));
+        timer.Cancel();
+        if (fault.Kind == StepFault::Type::Garbage) {
+            PerGame<HttpClient>().SetGarbling(false);
+        }
+        context.Token().ThrowIfCancellationRequested();
+        if (first == 1) {
+            why = Format("it did not end within its deadline of {0} s", plan.Deadline.TotalSeconds());
+        } else if (const std::exception_ptr error = step.Error()) {
+            why = Describe(error);
+        } else if (step.IsCanceled()) {
+            why = "it was cancelled";
+        }
+        if (!why.empty()) {
+            own.Cancel();
+        }
+        if (why.empty()) {
+            if (!plan.Signals.empty()) {
+                AwaitSignals(plan.Signals, plan.ID, plan.Deadline, _owner._logger).Forget();
+            }
+            co_return;
+        }
+        Settle(plan);
+        _owner._logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", plan.ID,
+                                     why);
+    }
+
+    /// What is still to come from an item that has ended gets until its deadline, counted again from now.
+    static Task<> AwaitSignals(std::vector<TaskCompletionSource<bool>> signals, std::string id, TimeSpan deadline,
+                               Log logger) {
+        std::vector<Task<>> waits;
+        for (const TaskCompletionSource<bool>& signal : signals) {
+            waits.push_back(Ignoring(signal.GetTask()));
+        }
+        const CancellationSource stop;
+        if (co_await WhenAny(WhenAll(std::move(waits)), Delay(deadline, stop.Token())) == 0) {
+            stop.Cancel();
+            co_return;
+        }
+        for (const TaskCompletionSource<bool>& signal : signals) {
+            signal.TrySetResult(false);
+        }
+        logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", id,
+                             Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds()));
+    }
+
+    static void Settle(const BootstrapNode& plan) {
+        for (const TaskCompletionSource<bool>& signal : plan.Signals) {
+            signal.TrySetResult(false);
+        }
+    }
+
+    static Task<> Ignoring(Task<bool> signal) { co_await signal.Done(); }
+
+    /// An item that is set aside runs on with a cancelled token, and its step lives until it has ended.
+    static Task<> KeepAlive(std::shared_ptr<IBootstrapExecutable> step, Task<> running) {
+        co_await running;
+        step.reset();
+    }
+
+    static std::string Describe(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const OperationCanceledException&) {
+            return "it was cancelled";
+        } catch (const std::exception& known) {
+            return ExceptionText(known);
+        } catch (...) {
+            return "it threw an exception of no known type";
         }
     }
 

@@ -50,14 +50,21 @@ Task<> RemoteContentForceDownloadBootstrapper::Execute(BootstrapContext context)
     if (missing.empty()) {
         co_return;
     }
+    bool offline = false;
     const ui::DownloadContentFlow flow(content, _screenDialog, _screenProgress, context.Log());
-    const Task<> download = flow.DownloadContent(false, missing);
+    const Task<> download = flow.DownloadContent(false, missing, context.Token());
     co_await download.Done();
-    if (const std::exception_ptr failure = download.Error()) {
-        context.Log().Error("Error while Forcing Download of Content in Bootstrap");
-        context.Log().Exception(failure);
+    // The package holds every district's content, so a district whose download fails plays on that. What else ends
+    // the download is the boundary's to set aside.
+    try {
+        download.Result();
+    } catch (const net::NoContentServerException&) {
+        context.Log().Warning("Error while Forcing Download of Content in Bootstrap: no content server answered, and "
+                              "the districts play on the package's content");
+        offline = true;
+    }
+    if (offline) {
         co_await flow.ShowOffline();
-        throw FailedForceDownloadException(ExceptionMessage(failure), failure);
     }
 }
 

@@ -26,7 +26,8 @@ private:
     DiContainer& _container;
 };
 
-/// Downloads whatever the player's unlocked districts lack. The game does not start without it.
+/// Downloads whatever the player's unlocked districts lack. A district whose download fails plays on the package's
+/// content; the player is told that the game is offline only when no content server answered at all.
 class RemoteContentForceDownloadBootstrapper final : public IBootstrapExecutable {
 public:
     KESTREL_EXCEPTION(FailedForceDownloadException, Exception);

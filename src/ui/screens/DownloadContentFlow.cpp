@@ -20,9 +20,10 @@ Task<> ThenEmptyPopupView(Task<> flow) {
 
 } // namespace
 
-Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags) const {
+Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags,
+                                            CancellationToken token) const {
     try {
-        co_await ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags)));
+        co_await ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags), std::move(token)));
     } catch (const CancelDownloadContentException&) {
         throw;
     } catch (const std::exception& error) {
@@ -36,7 +37,8 @@ Task<> DownloadContentFlow::ShowOffline() const {
     return ThenEmptyPopupView(PromptOffline());
 }
 
-Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags) const {
+Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags,
+                                           CancellationToken token) const {
     if (_contentService.IsContentAvailable(contentTags)) {
         co_return;
     }
@@ -51,10 +53,12 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
     bool accepted = !canUserCancel;
     if (dialogue) {
         dialogue->SetActive(true);
-        accepted = co_await dialogue->PromptWithPreLocalizedText(
-            canUserCancel ? ScreenDialogue::DialogueType::OkCancel : ScreenDialogue::DialogueType::Ok,
-            Localization::GetString(Text::ConfirmDownloadBody), title,
-            Localization::GetString(Text::DownloadButtonLabel));
+        accepted = co_await WithCancellation(
+            dialogue->PromptWithPreLocalizedText(canUserCancel ? ScreenDialogue::DialogueType::OkCancel
+                                                               : ScreenDialogue::DialogueType::Ok,
+                                                 Localization::GetString(Text::ConfirmDownloadBody), title,
+                                                 Localization::GetString(Text::DownloadButtonLabel)),
+            token);
     }
     if (!accepted) {
         throw CancelDownloadContentException("Content download was canceled");
@@ -70,7 +74,7 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
         if (bar) {
             bar->SetLoadingBarProgress(download.Progress());
         }
-        co_await NextFrame();
+        co_await NextFrame(token);
     }
     download.Completion.Result();
 }

@@ -18,13 +18,13 @@ public:
           _screenProgress(std::move(screenProgress)),
           _logger(std::move(logger)) {}
 
-    /// Shows nothing when the content is there already.
-    Task<> DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags) const;
+    /// Shows nothing when the content is there already. Once `token` is cancelled the flow ends, and its screens go.
+    Task<> DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags, CancellationToken token = {}) const;
     /// Tells the player that the server is out of reach.
     Task<> ShowOffline() const;
 
 private:
-    Task<> AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags) const;
+    Task<> AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags, CancellationToken token) const;
     Task<> PromptOffline() const;
 
     net::IRemoteContentService& _contentService;
