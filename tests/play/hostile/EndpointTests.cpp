@@ -116,6 +116,9 @@ struct AnswerFault {
         Answer;
     /// It spoils only what the body holds, which must be said only where the body counts.
     bool BodyOnly = false;
+    /// The answer never ends: a request that goes late in play may still be waiting when the game quits, and need not
+    /// be named.
+    bool Endless = false;
 };
 
 std::string Redirect(int status, const std::string& location) {
@@ -363,7 +366,8 @@ const std::vector<AnswerFault>& AnswerFaults() {
              RawAnswer answer;
              answer.Stall = std::chrono::seconds(90);
              return answer;
-         }},
+         },
+         false, true},
         // The head of a good answer, then silence where its body should come.
         {"silent_after_head", true,
          [](const RawRequest&, F forward, auto&, auto&) {
@@ -372,7 +376,8 @@ const std::vector<AnswerFault>& AnswerFaults() {
              answer.Pace = std::chrono::seconds(90);
              answer.PaceBytes = answer.Bytes.size();
              return answer;
-         }},
+         },
+         false, true},
         // A success that has no content, with the content after it: what follows it is no answer.
         {"status_204_with_body", true,
          [](const RawRequest&, F forward, auto&, auto&) {
@@ -482,7 +487,8 @@ TEST_P(Endpoints, AFaultyAnswerIsRefusedAndThePlayGoesOn) {
     verdict.Expect(faulty.Played(), "did not play: " + faulty.Trouble + "; first line: " + FirstLine(faulty.Lines));
     verdict.ExpectSound(faulty, "the start", clean.End.PeakKiB);
     verdict.ExpectLogged(faulty, hostile.Target->Names, clean,
-                         hostile.Fault->MustLog && (hostile.Target->BodyCounts || !hostile.Fault->BodyOnly));
+                         hostile.Fault->MustLog && (hostile.Target->BodyCounts || !hostile.Fault->BodyOnly) &&
+                             !(hostile.Fault->Endless && hostile.Target->Linger > 0));
     for (const RawRequest& reached : other.Requests()) {
         verdict.Expect(false, fmt::format("sent {} {} to another host{}", reached.Method, reached.Path,
                                           reached.Head.find("refresh") != std::string::npos ||

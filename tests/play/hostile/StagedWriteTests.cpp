@@ -40,11 +40,13 @@ const std::vector<Standing>& Standings() {
 struct WriteName {
     std::string Name;
     std::function<std::vector<std::string>(const std::string& hash, const std::string& packagedCatalog)> Paths;
+    /// A folder, which a link outside leads to a folder outside.
+    bool Folder = false;
 };
 
 const std::vector<WriteName>& WriteNames() {
     static const std::vector<WriteName> names{
-        // The name under which a bundle is staged until it is proven: the first few of a start.
+        // The names under which earlier builds staged a bundle until it was proven: the first few of a start.
         {"bundle_staging",
          [](const std::string& hash, const std::string&) {
              return std::vector<std::string>{"cache/bundles/" + hash + ".1.unproven",
@@ -58,6 +60,12 @@ const std::vector<WriteName>& WriteNames() {
          [](const std::string&, const std::string& packaged) {
              return std::vector<std::string>{"cache/catalog/" + packaged};
          }},
+        // Beyond the list: the folders in which bundles and catalogues are staged, which a staging name that no one
+        // can foresee does not protect.
+        {"bundle_folder",
+         [](const std::string&, const std::string&) { return std::vector<std::string>{"cache/bundles"}; }, true},
+        {"catalogue_folder",
+         [](const std::string&, const std::string&) { return std::vector<std::string>{"cache/catalog"}; }, true},
     };
     return names;
 }
@@ -73,9 +81,12 @@ std::vector<StagedCase> StagedCases() {
     std::vector<StagedCase> cases;
     for (const WriteName& where : WriteNames()) {
         for (const Standing& what : Standings()) {
-            // The short form: each name with a FIFO, and the staging name with a link and a folder too.
-            const bool quick = what.Name == "fifo" || (where.Name == "bundle_staging" &&
-                                                       (what.Name == "link_outside" || what.Name == "folder"));
+            // The short form: each file's name with a FIFO, the staging name with a link and a folder too, and the
+            // bundles' folder as a link outside.
+            const bool quick =
+                (what.Name == "fifo" && !where.Folder) ||
+                (where.Name == "bundle_staging" && (what.Name == "link_outside" || what.Name == "folder")) ||
+                (where.Name == "bundle_folder" && what.Name == "link_outside");
             if (FullForm() || quick) {
                 cases.push_back({&where, &what});
             }
@@ -120,7 +131,7 @@ TEST_P(StagedNames, WhatStandsWhereTheGameWritesIsNeitherFollowedNorWaitedOn) {
         if (staged.What->Kind) {
             Lay(path, false, *staged.What->Kind);
         } else {
-            std::filesystem::create_symlink(outside, path);
+            std::filesystem::create_symlink(staged.Where->Folder ? elsewhere.Path() : outside, path);
         }
     }
 
@@ -129,6 +140,10 @@ TEST_P(StagedNames, WhatStandsWhereTheGameWritesIsNeitherFollowedNorWaitedOn) {
     verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / bundle.Hash),
                    "the bundle is not in the cache after two starts");
     verdict.Expect(ReadFile(outside) == outsideBytes, "a file outside the data folder was written through a link");
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.Path())) {
+        verdict.Expect(entry.path() == outside,
+                       "written outside the data folder through a link: " + entry.path().filename().string());
+    }
     const PlannedStart offline[] = {{"a start offline", "none"}};
     PlayStarts(verdict, saves, offline, clean, {"city"});
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
