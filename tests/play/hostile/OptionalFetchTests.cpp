@@ -142,7 +142,7 @@ std::vector<FetchFault> Faults() {
         {"hash_not_hex", false, park, Member("hash", "not a digest")},
         {"labels_not_a_list", false, park, Member("labels", District)},
         {"entry_not_an_object", true, park, [](Json& entry) { entry = Json(7); }},
-        {"entry_without_key", false, park, [](Json& entry) { entry.AsObject().erase("key"); }},
+        {"entry_without_key", false, {"park", "its key"}, [](Json& entry) { entry.AsObject().erase("key"); }},
         // Beyond the list: other answers of a bundle.
         {"bundle_404", false, park, {}, BundlePath, [](ServiceResponse& response) { response.Status = 404; }},
         {"bundle_empty", false, park, {}, BundlePath, [](ServiceResponse& response) { response.Body.clear(); }},
@@ -259,6 +259,7 @@ TEST_P(OptionalFetches, AFetchThatFailsEndsOnlyItselfAndTheStartGoesHome) {
         }
         for (const auto& [key, bytes] : *small) {
             if (request.Path.ends_with("/" + key)) {
+                response.Status = 200;
                 response.Body = bytes;
                 if (key == stalled) {
                     Stall(response);
