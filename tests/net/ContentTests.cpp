@@ -47,7 +47,7 @@ protected:
     BundleLocation bundle;
     RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
     bool updateFailed = false;
-    std::function<void(const UnpackedBundle&)> proof;
+    std::function<void(const BundleProof&)> proof;
 };
 
 TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
@@ -117,8 +117,8 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
 }
 
 TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInTheCache) {
-    const auto refuseTheSign = [](const UnpackedBundle& files) {
-        if (files.Contains("harbor/Sign.txt")) {
+    const auto refuseTheSign = [](const BundleProof& proof) {
+        if (proof.Unpacked->Contains("harbor/Sign.txt")) {
             throw ContentException("harbor/Sign.txt: not a sign");
         }
     };
