@@ -203,16 +203,16 @@ TEST_F(Content, AStoredCatalogueLargerThanAnyThatTheGameWritesIsNotReadAndIsName
     const auto folder = services.DataFolder() / "cache/catalog";
     ASSERT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 1);
     const auto stored = std::filesystem::directory_iterator(folder)->path();
-    // Still the catalogue, with more than a megabyte besides.
+    // Still the catalogue, with more than 8 MiB besides.
     Json catalog = Json::Parse(ReadFile(stored));
-    catalog["padding"] = std::string(1u << 20, 'x');
+    catalog["padding"] = std::string(ContentBundles::CatalogBound, 'x');
     WriteFile(stored, catalog.Text());
 
     Start(false);
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Lines(),
                 ElementsAre(AllOf(HasSubstr("The stored catalog (cache/catalog/" + stored.filename().string() + ")"),
-                                  HasSubstr("more than the 1048576 bytes"))));
+                                  HasSubstr(fmt::format("more than the {} bytes", ContentBundles::CatalogBound)))));
 }
 
 TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {

@@ -23,7 +23,7 @@ constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(5);
 constexpr TimeSpan BundlePatience = TimeSpan::FromSeconds(15);
 // The start waits for the two answers about the catalogue.
 constexpr HttpLimits CatalogHashLimits{.Bytes = 64 << 10, .Deadline = TimeSpan::FromSeconds(5)};
-constexpr HttpLimits CatalogLimits{.Bytes = 1 << 20, .Deadline = TimeSpan::FromSeconds(10)};
+constexpr HttpLimits CatalogLimits{.Bytes = ContentBundles::CatalogBound, .Deadline = TimeSpan::FromSeconds(10)};
 constexpr std::int64_t MaxBundleBytes = std::int64_t{64} << 20;
 
 /// As many bytes as the catalogue lists for the bundle, whose digest they must match.
@@ -93,7 +93,7 @@ float DownloadHandle::Progress() const {
 
 ContentBundles::ContentBundles()
     : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string(), Logs::Storage(),
-                    StoredFileBound::Record),
+                    ContentBundles::CatalogBound),
       _bundleFolder(PerGame<Application>().CacheFolder / "bundles"),
       _bundleCache(_bundleFolder.string(), Logs::Storage(), StoredFileBound::Cache) {}
 

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] DownloadHandle Download(const std::vector<CheckedCatalogEntry>& bundles,
                                           TimeSpan deadline = DownloadDeadline);
 
+    /// The most of a catalogue that is fetched or read back: room for some 30,000 entries.
+    static constexpr std::size_t CatalogBound = std::size_t{8} << 20;
     static constexpr TimeSpan DownloadDeadline = TimeSpan::FromSeconds(75);
     static constexpr int DownloadsAtOnce = 6;
     /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
