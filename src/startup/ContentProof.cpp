@@ -1,288 +1,249 @@
 #include "startup/ContentProof.h"
 
-#include "core/audio/AudioDataAsset.h"
+#include "core/logging/Logs.h"
 #include "engine/assets/ContentCheck.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
+#include "engine/base/Files.h"
 #include "engine/base/Runtime.h"
-#include "engine/base/ScopeExit.h"
-#include "engine/base/TypeName.h"
-#include "engine/render/Texture.h"
+#include "engine/crypto/Digest.h"
+#include "engine/json/JsonCodec.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/Font.h"
 #include "startup/ContentTypes.h"
-#include "ui/library/UIView.h"
-#include "ui/localization/LocalizationLoader.h"
+#include "startup/ProvingStart.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace kestrel::startup {
 namespace {
 
-/// A game of its own on this thread, with the package's content.
-class ProofGame {
-public:
-    explicit ProofGame(const std::filesystem::path& package) : _runtime(Runtime::ThisThreadOnly{}) {
-        RegisterContentTypes();
-        PerGame<Application>().PackageFolder = package;
-        PerGame<Scene>();
-        PerGame<Assets>().Files.Mount(package / "content");
-    }
-
-private:
-    const Runtime _runtime;
-};
-
-/// What the game takes one of the package's files for: the class of its asset, or none for a document that is read
-/// through the files that use it; for a template the classes of the components on its root, and the class of the
-/// screen there, if it holds one. A file whose kind the proof cannot tell has `Unknown`, which says why.
-struct PackagedClass {
-    const std::type_info* Asset = nullptr;
-    std::vector<const std::type_info*> RootComponents;
-    const std::type_info* Screen = nullptr;
-    std::string Unknown;
-};
-
-/// The classes of the package's files that the bundle's replace.
-std::map<std::string, PackagedClass> PackagedClasses(const std::filesystem::path& package,
-                                                     const net::UnpackedBundle& bundle) {
-    std::map<std::string, PackagedClass> classes;
-    const ProofGame game(package);
+/// The cook's check of each file of the bundle, the game's loader with checking on, in a game of its own on this
+/// thread with the package's content beneath: a quick first gate before a start is spent on it.
+void CheckEachFile(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
+    const Runtime runtime(Runtime::ThisThreadOnly{});
+    RegisterContentTypes();
+    PerGame<Application>().PackageFolder = package;
+    PerGame<Scene>();
     Assets& assets = PerGame<Assets>();
-    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
-        if (!assets.Files.Contains(entry.Name)) {
-            continue;
-        }
-        PackagedClass& known = classes[entry.Name];
-        try {
-            if (const std::shared_ptr<Asset> loaded = ContentCheck::Load(assets, entry.Name)) {
-                const Asset& asset = *loaded;
-                known.Asset = &typeid(asset);
-                if (const auto screenTemplate = std::dynamic_pointer_cast<Template>(loaded)) {
-                    for (const std::shared_ptr<Component>& component : screenTemplate->Root->Components()) {
-                        const Component& held = *component;
-                        known.RootComponents.push_back(&typeid(held));
-                    }
-                    if (const Ref<ui::UIScreen> screen = screenTemplate->Root->GetComponent<ui::UIScreen>()) {
-                        const ui::UIScreen& found = *screen;
-                        known.Screen = &typeid(found);
-                    }
-                }
-            }
-        } catch (const std::exception& error) {
-            // The package's own content is the cook's to prove; a file that it cannot read here is one that the proof
-            // cannot tell the kind of.
-            known.Unknown = error.what();
-        }
-    }
-    return classes;
-}
-
-/// Reads a file that the cook's check has passed as the game reads it.
-class Use {
-public:
-    Use(const std::filesystem::path& package, std::map<std::string, PackagedClass> packaged)
-        : _package(package), _packaged(std::move(packaged)) {}
-
-    void operator()(const std::string& name) {
-        const std::string address(ContentFiles::AddressOf(name));
-        if (address.starts_with(ui::LanguageManifest::TablePrefix) && name.ends_with(".txt")) {
-            Strings(address);
-            return;
-        }
-        const std::shared_ptr<Asset> asset = ContentCheck::Load(PerGame<Assets>(), name);
-        if (const auto packaged = _packaged.find(name); packaged != _packaged.end()) {
-            SameKind(asset, packaged->second);
-        }
-        if (const auto font = std::dynamic_pointer_cast<Font>(asset)) {
-            (void)font->Face();
-        } else if (const auto texture = std::dynamic_pointer_cast<Texture>(asset)) {
-            (void)texture->Pixels();
-        } else if (const auto sound = std::dynamic_pointer_cast<core::AudioDataAsset>(asset)) {
-            Sound(*sound);
-        } else if (const auto loaded = std::dynamic_pointer_cast<Template>(asset)) {
-            Screen(name, *loaded);
-            RootComponents(name, *loaded);
-        }
-    }
-
-private:
-    /// The game reads a file that replaces one of the package's as what the package's is, so it must be one.
-    static void SameKind(const std::shared_ptr<Asset>& asset, const PackagedClass& packaged) {
-        if (!packaged.Unknown.empty()) {
-            throw ContentException(
-                fmt::format("the proof cannot tell what the package's file of this name is: {}", packaged.Unknown));
-        }
-        const std::type_info* served = nullptr;
-        if (asset) {
-            const Asset& loaded = *asset;
-            served = &typeid(loaded);
-        }
-        if (served ? !packaged.Asset || *served != *packaged.Asset : packaged.Asset != nullptr) {
-            const auto kind = [](const std::type_info* type) {
-                return type ? TypeName(*type) : std::string(DocumentKind);
-            };
-            throw ContentException(
-                fmt::format("it is a {}, where the package's is a {}", kind(served), kind(packaged.Asset)));
-        }
-    }
-
-    /// A template that replaces one of the package's holds on its root every class of component that the package's
-    /// holds there, which the game's code looks for.
-    void RootComponents(const std::string& name, const Template& loaded) const {
-        const auto packaged = _packaged.find(name);
-        if (packaged == _packaged.end()) {
-            return;
-        }
-        const auto& held = loaded.Root->Components();
-        for (const std::type_info* wanted : packaged->second.RootComponents) {
-            if (std::ranges::none_of(held, [&](const std::shared_ptr<Component>& component) {
-                    const Component& found = *component;
-                    return typeid(found) == *wanted;
-                })) {
-                throw ContentException(
-                    fmt::format("its root holds no {}, which the package's holds", TypeName(*wanted)));
-            }
-        }
-    }
-
-    /// What a file is that does not stand alone and is read through the files that use it.
-    static constexpr std::string_view DocumentKind = "document that does not stand alone";
-
-    void Strings(const std::string& address) {
-        // What the reader would warn of in the game, the proof refuses: the game reads on past it with less.
-        const auto warned = std::make_shared<WarningsKept>();
-        ui::BundleAssetsLocalizationLoader loader{Log(warned)};
-        if (address == ui::LanguageManifest::Address) {
-            (void)loader.LoadCultures();
-        } else {
-            (void)loader.LoadTranslation(Culture(address.substr(ui::LanguageManifest::TablePrefix.size())));
-        }
-        if (!warned->First.empty()) {
-            throw ContentException(warned->First);
-        }
-    }
-
-    /// Keeps the first warning or error of a reader.
-    class WarningsKept final : public core::ILogChannel {
-    public:
-        [[nodiscard]] std::string_view Name() const override { return "proof"; }
-        [[nodiscard]] core::LogLevel Level() const override { return core::LogLevel::Error | core::LogLevel::Warning; }
-        void SetLevel(core::LogLevel) override {}
-        void Info(std::string_view) override {}
-        void Warning(std::string_view message) override { Keep(message); }
-        void Error(std::string_view message) override { Keep(message); }
-        void Exception(const std::exception& exception) override { Keep(exception.what()); }
-
-        std::string First;
-
-    private:
-        void Keep(std::string_view message) {
-            if (First.empty()) {
-                First = message;
-            }
-        }
-    };
-
-    void Sound(const core::AudioDataAsset& sound) {
-        const AudioEventId& event = sound.AudioData.Reference;
-        AudioEngine& audio = PerGame<AudioEngine>();
-        if (!std::exchange(_banksLoaded, true)) {
-            for (const auto& file : std::filesystem::directory_iterator(_package / "sound")) {
-                if (file.path().extension() == ".json") {
-                    audio.LoadBank(file.path().stem().string());
-                }
-            }
-        }
-        if (!event.empty() && !audio.FindEvent(event)) {
-            throw ContentException(
-                fmt::format("audioData.Reference: no bank of the package has the sound \"{}\"", event));
-        }
-    }
-
-    void Screen(const std::string& name, const Template& loaded) const {
-        const auto packaged = _packaged.find(name);
-        if (packaged != _packaged.end() && packaged->second.Screen) {
-            (void)ui::UIView::ScreenOf(loaded, std::string(ContentFiles::AddressOf(name)), [&](ui::UIScreen& screen) {
-                return typeid(screen) == *packaged->second.Screen;
-            });
-        }
-    }
-
-    std::filesystem::path _package;
-    std::map<std::string, PackagedClass> _packaged;
-    bool _banksLoaded = false;
-};
-
-/// A file of the bundle that takes the place of one of the package's is read as the package's is, on its own and
-/// through every file of the package that extends it or takes constants from it: each of those is proven over the
-/// bundle as the game reads it.
-void ProveReaders(Assets& assets, const net::UnpackedBundle& bundle, const std::set<std::string, std::less<>>& replaced,
-                  Use& use) {
-    std::string read; // The first file in the package's place that the package's file in hand reads.
-    const ScopeExit unhook([&] { assets.Files.Reading = nullptr; });
-    for (const std::string& name : assets.Files.Names()) {
-        if (!name.ends_with(".json") || bundle.Contains(name)) {
-            continue;
-        }
-        read.clear();
-        assets.Files.Reading = [&](std::string_view document) {
-            if (read.empty() && replaced.contains(document)) {
-                read = document;
-            }
-        };
-        try {
-            if (!ContentCheck::StandsAlone(assets.Files, name)) {
-                continue;
-            }
-            (void)assets.Files.Document(name);
-            assets.Files.Reading = nullptr;
-            if (!read.empty()) {
-                ContentCheck::Prove(assets, name);
-                use(name);
-            }
-        } catch (const std::exception& error) {
-            if (read.empty()) {
-                // Nothing of the bundle's is at fault: the package's own content is the cook's to prove.
-                continue;
-            }
-            const std::string_view what = error.what();
-            throw ContentException(what.starts_with(name) ? fmt::format("{}: the package's {}", read, what)
-                                                          : fmt::format("{}: the package's {}: {}", read, name, what));
-        }
-    }
-}
-
-} // namespace
-
-void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
-    std::map<std::string, PackagedClass> packaged = PackagedClasses(package, bundle);
-    std::set<std::string, std::less<>> replaced;
-    for (const auto& [name, kind] : packaged) {
-        replaced.insert(name);
-    }
-    Use use(package, std::move(packaged));
-    const ProofGame game(package);
-    Assets& assets = PerGame<Assets>();
+    assets.Files.Mount(package / "content");
     bundle.MountInto(assets.Files);
     assets.Checking = true;
     for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
         ContentCheck::Prove(assets, entry.Name);
-        try {
-            use(entry.Name);
-        } catch (const std::exception& error) {
-            if (std::string_view(error.what()).starts_with(entry.Name)) {
-                throw;
-            }
-            throw ContentException(fmt::format("{}: {}", entry.Name, error.what()));
-        }
-    }
-    if (std::ranges::any_of(replaced, [](const std::string& name) { return name.ends_with(".json"); })) {
-        ProveReaders(assets, bundle, replaced, use);
     }
 }
 
+/// A folder of its own for one proving start, gone with it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-proof-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw IOException(fmt::format("cannot make a folder for the proof: {}", std::strerror(errno)));
+        }
+        _path = pattern;
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// What a start needs of the player's data folder so that it asks no question and plays the player's district: the
+/// player's own files at the top of the folder (profile, settings, consent answers), read as stored files and never
+/// written. Not the lock, the caches or the record of the last good start, which are this game's.
+void CopyPlayersFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(from, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".") || name == "lastGoodStart" || !entry.is_regular_file(failed) ||
+            entry.is_symlink(failed)) {
+            continue;
+        }
+        try {
+            WriteFile(to / name, ReadStoredFile(entry.path(), StoredFileBound::Profile).TakeBytes());
+        } catch (const std::exception& error) {
+            // A file that the game cannot read is no file to it: the proving start goes without it, as the game does.
+            Logs::Addressables().WarningFormat("The proof goes without the player's {0}: {1}", name, error);
+        }
+    }
+}
+
+/// How the proving game ended.
+struct Ended {
+    int Status = -1; ///< The exit code; 128 and the signal's number when a signal ended it.
+    long PeakKiB = 0;
+    bool Killed = false;
+};
+
+/// Starts the game with these arguments, its output into `log`, and waits for it for at most `patience`; ends it then.
+Ended RunGame(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+              const std::filesystem::path& log, std::chrono::duration<double> patience) {
+    std::vector<std::string> words{executable.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t id = 0;
+    const int failure = ::posix_spawn(&id, executable.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        throw ContentException(fmt::format("the game that proves content cannot be started ({}): {}",
+                                           executable.string(), std::strerror(failure)));
+    }
+    const auto until = std::chrono::steady_clock::now() + patience;
+    Ended ended;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = ::wait4(id, &status, WNOHANG, &usage);
+        if (done == id || (done < 0 && errno != EINTR)) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(id, SIGKILL);
+            ::wait4(id, &status, 0, &usage);
+            ended.Killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ended.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ended.PeakKiB = usage.ru_maxrss;
+    return ended;
+}
+
+/// The start of the whole game over the stack, on a scratch copy of the data folder.
+void ProveByStart(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
+                  const net::BundleProof& proof, const ProvingGame& game) {
+    const ScratchFolder scratch;
+    CopyPlayersFiles(dataFolder, scratch.Path() / "data");
+    std::vector<std::string> arguments{"--package",        package.string(),
+                                       "--data-dir",       (scratch.Path() / "data").string(),
+                                       "--services",       "none",
+                                       "--verdict",        (scratch.Path() / "verdict.json").string(),
+                                       "--prove-deadline", fmt::format("{}", game.DeadlineSeconds),
+                                       "--prove-content"};
+    for (const std::filesystem::path& beneath : proof.Beneath) {
+        arguments.push_back(beneath.string());
+    }
+    arguments.push_back(proof.Unpacked->File().string());
+    const auto started = std::chrono::steady_clock::now();
+    // Its own deadline ends it; this one is for a start that no longer runs its frames.
+    const double patience = game.DeadlineSeconds + 5;
+    const Ended ended =
+        RunGame(game.Executable, arguments, scratch.Path() / "log", std::chrono::duration<double>(patience));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (ended.Killed) {
+        throw ContentException(fmt::format("the start that proves it did not end within {} s", patience));
+    }
+    std::optional<ProvingVerdict> verdict;
+    try {
+        verdict = FromJson<ProvingVerdict>(
+            Json::Parse(ReadStoredFile(scratch.Path() / "verdict.json", StoredFileBound::Record).TakeBytes()));
+    } catch (const std::exception&) {
+        throw ContentException(fmt::format("the start that proves it ended with {} and gave no verdict", ended.Status));
+    }
+    if (!verdict->Faults.empty()) {
+        throw ContentException(verdict->Faults.front());
+    }
+    if (!verdict->Passed() || ended.Status != 0) {
+        throw ContentException(!verdict->HomeReached ? "the start that proves it never reached home"
+                               : !verdict->RunDone   ? "the start that proves it never ended a run"
+                               : !verdict->BackHome
+                                   ? "the start that proves it never came back home"
+                                   : fmt::format("the start that proves it ended with {}", ended.Status));
+    }
+    Logs::Addressables().InfoFormat("Proved the content bundle {0} by a start of the game in {1:F1} s, at most {2} MiB",
+                                    proof.Bundle.Name(), seconds, ended.PeakKiB / 1024);
+}
+
+/// What was proven of a cached bundle: over which package, and over which bundles beneath it.
+struct ProofRecord {
+    std::string Package;
+    std::vector<std::string> Beneath;
+    KESTREL_FIELDS(Package, Beneath)
+
+    bool operator==(const ProofRecord&) const = default;
+};
+
+ProofRecord RecordOf(const std::string& package, const net::BundleProof& proof) {
+    ProofRecord record{package, {}};
+    for (const std::filesystem::path& beneath : proof.Beneath) {
+        record.Beneath.push_back(beneath.filename().string());
+    }
+    return record;
+}
+
+/// The package as its build and its catalogue say it is: a new package proves every bundle again.
+std::string PackageIdentity(const std::filesystem::path& package) {
+    std::string identity = package.lexically_normal().string();
+    for (const char* file : {"build/details.json", "catalog.json", "content/ui/Layouts.json"}) {
+        try {
+            identity += "\n" + Digest::Sha1Hex(ReadStoredFile(package / file, StoredFileBound::Record).TakeBytes());
+        } catch (const std::exception&) {
+            identity += "\n-";
+        }
+    }
+    return Digest::Sha1Hex(identity);
+}
+
+} // namespace
+
+ProvingGame ProvingGame::Beside(const std::filesystem::path& package) {
+    const char* named = std::getenv("KESTREL_PROVING_GAME");
+    return {named && *named ? std::filesystem::path(named) : package.parent_path() / "kestrel"};
+}
+
+void ProveBundle(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
+                 const net::BundleProof& proof, const ProvingGame& game) {
+    CheckEachFile(package, *proof.Unpacked);
+    ProveByStart(package, dataFolder, proof, game);
+}
+
 void RequireProof(net::ContentBundles& bundles) {
-    bundles.Proof = [package = PerGame<Application>().PackageFolder](const net::UnpackedBundle& bundle) {
-        ProveBundle(package, bundle);
+    const Application& application = PerGame<Application>();
+    const std::filesystem::path package = application.PackageFolder;
+    FileStorage records((application.CacheFolder / "proofs").string(), Logs::Storage(), StoredFileBound::Record);
+    bundles.Proof = [package, identity = PackageIdentity(package), data = application.DataFolder,
+                     records = std::move(records)](const net::BundleProof& proof) mutable {
+        const ProofRecord record = RecordOf(identity, proof);
+        if (proof.Cached && records.Exists(proof.Bundle.Hash)) {
+            try {
+                if (FromJson<ProofRecord>(Json::Parse(Convert::ToString(records.ReadStream(proof.Bundle.Hash)))) ==
+                    record) {
+                    return;
+                }
+            } catch (const std::exception& error) {
+                Logs::Addressables().WarningFormat("The record of the proof of {0} is unusable: {1}",
+                                                   proof.Bundle.Name(), error);
+            }
+        }
+        ProveBundle(package, data, proof, ProvingGame::Beside(package));
+        records.WriteTransactional(proof.Bundle.Hash, Convert::ToStream(ToJson(record).Text()));
     };
 }
 

@@ -6,19 +6,29 @@
 
 namespace kestrel::startup {
 
-/// Proves a downloaded bundle before the game relies on it: in a game of its own on the calling thread, with the
-/// package's content beneath it, every file of the bundle is read and checked as the cook checks a file of its kind,
-/// and then read by what the game reads it with: a file that replaces one of the package's as what the package's is (an
-/// asset of the same class or a document that does not stand alone, a template with every class of component on its
-/// root that the package's has there; a file of the package whose kind the proof cannot tell is not replaced; and
-/// every file of the package that extends it or takes constants from it proven over the bundle), a strings file by the
-/// localization's loader, a font by the text engine, a picture decoded, a sound's event found in the package's banks,
-/// and a template of the package's screens taken by the UI's screen loading for the class of screen that the package's
-/// template of that name holds. Throws a ContentException or a JsonException whose message starts with the name of the
-/// first file at fault.
-void ProveBundle(const std::filesystem::path& package, const net::UnpackedBundle& bundle);
+/// The game that proves a bundle by a start of its own (see ProvingStart): the game's executable, found beside the
+/// package as the build lays them out unless KESTREL_PROVING_GAME names another, and how long its start may take.
+struct ProvingGame {
+    std::filesystem::path Executable;
+    /// Of wall time, for the proving start itself; the caller waits a little longer and then ends it.
+    double DeadlineSeconds = 60;
 
-/// Has every bundle that the game downloads proven against the current game's package.
+    [[nodiscard]] static ProvingGame Beside(const std::filesystem::path& package);
+};
+
+/// Proves a bundle before the game relies on it, by the code that will read it. First the cook's check of each of
+/// its files, the game's loader with checking on, in a game of its own on the calling thread with the package beneath;
+/// then a start of the whole game in a process of its own, on a scratch copy of the player's data folder (the
+/// player's files themselves are only read), with the bundles beneath it and then it laid over the package, through
+/// home and a run. Throws a ContentException "FILE: WHY" for the first fault, and one that says so when the proving
+/// game cannot be started, ends without a verdict or outlives its deadline: a bundle that cannot be proven is not laid
+/// over the content. Blocks for as long as the start takes; call it off the main thread.
+void ProveBundle(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
+                 const net::BundleProof& proof, const ProvingGame& game);
+
+/// Has every bundle that the game downloads proven against the current game's package, and every cached one again as
+/// it is mounted whenever its proof could have changed: another package, or another stack of bundles beneath it. What
+/// was proven is recorded in the cache (`cache/proofs`).
 void RequireProof(net::ContentBundles& bundles);
 
 } // namespace kestrel::startup

@@ -2,8 +2,10 @@
 
 #include "core/json/KestrelJson.h"
 #include "core/logging/Logs.h"
+#include "engine/assets/Assets.h"
 #include "net/content/ContentBundles.h"
 #include "net/pylon/IPylonService.h"
+#include "startup/lastgood/CrashWatch.h"
 
 namespace kestrel::startup {
 
@@ -73,22 +75,24 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std:
     }
     _stored = _record;
     _record.Open(package);
+    _crash = CrashWatch::TakeNote(dataFolder, _log);
+    if (Runtime::Exists()) {
+        _faults = PerGame<ContentFaults>().Faulted.Subscribe([this](const ContentFault& fault) { Faulted(fault); });
+    }
 }
 
 void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     _bundles = &bundles;
-    _unfinished = _record.TakeUnfinished();
-    if (!_unfinished.Empty()) {
-        // Stored first: should the start end here, the next one drops it all the same.
+    if (_crash) {
+        // Stored first: should this start end here too, the next one plays on the package all the same.
+        DropAll("the last start", *_crash);
+    } else if (const PlayedOn killed = _record.TakeUnfinished(); !killed.Empty()) {
         Store();
-        _log.Warning("Dropped " + _unfinished.Text() +
-                     ", new since the last start that reached home: the last start with it did not reach home");
+        _log.Info("The last start ended before home with no note of a crash, killed: " + killed.Text() +
+                  " stays on trial");
     }
-    // Neither is played on in this start, though a server offers them in it.
+    // Not played on in this start, though a server offers them in it.
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
-        Distrust(bundle);
-    }
-    for (const BundleIdentity& bundle : _unfinished.Bundles) {
         Distrust(bundle);
     }
     bundles.BeforeMount = [self = shared_from_this()](const net::BundleLocation& bundle) {
@@ -99,10 +103,7 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
 
 Task<> LastGoodStart::OpenGamedata(std::shared_ptr<net::IPylonService> pylon, CancellationToken token) {
     _pylon = std::move(pylon);
-    std::vector<GamedataIdentity> refused = _record.DroppedGamedata;
-    if (_unfinished.Gamedata) {
-        refused.push_back(*_unfinished.Gamedata);
-    }
+    const std::vector<GamedataIdentity> refused = _record.DroppedGamedata;
     for (const GamedataIdentity& gamedata : refused) {
         co_await Unpin(gamedata.Key, token);
     }
@@ -113,7 +114,7 @@ Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identit
     if (origin != GamedataOrigin::Pinned) {
         co_return true;
     }
-    if ((_record.IsDropped(identity) || _unfinished.Gamedata == identity) && _pylon) {
+    if (_record.IsDropped(identity) && _pylon) {
         // An update has pinned it again since.
         _log.Warning("Unpinned " + identity.Text() + ", which an earlier start dropped");
         co_await Unpin(identity.Key, token);
@@ -128,16 +129,16 @@ Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identit
 }
 
 Task<bool> LastGoodStart::DropGamedata(std::string step, CancellationToken token) {
-    if (_settled || !_pylon || !_gamedata || !_record.Trial || _record.Trial->Gamedata != _gamedata) {
+    if (_settled || !_pylon || !_gamedata) {
         co_return false;
     }
-    const PlayedOn dropped = _record.FailGamedata();
+    const GamedataIdentity dropped = *std::exchange(_gamedata, std::nullopt);
+    _record.FailGamedata(dropped);
     Store();
     _log.Error("Dropped " + dropped.Text() +
-               ", new since the last start that reached home: the start failed in its step \"" + step +
+               ", which the start played on beyond the package: the start failed in its step \"" + step +
                "\", and plays on the package's game data");
-    _gamedata.reset();
-    co_await Unpin(dropped.Gamedata->Key, token);
+    co_await Unpin(dropped.Key, token);
     co_return true;
 }
 
@@ -156,14 +157,14 @@ void LastGoodStart::Tick() {
     if (_settled || _waitingForPlayer > 0) {
         return;
     }
-    if (++_frames > HomeFrames && _record.OnTrial()) {
-        DropTrial(fmt::format("the start did not reach home within {} frames", HomeFrames));
+    if (++_frames > HomeFrames) {
+        DropAll("the start", fmt::format("the start did not reach home within {} frames", HomeFrames));
     }
 }
 
 void LastGoodStart::Fail(const std::exception& error) {
-    DropTrial(_failedStep.empty() ? std::string("the start failed: ") + error.what()
-                                  : "the start failed in its step \"" + _failedStep + "\"");
+    DropAll("the start", _failedStep.empty() ? std::string("the start failed: ") + error.what()
+                                             : "the start failed in its step \"" + _failedStep + "\"");
 }
 
 void LastGoodStart::Reach() {
@@ -179,7 +180,10 @@ PlayedOn LastGoodStart::Now() const {
     PlayedOn now;
     if (_bundles) {
         for (const net::BundleLocation& bundle : _bundles->Mounted()) {
-            now.Bundles.push_back({bundle.Name(), bundle.Hash});
+            // A bundle that a fault took back stays mounted, but nothing of it is read any longer.
+            if (const BundleIdentity identity{bundle.Name(), bundle.Hash}; !_record.IsDropped(identity)) {
+                now.Bundles.push_back(identity);
+            }
         }
     }
     now.Gamedata = _gamedata;
@@ -193,23 +197,56 @@ void LastGoodStart::TryBundle(const BundleIdentity& bundle) {
     }
 }
 
-void LastGoodStart::DropTrial(const std::string& why) {
+void LastGoodStart::DropAll(const std::string& whose, const std::string& why) {
     if (_settled) {
         return;
     }
-    Settle();
-    const PlayedOn dropped = _record.Fail();
+    // What the last start played on is what the record trusted and what it was trying.
+    const PlayedOn dropped = _record.Fail(whose == "the start" ? Now() : _record.Trusted);
+    if (whose == "the start") {
+        Settle();
+    }
     if (dropped.Empty()) {
         return;
     }
     Store();
-    _log.Error("Dropped " + dropped.Text() + ", new since the last start that reached home: " + why);
     for (const BundleIdentity& bundle : dropped.Bundles) {
+        _log.Error("Dropped " + bundle.Text() + ", which " + whose + " played on beyond the package: " + why);
         Distrust(bundle);
     }
-    if (dropped.Gamedata && _pylon) {
-        Unpin(dropped.Gamedata->Key, {}).Forget();
+    if (dropped.Gamedata) {
+        _log.Error("Dropped " + dropped.Gamedata->Text() + ", which " + whose +
+                   " played on beyond the package: " + why);
+        if (_pylon) {
+            Unpin(dropped.Gamedata->Key, {}).Forget();
+        }
     }
+    // A start that ends drops its game data too, which OpenGamedata unpins when it comes after.
+    _gamedata.reset();
+}
+
+void LastGoodStart::Faulted(const ContentFault& fault) {
+    if (fault.Origin.empty() || std::ranges::count(_record.DroppedBundles, fault.Origin, &BundleIdentity::Hash) > 0) {
+        return;
+    }
+    BundleIdentity bundle{"", fault.Origin};
+    if (_bundles) {
+        for (const net::BundleLocation& mounted : _bundles->Mounted()) {
+            if (mounted.Hash == fault.Origin) {
+                bundle.Name = mounted.Name();
+            }
+        }
+    }
+    if (bundle.Name.empty()) {
+        // Not one of the cached bundles, such as a file that a test or a tool laid over the content.
+        return;
+    }
+    _record.Distrust(bundle);
+    Store();
+    _log.Error("Distrusted " + bundle.Text() + " for every later start: " + fault.File + ": " + fault.Why);
+    Distrust(bundle);
+    // What is read from here on is the package's.
+    PerGame<Assets>().Files.Withdraw(fault.Origin);
 }
 
 void LastGoodStart::Distrust(const BundleIdentity& bundle) {

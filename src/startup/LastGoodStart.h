@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/storage/FileStorage.h"
+#include "engine/assets/ContentFaults.h"
 #include "gamedata/Details.h"
 #include "startup/bootstrap/BootstrapTree.h"
 #include "startup/lastgood/StartRecord.h"
@@ -13,13 +14,16 @@ class IPylonService;
 
 namespace kestrel::startup {
 
-/// Falls back to what the last start that reached home played on. What a start plays on beyond the package (the cached
+/// Takes back what an update brought when a fault is met with it. What a start plays on beyond the package (the cached
 /// content bundles, the pinned game data) and that no start has reached home with is on trial: it is written down
-/// before it is loaded, and trusted once home is up. When a step fails, or home is not up in time, what is on trial
-/// is dropped with one line, and never played on again; a start that was killed or crashed while trying it has it
-/// dropped by the next start before anything is loaded. So no fault of content locks more than one start.
-/// The game data can be dropped within the start that fails to load it; the bundles' files, once laid over the
-/// content, stay until the game ends. One for each start of the game, on the main thread.
+/// before it is loaded, and trusted once home is up. When a step fails, or home is not up in time, everything beyond
+/// the package that the start played on, trusted before or not, is dropped, each in one line, and never played on
+/// again, so the next start plays on the package; so is what a start that noted its own crash (CrashWatch) played on,
+/// by the next start before anything is loaded. A start that was killed is no fault: what it tried is tried again.
+/// Any fault that a reader reports (`engine::ContentFaults`) in a file that a bundle supplied, at any time in the
+/// session, drops that bundle at once: its files are taken off the content, so what is read from then on is the
+/// package's, and no later start mounts it. The game data can be dropped within the start that fails to load it.
+/// One for each start of the game, on the main thread.
 class LastGoodStart : public std::enable_shared_from_this<LastGoodStart> {
 public:
     /// The frames that a start with something on trial has to reach home, less those in which it waits for the player
@@ -30,11 +34,11 @@ public:
 
     /// Reads the record: a field that cannot be read reads as its default, and a file that cannot be read at all
     /// counts as none, each with one warning. Without a record, or under another `package` (the build's identity),
-    /// every cached bundle and the pin are on trial.
+    /// every cached bundle and the pin are on trial. Takes the note of a crash that the last start left.
     LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log);
 
-    /// Before anything is loaded: drops what the last start was trying if it never reached home, and refuses what
-    /// starts have dropped; then initializes the bundles, of which those that no start has reached home with are on
+    /// Before anything is loaded: drops what the last start played on if it noted its crash, and refuses what starts
+    /// have dropped; then initializes the bundles, of which those that no start has reached home with are on
     /// trial as they are laid over the content.
     void OpenContent(net::ContentBundles& bundles);
     /// Once the game-data service is built, before it loads: unpins a set that a start has dropped.
@@ -42,7 +46,7 @@ public:
     /// The set that the load has picked, before it is read. False when it is one that a start dropped and that an
     /// update pinned again: it is unpinned now, and the caller loads again.
     Task<bool> Accept(GamedataOrigin origin, GamedataIdentity identity, CancellationToken token);
-    /// The step that loads the game data has failed: drops the pinned set if it is on trial, and gives whether it did,
+    /// The step that loads the game data has failed: drops the pinned set, trusted or not, and gives whether it did,
     /// so that the step can load the package's set in the same start.
     Task<bool> DropGamedata(std::string step, CancellationToken token);
 
@@ -51,7 +55,8 @@ public:
     void Watch(BootstrapNode& tree, const std::vector<std::string>& waiting);
     /// Once a frame until home is up, at its end: drops what is on trial once the start has used its frames.
     void Tick();
-    /// The start failed: drops what is on trial, naming the step that failed, or else the failure.
+    /// The start failed: drops everything beyond the package that it played on, naming the step that failed, or else
+    /// the failure.
     void Fail(const std::exception& error);
     /// Home is up: what the start plays on is trusted.
     void Reach();
@@ -63,11 +68,14 @@ private:
     class WatchedStep;
     class WaitingForPlayer;
 
+    /// What the start plays on beyond the package, less what a fault has taken back.
     [[nodiscard]] PlayedOn Now() const;
     void TryBundle(const BundleIdentity& bundle);
-    /// Drops what is on trial, says why in one line, and stores the record.
-    void DropTrial(const std::string& why);
-    void Drop(const PlayedOn& dropped);
+    /// Drops everything beyond the package that the start played on, each in one line saying why, and stores the
+    /// record.
+    void DropAll(const std::string& whose, const std::string& why);
+    /// A reader met a fault in a file: a bundle's is dropped for good, in one line naming bundle and file.
+    void Faulted(const engine::ContentFault& fault);
     /// Refuses the bundle for this game and deletes it from the cache, or says in one warning why it cannot.
     void Distrust(const BundleIdentity& bundle);
     /// Leaves the pin in place, with one warning, when its files cannot be deleted.
@@ -82,7 +90,8 @@ private:
     net::ContentBundles* _bundles = nullptr;
     std::shared_ptr<net::IPylonService> _pylon;
     std::optional<GamedataIdentity> _gamedata;
-    PlayedOn _unfinished; ///< What the last start tried and never reached home with: not played on in this one.
+    std::optional<std::string> _crash; ///< How the last start ended, when it noted its crash.
+    Subscription _faults;
     std::string _failedStep;
     int _frames = 0;
     int _waitingForPlayer = 0;

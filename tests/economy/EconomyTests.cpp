@@ -162,6 +162,7 @@ TEST_F(Economy, SeasonPointsOpenTiersAndAreSavedAtOnce) {
     ISeasonPassService& seasons = Get<ISeasonPassService>();
     seasons.RefreshSeason();
     const int firstTier = seasons.TryGetModel().value().NextTierRequiredPoints;
+    EXPECT_FALSE(seasons.KeepPointsForNextSeason(5)) << "a known season takes its points itself";
     Get<IPlayerProgressionDataController>().AddSeasonPointsWithInterpolationFromPosition(firstTier + 1, {});
     SeasonPassModel model = seasons.TryGetModel().value();
     EXPECT_EQ(model.CurrentTierIndex, 1);
@@ -209,6 +210,7 @@ struct SeasonsOf2027 final : ISeasonPassDataProvider {
     bool StoredPremiumPass() const override { return true; }
     void Update(const SeasonPassModel& model) override { Stored = model; }
     void ResetSeason(const std::string& id) override { Stored = SeasonPassModel{.Id = id}; }
+    bool KeepPointsForNextSeason(int) override { return false; }
 };
 
 struct SeasonClock final : net::INetworkService {

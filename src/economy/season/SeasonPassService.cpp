@@ -43,6 +43,21 @@ void SeasonPassDataProvider::Store(profile::SeasonPassProfile season) {
     _profileService.Write();
 }
 
+void SeasonPassDataProvider::ResetSeason(const std::string& id) {
+    // A record without a season holds only the points kept for the first one.
+    const int kept = Stored().Id ? 0 : std::max(Stored().Points.Value(), 0);
+    Store({id, kept, true, std::vector<std::string>()});
+}
+
+bool SeasonPassDataProvider::KeepPointsForNextSeason(int added) {
+    const profile::SeasonPassProfile& stored = Stored();
+    if (stored.Id || added <= 0) {
+        return false;
+    }
+    Store({std::nullopt, SaturatingSum(std::max(stored.Points.Value(), 0), added), true, std::vector<std::string>()});
+    return true;
+}
+
 std::optional<std::string> SeasonPassDataProvider::TryGetCurrentSeasonId(DateTime serverTime) const {
     for (auto season = _seasons.rbegin(); season != _seasons.rend(); ++season) {
         if (const auto start = TimeFormatHelper::TryParseDateTime(season->StartDate); start && *start < serverTime) {

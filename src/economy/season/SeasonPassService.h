@@ -18,7 +18,11 @@ public:
     [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetStoredSeason() const = 0;
     [[nodiscard]] virtual bool StoredPremiumPass() const = 0;
     virtual void Update(const SeasonPassModel& model) = 0;
+    /// Begins the season afresh, with the points kept from before the game knew any season.
     virtual void ResetSeason(const std::string& id) = 0;
+    /// Keeps points for the first season that the game comes to know, while it has known none. False when a season
+    /// is stored, which takes points through `Update` (or not at all, when the game data no longer holds it).
+    virtual bool KeepPointsForNextSeason(int added) = 0;
 };
 
 class SeasonPassDataProvider final : public ISeasonPassDataProvider {
@@ -32,7 +36,8 @@ public:
     std::optional<SeasonPassModel> TryGetStoredSeason() const override;
     bool StoredPremiumPass() const override { return Stored().HasPremiumPass; }
     void Update(const SeasonPassModel& model) override { Store(model.ToProfile()); }
-    void ResetSeason(const std::string& id) override { Store({id, 0, true, std::vector<std::string>()}); }
+    void ResetSeason(const std::string& id) override;
+    bool KeepPointsForNextSeason(int added) override;
 
 private:
     [[nodiscard]] const profile::SeasonPassProfile& Stored() const;
@@ -52,6 +57,9 @@ public:
     [[nodiscard]] virtual std::optional<SeasonPassModel> TryGetModel() const = 0;
     virtual void Update(const SeasonPassModel& model) = 0;
     virtual void ActivatePremiumPass() = 0;
+    /// Season points earned while no season is stored (a first start offline): kept for the season that the game
+    /// next knows. False when nothing keeps them.
+    virtual bool KeepPointsForNextSeason(int added) = 0;
 };
 
 class SeasonPassService final : public ISeasonPassService {
@@ -64,6 +72,7 @@ public:
     std::optional<SeasonPassModel> TryGetModel() const override { return _dataProvider.TryGetStoredSeason(); }
     void Update(const SeasonPassModel& model) override { _dataProvider.Update(model); }
     void ActivatePremiumPass() override;
+    bool KeepPointsForNextSeason(int added) override { return _dataProvider.KeepPointsForNextSeason(added); }
 
 private:
     ISeasonPassDataProvider& _dataProvider;
@@ -77,6 +86,7 @@ public:
     std::optional<SeasonPassModel> TryGetModel() const override { return std::nullopt; }
     void Update(const SeasonPassModel&) override {}
     void ActivatePremiumPass() override {}
+    bool KeepPointsForNextSeason(int) override { return false; }
 };
 
 } // namespace kestrel::economy

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] const std::string& Address() const { return _address; }
     /// The last segment of the address.
     [[nodiscard]] std::string AssetName() const { return _address.substr(_address.rfind('/') + 1); }
+    /// The content file that it was read from, or that holds it when it is written in place; empty for one made by
+    /// code. What supplied that file is `Assets::Files.OriginOf(SourceFile())`.
+    [[nodiscard]] const std::string& SourceFile() const { return _file; }
     /// Unique within the game; 0 for an asset made by code.
     [[nodiscard]] int InstanceId() const { return _instanceId; }
 
@@ -28,6 +31,7 @@ public:
 private:
     friend class Assets;
     std::string _address;
+    std::string _file;
     int _instanceId = 0;
 };
 

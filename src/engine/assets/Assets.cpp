@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include "engine/assets/ContentFaults.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/ScopeExit.h"
@@ -63,7 +64,25 @@ std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type
         throw ContentException(fmt::format("{} refers to itself", name));
     }
     const ScopeExit done([&] { _loading.erase(name); });
-    return _loaded.emplace(name, Import(name, wanted)).first->second;
+    return _loaded.emplace(name, ImportOrFallBack(name, wanted)).first->second;
+}
+
+std::shared_ptr<Asset> Assets::ImportOrFallBack(const std::string& name, const std::type_info& wanted) {
+    try {
+        return Import(name, wanted);
+    } catch (const std::exception& error) {
+        const std::string origin = Files.OriginOf(name);
+        if (origin.empty()) {
+            throw;
+        }
+        // A file laid over the package's fails: that is its supplier's fault, and once the listeners have taken the
+        // supplier off the content, the package's version stands in for it.
+        PerGame<ContentFaults>().Report(name, error.what());
+        if (!Files.Contains(name) || Files.OriginOf(name) == origin) {
+            throw;
+        }
+        return Import(name, wanted);
+    }
 }
 
 std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_info& wanted) {
@@ -71,6 +90,8 @@ std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_i
     const TypeRegistry& types = PerGame<TypeRegistry>();
     std::shared_ptr<Asset> asset;
     JsonReader reader(ContentDialect, name);
+    _reading.push_back(name);
+    const ScopeExit read([&] { _reading.pop_back(); });
     if (const TypeRegistry::Importer* importer = types.FindImporter(file.Suffix)) {
         try {
             asset = importer->Import(file);
@@ -90,6 +111,7 @@ std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_i
         throw ContentException(fmt::format("{}: the game cannot read this kind of file", name));
     }
     asset->_address = file.Address;
+    asset->_file = name;
     asset->_instanceId = NextInstanceId();
     reader.Locating([&] { asset->OnLoaded(); });
     return asset;
@@ -99,6 +121,9 @@ std::shared_ptr<Asset> Assets::ReadInPlace(JsonReader& reader, const Json& json,
     const TypeRegistry& types = PerGame<TypeRegistry>();
     const Json* type = json.Find("type");
     auto asset = (type ? types.AssetNamed(type->AsString()) : types.AssetOfClass(wanted)).Read(reader, json);
+    if (!_reading.empty()) {
+        asset->_file = _reading.back();
+    }
     asset->_instanceId = NextInstanceId();
     asset->OnLoaded();
     if (Checking) {

@@ -67,7 +67,9 @@ public:
         return detail::CastAsset<T>(Load(address, typeid(T)));
     }
     [[nodiscard]] std::shared_ptr<Asset> Load(std::string_view address, const std::type_info& wanted);
-    /// Loads exactly this file.
+    /// Loads exactly this file. A file that a bundle laid over the content and that fails to load is reported to
+    /// `ContentFaults`; when that has taken the bundle off the content, the package's version is loaded instead, and
+    /// only when there is none, or it fails too, does the load throw.
     std::shared_ptr<Asset> LoadFile(const std::string& name, const std::type_info& wanted = typeid(Asset));
 
     /// Ends at the start of the next frame. A failure is not logged; it is in the handle.
@@ -86,11 +88,13 @@ public:
 
 private:
     friend class AssetHandle;
+    std::shared_ptr<Asset> ImportOrFallBack(const std::string& name, const std::type_info& wanted);
     std::shared_ptr<Asset> Import(const std::string& name, const std::type_info& wanted);
     void FinishLoads();
 
     std::unordered_map<std::string, std::shared_ptr<Asset>> _loaded;
     std::set<std::string> _loading;
+    std::vector<std::string> _reading; ///< The files being imported, the innermost last.
     std::vector<AssetHandle> _pending;
     int _openHandles = 0;
     int _lastInstanceId = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Signal.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ struct ContentFault {
     std::string File;   ///< The file's name, "ui/strings/localization_strings_en.txt".
     std::string Origin; ///< What supplied the file, as it was mounted; empty for the package.
     std::string Why;
+
+    bool operator==(const ContentFault&) const = default;
 };
 
 /// Where every reader of the game's content reports a fault that it meets in a file, whichever reader it is and
@@ -20,8 +23,13 @@ struct ContentFault {
 /// decides what a fault costs listens here, so that no reader has to know. `PerGame<ContentFaults>()`; main thread.
 class ContentFaults {
 public:
-    /// Gives the fault as reported, with the origin of the file as the content files are mounted now.
+    /// Gives the fault as reported, with the origin of the file as the content files are mounted now. The same fault
+    /// of the same file, reported again, is kept and raised once.
     ContentFault Report(std::string_view file, std::string_view why);
+    /// Reports an error that escaped the game's code, when it or one of its causes is a reader's that names a file
+    /// that a bundle supplied (the readers begin their messages with the file's name); gives whether it did. An error
+    /// that names no such file is no fault of the content's.
+    bool Blame(const std::exception& error);
 
     /// Raised once for each report, after it is kept.
     Signal<const ContentFault&> Faulted;

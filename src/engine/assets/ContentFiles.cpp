@@ -7,6 +7,7 @@
 #include "engine/json/JsonCodec.h"
 
 #include <cctype>
+#include <ranges>
 
 namespace kestrel::engine {
 namespace {
@@ -254,6 +255,30 @@ void ContentFiles::Add(const std::string& name, std::shared_ptr<std::istream> so
 std::string ContentFiles::OriginOf(std::string_view name) const {
     const auto file = _files.find(name);
     return file == _files.end() || file->second.empty() ? std::string() : file->second.back().Origin;
+}
+
+void ContentFiles::Withdraw(std::string_view origin) {
+    if (origin.empty()) {
+        return;
+    }
+    for (auto file = _files.begin(); file != _files.end();) {
+        std::erase_if(file->second, [&](const Version& version) { return version.Origin == origin; });
+        file = file->second.empty() ? _files.erase(file) : std::next(file);
+    }
+    _constants.clear();
+}
+
+std::optional<std::string> ContentFiles::PackageBytes(std::string_view name) const {
+    const auto file = _files.find(name);
+    if (file == _files.end()) {
+        return std::nullopt;
+    }
+    const auto package = std::ranges::find_if(file->second | std::views::reverse,
+                                              [](const Version& version) { return version.Origin.empty(); });
+    if (package == (file->second | std::views::reverse).end()) {
+        return std::nullopt;
+    }
+    return ReadSource(package->Source);
 }
 
 std::vector<std::string> ContentFiles::Names(std::string_view prefix) const {

@@ -35,6 +35,13 @@ public:
     /// package's folders and for a name that no file has.
     [[nodiscard]] std::string OriginOf(std::string_view name) const;
 
+    /// Takes every file that `origin` supplied off the content, so that what it hid is read again from here on; a
+    /// name that only it supplied is gone. Assets loaded from its files stay as they were loaded.
+    void Withdraw(std::string_view origin);
+    /// The bytes of the package's version of the file, beneath whatever was laid over it; nothing when the package has
+    /// no file of the name. Throws ContentException when it cannot be read.
+    [[nodiscard]] std::optional<std::string> PackageBytes(std::string_view name) const;
+
     [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
     /// Sorted.
     [[nodiscard]] std::vector<std::string> Names(std::string_view prefix = {}) const;

@@ -1,18 +1,24 @@
 #include "engine/text/Font.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 
 namespace kestrel::engine {
 namespace {
 
-/// A face that is there already is skipped, which also ends a circle of fallbacks.
+/// A face that is there already is skipped, which also ends a circle of fallbacks. So is a font whose file cannot be
+/// read: the text is drawn in the faces that can, and the fault is its document's.
 void AddFaces(const Font& font, std::vector<WeightedFace>& faces) {
-    if (std::ranges::find(faces, font.Face(), &WeightedFace::Face) != faces.end()) {
+    const std::shared_ptr<const FontFace>* face = font.TryFace();
+    if (!face) {
+        PerGame<ContentFaults>().Report(font.SourceFile(), font.Unreadable());
+    } else if (std::ranges::find(faces, *face, &WeightedFace::Face) != faces.end()) {
         return;
+    } else {
+        faces.push_back({*face, font.Weight});
     }
-    faces.push_back({font.Face(), font.Weight});
     for (const auto& fallback : font.Fallbacks) {
         if (fallback) {
             AddFaces(*fallback, faces);
@@ -21,6 +27,17 @@ void AddFaces(const Font& font, std::vector<WeightedFace>& faces) {
 }
 
 } // namespace
+
+const std::shared_ptr<const FontFace>* Font::TryFace() const {
+    if (!_face && _unreadable.empty()) {
+        try {
+            std::ignore = Face();
+        } catch (const std::exception& error) {
+            _unreadable = fmt::format("its font file \"{}\" cannot be read: {}", File, error.what());
+        }
+    }
+    return _face ? &_face : nullptr;
+}
 
 std::shared_ptr<Font> Font::Clone() const {
     return std::make_shared<Font>(*this);

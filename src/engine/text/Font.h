@@ -16,11 +16,15 @@ public:
     [[nodiscard]] std::shared_ptr<Font> Clone() const;
     /// Reads the file on first use.
     [[nodiscard]] const std::shared_ptr<const FontFace>& Face() const;
+    /// The same, or null when the file cannot be read, which is tried once; `Unreadable` then says why.
+    [[nodiscard]] const std::shared_ptr<const FontFace>* TryFace() const;
+    [[nodiscard]] const std::string& Unreadable() const { return _unreadable; }
 
     KESTREL_FIELDS(File, Weight, Fallbacks)
 
 private:
     mutable std::shared_ptr<const FontFace> _face;
+    mutable std::string _unreadable;
 };
 
 /// The fonts that every text may use: `PerGame<FontLibrary>()`. Labels follow changes to it and to fallback lists.

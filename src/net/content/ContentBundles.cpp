@@ -54,16 +54,7 @@ void VerifyHash(const BundleLocation& bundle, std::string_view bytes) {
 /// Unpacks a bundle into the cache's folder under a name of its own, which no key of the cache has, until it is
 /// proven. Leaves nothing behind when it fails.
 UnpackedBundle Stage(const BundleLocation& bundle, std::string_view packed, const std::filesystem::path& folder) {
-    static std::atomic<int> staged = 0;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / Format("{0}.{1}.unproven", bundle.Hash, ++staged);
-    try {
-        return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        throw;
-    }
+    return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), folder);
 }
 
 /// A proven bundle takes its place in the cache.
@@ -71,8 +62,7 @@ UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const Bu
     try {
         cache.Move(staged.File().filename().string(), bundle.Hash);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(staged.File(), ignored);
+        RemoveStoredFile(staged.File());
         throw;
     }
     return UnpackedBundle::Open(staged.File().parent_path() / bundle.Hash, bundle.UnpackedBound());
@@ -191,7 +181,7 @@ bool ContentBundles::MountIfCached(const CheckedCatalogEntry& bundle) {
         unpacked = OpenCached(bundle);
         // Proven again, for it may have been cached by a build that proved less, or proved against another package.
         if (Proof) {
-            Proof(unpacked);
+            Proof({bundle, &unpacked, Beneath(), true});
         }
         Mount(bundle, unpacked);
     } catch (const DamagedCacheException& error) {
@@ -237,7 +227,23 @@ void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& u
         // A fault that a reader meets in one of its files names the bundle by its hash.
         unpacked.MountInto(PerGame<Assets>().Files, bundle.Hash);
         _mounted.emplace(bundle.Hash, bundle);
+        _mountOrder.push_back(bundle.Hash);
     }
+}
+
+std::vector<std::filesystem::path> ContentBundles::Beneath() const {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& hash : _mountOrder) {
+        if (std::error_code missing; std::filesystem::is_regular_file(_bundleFolder / hash, missing)) {
+            files.push_back(_bundleFolder / hash);
+        }
+    }
+    return files;
+}
+
+void ContentBundles::Unmounted(const std::string& hash) {
+    _mounted.erase(hash);
+    std::erase(_mountOrder, hash);
 }
 
 Task<std::vector<std::string>> ContentBundles::CheckForCatalogUpdates(CancellationToken token) {
@@ -309,13 +315,14 @@ std::vector<CheckedCatalogEntry> ContentBundles::Locations(const std::vector<std
 void ContentBundles::ClearCache() {
     _bundleCache.Clear();
     _mounted.clear();
+    _mountOrder.clear();
 }
 
 void ContentBundles::DropCached(const std::string& hash) {
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);
     }
-    _mounted.erase(hash);
+    Unmounted(hash);
 }
 
 void ContentBundles::Distrust(const std::string& hash) {
@@ -445,7 +452,7 @@ Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_pt
                                : Format("The bundle is larger than {0} bytes", limits.Bytes)));
         co_return;
     }
-    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof,
+    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof, beneath = Beneath(),
                           response = std::move(response)]() mutable {
         UnpackedBundle staged;
         {
@@ -455,11 +462,10 @@ Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_pt
         }
         try {
             if (proof) {
-                proof(staged);
+                proof({bundle, &staged, std::move(beneath), false});
             }
         } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(staged.File(), ignored);
+            RemoveStoredFile(staged.File());
             throw;
         }
         return Commit(cache, staged, bundle);

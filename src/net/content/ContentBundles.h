@@ -39,6 +39,16 @@ private:
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
 };
 
+/// A bundle to prove before it is laid over the content, over the bundles that will lie beneath it.
+struct BundleProof {
+    BundleLocation Bundle;
+    const UnpackedBundle* Unpacked = nullptr;
+    /// The files of the bundles laid over the content before it, in the order in which they were laid.
+    std::vector<std::filesystem::path> Beneath;
+    /// Whether it was cached by an earlier start, and is proven again as it is mounted.
+    bool Cached = false;
+};
+
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
 /// catalogue's hash, unpacked within the bound that its size in the catalogue sets, proven, and only then cached, as
 /// one unpacked file whose files are laid over the package's content and read as they are wanted; the names in it never
@@ -56,7 +66,7 @@ public:
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
     /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
     /// the main thread before a cached one is mounted.
-    std::function<void(const UnpackedBundle&)> Proof;
+    std::function<void(const BundleProof&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
     /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
@@ -115,6 +125,9 @@ private:
     /// Throws DamagedCacheException for a file that this device has damaged.
     UnpackedBundle OpenCached(const BundleLocation& bundle);
     void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
+    /// The files of the bundles laid over the content so far, in order, that are still cached.
+    [[nodiscard]] std::vector<std::filesystem::path> Beneath() const;
+    void Unmounted(const std::string& hash);
     void Refuse(const BundleLocation& bundle, const std::exception& fault);
     struct DownloadQueue;
     Task<> DownloadAll(std::shared_ptr<DownloadQueue> queue);
@@ -135,6 +148,7 @@ private:
     std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
     std::string _catalogHash;
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
+    std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
 };
 

@@ -1,5 +1,6 @@
 #include "run/flow/GameSystems.h"
 
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
 #include "run/flow/RunEvents.h"
@@ -49,6 +50,8 @@ void GameSystemsRunner::Guarded(std::string_view complaint, Action action) const
     } catch (const std::exception& error) {
         Logger.Error(complaint);
         Logger.Exception(error);
+        // An error whose fault lies in a file that a bundle brought takes that bundle back.
+        PerGame<ContentFaults>().Blame(error);
     }
 }
 

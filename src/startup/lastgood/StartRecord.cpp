@@ -81,10 +81,7 @@ void StartRecord::Open(const std::string& package) {
 }
 
 PlayedOn StartRecord::TakeUnfinished() {
-    PlayedOn unfinished = Trial.value_or(PlayedOn{});
-    Trial.reset();
-    Strike(unfinished);
-    return unfinished;
+    return std::exchange(Trial, std::nullopt).value_or(PlayedOn{});
 }
 
 void StartRecord::Try(const PlayedOn& now) {
@@ -97,34 +94,41 @@ void StartRecord::Try(const PlayedOn& now) {
     }
 }
 
-PlayedOn StartRecord::Fail() {
-    PlayedOn failed = Trial.value_or(PlayedOn{});
-    Trial.reset();
+PlayedOn StartRecord::Fail(const PlayedOn& now) {
+    PlayedOn failed = std::exchange(Trial, std::nullopt).value_or(PlayedOn{});
+    failed.Merge(now);
+    Trusted = {};
     Drop(failed);
     return failed;
 }
 
-PlayedOn StartRecord::FailGamedata() {
-    PlayedOn dropped;
-    if (Trial) {
-        dropped.Gamedata = std::exchange(Trial->Gamedata, std::nullopt);
+void StartRecord::FailGamedata(const GamedataIdentity& gamedata) {
+    if (Trusted.Gamedata == gamedata) {
+        Trusted.Gamedata.reset();
+    }
+    if (Trial && Trial->Gamedata == gamedata) {
+        Trial->Gamedata.reset();
         if (Trial->Empty()) {
             Trial.reset();
         }
     }
-    Drop(dropped);
-    return dropped;
+    Drop({{}, gamedata});
+}
+
+void StartRecord::Distrust(const BundleIdentity& bundle) {
+    Forget(Trusted.Bundles, bundle);
+    if (Trial) {
+        Forget(Trial->Bundles, bundle);
+        if (Trial->Empty()) {
+            Trial.reset();
+        }
+    }
+    Drop({{bundle}, std::nullopt});
 }
 
 void StartRecord::Reach(const PlayedOn& now) {
     Trusted = now;
     Trial.reset();
-    for (const BundleIdentity& bundle : now.Bundles) {
-        Forget(UnfinishedBundles, bundle);
-    }
-    if (now.Gamedata) {
-        Forget(UnfinishedGamedata, *now.Gamedata);
-    }
 }
 
 bool StartRecord::IsDropped(const BundleIdentity& bundle) const {
@@ -135,32 +139,11 @@ bool StartRecord::IsDropped(const GamedataIdentity& gamedata) const {
     return std::ranges::find(DroppedGamedata, gamedata) != DroppedGamedata.end();
 }
 
-void StartRecord::Strike(const PlayedOn& unfinished) {
-    PlayedOn twice;
-    for (const BundleIdentity& bundle : unfinished.Bundles) {
-        if (Forget(UnfinishedBundles, bundle)) {
-            twice.Bundles.push_back(bundle);
-        } else {
-            Remember(UnfinishedBundles, bundle);
-        }
-    }
-    if (unfinished.Gamedata) {
-        if (Forget(UnfinishedGamedata, *unfinished.Gamedata)) {
-            twice.Gamedata = unfinished.Gamedata;
-        } else {
-            Remember(UnfinishedGamedata, *unfinished.Gamedata);
-        }
-    }
-    Drop(twice);
-}
-
 void StartRecord::Drop(const PlayedOn& dropped) {
     for (const BundleIdentity& bundle : dropped.Bundles) {
-        Forget(UnfinishedBundles, bundle);
         Remember(DroppedBundles, bundle);
     }
     if (dropped.Gamedata) {
-        Forget(UnfinishedGamedata, *dropped.Gamedata);
         Remember(DroppedGamedata, *dropped.Gamedata);
     }
 }

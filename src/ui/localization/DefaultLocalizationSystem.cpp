@@ -1,6 +1,8 @@
 #include "ui/localization/DefaultLocalizationSystem.h"
 
 #include "core/settings/Settings.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Strings.h"
 #include "engine/device/Preferences.h"
 
@@ -64,6 +66,14 @@ DefaultTranslationProvider::DefaultTranslationProvider(engine::Culture culture, 
 
 std::string DefaultTranslationProvider::GetString(std::string_view key) const {
     const auto found = _translations.find(key);
+    if (found == _translations.end()) {
+        // A key that the game asks for and that a bundle's table lacks is the bundle's fault.
+        const std::string file =
+            std::string(LanguageManifest::TablePrefix) + Strings::ToLower(_culture.Name()) + ".txt";
+        if (const Assets* assets = FindPerGame<Assets>(); assets && !assets->Files.OriginOf(file).empty()) {
+            PerGame<ContentFaults>().Report(file, fmt::format("it lacks the key \"{}\"", key));
+        }
+    }
     const std::string text = found != _translations.end() ? found->second : "Missing key: " + std::string(key);
     return _transformer ? _transformer->Apply(text) : text;
 }

@@ -1,6 +1,7 @@
 #include "ui/localization/LocalizationLoader.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/ScopeExit.h"
 #include "engine/base/Strings.h"
 #include "engine/json/JsonCodec.h"
@@ -37,7 +38,47 @@ StringTable BundleAssetsLocalizationLoader::LoadTranslation(Culture culture) con
 
 Task<StringTable> BundleAssetsLocalizationLoader::ReadTranslation(Culture culture, bool wait) const {
     const std::string address = std::string(LanguageManifest::TablePrefix) + Strings::ToLower(culture.Name());
-    co_return Deserialize<StringTable>(co_await ReadText(address, wait));
+    std::string text = co_await ReadText(address, wait);
+    co_return Vouched(address + ".txt", std::move(text));
+}
+
+StringTable BundleAssetsLocalizationLoader::Vouched(const std::string& file, const std::string& text) const {
+    const ContentFiles& files = PerGame<Assets>().Files;
+    if (files.OriginOf(file).empty()) {
+        return Deserialize<StringTable>(text);
+    }
+    const std::optional<std::string> packaged = files.PackageBytes(file);
+    std::string fault;
+    StringTable table;
+    try {
+        table = FromJson<StringTable>(Json::Parse(text));
+    } catch (const std::exception& error) {
+        fault = error.what();
+    }
+    if (packaged) {
+        StringTable package = Deserialize<StringTable>(*packaged);
+        if (fault.empty()) {
+            std::vector<std::string_view> lacking;
+            for (const auto& [key, value] : package) {
+                if (!table.contains(key)) {
+                    lacking.push_back(key);
+                }
+            }
+            if (!lacking.empty()) {
+                fault = fmt::format("it lacks {} of the keys of the package's table, \"{}\" among them", lacking.size(),
+                                    lacking.front());
+            }
+        }
+        if (!fault.empty()) {
+            // The package's table stands in for it at once.
+            PerGame<ContentFaults>().Report(file, fault);
+            return package;
+        }
+    } else if (!fault.empty()) {
+        PerGame<ContentFaults>().Report(file, fault);
+        throw ContentException(file + ": " + fault);
+    }
+    return table;
 }
 
 Task<std::vector<Culture>> BundleAssetsLocalizationLoader::ReadCultures(bool wait) {

@@ -51,6 +51,9 @@ private:
     Task<std::vector<Culture>> ReadCultures(bool wait);
     Task<StringTable> ReadTranslation(Culture culture, bool wait) const;
     Task<std::string> ReadText(std::string address, bool wait) const;
+    /// The table of the file. One that a bundle laid over the package's must read and hold every key of the
+    /// package's table; else that is the bundle's fault, reported to `ContentFaults`, and the package's table is given.
+    StringTable Vouched(const std::string& file, const std::string& text) const;
     template <class T>
     T Deserialize(const std::string& text) const;
     std::vector<Culture> ProcessLanguageManifest(const std::string& text) const;

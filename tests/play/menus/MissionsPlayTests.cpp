@@ -1,7 +1,11 @@
 #include "economy/season/SeasonPassService.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Strings.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/controls/Controls.h"
 #include "engine/canvas/controls/ScrollView.h"
+#include "engine/canvas/graphics/Label.h"
+#include "engine/canvas/layout/UIRect.h"
 #include "missions/daily/IDailyMissionsService.h"
 #include "missions/mainline/IMainlineMissionsService.h"
 #include "play/support/Play.h"
@@ -50,6 +54,52 @@ std::vector<std::string> Labels(Play& game, std::string_view name) {
         }
     }
     return texts;
+}
+
+/// What of the rectangle the masks above the object leave to be seen, in pixels from the bottom left.
+Box2 Unmasked(const SceneObject& object) {
+    Box2 rect = UIRect::Of(const_cast<SceneObject&>(object)).ScreenBounds();
+    for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+        if (above->GetComponent<Mask>()) {
+            rect = rect.Intersection(UIRect::Of(const_cast<SceneObject&>(*above)).ScreenBounds());
+        }
+    }
+    return rect.Intersection(Canvas::PixelRect());
+}
+
+bool Faded(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (const Ref<CanvasGroup> group = at->GetComponent<CanvasGroup>(); group && group->Alpha < 1.0f / 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Every shown button of the screen that lies over the text of a label outside it, as "button over label".
+std::vector<std::string> ButtonsOverText(const SceneObject& screen) {
+    std::vector<std::pair<const SceneObject*, Box2>> texts;
+    for (const Ref<Label>& label : screen.GetComponentsInChildren<Label>()) {
+        if (label->IsActiveAndEnabled() && label->IsShown() && !label->Text().empty() && !Faded(label->Object())) {
+            texts.emplace_back(&label->Object(), Unmasked(label->Object()));
+        }
+    }
+    std::vector<std::string> faults;
+    for (const Ref<Button>& button : screen.GetComponentsInChildren<Button>()) {
+        if (!button->Object().ActiveInHierarchy() || Faded(button->Object())) {
+            continue;
+        }
+        const Box2 face = Unmasked(button->Object());
+        for (const auto& [label, text] : texts) {
+            const Box2 covered = face.Intersection(text);
+            const bool inside = label->GetComponentInParent<Button>() == button;
+            if (!inside && !covered.IsEmpty() && covered.Width() > 1 && covered.Height() > 1) {
+                faults.push_back(fmt::format("{} over {} \"{}\"", button->Object().Path(), label->Path(),
+                                             label->GetComponent<Label>()->Text()));
+            }
+        }
+    }
+    return faults;
 }
 
 /// A player at the level that opens the daily missions, whose first missions wait for their first reset at 16:00.
@@ -257,11 +307,67 @@ TEST(Missions, ASlotThatOpensIsShownWithoutScrollingTheListPastItsEnds) {
             const Box2 opened = cards[3]->ScreenBounds();
             ASSERT_GE(opened.Min.y, view.Min.y - 0.5f) << size.y << " frame " << frame;
             ASSERT_LE(opened.Max.y, view.Max.y + 0.5f) << size.y << " frame " << frame;
-            ASSERT_LE(content->ScreenBounds().Min.y, view.Min.y + 0.5f) << size.y << ": the list ends above the view";
-            ASSERT_GE(content->ScreenBounds().Max.y, view.Max.y - 0.5f) << size.y << ": the list begins below the view";
+            const Box2 list = content->ScreenBounds();
+            // A list shorter than the view stands at its top.
+            if (list.Height() >= view.Height()) {
+                ASSERT_LE(list.Min.y, view.Min.y + 0.5f) << size.y << ": the list ends above the view";
+            } else {
+                ASSERT_LE(list.Max.y, view.Max.y + 0.5f) << size.y << ": the list begins above the view";
+            }
+            ASSERT_GE(list.Max.y, view.Max.y - 0.5f) << size.y << ": the list begins below the view";
             game.Step();
         }
         EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+}
+
+// The button for new missions stands below the list, which ends above it: no card's text is read through it, with
+// every count of cards, locked slots and claims, at the sizes that screens are checked at.
+TEST(Missions, NoButtonOfTheDailyTabLiesOverAnyText) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+        // Three cards and two locked slots, four and one, five and none.
+        for (const int levelIndex : {4, 7, 14}) {
+            for (const std::size_t claims : {0, 2, 5}) {
+                const std::string name =
+                    fmt::format("{}x{} level {} claims {}", size.x, size.y, levelIndex + 1, claims);
+                SaveFolder saves;
+                WriteMissionsPlayer(saves, [&](profile::Profile& player) { player.Level = levelIndex; });
+                drive::DriverOptions options = Play::Online(saves);
+                options.Size = size;
+                Play game(options);
+                OpenDailyMissions(game);
+                auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+                const std::vector<missions::MissionSnapshot> missions = service.GetMissions();
+                const std::size_t claimed = std::min(claims, missions.size());
+                for (std::size_t i = 0; i < claimed; ++i) {
+                    service.GameplayMissionsService().SetMissionProgress(missions[i].Id(),
+                                                                         missions[i].Data.AmountToComplete, true);
+                }
+                game.Press("btnHome");
+                game.Step(30);
+                OpenDailyMissions(game);
+                ScreenMissions& screen = *Missions(game);
+                for (std::size_t i = 0; i < claimed; ++i) {
+                    screen.DailyTab()->MissionWidgets().at(missions[i].Id())->OnClaimClicked();
+                    game.Step(5);
+                }
+                game.Step(240);
+                if (claimed == missions.size()) {
+                    EXPECT_TRUE(screen.DailyTab()->IsRefreshOffered()) << name;
+                }
+                if (!screen.DailyTab()->IsRefreshOffered()) {
+                    SceneObject& list =
+                        *screen.DailyTab()->MissionWidgets().begin()->second->Object().Parent()->Parent();
+                    EXPECT_NEAR(UIRect::Of(list).ScreenBounds().Min.y,
+                                UIRect::Of(screen.DailyTab()->Object()).ScreenBounds().Min.y, 0.5f)
+                        << name << ": without the button the list reaches the tab's foot";
+                }
+                EXPECT_THAT(ButtonsOverText(screen.Object()), testing::IsEmpty()) << name;
+                if (!game.Errors().empty()) {
+                    ADD_FAILURE() << name << ": " << game.Errors().front();
+                }
+            }
+        }
     }
 }
 
@@ -326,6 +432,49 @@ TEST(Missions, ADailyMissionsSeasonPointsRaiseThePassAndOpenItsNextTier) {
     EXPECT_EQ(season->NextTierRequiredPoints, 150);
     EXPECT_EQ(season->Tiers.at(0).FreeReward.State, economy::SeasonRewardState::Available);
     EXPECT_THAT(game.Errors(), testing::IsEmpty());
+}
+
+// Offline at a first start no server time has begun a season: the points of a claim wait for the first season that
+// the game comes to know, and that season begins with them.
+TEST(Missions, SeasonPointsClaimedBeforeAnySeasonIsKnownGoToTheFirstSeasonOnline) {
+    SaveFolder saves;
+    WriteMissionsPlayer(saves, [](profile::Profile& player) { player.Level = 6; });
+    int points = 0;
+    {
+        Play game(Play::Options(saves));
+        OpenDailyMissions(game);
+        ASSERT_FALSE(game.Game().Entry().Container().Get<economy::ISeasonPassService>().TryGetModel())
+            << "no season is known offline";
+        auto& service = game.Game().Entry().Container().Get<missions::IDailyMissionsService>();
+        ASSERT_FALSE(service.GetMissions().empty());
+        const missions::MissionSnapshot mission = service.GetMissions().front();
+        const auto reward =
+            std::ranges::find(mission.Data.Rewards, Currencies::SeasonPoint, &gamedata::Reward::RewardType);
+        ASSERT_NE(reward, mission.Data.Rewards.end());
+        points = reward->Value;
+        ASSERT_GT(points, 0);
+        service.GameplayMissionsService().SetMissionProgress(mission.Id(), mission.Data.AmountToComplete, true);
+        game.Press("btnHome");
+        game.Step(30);
+        OpenDailyMissions(game);
+        game.Press("claimButton");
+        game.Step(240);
+        const profile::Profile stored = saves.ReadProfile();
+        EXPECT_FALSE(stored.SeasonPass.Id);
+        EXPECT_EQ(stored.SeasonPass.Points, points) << "kept with the claim";
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
+    Play online(Play::Online(saves));
+    online.ReachHome();
+    online.Step(60);
+    const profile::Profile stored = saves.ReadProfile();
+    ASSERT_TRUE(stored.SeasonPass.Id) << "home has begun the season";
+    EXPECT_EQ(stored.SeasonPass.Points, points);
+    const std::optional<economy::SeasonPassModel> season =
+        online.Game().Entry().Container().Get<economy::ISeasonPassService>().TryGetModel();
+    ASSERT_TRUE(season);
+    EXPECT_EQ(season->AccumulatedPoints, points);
+    EXPECT_THAT(online.Errors(), testing::IsEmpty());
 }
 
 TEST(Missions, AMainlineSetIsPaidOnceWhenItsRewardScreenClosesAndTheNextSetOpens) {

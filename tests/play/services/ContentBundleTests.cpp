@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "engine/assets/Assets.h"
@@ -141,20 +142,75 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
     }
 }
 
-/// What the proof says of a bundle of these files against a package: the first file at fault, or nothing.
-std::string ProofOf(const std::filesystem::path& package, const net::BundleArchive::Files& files) {
+/// What the proof says of a bundle of these files over the package, for a veteran's data folder: the first fault, or
+/// nothing.
+std::string ProofOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {}) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
     const TempFolder folder;
     const net::UnpackedBundle bundle =
-        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path() / "bundle");
+        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path());
+    const std::filesystem::path package = BinFolder() / "package";
     try {
-        startup::ProveBundle(package, bundle);
+        startup::ProveBundle(package, saves.Path(), {{.Key = "city.bundle"}, &bundle, {}, false},
+                             game.Executable.empty() ? startup::ProvingGame::Beside(package) : game);
     } catch (const std::exception& error) {
         return error.what();
     }
     return {};
 }
 
-TEST(ContentBundles, EveryFileOfThePackageProvesAsAReplacementOfItself) {
+/// A binary glTF file whose scene holds one node and no mesh.
+std::string ModelWithoutMesh() {
+    std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"name":"Ground"}]})";
+    json.append((4 - json.size() % 4) % 4, ' ');
+    const auto word = [](std::uint32_t value) {
+        std::string bytes;
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes += static_cast<char>(value >> shift & 0xff);
+        }
+        return bytes;
+    };
+    const auto size = static_cast<std::uint32_t>(json.size());
+    return "glTF" + word(2) + word(12 + 8 + size) + word(size) + "JSON" + json;
+}
+
+TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingTheFile) {
+    std::string districts = PackagedFile("config/DistrictSetConfig.json");
+    districts.replace(districts.find('['), districts.find(']') - districts.find('[') + 1, "[]");
+    const struct {
+        std::string_view kind;
+        net::BundleArchive::Files files;
+        std::string fault; ///< How the line starts; empty for a bundle that is accepted.
+    } cases[] = {
+        {"a good bundle", {{"track/Greeting.txt", "downloaded"}}, ""},
+        {"a ground model with no mesh", {{"track/models/Ground.glb", ModelWithoutMesh()}}, "track/models/Ground.glb: "},
+        {"a font whose fallback is missing",
+         {{"ui/fonts/Body.json",
+           R"({"type":"Font","file":"fonts/Quicksand-Bold.ttf","weight":0.005,"fallbacks":["ui/fonts/Nowhere"]})"}},
+         "ui/fonts/Body.json: "},
+        {"a strings table without home's keys",
+         {{"localization_strings_en.txt", R"({"ui.common.please_wait":"One moment"})"}},
+         "localization_strings_en.txt: "},
+        {"a district set without districts",
+         {{"config/DistrictSetConfig.json", districts}},
+         "config/DistrictSetConfig.json: "},
+    };
+    for (const auto& [kind, files, fault] : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::string proof = ProofOf(files);
+        if (fault.empty()) {
+            EXPECT_EQ(proof, "") << kind;
+        } else {
+            EXPECT_THAT(proof, StartsWith(fault)) << kind;
+            EXPECT_THAT(proof, Not(HasSubstr("\n"))) << kind;
+        }
+        std::cerr << kind << ": proven in "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    }
+}
+
+TEST(ContentProof, EveryFileOfThePackageProvesAsAReplacementOfItself) {
     const std::filesystem::path content = BinFolder() / "package/content";
     net::BundleArchive::Files files;
     for (const auto& file : std::filesystem::recursive_directory_iterator(content)) {
@@ -163,17 +219,21 @@ TEST(ContentBundles, EveryFileOfThePackageProvesAsAReplacementOfItself) {
         }
     }
     ASSERT_GT(files.size(), 1000u);
-    EXPECT_EQ(ProofOf(BinFolder() / "package", files), "");
+    EXPECT_EQ(ProofOf(files), "");
 }
 
-TEST(ContentBundles, AFileInPlaceOfOneWhoseKindThePackageDoesNotTellIsRefused) {
-    const TempFolder package;
-    const std::string clip = R"({"type":"AnimationClip","length":0.5,"tracks":{}})";
-    WriteFile(package.Path() / "content/clips/Known.json", clip);
-    WriteFile(package.Path() / "content/clips/Odd.json", R"({"type":"NoSuchClass"})");
-    EXPECT_EQ(ProofOf(package.Path(), {{"clips/Known.json", clip}}), "");
-    EXPECT_THAT(ProofOf(package.Path(), {{"clips/Odd.json", clip}}),
-                StartsWith("clips/Odd.json: the proof cannot tell what the package's file of this name is: "));
+TEST(ContentProof, ABundleThatNoStartCanProveIsRefused) {
+    const net::BundleArchive::Files good{{"track/Greeting.txt", "downloaded"}};
+    // Without the game that proves it, nothing vouches for it: it is refused, and the player plays on the package.
+    EXPECT_THAT(ProofOf(good, {BinFolder() / "no-such-game"}),
+                StartsWith("the game that proves content cannot be started"));
+    // A start that hangs is ended past its deadline.
+    setenv("KESTREL_PROVING_FAULT", "hang", 1);
+    const auto started = std::chrono::steady_clock::now();
+    const std::string hung = ProofOf(good, {BinFolder() / "kestrel", 0.5});
+    unsetenv("KESTREL_PROVING_FAULT");
+    EXPECT_THAT(hung, StartsWith("the start that proves it did not end within"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 /// Where the question whether to download a district's content takes the tap to go on, as a driver command.

@@ -14,11 +14,14 @@
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
 #include "startup/LastGoodStart.h"
+#include "startup/lastgood/CrashWatch.h"
 #include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
+#include <sstream>
 
 namespace kestrel {
 namespace {
@@ -96,7 +99,7 @@ TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStar
                                      startup::LastGoodStart::HomeFrames + 600);
             EXPECT_FALSE(game.Shows("ScreenMain"));
             EXPECT_THAT(game.Errors(), Contains("Dropped the content bundle city (" + hash.substr(0, 8) +
-                                                "), new since the last start that reached home: " + broken.Why));
+                                                "), which the start played on beyond the package: " + broken.Why));
         }
         EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
         {
@@ -108,37 +111,167 @@ TEST(LastGoodStart, ACachedBundleThatFailsAStartIsDroppedInOneLineAndTheNextStar
     }
 }
 
-TEST(LastGoodStart, AStartKilledWhileTryingABundleHasTheNextStartDropIt) {
+/// Starts the driver on `saves`, lets it step once, and ends it with `signal`.
+void EndDriverWith(const SaveFolder& saves, int signal) {
+    ChildProcess game = StartDriveProcess(saves, "step 1\nstep 1000000\n");
+    ASSERT_TRUE(AwaitAnswers(game, 1)) << game.ErrorOutput();
+    game.Signal(signal);
+    ASSERT_EQ(game.Wait(), 128 + signal);
+}
+
+TEST(LastGoodStart, AGoodBundleStaysInUseAfterAnyNumberOfKillsBeforeHome) {
     const SaveFolder saves;
     saves.WriteVeteran();
     const std::string hash = CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
-    {
-        ChildProcess game = StartDriveProcess(saves, "step 1\nstep 1000000\n");
-        ASSERT_TRUE(AwaitAnswers(game, 1)) << game.ErrorOutput();
-        game.Signal(SIGKILL);
-        ASSERT_EQ(game.Wait(), 128 + SIGKILL);
+    for (int kill = 0; kill < 5; ++kill) {
+        EndDriverWith(saves, SIGKILL);
+        ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash))
+            << "tried, and written down first";
     }
-    ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash))
-        << "tried, and written down first";
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / startup::CrashWatch::Key)) << "a kill leaves no note";
+    for (int start = 0; start < 2; ++start) {
+        Play game(saves);
+        PlayOneRun(game);
+        EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting")) << start;
+        EXPECT_THAT(game.Errors(), IsEmpty()) << start;
+    }
+    EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+}
 
-    // Being killed says little against it: the line is a warning.
-    std::vector<std::string> warnings;
-    std::uint64_t hook = 0;
-    Play game(saves, [&](startup::Game&) {
-        hook = PerGame<EngineLog>().AddHook([&](LogType type, std::string_view, std::string_view text) {
-            if (type == LogType::Warning && text.starts_with("Dropped")) {
-                warnings.emplace_back(text);
-            }
+TEST(LastGoodStart, TheStartAfterOneThatCrashedOrHungDropsWhatItPlayedOn) {
+    const struct {
+        std::string_view kind;
+        std::function<void(const SaveFolder&)> crash;
+        std::string why;
+    } cases[] = {
+        {"a fatal signal", [](const SaveFolder& saves) { EndDriverWith(saves, SIGSEGV); },
+         "the game crashed on signal " + std::to_string(SIGSEGV)},
+        {"a main thread that stops answering",
+         [](const SaveFolder& saves) {
+             Play game(saves);
+             game.ReachHome();
+             startup::CrashWatch watch(saves.Path(), false);
+             const auto start = std::chrono::steady_clock::now();
+             EXPECT_FALSE(watch.Look(start));
+             EXPECT_FALSE(watch.Look(start + std::chrono::seconds(9)));
+             game.Step(1);
+             EXPECT_FALSE(watch.Look(start + std::chrono::seconds(11))) << "a frame has ended since";
+             EXPECT_TRUE(watch.Look(start + std::chrono::seconds(21)));
+         },
+         "the main thread stopped answering for 10 s"},
+    };
+    for (const auto& [kind, crash, why] : cases) {
+        SCOPED_TRACE(kind);
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        const std::string hash = CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
+        {
+            Play game(saves);
+            game.ReachHome();
+        }
+        crash(saves);
+        ASSERT_TRUE(std::filesystem::exists(saves.Path() / startup::CrashWatch::Key));
+        {
+            Play game(saves);
+            PlayOneRun(game);
+            EXPECT_THAT(game.Errors(), ElementsAre("Dropped the content bundle greeting (" + hash.substr(0, 8) +
+                                                   "), which the last start played on beyond the package: " + why));
+            EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / startup::CrashWatch::Key));
+        Play game(saves);
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+    }
+}
+
+TEST(LastGoodStart, AStartThatFailsDropsWhatWasTrustedBeforeAndTheNextPlaysOnThePackage) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    const std::string hash = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
+    {
+        Play game(saves);
+        PlayOneRun(game);
+    }
+    ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash)) << "trusted";
+    {
+        // What the bundle would bring that no proof knows: a set of districts that holds none.
+        Play game(saves, [](startup::Game&) {
+            PerGame<Assets>().Files.Add("config/DistrictSetConfig.json",
+                                        R"({"type": "DistrictSetConfig", "districts": []})");
         });
-    });
+        std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
+                                 startup::LastGoodStart::HomeFrames + 600);
+        EXPECT_THAT(game.Errors(), Contains(AllOf(StartsWith("Dropped the content bundle city (" + hash.substr(0, 8) +
+                                                             "), which the start played on beyond the package: "),
+                                                  HasSubstr("the start failed"))));
+    }
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+    Play game(saves);
     PlayOneRun(game);
-    PerGame<EngineLog>().RemoveHook(hook);
-    EXPECT_THAT(warnings, ElementsAre("Dropped the content bundle greeting (" + hash.substr(0, 8) +
-                                      "), new since the last start that reached home: the last start with it did not "
-                                      "reach home"));
     EXPECT_THAT(game.Errors(), IsEmpty());
     EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
-    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+    EXPECT_EQ(saves.ReadProfile().Runs, 9) << "the player's counts are kept";
+}
+
+/// Lays `file` over the content as a part of the cached bundle `hash`, with a fault that no proof knows.
+void LayFromBundle(const std::string& hash, const std::string& file, std::string bytes) {
+    const auto length = bytes.size();
+    PerGame<Assets>().Files.Add(file, std::make_shared<std::istringstream>(std::move(bytes)), 0, length, hash);
+}
+
+TEST(LastGoodStart, ABundleWhoseFileFailsIsDistrustedInTheSessionAndThePackagesFileTakesItsPlace) {
+    const struct {
+        std::string_view kind;
+        std::string file;
+        std::function<std::string()> bytes;
+        std::string why;
+    } cases[] = {
+        {"a font whose fallback's file is missing", "ui/fonts/Sans.json",
+         [] { return std::string(R"({"type":"Font","file":"fonts/NoSuchFace.ttf","weight":0,"fallbacks":[]})"); },
+         "its font file \"fonts/NoSuchFace.ttf\" cannot be read"},
+        {"strings that lack home's keys", "localization_strings_en.txt",
+         [] {
+             Json table = Json::Parse(PerGame<Assets>().Files.Bytes("localization_strings_en.txt"));
+             table.AsObject().erase("ui.screen_main.tap_to_play");
+             return table.Text();
+         },
+         "it lacks 1 of the keys of the package's table, \"ui.screen_main.tap_to_play\" among them"},
+        {"a template that cannot be read", "ui/screens/Main.template.json", [] { return std::string("{"); }, ""},
+    };
+    for (const auto& [kind, file, bytes, why] : cases) {
+        SCOPED_TRACE(kind);
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        const std::string hash = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
+        {
+            Play game(saves, [&](startup::Game&) { LayFromBundle(hash, file, bytes()); });
+            PlayOneRun(game);
+            EXPECT_THAT(game.Errors(), Contains(StartsWith("Distrusted the content bundle city (" + hash.substr(0, 8) +
+                                                           ") for every later start: " + file + ": " + why)));
+            EXPECT_TRUE(game.ShowsText("TAP TO PLAY")) << "home shows the package's";
+            EXPECT_EQ(PerGame<Assets>().Files.OriginOf(file), "") << "the package's file is read from here on";
+        }
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+        Play game(saves);
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting")) << "no later start mounts it";
+    }
+}
+
+TEST(LastGoodStart, ARecordOfTheLastBuildReads) {
+    const TempFolder folder;
+    WriteFile(folder.Path() / startup::LastGoodStart::Key,
+              R"({"package":"build","trusted":{"bundles":[{"name":"city","hash":"c1"}],"gamedata":null},)"
+              R"("trial":null,"droppedBundles":[{"name":"old","hash":"01"}],"droppedGamedata":[],)"
+              R"("unfinishedBundles":[{"name":"harbor","hash":"h1"}],"unfinishedGamedata":[]})");
+    const auto channel = std::make_shared<RecordingChannel>();
+    const auto start = std::make_shared<startup::LastGoodStart>(folder.Path(), "build", Log(channel));
+    EXPECT_THAT(channel->Lines, IsEmpty());
+    EXPECT_THAT(start->Record().Trusted.Bundles, ElementsAre(startup::BundleIdentity{"city", "c1"}));
+    EXPECT_TRUE(start->Record().IsDropped(startup::BundleIdentity{"old", "01"}));
 }
 
 TEST(LastGoodStart, ARecordLargerThanAnyThatTheGameWritesCountsAsNoneInOneLineThatNamesIt) {
@@ -212,7 +345,7 @@ TEST(LastGoodStart, APinnedSetThatTheGameCannotLoadIsDroppedForThePackagesInTheS
         EXPECT_THAT(
             game.Errors(),
             Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
-                           EndsWith("), new since the last start that reached home: the start failed in its step "
+                           EndsWith("), which the start played on beyond the package: the start failed in its step "
                                     "\"load\", and plays on the package's game data"))));
         EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
     }
@@ -236,7 +369,7 @@ TEST(LastGoodStart, APinnedSetThatFailsTheStartAfterItsStepsIsDroppedAndTheNextS
         std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; }, 1200);
         EXPECT_THAT(game.Errors(),
                     Contains(AllOf(StartsWith("Dropped the pinned game data update ("),
-                                   HasSubstr("), new since the last start that reached home: the start failed: The "
+                                   HasSubstr("), which the start played on beyond the package: the start failed: The "
                                              "game data lists"))));
     }
     Play game(Play::Online(saves), offer);

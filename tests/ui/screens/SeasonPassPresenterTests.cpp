@@ -61,6 +61,7 @@ public:
         }
     }
     void ActivatePremiumPass() override {}
+    bool KeepPointsForNextSeason(int) override { return false; }
 };
 
 /// What the screen was told, in order.

@@ -1,4 +1,5 @@
 #include "drive/Commands.h"
+#include "startup/lastgood/CrashWatch.h"
 
 #include <CLI/CLI.hpp>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) try {
     }
 
     drive::Driver driver(options);
+    // The driver's main thread waits for its commands, which is no fault: only a crash is noted.
+    const startup::CrashWatch crashes(PerGame<Application>().DataFolder, false);
     drive::Commands commands(driver);
     for (std::string line; !commands.HasQuit() && std::getline(std::cin, line);) {
         std::cout << commands.Execute(line).Text() << std::endl;

@@ -127,6 +127,27 @@ void TabDailyMissions::UpdateRefreshMissionsWithAdsButton() {
     _refreshWithAdsButton->Object().SetActive(!_adRunning && !service.HasRefreshedDailyMissionsWithAd() &&
                                               service.IsOnline() && !service.GetMissions().empty() &&
                                               service.CanRefreshMissionsWithAds());
+    FitListAboveRefreshButton();
+}
+
+void TabDailyMissions::FitListAboveRefreshButton() {
+    SceneObject* list = _content->Parent();
+    if (!list || list->Parent() != &Object() || _refreshWithAdsButton->Object().Parent() != &Object()) {
+        return;
+    }
+    // The list ends as far above the button as the button stands above the tab's foot, so that no card is read
+    // through the button; without the button it reaches the foot.
+    float foot = 0;
+    const Box2 tab = LocalRectOf(Object());
+    if (SceneObject& button = _refreshWithAdsButton->Object(); button.ActiveSelf()) {
+        const Box2 face = LocalRectOf(button);
+        const float bottom = button.LocalPosition().y + face.Min.y - tab.Min.y;
+        foot = bottom + face.Height() + bottom;
+    }
+    UIRect& rect = UIRect::Of(*list);
+    const Box2 now = LocalRectOf(*list);
+    const Vec2 at(list->LocalPosition());
+    rect.SetOffsets({at.x + now.Min.x - tab.Min.x, foot}, {at.x + now.Max.x - tab.Max.x, at.y + now.Max.y - tab.Max.y});
 }
 
 void TabDailyMissions::OnRefreshDailyMissionsWithAd() {
@@ -135,6 +156,7 @@ void TabDailyMissions::OnRefreshDailyMissionsWithAd() {
     }
     _adRunning = true;
     _refreshWithAdsButton->Object().SetActive(false);
+    FitListAboveRefreshButton();
     // The video may end after the tab is gone: the refresh goes to the service, and the cards follow when they exist.
     missions::IDailyMissionsService& service = *_dailyMissionsService;
     const Ref<TabDailyMissions> self(this);

@@ -54,6 +54,8 @@ private:
     void RebuildMissionWidgets();
     void MarkResetSeen();
     void UpdateRefreshMissionsWithAdsButton();
+    /// Keeps the list clear of the button for new missions while it is shown.
+    void FitListAboveRefreshButton();
     [[nodiscard]] Ref<DailyMissionWidget> MakeWidget();
     [[nodiscard]] std::shared_ptr<Sprite> MissionSprite(DataTag missionId) const;
     bool OnMissionClaimed(DataTag missionId, const missions::MissionGrant& grant);
