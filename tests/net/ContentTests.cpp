@@ -31,7 +31,10 @@ protected:
         services.StartGame(online);
         PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
         PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
-        PerGame<ContentBundles>().Proof = proof;
+        PerGame<ContentBundles>().Proof = nullptr;
+        if (proof) {
+            PerGame<ContentBundles>().Proof = [proof = proof](const BundleProof& bundle) { proof(*bundle.Unpacked); };
+        }
         PerGame<ContentBundles>().Initialize();
         const Task<> update = Catalogs::Update("local", "1.0.0", {}, Logs::Addressables());
         services.StepUntil([&] { return update.IsDone(); });
