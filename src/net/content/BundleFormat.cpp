@@ -144,8 +144,11 @@ std::string BundleArchive::Pack(const Files& files) {
     return Gzip::Compress(plain);
 }
 
-UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t bound, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t bound,
+                                      const std::filesystem::path& folder) {
+    // Named as no bundle is, until it is proven: the buffer's own name, which a kill leaves for the next start to
+    // remove.
+    StoredFileWriter out(folder / "unproven");
     std::int64_t written = 0;
     try {
         Gzip::Decompress(packed, [&](std::string_view piece) {
@@ -154,18 +157,20 @@ UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t boun
                 throw FormatException(Format("The bundle unpacks to more than {0} bytes, {1} times its size", bound,
                                              BundleLocation::UnpackedFactor));
             }
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            out.Write(piece);
         });
     } catch (const FormatException&) {
         throw;
     } catch (const std::exception& error) {
         throw FormatException(error.what());
     }
-    out.close();
-    if (!out) {
-        throw IOException("The bundle could not be written to " + file.filename().string());
+    const std::filesystem::path file = out.Keep();
+    try {
+        return Open(file, bound);
+    } catch (...) {
+        RemoveStoredFile(file);
+        throw;
     }
-    return Open(file, bound);
 }
 
 UnpackedBundle UnpackedBundle::Open(const std::filesystem::path& file, std::int64_t bound) {

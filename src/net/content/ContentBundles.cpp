@@ -54,16 +54,7 @@ void VerifyHash(const BundleLocation& bundle, std::string_view bytes) {
 /// Unpacks a bundle into the cache's folder under a name of its own, which no key of the cache has, until it is
 /// proven. Leaves nothing behind when it fails.
 UnpackedBundle Stage(const BundleLocation& bundle, std::string_view packed, const std::filesystem::path& folder) {
-    static std::atomic<int> staged = 0;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / Format("{0}.{1}.unproven", bundle.Hash, ++staged);
-    try {
-        return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        throw;
-    }
+    return UnpackedBundle::Unpack(packed, bundle.UnpackedBound(), folder);
 }
 
 /// A proven bundle takes its place in the cache.
@@ -71,8 +62,7 @@ UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const Bu
     try {
         cache.Move(staged.File().filename().string(), bundle.Hash);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(staged.File(), ignored);
+        RemoveStoredFile(staged.File());
         throw;
     }
     return UnpackedBundle::Open(staged.File().parent_path() / bundle.Hash, bundle.UnpackedBound());
@@ -432,8 +422,7 @@ Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_pt
                 proof({bundle, &staged, std::move(beneath), false});
             }
         } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(staged.File(), ignored);
+            RemoveStoredFile(staged.File());
             throw;
         }
         return Commit(cache, staged, bundle);

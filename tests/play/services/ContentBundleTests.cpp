@@ -149,7 +149,7 @@ std::string ProofOf(const net::BundleArchive::Files& files, const startup::Provi
     saves.WriteVeteran();
     const TempFolder folder;
     const net::UnpackedBundle bundle =
-        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path() / "bundle");
+        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path());
     const std::filesystem::path package = BinFolder() / "package";
     try {
         startup::ProveBundle(package, saves.Path(), {{.Key = "city.bundle"}, &bundle, {}, false},
