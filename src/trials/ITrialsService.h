@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/payments/Payment.h"
 #include "trials/Trial.h"
 
 #include <optional>
@@ -19,8 +20,15 @@ public:
     virtual void SetProgress(std::string_view trialId, int progress) = 0;
     [[nodiscard]] virtual int GetTickets(std::string_view trialId, DataTag riderId) const = 0;
     virtual void SetTickets(std::string_view trialId, DataTag riderId, int count) = 0;
-    /// False, and nothing written, when the rider has no ticket left.
-    virtual bool TryUseTicket(std::string_view trialId, DataTag riderId) = 0;
+    /// One ticket of the rider, for economy::Pay to take; the profile is written as it is taken. A trial or rider
+    /// that is not there holds no ticket.
+    [[nodiscard]] virtual economy::Price TicketPrice(std::string_view trialId, DataTag riderId) = 0;
+    /// Pays one ticket through TicketPrice; false, and nothing written, when the rider has no ticket left.
+    bool TryUseTicket(std::string_view trialId, DataTag riderId) {
+        return economy::Pay(
+                   {.Refused = "The ticket is not taken", .Prices = {TicketPrice(trialId, riderId)}, .Save = [] {}},
+                   Log::Null) == economy::PaymentOutcome::Paid;
+    }
     virtual void AddTicket(std::string_view trialId, DataTag riderId) = 0;
     /// The ticket that the rider's advert pays for, and the mark that the advert was watched, in one write: apart, a
     /// kill between them let the advert pay again.
@@ -54,7 +62,7 @@ public:
     void SetProgress(std::string_view, int) override {}
     int GetTickets(std::string_view, DataTag) const override { return 0; }
     void SetTickets(std::string_view, DataTag, int) override {}
-    bool TryUseTicket(std::string_view, DataTag) override { return false; }
+    economy::Price TicketPrice(std::string_view, DataTag) override { return {.Name = "a ticket", .Amount = 1}; }
     void AddTicket(std::string_view, DataTag) override {}
     void AddTicketForAdvert(std::string_view, DataTag) override {}
     bool TryClaimLadderReward(std::string_view, std::string_view) override { return false; }

@@ -96,14 +96,24 @@ void TrialsService::SetTickets(std::string_view trialId, DataTag riderId, int co
     ChangeRider(trialId, riderId, [count](TrialRider& rider) { rider.Tickets = count; });
 }
 
-bool TrialsService::TryUseTicket(std::string_view trialId, DataTag riderId) {
-    const Trial* trial = Find(trialId);
-    const TrialRider* rider = trial ? FindRider(*trial, riderId) : nullptr;
-    if (!rider || rider->Tickets <= 0) {
-        return false;
-    }
-    SetTickets(trialId, riderId, rider->Tickets - 1);
-    return true;
+economy::Price TrialsService::TicketPrice(std::string_view trialId, DataTag riderId) {
+    return {
+        .Name = "a ticket of " + DataTags::NameOf(riderId),
+        .Amount = 1,
+        .From = {{
+            .Held = [this, id = std::string(trialId), riderId]() -> Count* {
+                const Trial* trial = Find(id);
+                TrialRider* rider = trial ? FindRider(*trial, riderId) : nullptr;
+                return rider ? &rider->Tickets : nullptr;
+            },
+            .Spent =
+                [this, id = std::string(trialId)](Count) {
+                    if (const Trial* trial = Find(id)) {
+                        Persist(*trial);
+                    }
+                },
+        }},
+    };
 }
 
 void TrialsService::AddTicket(std::string_view trialId, DataTag riderId) {

@@ -38,7 +38,7 @@ public:
     void SetProgress(std::string_view trialId, int progress) override;
     int GetTickets(std::string_view trialId, DataTag riderId) const override;
     void SetTickets(std::string_view trialId, DataTag riderId, int count) override;
-    bool TryUseTicket(std::string_view trialId, DataTag riderId) override;
+    economy::Price TicketPrice(std::string_view trialId, DataTag riderId) override;
     void AddTicket(std::string_view trialId, DataTag riderId) override;
     void AddTicketForAdvert(std::string_view trialId, DataTag riderId) override;
     bool TryClaimLadderReward(std::string_view trialId, std::string_view rewardId) override;

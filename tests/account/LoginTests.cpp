@@ -119,6 +119,22 @@ TEST_F(Login, ARefusedTokenOrAnUnreadableFileRegistersAnew) {
     }
 }
 
+TEST_F(Login, AStoredLoginLargerThanALoginMayBeIsNotRead) {
+    Launch();
+    const AuthUser before = auth->GetUser().User;
+    std::string stored = ReadFile(IdentityFile());
+    // Still the same login once read: only the bound of a login's file can refuse it.
+    const std::size_t bound = std::size_t{64} << 10;
+    for (const std::size_t size : {bound, bound + 1}) {
+        stored.resize(size, ' ');
+        WriteFile(IdentityFile(), stored);
+        EXPECT_EQ(Launch(), UserState::Verified) << size;
+        EXPECT_EQ(auth->GetUser().User == before, size == bound) << size;
+        stored = ReadFile(IdentityFile());
+    }
+    EXPECT_THAT(services.Game().Lines(), Contains(HasSubstr("The stored identity could not be read")));
+}
+
 TEST_F(Login, AStoredUserThatTheBackendNoLongerKnowsIsDroppedAndANewOneSignedUpInTheSameStart) {
     Launch();
     const AuthUser gone = auth->GetUser().User;

@@ -25,9 +25,12 @@ TEST(Payment, TakesNothingUnlessEveryPriceIsHeldAndEveryGrantCanBeMadeAndThenPay
     };
     for (const auto& [name, held, grantable, outcome, steps] : cases) {
         std::vector<std::string> done;
+        engine::Count coins = held ? 5 : 4;
         Payment payment{.Refused = "Item x is not sold", .Save = [&] { done.emplace_back("save"); }};
         payment.Prices.push_back(
-            {.Name = "5 coins", .Held = [held] { return held; }, .Take = [&] { done.emplace_back("take"); }});
+            {.Name = "5 coins",
+             .Amount = 5,
+             .From = {{.Held = [&] { return &coins; }, .Spent = [&](engine::Count) { done.emplace_back("take"); }}}});
         for (std::size_t index = 0; index < grantable.size(); ++index) {
             payment.Grants.push_back({.Name = std::to_string(index),
                                       .Prepare = [&, index, can = grantable[index]]() -> std::optional<std::string> {
@@ -50,9 +53,13 @@ TEST(Payment, TakesNothingUnlessEveryPriceIsHeldAndEveryGrantCanBeMadeAndThenPay
 
 TEST(Payment, EveryGrantIsPreparedBeforeAnyPriceIsTaken) {
     std::vector<std::string> done;
+    engine::Count tickets = 1;
     const Payment payment{
         .Refused = "x",
-        .Prices = {{.Name = "ticket", .Held = [] { return true; }, .Take = [&] { done.emplace_back("take"); }}},
+        .Prices = {{.Name = "ticket",
+                    .Amount = 1,
+                    .From = {{.Held = [&] { return &tickets; },
+                              .Spent = [&](engine::Count) { done.emplace_back("take"); }}}}},
         .Grants = {{.Name = "run",
                     .Prepare = [&]() -> std::optional<std::string> {
                         done.emplace_back("load");
@@ -68,6 +75,43 @@ TEST(Payment, EveryGrantIsPreparedBeforeAnyPriceIsTaken) {
     EXPECT_EQ(Pay(payment, Log(lines)), PaymentOutcome::Paid);
     EXPECT_THAT(done, ElementsAre("load", "take", "start", "save"));
     EXPECT_THAT(lines->Lines, IsEmpty());
+    EXPECT_EQ(tickets, 0);
+}
+
+TEST(Payment, APriceIsTakenFromItsBalancesInOrderAndNoneGoesBelowZero) {
+    const struct {
+        std::string_view Case;
+        int Amount, First, Second;
+        PaymentOutcome Outcome;
+        int FirstAfter, SecondAfter;
+    } cases[] = {
+        {"the first pays it all", 3, 5, 4, PaymentOutcome::Paid, 2, 4},
+        {"the second pays the rest", 3, 1, 4, PaymentOutcome::Paid, 0, 2},
+        {"both together are short", 9, 5, 3, PaymentOutcome::NotHeld, 5, 3},
+        {"a balance below 0 holds nothing", 2, -1, 1, PaymentOutcome::NotHeld, -1, 1},
+        {"a balance below 0 is passed over", 1, -1, 1, PaymentOutcome::Paid, -1, 0},
+        {"a price below 0 is never held", -5, 5, 4, PaymentOutcome::NotHeld, 5, 4},
+        {"the least price is never held", std::numeric_limits<int>::min(), 0, 0, PaymentOutcome::NotHeld, 0, 0},
+        {"nothing costs nothing", 0, 0, 0, PaymentOutcome::Paid, 0, 0},
+    };
+    for (const auto& [name, amount, first, second, outcome, firstAfter, secondAfter] : cases) {
+        engine::Count a = first;
+        engine::Count b = second;
+        int saved = 0;
+        const Payment payment{
+            .Refused = "x",
+            .Prices = {{.Name = std::string(name),
+                        .Amount = engine::Cost::Of(amount),
+                        .From = {{.Held = [&] { return &a; }},
+                                 {.Held = [&] { return &b; }},
+                                 {.Held = [] { return nullptr; }}}}},
+            .Save = [&] { ++saved; },
+        };
+        EXPECT_EQ(Pay(payment, Log::Null), outcome) << name;
+        EXPECT_EQ(a, firstAfter) << name;
+        EXPECT_EQ(b, secondAfter) << name;
+        EXPECT_EQ(saved, outcome == PaymentOutcome::Paid ? 1 : 0) << name;
+    }
 }
 
 } // namespace

@@ -112,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto& progression = profile.ProgressionProfile();
         if (operation == "coins") {
             // A grant adds; a price is spent.
-            amount >= 0
-                ? void(profile.CurrencyProfile().SetOrAddCurrency(Tag::Coin, amount, true))
-                : void(profile.ShopProfile().SpendCurrency(Tag::Coin, -std::max(amount, -static_cast<int>(Most))));
+            amount >= 0 ? void(profile.CurrencyProfile().SetOrAddCurrency(Tag::Coin, amount, true))
+                        : void(profile.ShopProfile().SpendCurrency(
+                              Tag::Coin, *engine::Cost::Of(-std::max(amount, -static_cast<int>(Most)))));
             model.Coins = Model::Added(model.Coins, std::max<std::int64_t>(first, -Most));
         } else if (operation == "keys") {
-            amount >= 0
-                ? void(profile.ShopProfile().AddCurrency(Tag::Key, amount))
-                : void(profile.ShopProfile().SpendCurrency(Tag::Key, -std::max(amount, -static_cast<int>(Most))));
+            amount >= 0 ? void(profile.ShopProfile().AddCurrency(Tag::Key, amount))
+                        : void(profile.ShopProfile().SpendCurrency(
+                              Tag::Key, *engine::Cost::Of(-std::max(amount, -static_cast<int>(Most)))));
             model.Keys = Model::Added(model.Keys, std::max<std::int64_t>(first, -Most));
         } else if (operation == "xp" && amount >= 0) {
             progression.AddXp(amount, profile::XpSource::Game);

@@ -27,78 +27,38 @@ namespace fs = std::filesystem;
     Fail(action, path, {errno, std::generic_category()});
 }
 
-/// A file opened with create-or-truncate. Unbuffered, so that every failure is seen where it happens.
-class OutputFile {
-public:
-    OutputFile(std::string path, const Log& logger) : _path(std::move(path)) {
-        try {
-            if (const std::optional<fs::path> aside = MakeStoredFolder(fs::path(_path).parent_path())) {
-                logger.Warning(fmt::format("Something other than a folder stood where the folder of {} belongs; it "
-                                           "is kept as {}",
-                                           _path, aside->string()));
-            }
-        } catch (const IOException& error) {
-            throw IOException(fmt::format("Could not create the folder of {}: {}", _path, error.what()));
+/// Streams what a write brings into the one writer of stored files.
+void CopyInto(StoredFileWriter& file, std::istream& data, const CancellationToken& ct) {
+    std::string buffer(Convert::CopyBufferSize, '\0');
+    for (;;) {
+        ct.ThrowIfCancellationRequested();
+        // Through the buffer, because the stream itself would swallow a failure and report the end of the data.
+        const std::streamsize count = data.rdbuf()->sgetn(buffer.data(), std::ssize(buffer));
+        if (count <= 0) {
+            return;
         }
-        // Without blocking: a FIFO with no reader would hold the game here for good.
-        _descriptor =
-            ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (_descriptor < 0) {
-            FailWithErrno("open", _path);
-        }
-        if (struct stat status{}; ::fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(std::exchange(_descriptor, -1));
-            throw IOException(fmt::format("Could not open {}: something other than a file has its name", _path));
-        }
+        file.Write({buffer.data(), static_cast<std::size_t>(count)});
     }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() {
-        if (_descriptor >= 0) {
-            ::close(_descriptor);
-        }
-    }
+}
 
-    void CopyFrom(std::istream& data, const CancellationToken& ct) {
-        std::string buffer(Convert::CopyBufferSize, '\0');
-        for (;;) {
-            ct.ThrowIfCancellationRequested();
-            // Through the buffer, because the stream itself would swallow a failure and report the end of the data.
-            const std::streamsize count = data.rdbuf()->sgetn(buffer.data(), std::ssize(buffer));
-            if (count <= 0) {
-                return;
-            }
-            WriteAll({buffer.data(), static_cast<std::size_t>(count)});
-        }
+/// Writes the key's file whole through the one writer of stored files, so that a kill leaves the old bytes or the
+/// new ones, and nothing that stands at the key's name is opened.
+void WriteWhole(const std::string& path, std::istream& data, const CancellationToken& ct, bool durable,
+                const Log& logger) {
+    std::optional<StoredFileWriter> file;
+    try {
+        file.emplace(path);
+    } catch (const IOException& error) {
+        throw IOException(fmt::format("Could not open {}: {}", path, error.what()));
     }
-
-    void FlushToDisk() {
-        if (::fsync(_descriptor) != 0) {
-            FailWithErrno("flush", _path);
-        }
+    if (const std::optional<fs::path>& aside = file->SetAside()) {
+        logger.Warning(
+            fmt::format("Something other than a folder stood where the folder of {} belongs; it is kept as {}", path,
+                        aside->string()));
     }
-
-    void Close() {
-        if (::close(std::exchange(_descriptor, -1)) != 0) {
-            FailWithErrno("close", _path);
-        }
-    }
-
-private:
-    void WriteAll(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(_descriptor, bytes.data(), bytes.size());
-            if (written >= 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(written));
-            } else if (errno != EINTR) {
-                FailWithErrno("write", _path);
-            }
-        }
-    }
-
-    std::string _path;
-    int _descriptor = -1;
-};
+    CopyInto(*file, data, ct);
+    file->Commit(durable);
+}
 
 bool IsFile(const std::string& path) {
     std::error_code ignored;
@@ -114,24 +74,6 @@ void RemoveFile(const std::string& path) {
     if (!TryRemoveFile(path)) {
         FailWithErrno("delete", path);
     }
-}
-
-/// Makes a rename survive a power cut. Where the file system cannot, the rename itself still stands.
-void FlushDirectory(const std::string& directory) {
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
-constexpr std::size_t BufferNameBytes = 8;
-constexpr std::string_view BufferExtension = ".tmp";
-
-std::string RandomFileName() {
-    std::array<std::uint8_t, BufferNameBytes> bytes{};
-    SecureRandom::Fill(bytes);
-    return Hex::Encode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) + std::string(BufferExtension);
 }
 
 } // namespace
@@ -156,22 +98,12 @@ ByteStream FileStorage::ReadStream(const std::string& key) {
 // The stored files are small, so the asynchronous writes finish inside the call. That also keeps them in order with
 // the synchronous ones: an earlier write can never land on top of a later one.
 Task<> FileStorage::Write(std::string key, ByteStream data, CancellationToken ct) {
-    const std::string path = FilepathFromKey(key);
-    OutputFile file(path, _logger);
-    try {
-        file.CopyFrom(*data, ct);
-        file.Close();
-    } catch (...) {
-        TryRemoveFile(path);
-        throw;
-    }
+    WriteWhole(FilepathFromKey(key), *data, ct, false, _logger);
     co_return;
 }
 
 void FileStorage::Write(const std::string& key, const ByteStream& data) {
-    OutputFile file(FilepathFromKey(key), _logger);
-    file.CopyFrom(*data, {});
-    file.Close();
+    WriteWhole(FilepathFromKey(key), *data, {}, false, _logger);
 }
 
 Task<> FileStorage::WriteTransactional(std::string key, ByteStream data, CancellationToken ct) {
@@ -184,23 +116,7 @@ void FileStorage::WriteTransactional(const std::string& key, const ByteStream& d
 }
 
 void FileStorage::ReplaceFile(const std::string& key, std::istream& data, const CancellationToken& ct) const {
-    const std::string targetFilename = FilepathFromKey(key);
-    const std::string bufferFilename = FilepathFromKey(RandomFileName());
-    OutputFile buffer(bufferFilename, _logger);
-    try {
-        buffer.CopyFrom(data, ct);
-        buffer.FlushToDisk();
-        buffer.Close();
-        if (::rename(bufferFilename.c_str(), targetFilename.c_str()) != 0) {
-            FailWithErrno("replace", targetFilename);
-        }
-    } catch (...) {
-        if (!TryRemoveFile(bufferFilename)) {
-            _logger.Warning("Unable to cleanup buffer file: " + bufferFilename);
-        }
-        throw;
-    }
-    FlushDirectory(_directory);
+    WriteWhole(FilepathFromKey(key), data, ct, true, _logger);
 }
 
 Task<> FileStorage::Delete(std::string key, CancellationToken ct) {
@@ -244,11 +160,7 @@ void FileStorage::Prune(const std::vector<std::string>& keysToKeep) {
 }
 
 bool FileStorage::IsBuffer(const std::string& filename) {
-    if (filename.size() != 2 * BufferNameBytes + BufferExtension.size() || !filename.ends_with(BufferExtension)) {
-        return false;
-    }
-    const auto digit = [](char letter) { return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'f'); };
-    return std::all_of(filename.begin(), filename.begin() + 2 * BufferNameBytes, digit);
+    return IsStoredBuffer(filename);
 }
 
 int FileStorage::RemoveStaleBuffers() {

@@ -26,8 +26,8 @@ public:
 
     virtual void UpdateAllPlayerProgressionData() = 0;
     virtual void AddCurrencyWithInterpolationFromPosition(DataTag currency, int added, Vec3 start) = 0;
-    /// Does not test what the player can pay.
-    virtual void SpendCurrency(DataTag currency, int amount) = 0;
+    /// Tells the bars that a payment (economy::Pay) took from `currency`, which held `before`.
+    virtual void CurrencySpent(DataTag currency, engine::Count before) = 0;
     virtual void AddXPWithInterpolationFromPosition(int added, Vec3 start, profile::XpSource source) = 0;
     virtual void AddSeasonPointsWithInterpolationFromPosition(int added, Vec3 start) = 0;
 };

@@ -71,11 +71,10 @@ void PlayerProgressionDataController::AddCurrencyWithInterpolationFromPosition(D
     OnViewModelUpdate.Raise(CountingUp(CountModel(currency, before, after), added, start));
 }
 
-void PlayerProgressionDataController::SpendCurrency(DataTag currency, int amount) {
-    const int before = _wallet.GetOrAddCurrency(currency).Count;
-    _wallet.SpendCurrency(currency, amount);
-    OnViewModelUpdate.Raise(CountModel(currency, before, _wallet.GetOrAddCurrency(currency).Count));
-    _eventBus.Raise(CurrencySpentEvent{.CurrencyTag = currency, .Amount = amount});
+void PlayerProgressionDataController::CurrencySpent(DataTag currency, engine::Count before) {
+    const engine::Count after = _wallet.GetOrAddCurrency(currency).Count;
+    OnViewModelUpdate.Raise(CountModel(currency, before, after));
+    _eventBus.Raise(CurrencySpentEvent{.CurrencyTag = currency, .Amount = before - after});
 }
 
 void PlayerProgressionDataController::AddXPWithInterpolationFromPosition(int added, Vec3 start,

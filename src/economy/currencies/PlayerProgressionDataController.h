@@ -16,7 +16,7 @@ public:
 
     void UpdateAllPlayerProgressionData() override;
     void AddCurrencyWithInterpolationFromPosition(DataTag currency, int added, Vec3 start) override;
-    void SpendCurrency(DataTag currency, int amount) override;
+    void CurrencySpent(DataTag currency, engine::Count before) override;
     void AddXPWithInterpolationFromPosition(int added, Vec3 start, profile::XpSource source) override;
     void AddSeasonPointsWithInterpolationFromPosition(int added, Vec3 start) override;
 

@@ -2,12 +2,35 @@
 
 #include "economy/currencies/IPlayerProgressionDataController.h"
 #include "gamedata/DataTags.h"
+#include "profile/parts/WalletParts.h"
 
 namespace kestrel::economy {
+namespace {
+
+/// The one place where a price is taken.
+void Take(const Price& price) {
+    engine::Cost left = *price.Amount;
+    for (const Balance& balance : price.From) {
+        if (left.Paid()) {
+            return;
+        }
+        engine::Count* const held = balance.Held();
+        if (!held) {
+            continue;
+        }
+        const engine::Count before = *held;
+        left = held->Pay(left);
+        if (balance.Spent && *held != before) {
+            balance.Spent(before);
+        }
+    }
+}
+
+} // namespace
 
 PaymentOutcome Check(const Payment& payment, const Log& log) {
     for (const Price& price : payment.Prices) {
-        if (!price.Held()) {
+        if (!Holds(price)) {
             return PaymentOutcome::NotHeld;
         }
     }
@@ -25,7 +48,7 @@ PaymentOutcome Pay(const Payment& payment, const Log& log) {
         return checked;
     }
     for (const Price& price : payment.Prices) {
-        price.Take();
+        Take(price);
     }
     for (const Grant& grant : payment.Grants) {
         if (grant.Give) {
@@ -36,12 +59,40 @@ PaymentOutcome Pay(const Payment& payment, const Log& log) {
     return PaymentOutcome::Paid;
 }
 
-Price WalletPrice(IPlayerProgressionDataController& wallet, const profile::PlayerShopProfile& held, DataTag currency,
-                  int amount) {
+bool Holds(const Price& price) {
+    if (!price.Amount) {
+        return false;
+    }
+    engine::Count held = 0;
+    for (const Balance& balance : price.From) {
+        if (const engine::Count* const count = balance.Held()) {
+            held += std::max(*count, engine::Count(0));
+        }
+    }
+    return held >= price.Amount->Amount();
+}
+
+Balance WalletBalance(profile::PlayerShopProfile& wallet, DataTag currency,
+                      std::function<void(engine::Count before)> spent) {
+    return {
+        .Held = [&wallet, currency] { return &wallet.Balance(currency); },
+        .Spent =
+            [&wallet, spent = std::move(spent)](engine::Count before) {
+                wallet.IsDirty = true;
+                if (spent) {
+                    spent(before);
+                }
+            },
+    };
+}
+
+Price WalletPrice(IPlayerProgressionDataController& wallet, profile::PlayerShopProfile& held, DataTag currency,
+                  engine::Count amount) {
     return {
         .Name = fmt::format("{} {}", amount, DataTags::NameOf(currency)),
-        .Held = [&held, currency, amount] { return amount >= 0 && held.GetOrAddCurrency(currency).Count >= amount; },
-        .Take = [&wallet, currency, amount] { wallet.SpendCurrency(currency, amount); },
+        .Amount = engine::Cost::Of(amount),
+        .From = {WalletBalance(held, currency,
+                               [&wallet, currency](engine::Count before) { wallet.CurrencySpent(currency, before); })},
     };
 }
 

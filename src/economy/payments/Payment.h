@@ -4,6 +4,7 @@
 // each needs, then takes every price, then grants, then saves: a purchase that cannot be granted whole takes nothing.
 
 #include "core/logging/Log.h"
+#include "engine/base/Count.h"
 #include "gamedata/DataTag.h"
 
 #include <functional>
@@ -19,11 +20,19 @@ namespace kestrel::economy {
 
 class IPlayerProgressionDataController;
 
-/// What one payment takes: an amount from the wallet, or anything else that a payer keeps (a trial's ticket).
+/// A stored count that pays a price: the wallet's coins or keys, a trial's tickets, the keys of the run in progress.
+struct Balance {
+    /// Asked again at each use, as a listener may move the count; none when there is no such count, which holds 0.
+    std::function<engine::Count*()> Held;
+    std::function<void(engine::Count before)> Spent; ///< Tells whoever shows it (may be empty).
+};
+
+/// What one payment takes: an amount that cannot be below 0, from one or more balances in order. Only Pay takes it,
+/// and none of them ever goes below 0.
 struct Price {
-    std::string Name;           ///< For the player's log: "1500 Currencies.Coin".
-    std::function<bool()> Held; ///< Whether the player can pay it now.
-    std::function<void()> Take;
+    std::string Name;                   ///< For the player's log: "1500 Currencies.Coin".
+    std::optional<engine::Cost> Amount; ///< None for an amount below 0, which no one can pay.
+    std::vector<Balance> From;          ///< The first pays what it holds, the next the rest, and so on.
 };
 
 /// One thing that a payment buys. `Prepare` makes sure that it can be granted now, and loads or draws what the grant
@@ -55,9 +64,15 @@ PaymentOutcome Pay(const Payment& payment, const Log& log);
 /// prices and every grant can be made, with the same error when one cannot.
 PaymentOutcome Check(const Payment& payment, const Log& log);
 
-/// An amount of a currency from the wallet, through the controller that tells the bars. A negative amount is no price
-/// that can be paid.
-[[nodiscard]] Price WalletPrice(IPlayerProgressionDataController& wallet, const profile::PlayerShopProfile& held,
-                                DataTag currency, int amount);
+/// An amount of a currency from the wallet, through the controller that tells the bars. An amount below 0 is a price
+/// that is never held.
+[[nodiscard]] Price WalletPrice(IPlayerProgressionDataController& wallet, profile::PlayerShopProfile& held,
+                                DataTag currency, engine::Count amount);
+/// The wallet's count of `currency`, which marks the wallet changed when a payment takes from it; `spent` then tells
+/// the screens.
+[[nodiscard]] Balance WalletBalance(profile::PlayerShopProfile& wallet, DataTag currency,
+                                    std::function<void(engine::Count before)> spent);
+/// Whether the balances of `price` hold it together.
+[[nodiscard]] bool Holds(const Price& price);
 
 } // namespace kestrel::economy

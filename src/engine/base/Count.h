@@ -5,10 +5,13 @@
 #include <fmt/format.h>
 
 #include <concepts>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace kestrel::engine {
+
+class Cost;
 
 /// A stored count: coins, keys, runs, levels, the counters of a run. It holds a 32-bit whole number and reads as one,
 /// but its only arithmetic is that of SaturatingSum and its kin, so that `++`, `+=`, `-` and `*` stop at the ends of
@@ -40,11 +43,9 @@ public:
     [[nodiscard]] constexpr int Value() const { return _value; }
     constexpr operator int() const { return _value; } // NOLINT(google-explicit-constructor)
 
-    /// What is left after spending `amount`: never below 0, the rule of the wallet.
-    [[nodiscard]] constexpr Count Spent(Count amount) const {
-        const int left = SaturatingDifference(_value, amount._value);
-        return left < 0 ? 0 : left;
-    }
+    /// Takes what it holds of `cost`, never going below 0, and gives what is left to pay: the one way that a stored
+    /// count is spent. A count below 0 pays nothing.
+    [[nodiscard]] constexpr Cost Pay(Cost cost);
 
     constexpr Count& operator+=(Count other) {
         _value = SaturatingSum(_value, other._value);
@@ -89,7 +90,50 @@ private:
 
 static_assert(sizeof(Count) == sizeof(int));
 
+/// An amount that can be paid: a count that is never below 0. A literal below 0 does not build, and any other amount
+/// becomes a cost only through `Of`, which refuses one below 0, so a price below 0 cannot reach a payment.
+class Cost {
+public:
+    consteval Cost(int literal) : _amount(literal) { // NOLINT(google-explicit-constructor): `Cost price = 3`.
+        if (literal < 0) {
+            throw "a cost is never below 0"; // Stops the build: no cost below 0 is ever made.
+        }
+    }
+
+    /// The cost of `amount`, or none when it is below 0.
+    [[nodiscard]] static constexpr std::optional<Cost> Of(Count amount) {
+        if (amount < 0) {
+            return std::nullopt;
+        }
+        return Cost(amount, Checked{});
+    }
+
+    [[nodiscard]] constexpr Count Amount() const { return _amount; }
+    [[nodiscard]] constexpr bool Paid() const { return _amount == 0; }
+    friend constexpr bool operator==(Cost, Cost) = default;
+
+private:
+    friend class Count;
+    struct Checked {};
+    constexpr Cost(Count amount, Checked) : _amount(amount) {}
+
+    Count _amount;
+};
+
+constexpr Cost Count::Pay(Cost cost) {
+    const int taken = _value <= 0 ? 0 : std::min(_value, cost._amount.Value());
+    _value -= taken;
+    return Cost(cost._amount - taken, Cost::Checked{});
+}
+
 } // namespace kestrel::engine
+
+template <>
+struct fmt::formatter<kestrel::engine::Cost> : fmt::formatter<int> {
+    auto format(kestrel::engine::Cost cost, format_context& context) const {
+        return fmt::formatter<int>::format(cost.Amount().Value(), context);
+    }
+};
 
 template <>
 struct fmt::formatter<kestrel::engine::Count> : fmt::formatter<int> {

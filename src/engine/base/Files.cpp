@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -469,6 +471,150 @@ bool PreparedStoredFile::Write(std::string_view bytes) const noexcept {
     }
     errno = saved;
     return written;
+}
+
+} // namespace kestrel::engine
+
+namespace kestrel::engine {
+namespace {
+
+constexpr std::size_t BufferNameDigits = 16;
+constexpr std::string_view BufferExtension = ".tmp";
+
+std::string BufferName() {
+    std::array<std::uint8_t, BufferNameDigits / 2> bytes{};
+    // Unpredictable, so that nothing can be laid in the buffer's place before it is made.
+    for (std::size_t filled = 0; filled < bytes.size();) {
+        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno != EINTR) {
+            throw IOException(fmt::format("No random name for a buffer: {}", ErrorText(errno)));
+        }
+        filled += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    std::string name;
+    for (const std::uint8_t byte : bytes) {
+        name += fmt::format("{:02x}", byte);
+    }
+    return name + std::string(BufferExtension);
+}
+
+void FlushFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+StoredFileWriter::StoredFileWriter(std::filesystem::path path) : _path(std::move(path)) {
+    const std::filesystem::path folder = _path.has_parent_path() ? _path.parent_path() : ".";
+    _aside = MakeStoredFolder(folder);
+    // A name that was free a moment ago can be taken in between: another is tried, never what took it.
+    for (int attempt = 0; _file < 0; ++attempt) {
+        _buffer = folder / BufferName();
+        _file = ::open(_buffer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                       S_IRUSR | S_IWUSR);
+        if (_file < 0 && (errno != EEXIST || attempt >= 8)) {
+            throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+        }
+    }
+    if (struct stat status{}; ::fstat(_file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(std::exchange(_file, -1));
+        _done = true;
+        throw IOException(fmt::format("Cannot write {}: its buffer is no file", _path.string()));
+    }
+}
+
+StoredFileWriter::~StoredFileWriter() {
+    if (_file >= 0) {
+        ::close(_file);
+    }
+    if (!_done) {
+        ::unlink(_buffer.c_str());
+    }
+}
+
+void StoredFileWriter::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(_file, bytes.data(), bytes.size());
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno != EINTR) {
+            throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+        }
+    }
+}
+
+void StoredFileWriter::Finish(bool durable) {
+    if (durable && ::fsync(_file) != 0) {
+        throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+    }
+    if (::close(std::exchange(_file, -1)) != 0) {
+        throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+    }
+}
+
+void StoredFileWriter::Commit(bool durable) {
+    Finish(durable);
+    if (::rename(_buffer.c_str(), _path.c_str()) != 0) {
+        throw IOException(fmt::format("Cannot replace {}: {}", _path.string(), ErrorText(errno)));
+    }
+    _done = true;
+    if (durable) {
+        FlushFolder(_buffer.parent_path());
+    }
+}
+
+std::filesystem::path StoredFileWriter::Keep() {
+    Finish(false);
+    _done = true;
+    return _buffer;
+}
+
+bool IsStoredBuffer(std::string_view filename) {
+    if (filename.size() != BufferNameDigits + BufferExtension.size() || !filename.ends_with(BufferExtension)) {
+        return false;
+    }
+    return std::all_of(filename.begin(), filename.begin() + BufferNameDigits, [](char letter) {
+        return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'f');
+    });
+}
+
+bool RemoveStoredFile(const std::filesystem::path& path) {
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder) {
+    RemovedBuffers removed;
+    std::error_code error;
+    // A link to a folder is not followed: what lies elsewhere is not the game's.
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat status{};
+        if (!IsStoredBuffer(entry->path().filename().string()) || ::lstat(entry->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        if (::unlink(entry->path().c_str()) == 0) {
+            ++removed.Removed;
+        } else {
+            removed.Failures.push_back(fmt::format("{}: {}", entry->path().string(), ErrorText(errno)));
+        }
+    }
+    if (error && error != std::errc::no_such_file_or_directory) {
+        removed.Failures.push_back(fmt::format("{}: {}", folder.string(), error.message()));
+    }
+    return removed;
 }
 
 } // namespace kestrel::engine

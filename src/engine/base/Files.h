@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrel::engine {
 
@@ -142,6 +143,55 @@ private:
     std::string _name;
     int _folder = -1;
 };
+
+/// The one way to write a file that the game keeps for itself. The bytes go first to a buffer in the file's folder,
+/// made afresh under an unpredictable name that IsStoredBuffer knows (`<16 hex digits>.tmp`): it is created
+/// exclusively, never through a link and without blocking, and refused unless it is a regular file, so that nothing
+/// that another has laid in the folder is ever opened or written. Commit puts the buffer in the file's place by a
+/// rename; a buffer never committed is removed, and one that a kill left is removed at the next start
+/// (RemoveStoredBuffers). The folder is made through MakeStoredFolder. Throws IOException when it cannot be written.
+class StoredFileWriter {
+public:
+    explicit StoredFileWriter(std::filesystem::path path);
+    StoredFileWriter(const StoredFileWriter&) = delete;
+    StoredFileWriter& operator=(const StoredFileWriter&) = delete;
+    ~StoredFileWriter();
+
+    void Write(std::string_view bytes);
+    /// Takes the file's place. `durable`: on the disk before the rename, for what must survive a power cut.
+    void Commit(bool durable);
+    /// Closes the buffer and leaves it under its own name, for a caller that must read the file before it takes any
+    /// other (a bundle on trial), and that then moves or removes it.
+    [[nodiscard]] std::filesystem::path Keep();
+    /// Where the folder was, if something other than a folder was set aside to make it.
+    [[nodiscard]] const std::optional<std::filesystem::path>& SetAside() const { return _aside; }
+    [[nodiscard]] const std::filesystem::path& Buffer() const { return _buffer; }
+
+private:
+    void Finish(bool durable);
+
+    std::filesystem::path _path;
+    std::filesystem::path _buffer;
+    std::optional<std::filesystem::path> _aside;
+    int _file = -1;
+    bool _done = false;
+};
+
+/// Whether a file name is that of a StoredFileWriter's buffer.
+[[nodiscard]] bool IsStoredBuffer(std::string_view filename);
+
+/// Removes every buffer that writes cut short have left in `folder` and the folders below it, never through a link,
+/// and gives how many it removed and the ones that it could not. Only once the data folder's lock is held, when no
+/// write is under way.
+struct RemovedBuffers {
+    int Removed = 0;
+    std::vector<std::string> Failures;
+};
+RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder);
+
+/// Removes a file that the game keeps for itself, never a folder and never what a link points to; false, with errno
+/// set, when something that it may remove has the name and cannot be removed.
+bool RemoveStoredFile(const std::filesystem::path& path);
 
 /// A file of the game's own package, read whole. Throws FileNotFoundException, DirectoryNotFoundException when its
 /// folder is missing too, or IOException, for something other than a regular file too. Not for what the game keeps

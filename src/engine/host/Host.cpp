@@ -114,6 +114,11 @@ Host::Host(const HostOptions& options)
     mallopt(M_ARENA_MAX, 2);
 #endif
 
+    // Held by now, so no write is under way: what writes cut short by a kill left anywhere in the folder goes.
+    for (const std::string& failure : RemoveStoredBuffers(_dataFolder).Failures) {
+        EngineLog::Warning("host", "Unable to delete a stale buffer file: " + failure);
+    }
+
     Application& application = PerGame<Application>();
     application.Platform = options.Platform;
     application.DataFolder = _dataFolder;

@@ -72,6 +72,8 @@ struct ContentCatalog {
 
     /// The document as it stands, its entries unchecked. Throws a JsonException or FormatException.
     [[nodiscard]] static ContentCatalog Parse(std::string_view bytes);
+    /// The document that Parse reads.
+    [[nodiscard]] std::string Text() const;
 
     void Describe(auto& field) {
         field("id", Id);
@@ -114,10 +116,12 @@ public:
 
     UnpackedBundle() = default;
 
-    /// Unpacks what Pack made into `file`, a piece at a time, and stops as soon as it would pass `bound` bytes. Throws
-    /// a FormatException for anything that Pack did not make, and leaves `file` to the caller either way.
+    /// Unpacks what Pack made into a file of its own in `folder`, written through the one writer of stored files
+    /// under a fresh, unpredictable name that no key of a cache has, a piece at a time, and stops as soon as it would
+    /// pass `bound` bytes. Throws a FormatException for anything that Pack did not make, and leaves no file then; the
+    /// caller moves or removes the file that it gives.
     [[nodiscard]] static UnpackedBundle Unpack(std::string_view packed, std::int64_t bound,
-                                               const std::filesystem::path& file);
+                                               const std::filesystem::path& folder);
     /// Reads where the files lie in what Unpack wrote. Throws a FormatException for a file that it did not write whole,
     /// or that is larger than `bound` with each of its files counted as `BundleLocation::FileCharge` bytes more.
     [[nodiscard]] static UnpackedBundle Open(const std::filesystem::path& file, std::int64_t bound);

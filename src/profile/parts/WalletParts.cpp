@@ -21,9 +21,9 @@ CurrencyPair PlayerShopProfile::AddCurrency(DataTag dataTag, int count) {
     return pair;
 }
 
-CurrencyPair PlayerShopProfile::SpendCurrency(DataTag dataTag, int amount) {
+CurrencyPair PlayerShopProfile::SpendCurrency(DataTag dataTag, engine::Cost amount) {
     CurrencyPair& pair = Pair(dataTag);
-    pair.Count = pair.Count.Spent(amount);
+    static_cast<void>(pair.Count.Pay(amount));
     IsDirty = true;
     return pair;
 }

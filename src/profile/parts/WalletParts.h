@@ -17,7 +17,10 @@ public:
     CurrencyPair GetOrAddCurrency(DataTag dataTag) const { return Pair(dataTag); }
     /// Raises no event.
     CurrencyPair AddCurrency(DataTag dataTag, int count);
-    CurrencyPair SpendCurrency(DataTag dataTag, int amount);
+    CurrencyPair SpendCurrency(DataTag dataTag, engine::Cost amount);
+    /// The count that pays a price in `dataTag`, for a payment to take from (economy::Pay), which marks the part
+    /// changed when it takes.
+    [[nodiscard]] engine::Count& Balance(DataTag dataTag) { return Pair(dataTag).Count; }
 
     void AddIncrementalPurchase(int identifier);
     void RemoveIncrementalPurchase(int identifier) { Present(Change().IncrementalPurchases).erase(identifier); }

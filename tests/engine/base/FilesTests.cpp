@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,6 +209,76 @@ TEST(StoredFiles, AWriteNeverBlocksOnOrGoesThroughSomethingOtherThanAFile) {
         auto writing = std::async(std::launch::async, [&] { WriteFile(path, "{}"); });
         ASSERT_TRUE(EndsInTime(writing, path)) << path << " blocked the write";
         EXPECT_THROW(writing.get(), IOException) << path;
+    }
+}
+
+TEST(StoredFiles, AFifoIsRefusedWithoutEverBeingOpened) {
+    const TempFolder folder;
+    const fs::path fifo = folder.Path() / "cache";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Any opening of the FIFO, even one that could not block, shows as an event on the watch, which follows the FIFO
+    // wherever it is set aside.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    EXPECT_EQ(ReadStoredFile(fifo, 1024).State(), StoredFile::Outcome::Unreadable);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    EXPECT_EQ(OpenStoredFile(fifo, 1024).State(), StoredFile::Outcome::Unreadable);
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof(events)), 0) << "the FIFO was opened";
+    ::close(watch);
+}
+
+TEST(StoredFiles, TheWriterOpensOnlyAFreshBufferAndTakesTheNameByARename) {
+    const TempFolder folder;
+    const TempFolder elsewhere;
+    const fs::path outside = elsewhere.Path() / "notes.txt";
+    WriteFile(outside, "kept");
+    const std::function<void(const fs::path&)> lays[] = {
+        [](const fs::path&) {},
+        [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        [&](const fs::path& p) { fs::create_symlink(outside, p); },
+        [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+    };
+    for (const auto& lay : lays) {
+        const fs::path path = folder.Path() / "bundles" / "stored";
+        fs::create_directories(path.parent_path());
+        lay(path);
+        auto writing = std::async(std::launch::async, [&] {
+            StoredFileWriter file(path);
+            EXPECT_TRUE(IsStoredBuffer(file.Buffer().filename().string())) << file.Buffer();
+            file.Write("new");
+            file.Commit(true);
+        });
+        ASSERT_TRUE(EndsInTime(writing, path)) << "the write blocked";
+        writing.get();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(ReadFile(path), "new");
+        EXPECT_EQ(ReadFile(outside), "kept") << "a link was followed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
+            << "a buffer stayed";
+        fs::remove_all(path.parent_path());
+    }
+    {
+        // One that is not committed leaves nothing; one that is kept stays for its caller.
+        const fs::path path = folder.Path() / "once";
+        {
+            StoredFileWriter(path).Write("cut short");
+        }
+        EXPECT_TRUE(fs::is_empty(folder.Path()));
+        StoredFileWriter kept(path);
+        kept.Write("staged");
+        const fs::path staged = kept.Keep();
+        EXPECT_EQ(ReadFile(staged), "staged");
+        EXPECT_FALSE(fs::exists(path));
+        fs::create_directories(folder.Path() / "deep");
+        fs::create_symlink(elsewhere.Path(), folder.Path() / "deep/away");
+        WriteFile(elsewhere.Path() / "0123456789abcdef.tmp", "not the game's");
+        const RemovedBuffers removed = RemoveStoredBuffers(folder.Path());
+        EXPECT_EQ(removed.Removed, 1);
+        EXPECT_FALSE(fs::exists(staged));
+        EXPECT_TRUE(fs::exists(elsewhere.Path() / "0123456789abcdef.tmp")) << "a link to a folder was followed";
     }
 }
 

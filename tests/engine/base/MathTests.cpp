@@ -81,9 +81,9 @@ TEST(Count, EveryChangeStopsAtTheEnds) {
         {"- 5", [](Count c) { return c - 5; }, Least, Least},
         {"* -2", [](Count c) { return c * -2; }, Most, Least},
         {"negated", [](Count c) { return -c; }, Least, Most},
-        {"spent 5", [](Count c) { return c.Spent(5); }, 3, 0},
-        {"spent the least", [](Count c) { return c.Spent(Least); }, 3, Most},
-        {"spent 5 of 8", [](Count c) { return c.Spent(5); }, 8, 3},
+        {"pays 5", [](Count c) { return static_cast<void>(c.Pay(5)), c; }, 3, 0},
+        {"pays 5 of 8", [](Count c) { return static_cast<void>(c.Pay(5)), c; }, 8, 3},
+        {"pays nothing below 0", [](Count c) { return static_cast<void>(c.Pay(5)), c; }, -2, -2},
         {"+ 7", [](Count c) { return c + 7; }, 5, 12},
     };
     for (const auto& [change, apply, start, expected] : cases) {
@@ -91,6 +91,23 @@ TEST(Count, EveryChangeStopsAtTheEnds) {
     }
     EXPECT_EQ(fmt::format("{}", Count(Most)), "2147483647");
     EXPECT_EQ(Format("{0:N0}", Count(1500)), "1,500");
+}
+
+TEST(Count, ACostIsNeverBelowZeroAndAPaymentStopsAtZero) {
+    constexpr int Least = std::numeric_limits<int>::min();
+    EXPECT_EQ(Cost::Of(-1), std::nullopt);
+    EXPECT_EQ(Cost::Of(Least), std::nullopt);
+    ASSERT_TRUE(Cost::Of(0));
+    EXPECT_TRUE(Cost::Of(0)->Paid());
+    const struct {
+        int Held, Price, After, Left;
+    } cases[] = {{8, 5, 3, 0}, {3, 5, 0, 2}, {0, 5, 0, 5}, {-4, 5, -4, 5}, {5, 0, 5, 0}};
+    for (const auto& [held, price, after, left] : cases) {
+        Count count = held;
+        const Cost rest = count.Pay(*Cost::Of(price));
+        EXPECT_EQ(count, after) << held << " pays " << price;
+        EXPECT_EQ(rest.Amount(), left) << held << " pays " << price;
+    }
 }
 
 TEST(Count, RealAndWiderNumbersBecomeCountsAtTheEnds) {

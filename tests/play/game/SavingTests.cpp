@@ -109,10 +109,20 @@ TEST(Saving, TheBuffersOfKilledWritesAreGoneAfterTheNextStartAndTheProfileIsInta
                   stored.substr(0, stored.size() * kill / 10));
     }
     ASSERT_EQ(Buffers(saves).size(), 10u);
+    // And those of a bundle being staged, a catalogue and a setting, in the folders of their own.
+    const std::vector<std::filesystem::path> elsewhere = {saves.Path() / "cache/bundles/00c0ffee00c0ffee.tmp",
+                                                          saves.Path() / "cache/catalog/1234567890abcdef.tmp",
+                                                          saves.Path() / "settings/fedcba0987654321.tmp"};
+    for (const std::filesystem::path& buffer : elsewhere) {
+        WriteFile(buffer, "cut short");
+    }
 
     Play game(saves);
     game.ReachHome();
     EXPECT_THAT(Buffers(saves), testing::IsEmpty());
+    for (const std::filesystem::path& buffer : elsewhere) {
+        EXPECT_FALSE(std::filesystem::exists(buffer)) << buffer;
+    }
     EXPECT_EQ(WithoutMissions(ReadFile(saves.Path() / "profile")), WithoutMissions(stored));
     EXPECT_EQ(game.Shared().Profile->ProgressionProfile().Runs(), 41);
     EXPECT_THAT(game.Errors(), testing::IsEmpty());

@@ -6,7 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -120,6 +123,24 @@ TEST(StoredFiles, ALockThatIsNoFileIsSetAsideWhileALiveGameStillKeepsItsFolder) 
         EXPECT_THAT(second.ErrorOutput(), HasSubstr("another game is already using"));
         EXPECT_FALSE(Stands(saves.Path() / ".lock.corrupt.1")) << "a live lock is never set aside";
     }
+}
+
+TEST(StoredFiles, ALockThatLinksToAFileElsewhereLeavesThatFileUntouched) {
+    const SaveFolder saves;
+    const SaveFolder elsewhere;
+    saves.WriteVeteran();
+    const fs::path target = elsewhere.Path() / "notes.txt";
+    engine::WriteFile(target, "kept");
+    fs::create_symlink(target, saves.Path() / ".lock");
+    Play play(saves);
+    play.ReachHome();
+    EXPECT_EQ(engine::ReadFile(target), "kept");
+    const int other = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the file elsewhere was taken for the lock";
+    ::close(other);
+    EXPECT_TRUE(fs::is_symlink(saves.Path() / ".lock.corrupt"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saves.Path() / ".lock")));
 }
 
 } // namespace kestrel

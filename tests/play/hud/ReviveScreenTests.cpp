@@ -57,6 +57,28 @@ TEST(ReviveScreen, TakesAKeyOnceAndThenHasNoneToTake) {
     EXPECT_THAT(play.Errors(), IsEmpty());
 }
 
+TEST(ReviveScreen, KeysPickedUpInTheRunPayAsTheRunsOwnAndAKillDoesNotGiveThemBack) {
+    SaveFolder saves;
+    WriteVeteranWithKeys(saves, 0);
+    {
+        FixtureRun play(saves, {{{"Pickup", R"("tag": "PickupKey", "z": 15)"}, TrackPiece::Train(40)}});
+        play.Reach("ScreenRevive");
+        ASSERT_EQ(play.Shared().Run.Keys, 1) << "the key on the track is picked up";
+        play.Press("reviveWithKeysButton");
+        ASSERT_TRUE(play.RunsOn());
+        EXPECT_EQ(play.Shared().Run.RevivedWithKeysTimes, 1);
+        EXPECT_EQ(play.Shared().Run.Keys, 0) << "the run's key paid";
+        const profile::Profile stored = saves.ReadProfile();
+        const auto keys = std::ranges::find(*stored.Wallet, DataTags::Currencies::Key, &profile::CurrencyPair::DataTag);
+        EXPECT_EQ(keys == stored.Wallet->end() ? 0 : keys->Count.Value(), 0) << "never stored below 0";
+        EXPECT_EQ(stored.IncompleteRun.Keys, 0);
+        EXPECT_THAT(play.Errors(), IsEmpty());
+    } // Killed in the run: the next start credits what the run left.
+    Play next(saves);
+    next.ReachHome();
+    EXPECT_EQ(next.Shared().Profile->CurrencyProfile().Keys(), 0) << "the revive was paid";
+}
+
 TEST(ReviveScreen, TheBackActionDeclinesAsTheTapToContinueDoesAndGoesOnFromTheResults) {
     SaveFolder saves;
     WriteVeteranWithKeys(saves, 5);

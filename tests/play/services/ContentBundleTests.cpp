@@ -150,14 +150,13 @@ std::string ProofOf(const net::BundleArchive::Files& files, const startup::Provi
     const SaveFolder saves;
     saves.WriteVeteran();
     const TempFolder folder;
-    const auto unpack = [&](const net::BundleArchive::Files& packed, const std::string& name) {
-        return net::UnpackedBundle::Unpack(net::BundleArchive::Pack(packed), std::int64_t{1} << 30,
-                                           folder.Path() / name);
+    const auto unpack = [&](const net::BundleArchive::Files& packed) {
+        return net::UnpackedBundle::Unpack(net::BundleArchive::Pack(packed), std::int64_t{1} << 30, folder.Path());
     };
-    const net::UnpackedBundle bundle = unpack(files, "bundle");
+    const net::UnpackedBundle bundle = unpack(files);
     std::vector<std::filesystem::path> stack;
     if (!beneath.empty()) {
-        stack.push_back(unpack(beneath, "beneath").File());
+        stack.push_back(unpack(beneath).File());
     }
     const std::filesystem::path package = BinFolder() / "package";
     try {

@@ -76,7 +76,9 @@ TEST_F(Widgets, TheTopBarCountsUpWhatTheControllerAdds) {
     Frames(120);
     EXPECT_THAT(Texts(), IsSupersetOf({"500", "100/100"})) << "no bar reads more than its goal";
 
-    controller.SpendCurrency(Coin, 120);
+    const engine::Count before = Profile().ShopProfile().GetOrAddCurrency(Coin).Count;
+    static_cast<void>(Profile().ShopProfile().Balance(Coin).Pay(120));
+    controller.CurrencySpent(Coin, before);
     EXPECT_THAT(Texts(), Contains("380"));
 }
 

@@ -10,6 +10,7 @@
 #include "profile/ProfileService.h"
 #include "run/flow/IGameModeService.h"
 #include "run/flow/RunEvents.h"
+#include "run/score/ScoreComponents.h"
 #include "run/timeline/TimelineEvents.h"
 #include "ui/library/UISystem.h"
 #include "ui/screens/ScreenDialogue.h"
@@ -101,18 +102,37 @@ int ScreenRevive::AvailableKeys() const {
     return SaturatingSum(currencies.Keys(), currencies.IncompleteRunKeys());
 }
 
+Count* ScreenRevive::RunKeys() const {
+    EcsWorld& run = _worlds->Default();
+    for (const Entity entity : run.Filter<RunStatsComponent>()) {
+        return &run.Get<RunStatsComponent>(entity).Keys;
+    }
+    return nullptr;
+}
+
 void ScreenRevive::PayWithKeys() {
-    const int price = _reviveConfig->Price;
+    auto& profile = *_sharedData->Profile;
+    // The wallet pays first; the keys picked up in this run pay the rest as the run's own, so that the run credits
+    // only what is left of them, at its end or at the next start after a kill.
+    const economy::Balance runKeys{
+        .Held = [this] { return RunKeys(); },
+        .Spent =
+            [this](Count) {
+                RunData& run = _sharedData->Run;
+                run.Keys = *RunKeys();
+                _sharedData->Profile->ProgressionProfile().UpdateFromRun(run, false);
+            },
+    };
     const economy::Payment payment{
         .Refused = "The revive with keys is not given",
-        .Prices = {{.Name = fmt::format("{} keys", price),
-                    .Held = [this, price] { return price >= 0 && AvailableKeys() >= price; },
-                    .Take =
-                        [this, price] {
-                            // The balance may go below zero until the keys of this run are credited.
-                            auto& currencies = _sharedData->Profile->CurrencyProfile();
-                            currencies.SetKeys(SaturatingDifference(currencies.Keys(), price));
-                        }}},
+        .Prices = {{.Name = fmt::format("{} keys", _reviveConfig->Price),
+                    .Amount = Cost::Of(_reviveConfig->Price),
+                    .From = {economy::WalletBalance(profile.ShopProfile(), DataTags::Currencies::Key,
+                                                    [&profile](Count) {
+                                                        profile.CurrencyProfile().IsDirty = true;
+                                                        profile.CurrencyProfile().OnCurrencyUpdatedEvent.Raise();
+                                                    }),
+                             runKeys}}},
         .Grants = {{.Name = "revive",
                     .Prepare = [this]() -> std::optional<std::string> {
                         if (!_context.OnReviveWithKeys) {

@@ -62,6 +62,8 @@ public:
 
 private:
     [[nodiscard]] int AvailableKeys() const;
+    /// The keys that this run has picked up, as it counts them; none outside a run.
+    [[nodiscard]] Count* RunKeys() const;
     void PayWithKeys();
     void RequestAd();
     void OnError();

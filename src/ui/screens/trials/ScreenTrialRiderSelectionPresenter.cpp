@@ -211,9 +211,7 @@ bool ScreenTrialRiderSelectionPresenter::StartTrialRun(const trials::Trial& tria
     auto intent = std::make_shared<std::optional<run::GameIntent>>();
     const economy::Payment payment{
         .Refused = "The trial " + trial.Id + " is not started",
-        .Prices = {{.Name = "a ticket of " + DataTags::NameOf(rider),
-                    .Held = [this, id = trial.Id, rider] { return _trials.GetTickets(id, rider) > 0; },
-                    .Take = [this, id = trial.Id, rider] { static_cast<void>(_trials.TryUseTicket(id, rider)); }}},
+        .Prices = {_trials.TicketPrice(trial.Id, rider)},
         .Grants = {{.Name = "the run",
                     .Prepare = [this, &trial, rider, intent]() -> std::optional<std::string> {
                         try {
