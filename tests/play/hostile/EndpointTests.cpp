@@ -357,6 +357,22 @@ const std::vector<AnswerFault>& AnswerFaults() {
              }
              return RawAnswer{interim + "\r\n" + up.With(up.Line(), up.Body.size()) + up.Body};
          }},
+        // A server that takes the request and says nothing, past any patience of the game.
+        {"stall", true,
+         [](const RawRequest&, F, auto&, auto&) {
+             RawAnswer answer;
+             answer.Stall = std::chrono::seconds(90);
+             return answer;
+         }},
+        // The head of a good answer, then silence where its body should come.
+        {"silent_after_head", true,
+         [](const RawRequest&, F forward, auto&, auto&) {
+             const Upstream up = forward();
+             RawAnswer answer{up.With(up.Line(), up.Body.size())};
+             answer.Pace = std::chrono::seconds(90);
+             answer.PaceBytes = answer.Bytes.size();
+             return answer;
+         }},
         // A success that has no content, with the content after it: what follows it is no answer.
         {"status_204_with_body", true,
          [](const RawRequest&, F forward, auto&, auto&) {

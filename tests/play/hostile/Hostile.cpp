@@ -37,10 +37,25 @@ bool Shows(const Json& answer, std::string_view screen) {
            });
 }
 
-/// Taps the first visible, enabled control of these names; false when there is none.
-bool TapAny(GameProcess& game, const std::vector<std::string_view>& names) {
+/// Notes the texts of the visible elements in `shown`, once each.
+void NoteTexts(const Json* elements, std::vector<std::string>& shown) {
+    if (!elements || !elements->IsArray()) {
+        return;
+    }
+    for (const Json& element : elements->AsArray()) {
+        if (const Json* text = element.Find("text"); text && text->IsString() && !text->AsString().empty() &&
+                                                     std::ranges::find(shown, text->AsString()) == shown.end()) {
+            shown.push_back(text->AsString());
+        }
+    }
+}
+
+/// Taps the first visible, enabled control of these names; false when there is none. What the screen shows is noted in
+/// `shown`.
+bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown) {
     const std::optional<Json> ui = game.Send("ui");
     const Json* elements = ui ? ui->Find("elements") : nullptr;
+    NoteTexts(elements, shown);
     if (!elements || !elements->IsArray()) {
         return false;
     }
@@ -91,6 +106,21 @@ std::string Controls(GameProcess& game) {
 
 } // namespace
 
+void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::string>& shown) {
+    // The questions that a start without stored consent asks, the question whether to download content, and a notice;
+    // each control is let settle first.
+    game.Send("step 30");
+    if (Shows(answer, "ScreenConsentAge")) {
+        TapAny(game, {"sliderAge"}, shown);
+        game.Send("step 10");
+    }
+    TapAny(game, {"buttonConfirm", "okButton", "buttonContinue", "buttonOk", "close"}, shown);
+}
+
+bool ShowsHome(const std::optional<Json>& answer) {
+    return answer && Shows(*answer, "ScreenMain");
+}
+
 bool FullForm() {
     const char* form = std::getenv("KESTREL_HOSTILE");
     return form && std::string_view(form) == "full";
@@ -121,21 +151,17 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
             if (start.Home) {
                 break;
             }
-            // The questions that a start without stored consent asks, the question whether to download content, and
-            // a notice; each control is let settle first.
-            game.Send("step 30");
-            if (Shows(*answer, "ScreenConsentAge")) {
-                TapAny(game, {"sliderAge"});
-                game.Send("step 10");
-            }
-            TapAny(game, {"buttonConfirm", "okButton", "buttonContinue", "buttonOk", "close"});
+            AnswerQuestions(game, *answer, start.Shown);
         }
         if (start.Home) {
             answer = game.Send("step 90");
+            if (const std::optional<Json> ui = game.Send("ui")) {
+                NoteTexts(ui->Find("elements"), start.Shown);
+            }
             for (int closes = 0;
                  closes < 4 && answer && (Shows(*answer, "ScreenScoreLadder") || Shows(*answer, "ScreenPlayerLadder"));
                  ++closes) {
-                TapAny(game, {"close"});
+                TapAny(game, {"close"}, start.Shown);
                 answer = game.Send("step 30");
             }
             game.Send("key Space");

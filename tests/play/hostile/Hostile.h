@@ -3,6 +3,7 @@
 #include "play/hostile/GameProcess.h"
 #include "play/support/Play.h"
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <string>
@@ -36,6 +37,13 @@ struct Start {
     std::string Trouble; ///< Where it stopped, when it did not get home and into a run.
     Ending End;
     std::vector<std::string> Lines; ///< The warning, error and exception lines.
+    /// The texts that the screens showed before home, and at home: what the player read.
+    std::vector<std::string> Shown;
+
+    [[nodiscard]] bool Showed(std::string_view text) const {
+        return std::ranges::any_of(Shown,
+                                   [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+    }
 
     [[nodiscard]] bool Played() const { return Home && Ran; }
 };
@@ -45,6 +53,12 @@ struct Start {
 /// Plays one start: home (past the questions and ladders that come up), then a run, then `linger` more frames, then
 /// quit.
 [[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0);
+
+/// Answers what stands before home in `answer`: the questions of a first start, the question whether to download
+/// content, a notice. Notes what the screen shows in `shown`.
+void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::string>& shown);
+/// Whether the answer shows the home screen.
+[[nodiscard]] bool ShowsHome(const std::optional<Json>& answer);
 
 /// The veteran that the cases begin with, with counts that a new profile does not have.
 void SeedVeteran(const SaveFolder& saves);

@@ -161,12 +161,31 @@ void HostileServer::Serve(int connection) {
     close(connection);
 }
 
+bool HostileServer::Silent(int connection, std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+        // A client that gave up has closed its end, which reads as the end of its stream.
+        pollfd ready{.fd = connection, .events = POLLIN | POLLRDHUP};
+        char peek = 0;
+        if (poll(&ready, 1, 0) > 0 && recv(connection, &peek, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+            return false;
+        }
+        if (!Pause(std::chrono::milliseconds(50))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HostileServer::Pause(std::chrono::milliseconds span) {
     std::unique_lock lock(_mutex);
     return !_stopped.wait_for(lock, span, [this] { return _stopping; });
 }
 
 void HostileServer::Send(int connection, const RawAnswer& answer) {
+    if (answer.Stall.count() > 0 && !Silent(connection, answer.Stall)) {
+        return;
+    }
     if (answer.Pace.count() == 0) {
         if (!SendAll(connection, answer.Bytes)) {
             return;

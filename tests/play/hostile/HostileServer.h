@@ -23,6 +23,9 @@ struct RawRequest {
 /// What the server sends back, byte for byte, and how.
 struct RawAnswer {
     std::string Bytes;
+    /// Nothing is sent for this long first, as from a server that took the request and went silent; the wait ends
+    /// early when the client leaves or the server stops.
+    std::chrono::milliseconds Stall{};
     /// When positive, the bytes go `PaceBytes` at a time this far apart; past the end of `Bytes`, `TrickleFiller`
     /// goes on being sent at that pace until the client leaves, `TrickleLimit` passes or the server stops.
     std::chrono::milliseconds Pace{};
@@ -59,6 +62,8 @@ private:
     void Accept();
     void Serve(int connection);
     void Send(int connection, const RawAnswer& answer);
+    /// Sends nothing for that long; false when the client leaves or the server stops first.
+    bool Silent(int connection, std::chrono::milliseconds span);
     /// Waits that long, or less when the server stops; false when it stops.
     bool Pause(std::chrono::milliseconds span);
 
