@@ -28,13 +28,19 @@ namespace {
 
 /// The cook's check of each file of the bundle, the game's loader with checking on, in a game of its own on this
 /// thread with the package's content beneath: a quick first gate before a start is spent on it.
-void CheckEachFile(const std::filesystem::path& package, const net::UnpackedBundle& bundle) {
+void CheckEachFile(const std::filesystem::path& package, const net::BundleProof& proof) {
     const Runtime runtime(Runtime::ThisThreadOnly{});
     RegisterContentTypes();
     PerGame<Application>().PackageFolder = package;
     PerGame<Scene>();
     Assets& assets = PerGame<Assets>();
     assets.Files.Mount(package / "content");
+    // Over the stack as it will be laid: a file may name one that a bundle beneath supplies.
+    for (const std::filesystem::path& beneath : proof.Beneath) {
+        net::UnpackedBundle::Open(beneath, net::BundleLocation::MaxUnpackedBytes)
+            .MountInto(assets.Files, beneath.filename().string());
+    }
+    const net::UnpackedBundle& bundle = *proof.Unpacked;
     bundle.MountInto(assets.Files);
     assets.Checking = true;
     for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
@@ -211,6 +217,27 @@ std::string PackageIdentity(const std::filesystem::path& package) {
     return Digest::Sha1Hex(identity);
 }
 
+/// A record is kept for as long as the cache holds its bundle: whichever way a bundle left the cache in an earlier
+/// start, its record goes at the next.
+void ForgetProofsOfBundlesGone(FileStorage& records, const std::filesystem::path& bundleFolder) {
+    std::vector<std::string> cached;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry(bundleFolder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        cached.push_back(entry->path().filename().string());
+    }
+    if (failed && failed != std::errc::no_such_file_or_directory) {
+        Logs::Addressables().WarningFormat("The records of proofs are kept, as the cache cannot be listed: {0}",
+                                           failed.message());
+        return;
+    }
+    try {
+        records.Prune(cached);
+    } catch (const std::exception& error) {
+        Logs::Addressables().WarningFormat("The records of proofs of bundles gone from the cache stay: {0}", error);
+    }
+}
+
 } // namespace
 
 ProvingGame ProvingGame::Beside(const std::filesystem::path& package) {
@@ -220,7 +247,7 @@ ProvingGame ProvingGame::Beside(const std::filesystem::path& package) {
 
 void ProveBundle(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
                  const net::BundleProof& proof, const ProvingGame& game) {
-    CheckEachFile(package, *proof.Unpacked);
+    CheckEachFile(package, proof);
     ProveByStart(package, dataFolder, proof, game);
 }
 
@@ -228,6 +255,7 @@ void RequireProof(net::ContentBundles& bundles) {
     const Application& application = PerGame<Application>();
     const std::filesystem::path package = application.PackageFolder;
     FileStorage records((application.CacheFolder / "proofs").string(), Logs::Storage(), StoredFileBound::Record);
+    ForgetProofsOfBundlesGone(records, application.CacheFolder / "bundles");
     bundles.Proof = [package, identity = PackageIdentity(package), data = application.DataFolder,
                      records = std::move(records)](const net::BundleProof& proof) mutable {
         const ProofRecord record = RecordOf(identity, proof);
@@ -242,7 +270,15 @@ void RequireProof(net::ContentBundles& bundles) {
                                                    proof.Bundle.Name(), error);
             }
         }
-        ProveBundle(package, data, proof, ProvingGame::Beside(package));
+        try {
+            ProveBundle(package, data, proof, ProvingGame::Beside(package));
+        } catch (...) {
+            // A bundle that fails its proof leaves the cache, and what was proven of it before goes with it.
+            if (records.Exists(proof.Bundle.Hash)) {
+                records.Delete(proof.Bundle.Hash);
+            }
+            throw;
+        }
         records.WriteTransactional(proof.Bundle.Hash, Convert::ToStream(ToJson(record).Text()));
     };
 }

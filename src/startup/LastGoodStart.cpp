@@ -246,7 +246,7 @@ void LastGoodStart::Faulted(const ContentFault& fault) {
     _log.Error("Distrusted " + bundle.Text() + " for every later start: " + fault.File + ": " + fault.Why);
     Distrust(bundle);
     // What is read from here on is the package's.
-    PerGame<Assets>().Files.Withdraw(fault.Origin);
+    PerGame<Assets>().Withdraw(fault.Origin);
 }
 
 void LastGoodStart::Distrust(const BundleIdentity& bundle) {

@@ -247,12 +247,21 @@ int ProvingStart::Play(GameOptions options) const {
                 // A screen that cannot be loaded is an error of the UI's, which plays on without it.
                 if (type == LogType::Exception || (type == LogType::Error && tag == "ui")) {
                     const std::lock_guard lock(exceptionsMutex);
-                    exceptions.emplace_back(text);
+                    // A fault met on every frame is told once, so that the verdict stays one line's worth.
+                    if (std::ranges::count(exceptions, text) == 0) {
+                        exceptions.emplace_back(text);
+                    }
                 }
             })] { PerGame<EngineLog>().RemoveHook(hook); });
         // As a display would on opening and again at home, the code that loading ran is let go of.
         LoadedCode::LetGoOfAll();
         Walk walk(game, verdict);
+        const auto failed = [&] {
+            const std::lock_guard lock(exceptionsMutex);
+            return !exceptions.empty() ||
+                   std::ranges::any_of(PerGame<engine::ContentFaults>().Reported(),
+                                       [](const engine::ContentFault& fault) { return !fault.Origin.empty(); });
+        };
         bool homeSeen = false;
         for (;;) {
             if (walk.Pending() > 0) {
@@ -266,6 +275,10 @@ int ProvingStart::Play(GameOptions options) const {
                 break;
             }
             PerGame<FrameLoop>().RunFrame(FrameSeconds);
+            // The first fault decides the verdict: the start goes no further than it.
+            if (!walk.Faults().empty() || failed()) {
+                break;
+            }
             if (!homeSeen && verdict.HomeReached) {
                 homeSeen = true;
                 LoadedCode::LetGoOfAll();

@@ -31,7 +31,10 @@ protected:
         services.StartGame(online);
         PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
         PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
-        PerGame<ContentBundles>().Proof = proof;
+        PerGame<ContentBundles>().Proof = nullptr;
+        if (proof) {
+            PerGame<ContentBundles>().Proof = [proof = proof](const BundleProof& bundle) { proof(*bundle.Unpacked); };
+        }
         PerGame<ContentBundles>().Initialize();
         const Task<> update = Catalogs::Update("local", "1.0.0", {}, Logs::Addressables());
         services.StepUntil([&] { return update.IsDone(); });
@@ -203,16 +206,16 @@ TEST_F(Content, AStoredCatalogueLargerThanAnyThatTheGameWritesIsNotReadAndIsName
     const auto folder = services.DataFolder() / "cache/catalog";
     ASSERT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder)), 1);
     const auto stored = std::filesystem::directory_iterator(folder)->path();
-    // Still the catalogue, with more than a megabyte besides.
+    // Still the catalogue, with more than 8 MiB besides.
     Json catalog = Json::Parse(ReadFile(stored));
-    catalog["padding"] = std::string(1u << 20, 'x');
+    catalog["padding"] = std::string(ContentBundles::CatalogBound, 'x');
     WriteFile(stored, catalog.Text());
 
     Start(false);
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Lines(),
                 ElementsAre(AllOf(HasSubstr("The stored catalog (cache/catalog/" + stored.filename().string() + ")"),
-                                  HasSubstr("more than the 1048576 bytes"))));
+                                  HasSubstr(fmt::format("more than the {} bytes", ContentBundles::CatalogBound)))));
 }
 
 TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {
@@ -225,6 +228,68 @@ TEST_F(Content, ADroppedBundleStaysForTheGameAndIsGoneFromTheNextStart) {
     Start(false);
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
+}
+
+TEST_F(Content, ACachedBundleIsPlayedOnUntilItsReplacementIsProven) {
+    const struct {
+        std::string Name;
+        TestServices::Fault Fault; ///< Of the replacement's answer.
+        std::function<void(const UnpackedBundle&)> Proof;
+    } cases[] = {
+        {"refused for its hash", TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}})), nullptr},
+        {"refused by its proof", nullptr,
+         [](const UnpackedBundle& files) {
+             if (files.Contains("harbor/Newer.txt")) {
+                 throw ContentException("harbor/Newer.txt: not a sign");
+             }
+         }},
+        // What a full disk does where the replacement is unpacked or moved into the cache.
+        {"not cached", nullptr,
+         [](const UnpackedBundle& files) {
+             if (files.Contains("harbor/Newer.txt")) {
+                 throw IOException("No space left on device");
+             }
+         }},
+        {"not downloaded", TestServices::Stall(), nullptr},
+        {"not served", TestServices::Status(404), nullptr},
+    };
+    for (const auto& [name, fault, refuse] : cases) {
+        std::filesystem::remove_all(services.DataFolder() / "cache");
+        services.Change([this](auto& server) {
+            bundle = server.Content.OfferBundle("harbor", "Harbor", {{"harbor/Sign.txt", "new"}});
+        });
+        proof = nullptr;
+        Start();
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        ASSERT_EQ(Sign(), "new") << name;
+
+        BundleLocation replacement;
+        services.Change([&](auto& server) {
+            replacement = server.Content.OfferBundle("harbor", "Harbor",
+                                                     {{"harbor/Sign.txt", "newer"}, {"harbor/Newer.txt", ""}});
+        });
+        services.Spoil(replacement.Key, fault);
+        proof = refuse;
+        for (const bool online : {true, true, false, true}) {
+            Start(online);
+            EXPECT_EQ(Sign(), "new") << name << ", online " << online;
+            if (online) {
+                services.Await(content.DownloadContent({Harbor}).Completion);
+                EXPECT_EQ(Sign(), "new") << name;
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash)) << name;
+
+        // Once the replacement is proven it takes over, and the old bundle goes.
+        services.Mend();
+        proof = nullptr;
+        Start();
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_EQ(Sign(), "newer") << name;
+        Start(false);
+        EXPECT_EQ(Sign(), "newer") << name;
+        EXPECT_FALSE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash)) << name;
+    }
 }
 
 TEST_F(Content, ProgressFollowsTheBytesReceived) {
@@ -316,13 +381,25 @@ TEST_F(Content, ACatalogueEntryThatFailsItsCheckIsDroppedInOneLineAndTheOthersAr
         bad.Labels = {"City"};
         spoil(bad);
     }
-    services.Spoil("catalog", TestServices::Body(ToJson(served).Text()));
+    // Entries of the wrong shape, which no typed entry can hold, drop only themselves too.
+    Json document = ToJson(served);
+    Json wrongSize = ToJson(bundle);
+    wrongSize["key"] = "many";
+    wrongSize["size"] = "many";
+    document["bundles"].AsArray().push_back(wrongSize);
+    document["bundles"].AsArray().push_back(Json(7));
+    const std::string shapes[] = {"for many: it is no entry of a bundle: size",
+                                  fmt::format("for number {}: it is no entry of a bundle", std::size(cases) + 3)};
+    services.Spoil("catalog", TestServices::Body(document.Text()));
     Start();
     EXPECT_FALSE(updateFailed);
     std::vector<std::string> lines = services.Game().Lines();
-    ASSERT_EQ(lines.size(), std::size(cases));
+    ASSERT_EQ(lines.size(), std::size(cases) + std::size(shapes));
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_THAT(lines[index], AllOf(StartsWith("Dropped the catalog's entry for "), HasSubstr(cases[index].Why)));
+    }
+    for (std::size_t index = 0; index < std::size(shapes); ++index) {
+        EXPECT_THAT(lines[std::size(cases) + index], StartsWith("Dropped the catalog's entry " + shapes[index]));
     }
     services.Await(content.DownloadContent({Harbor}).Completion);
     EXPECT_EQ(Sign(), "new") << "the good entry is served";

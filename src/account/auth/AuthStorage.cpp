@@ -72,7 +72,11 @@ std::shared_ptr<IAuthStorage> PersistentStorageBuilder::Build(const Log& logger)
     for (const fs::path& level : {root, folder}) {
         // A folder that cannot be made shows when the identity is stored; start-up goes on without one.
         std::error_code ignored;
-        fs::create_directories(level, ignored);
+        try {
+            std::ignore = MakeStoredFolder(level);
+        } catch (const IOException&) {
+            continue;
+        }
         fs::permissions(level, fs::perms::owner_all, ignored);
     }
     return std::make_shared<AuthPersistentStorage>(

@@ -50,7 +50,7 @@ std::shared_ptr<SettingsWriterFiles> SettingsWriterFiles::Personal() {
 }
 
 void SettingsWriterFiles::Write(std::string_view id, const Json& settings) {
-    WriteFile(_path / GetFileName(id), settings.PrettyText());
+    WriteStoredFile(_path / GetFileName(id), settings.PrettyText(), false);
 }
 
 bool SettingsReaderPackaged::HasContainer(std::string_view id) const {

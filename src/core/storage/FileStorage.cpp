@@ -48,6 +48,8 @@ void WriteWhole(const std::string& path, std::istream& data, const CancellationT
     std::optional<StoredFileWriter> file;
     try {
         file.emplace(path);
+    } catch (const NoRoomException& error) {
+        throw NoRoomException(fmt::format("Could not open {}: {}", path, error.what()));
     } catch (const IOException& error) {
         throw IOException(fmt::format("Could not open {}: {}", path, error.what()));
     }

@@ -67,6 +67,14 @@ std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type
     return _loaded.emplace(name, ImportOrFallBack(name, wanted)).first->second;
 }
 
+void Assets::Withdraw(std::string_view origin) {
+    if (origin.empty()) {
+        return;
+    }
+    std::erase_if(_loaded, [&](const auto& loaded) { return Files.OriginOf(loaded.first) == origin; });
+    Files.Withdraw(origin);
+}
+
 std::shared_ptr<Asset> Assets::ImportOrFallBack(const std::string& name, const std::type_info& wanted) {
     try {
         return Import(name, wanted);

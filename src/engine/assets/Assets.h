@@ -81,6 +81,10 @@ public:
     /// Handles that have not been released.
     [[nodiscard]] int OpenHandles() const { return _openHandles; }
 
+    /// Takes every file that `origin` supplied off the content (`ContentFiles::Withdraw`) and forgets what was loaded
+    /// from them, so that a later load reads what they hid. Whoever holds such an asset keeps it as it was loaded.
+    void Withdraw(std::string_view origin);
+
     /// Makes the data asset that `json` describes.
     std::shared_ptr<Asset> ReadInPlace(JsonReader& reader, const Json& json, const std::type_info& wanted);
     /// Scene objects and assets share one range of identities.

@@ -41,6 +41,8 @@ KESTREL_EXCEPTION(FileNotFoundException, IOException);
 /// aside.
 KESTREL_EXCEPTION(UnreadableFileException, IOException);
 KESTREL_EXCEPTION(DirectoryNotFoundException, IOException);
+/// A write found no room: the disk, or the player's share of it, is full.
+KESTREL_EXCEPTION(NoRoomException, IOException);
 /// An empty handle, or one whose target has been destroyed, was used.
 KESTREL_EXCEPTION(DeadReferenceException, Exception);
 /// Content is missing or wrong; the message names the file and the place.

@@ -498,6 +498,15 @@ std::string BufferName() {
     return name + std::string(BufferExtension);
 }
 
+/// A full disk is told apart, so that a caller that keeps room for its own next save knows when to give it up.
+[[noreturn]] void ThrowNotWritten(std::string_view verb, const std::filesystem::path& path, int code) {
+    const std::string message = fmt::format("Cannot {} {}: {}", verb, path.string(), ErrorText(code));
+    if (code == ENOSPC || code == EDQUOT) {
+        throw NoRoomException(message);
+    }
+    throw IOException(message);
+}
+
 void FlushFolder(const std::filesystem::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
@@ -517,7 +526,7 @@ StoredFileWriter::StoredFileWriter(std::filesystem::path path) : _path(std::move
         _file = ::open(_buffer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                        S_IRUSR | S_IWUSR);
         if (_file < 0 && (errno != EEXIST || attempt >= 8)) {
-            throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+            ThrowNotWritten("write", _path, errno);
         }
     }
     if (struct stat status{}; ::fstat(_file, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -542,24 +551,24 @@ void StoredFileWriter::Write(std::string_view bytes) {
         if (written >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (errno != EINTR) {
-            throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+            ThrowNotWritten("write", _path, errno);
         }
     }
 }
 
 void StoredFileWriter::Finish(bool durable) {
     if (durable && ::fsync(_file) != 0) {
-        throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+        ThrowNotWritten("write", _path, errno);
     }
     if (::close(std::exchange(_file, -1)) != 0) {
-        throw IOException(fmt::format("Cannot write {}: {}", _path.string(), ErrorText(errno)));
+        ThrowNotWritten("write", _path, errno);
     }
 }
 
 void StoredFileWriter::Commit(bool durable) {
     Finish(durable);
     if (::rename(_buffer.c_str(), _path.c_str()) != 0) {
-        throw IOException(fmt::format("Cannot replace {}: {}", _path.string(), ErrorText(errno)));
+        ThrowNotWritten("replace", _path, errno);
     }
     _done = true;
     if (durable) {
@@ -571,6 +580,12 @@ std::filesystem::path StoredFileWriter::Keep() {
     Finish(false);
     _done = true;
     return _buffer;
+}
+
+void WriteStoredFile(const std::filesystem::path& path, std::string_view bytes, bool durable) {
+    StoredFileWriter file(path);
+    file.Write(bytes);
+    file.Commit(durable);
 }
 
 bool IsStoredBuffer(std::string_view filename) {

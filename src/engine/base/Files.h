@@ -149,7 +149,8 @@ private:
 /// exclusively, never through a link and without blocking, and refused unless it is a regular file, so that nothing
 /// that another has laid in the folder is ever opened or written. Commit puts the buffer in the file's place by a
 /// rename; a buffer never committed is removed, and one that a kill left is removed at the next start
-/// (RemoveStoredBuffers). The folder is made through MakeStoredFolder. Throws IOException when it cannot be written.
+/// (RemoveStoredBuffers). The folder is made through MakeStoredFolder. Throws NoRoomException when the disk is full,
+/// IOException for any other reason that it cannot be written.
 class StoredFileWriter {
 public:
     explicit StoredFileWriter(std::filesystem::path path);
@@ -176,6 +177,11 @@ private:
     int _file = -1;
     bool _done = false;
 };
+
+/// Writes a small file that the game keeps for itself whole, through a StoredFileWriter: a kill or a full disk leaves
+/// its old bytes or the new ones. `durable` as for Commit. Throws NoRoomException when the disk is full, IOException
+/// for the rest.
+void WriteStoredFile(const std::filesystem::path& path, std::string_view bytes, bool durable);
 
 /// Whether a file name is that of a StoredFileWriter's buffer.
 [[nodiscard]] bool IsStoredBuffer(std::string_view filename);

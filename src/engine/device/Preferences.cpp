@@ -78,18 +78,7 @@ void Preferences::Set(std::string_view key, Json value) {
 }
 
 void Preferences::Save() const {
-    LogFailure([this] {
-        const std::filesystem::path aside = _path.string() + ".new";
-        try {
-            WriteFile(aside, _values.PrettyText());
-            std::filesystem::rename(aside, _path);
-        } catch (...) {
-            // What a full disk cut short is of no use to anyone, and would stay beside the preferences.
-            std::error_code ignored;
-            std::filesystem::remove(aside, ignored);
-            throw;
-        }
-    });
+    LogFailure([this] { WriteStoredFile(_path, _values.PrettyText(), false); });
 }
 
 } // namespace kestrel::engine

@@ -74,13 +74,19 @@ int OpenLockFile(const std::filesystem::path& path) {
 } // namespace
 
 Host::FolderLock::FolderLock(const std::filesystem::path& folder) {
-    std::error_code error;
-    create_directories(folder, error);
-    if (!error) {
-        _file = OpenLockFile(folder / ".lock");
-        if (_file < 0 || access(folder.c_str(), W_OK) != 0) {
-            error.assign(errno, std::generic_category());
+    try {
+        if (const std::optional<std::filesystem::path> aside = MakeStoredFolder(folder)) {
+            EngineLog::Warning("host", fmt::format("Something other than a folder stood where the data folder {} "
+                                                   "belongs; it is kept as {}",
+                                                   folder.string(), aside->string()));
         }
+    } catch (const IOException& failure) {
+        throw IOException(fmt::format("cannot write to the data folder {}: {}", folder.string(), failure.what()));
+    }
+    std::error_code error;
+    _file = OpenLockFile(folder / ".lock");
+    if (_file < 0 || access(folder.c_str(), W_OK) != 0) {
+        error.assign(errno, std::generic_category());
     }
     if (!error && flock(_file, LOCK_EX | LOCK_NB) == 0) {
         return;

@@ -1,3 +1,4 @@
+#include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/host/Host.h"
 #include "engine/http/ServicesAddress.h"
@@ -74,13 +75,14 @@ std::string PathChecks::DataFolder(const std::filesystem::path& path) {
          folder != existing && folder.has_relative_path(); folder = folder.parent_path()) {
         made.push_back(folder);
     }
-    std::error_code fault;
-    std::filesystem::create_directories(path, fault);
     std::string complaint;
-    if (fault) {
-        complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), fault.message());
-    } else if (::access(path.c_str(), W_OK | X_OK) != 0) {
-        complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), std::strerror(errno));
+    try {
+        std::ignore = MakeStoredFolder(path);
+        if (::access(path.c_str(), W_OK | X_OK) != 0) {
+            complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), std::strerror(errno));
+        }
+    } catch (const IOException& fault) {
+        complaint = fmt::format("cannot write to the data folder {}: {}", path.string(), fault.what());
     }
     for (const std::filesystem::path& folder : made) {
         std::filesystem::remove(folder, ignored);

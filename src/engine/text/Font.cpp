@@ -8,12 +8,29 @@
 namespace kestrel::engine {
 namespace {
 
-/// A face that is there already is skipped, which also ends a circle of fallbacks. So is a font whose file cannot be
-/// read: the text is drawn in the faces that can, and the fault is its document's.
+/// The font that the document of `font` gives as the content is mounted now, when that is another: once a fault has
+/// taken the bundle that `font` came from off the content, the package's document of the same name. Null for a font
+/// written in place, or when the package has no such document.
+std::shared_ptr<Font> StandIn(const Font& font) {
+    Assets& assets = PerGame<Assets>();
+    if (font.Address().empty() || !assets.Files.Contains(font.SourceFile())) {
+        return nullptr;
+    }
+    auto current = std::dynamic_pointer_cast<Font>(assets.LoadFile(font.SourceFile(), typeid(Font)));
+    return current.get() == &font ? nullptr : current;
+}
+
+/// A face that is there already is skipped, which also ends a circle of fallbacks. A font whose file cannot be read is
+/// its document's fault; the package's font of the same document stands in for it when there is one, or else the
+/// text is drawn in the faces that can be read.
 void AddFaces(const Font& font, std::vector<WeightedFace>& faces) {
     const std::shared_ptr<const FontFace>* face = font.TryFace();
     if (!face) {
         PerGame<ContentFaults>().Report(font.SourceFile(), font.Unreadable());
+        if (const std::shared_ptr<Font> standIn = StandIn(font)) {
+            AddFaces(*standIn, faces);
+            return;
+        }
     } else if (std::ranges::find(faces, *face, &WeightedFace::Face) != faces.end()) {
         return;
     } else {

@@ -51,6 +51,10 @@ ContentCatalog ContentCatalog::Parse(std::string_view bytes) {
     return FromJson<ContentCatalog>(Json::Parse(bytes));
 }
 
+std::string ContentCatalog::Text() const {
+    return ToJson(*this).Text();
+}
+
 namespace {
 
 int HexDigit(char letter) {
@@ -120,17 +124,47 @@ std::variant<CheckedCatalogEntry, std::string> CheckedCatalogEntry::Check(Bundle
     return CheckedCatalogEntry(std::move(entry));
 }
 
+namespace {
+
+/// The entry as it stands, or why it is none: each is read alone, so that one of the wrong shape drops only itself.
+std::variant<BundleLocation, std::string> ReadEntry(const Json& entry) {
+    try {
+        return FromJson<BundleLocation>(entry);
+    } catch (const std::exception& error) {
+        return Format("it is no entry of a bundle: {0}", error.what());
+    }
+}
+
+/// What names an entry in its line: its key where it has one.
+std::string EntryName(const Json& entry, std::size_t index) {
+    const Json* key = entry.IsObject() ? entry.Find("key") : nullptr;
+    return key != nullptr && key->IsString() ? key->AsString().substr(0, 120) : Format("number {0}", index + 1);
+}
+
+} // namespace
+
 CheckedCatalog CheckedCatalog::Read(std::string_view bytes, const CheckedCatalogEntry::AddressCheck& address) {
-    ContentCatalog document = ContentCatalog::Parse(bytes);
-    CheckedCatalog catalog{std::move(document.Id), std::move(document.Address), std::move(document.HashAddress)};
-    for (BundleLocation& entry : document.Bundles) {
-        const std::string key = entry.Key;
-        auto checked = CheckedCatalogEntry::Check(std::move(entry), address);
+    Json document = Json::Parse(bytes);
+    Json entries;
+    if (Json* bundles = document.IsObject() ? document.Find("bundles") : nullptr; bundles != nullptr) {
+        entries = std::exchange(*bundles, Json::Array{});
+    }
+    ContentCatalog head = FromJson<ContentCatalog>(document);
+    CheckedCatalog catalog{std::move(head.Id), std::move(head.Address), std::move(head.HashAddress)};
+    if (!entries.IsNull() && !entries.IsArray()) {
+        throw FormatException("The catalog's bundles are no list");
+    }
+    for (std::size_t index = 0; !entries.IsNull() && index < entries.AsArray().size(); ++index) {
+        const Json& entry = entries.AsArray()[index];
+        auto read = ReadEntry(entry);
+        auto checked = std::holds_alternative<BundleLocation>(read)
+                           ? CheckedCatalogEntry::Check(std::get<BundleLocation>(std::move(read)), address)
+                           : std::variant<CheckedCatalogEntry, std::string>(std::get<std::string>(std::move(read)));
         if (auto* usable = std::get_if<CheckedCatalogEntry>(&checked)) {
             catalog.Bundles.push_back(std::move(*usable));
         } else {
-            catalog.Dropped.push_back(
-                Format("Dropped the catalog's entry for {0}: {1}", key.substr(0, 120), std::get<std::string>(checked)));
+            catalog.Dropped.push_back(Format("Dropped the catalog's entry for {0}: {1}", EntryName(entry, index),
+                                             std::get<std::string>(checked)));
         }
     }
     return catalog;

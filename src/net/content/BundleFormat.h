@@ -72,6 +72,8 @@ struct ContentCatalog {
 
     /// The document as it stands, its entries unchecked. Throws a JsonException or FormatException.
     [[nodiscard]] static ContentCatalog Parse(std::string_view bytes);
+    /// The document that Parse reads.
+    [[nodiscard]] std::string Text() const;
 
     void Describe(auto& field) {
         field("id", Id);

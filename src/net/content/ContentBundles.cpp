@@ -23,7 +23,7 @@ constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(5);
 constexpr TimeSpan BundlePatience = TimeSpan::FromSeconds(15);
 // The start waits for the two answers about the catalogue.
 constexpr HttpLimits CatalogHashLimits{.Bytes = 64 << 10, .Deadline = TimeSpan::FromSeconds(5)};
-constexpr HttpLimits CatalogLimits{.Bytes = 1 << 20, .Deadline = TimeSpan::FromSeconds(10)};
+constexpr HttpLimits CatalogLimits{.Bytes = ContentBundles::CatalogBound, .Deadline = TimeSpan::FromSeconds(10)};
 constexpr std::int64_t MaxBundleBytes = std::int64_t{64} << 20;
 
 /// As many bytes as the catalogue lists for the bundle, whose digest they must match.
@@ -83,7 +83,7 @@ float DownloadHandle::Progress() const {
 
 ContentBundles::ContentBundles()
     : _catalogStore((PerGame<Application>().CacheFolder / "catalog").string(), Logs::Storage(),
-                    StoredFileBound::Record),
+                    ContentBundles::CatalogBound),
       _bundleFolder(PerGame<Application>().CacheFolder / "bundles"),
       _bundleCache(_bundleFolder.string(), Logs::Storage(), StoredFileBound::Cache) {}
 
@@ -119,13 +119,54 @@ void ContentBundles::AdoptStoredCatalog() {
         _catalogHash = Digest::Sha1Hex(bytes);
         return;
     }
+    std::set<std::string> cachedNames;
     for (const CheckedCatalogEntry& bundle : cached) {
         std::erase_if(_catalog.Bundles,
                       [&](const BundleLocation& packaged) { return packaged.Name() == bundle.Name(); });
         _catalog.Bundles.push_back(bundle);
+        cachedNames.insert(bundle.Name());
     }
     // This mixture is nobody's catalogue, so any that a server has is news.
     _catalogHash.clear();
+    try {
+        AdoptKept(cachedNames);
+    } catch (const std::exception& error) {
+        Logs::Addressables().WarningFormat("The stored list of bundles in use (cache/catalog/{0}) is unusable: {1}",
+                                           KeptKey(), error);
+    }
+}
+
+void ContentBundles::AdoptKept(const std::set<std::string>& cachedNames) {
+    if (!_catalogStore.Exists(KeptKey())) {
+        return;
+    }
+    for (const CheckedCatalogEntry& bundle :
+         ReadCatalog(Convert::ToBytes(_catalogStore.ReadStream(KeptKey()))).Bundles) {
+        if (!cachedNames.contains(bundle.Name()) && MountIfCached(bundle)) {
+            std::erase_if(_catalog.Bundles,
+                          [&](const BundleLocation& listed) { return listed.Name() == bundle.Name(); });
+            _catalog.Bundles.push_back(bundle);
+        }
+    }
+}
+
+Task<> ContentBundles::KeepReplaced(const CheckedCatalog& fetched, CancellationToken token) {
+    ContentCatalog kept{.Id = fetched.Id};
+    for (const auto& [hash, mounted] : _mounted) {
+        const auto sameName = [&](const CheckedCatalogEntry& listed) { return listed.Name() == mounted.Name(); };
+        const bool replaced = std::ranges::any_of(fetched.Bundles, sameName) &&
+                              std::ranges::none_of(fetched.Bundles, [&](const CheckedCatalogEntry& listed) {
+                                  return sameName(listed) && _mounted.contains(listed.Hash);
+                              });
+        if (replaced) {
+            kept.Bundles.push_back(mounted);
+        }
+    }
+    if (!kept.Bundles.empty()) {
+        co_await _catalogStore.WriteTransactional(KeptKey(), Convert::ToStream(kept.Text()), token);
+    } else if (_catalogStore.Exists(KeptKey())) {
+        co_await _catalogStore.Delete(KeptKey(), token);
+    }
 }
 
 bool ContentBundles::MountIfCached(const CheckedCatalogEntry& bundle) {
@@ -238,21 +279,23 @@ Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::s
     if (fetched.Id != _catalog.Id) {
         throw FormatException("The server sent another catalog than " + _catalog.Id);
     }
+    std::vector<std::string> listed;
+    for (const CheckedCatalogEntry& bundle : fetched.Bundles) {
+        MountIfCached(bundle);
+        listed.push_back(bundle.Hash);
+    }
+    // A bundle in use stays cached, and is played on by later starts, until the one that replaces it is proven. Noted
+    // before the catalogue is stored, so that a start that ends between the two still finds it.
+    co_await KeepReplaced(fetched, token);
     co_await _catalogStore.WriteTransactional(_packagedHash, Convert::ToStream(bytes), token);
 
     // Where the catalogue itself lives stays the package's to say.
     _catalog.Bundles = std::move(fetched.Bundles);
     _catalogHash = Digest::Sha1Hex(bytes);
-    std::vector<std::string> listed;
-    for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
-        MountIfCached(bundle);
-        listed.push_back(bundle.Hash);
-    }
-    // A bundle in use stays cached until the one that replaces it is proven.
     for (const auto& [hash, mounted] : _mounted) {
         listed.push_back(hash);
     }
-    co_await WhenAll(_bundleCache.Prune(listed, token), _catalogStore.Prune({_packagedHash}, token));
+    co_await WhenAll(_bundleCache.Prune(listed, token), _catalogStore.Prune({_packagedHash, KeptKey()}, token));
     co_return ids;
 }
 

@@ -70,7 +70,8 @@ public:
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
     /// What the last run's catalogue listed but never downloaded is left out until a server lists it again, so that a
-    /// start without network always has a complete set of content.
+    /// start without network always has a complete set of content. Where it replaced a bundle that was in use, that
+    /// one is played on until its replacement is proven.
     void Initialize();
 
     /// The ids of the catalogues that have changed on the server. A server that cannot be reached, or that has no
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] DownloadHandle Download(const std::vector<CheckedCatalogEntry>& bundles,
                                           TimeSpan deadline = DownloadDeadline);
 
+    /// The most of a catalogue that is fetched or read back: room for some 30,000 entries.
+    static constexpr std::size_t CatalogBound = std::size_t{8} << 20;
     static constexpr TimeSpan DownloadDeadline = TimeSpan::FromSeconds(75);
     static constexpr int DownloadsAtOnce = 6;
     /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
@@ -109,6 +112,11 @@ public:
 
 private:
     void AdoptStoredCatalog();
+    /// For each name whose stored entry is not cached, the bundle of that name that was in use when it was stored.
+    void AdoptKept(const std::set<std::string>& cachedNames);
+    /// Notes the bundles in use that `fetched` replaces with ones not yet proven, before `fetched` is stored.
+    Task<> KeepReplaced(const CheckedCatalog& fetched, CancellationToken token);
+    [[nodiscard]] std::string KeptKey() const { return _packagedHash + ".kept"; }
     /// The catalogue's entries checked where they are read, each dropped one in a line of its own.
     [[nodiscard]] CheckedCatalog ReadCatalog(std::string_view bytes) const;
     bool MountIfCached(const CheckedCatalogEntry& bundle);

@@ -3,6 +3,7 @@
 #include "core/logging/Logs.h"
 #include "core/storage/EncryptedFileStorage.h"
 #include "core/storage/FileStorage.h"
+#include "core/storage/ReservedRoom.h"
 #include "engine/base/Application.h"
 
 namespace kestrel::profile {
@@ -175,16 +176,23 @@ std::shared_ptr<IProfileStorage> MakeDeviceProfileStorage() {
     // No buffer here can still be needed: the data folder is locked to this game, whose other writes there finish
     // inside their calls on this thread, and this profile has not been written yet.
     FileStorage(application.DataFolder, Logs::Storage(), StoredFileBound::Profile).RemoveStaleBuffers();
+    // Made now, while there is room, and given up by the profile's first save that finds none.
+    const auto room = std::make_shared<ReservedRoom>(application.DataFolder, Logs::Storage());
+    room->Make();
     auto plain = std::make_shared<PersistentProfileStorage>(
         Logs::Profile(),
-        std::make_shared<FileStorage>(application.DataFolder, Logs::Storage(), StoredFileBound::Profile));
+        std::make_shared<RoomKeepingStorage>(
+            std::make_shared<FileStorage>(application.DataFolder, Logs::Storage(), StoredFileBound::Profile), room,
+            Logs::Storage()));
     if (application.Platform != Platform::Android) {
         return plain;
     }
     FileStorage(application.DataFolder / "enc", Logs::Storage(), StoredFileBound::Profile).RemoveStaleBuffers();
     auto encrypted = std::make_shared<PersistentProfileStorage>(
-        Logs::Profile(), std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage(),
-                                                                StoredFileBound::Profile));
+        Logs::Profile(), std::make_shared<RoomKeepingStorage>(
+                             std::make_shared<EncryptedFileStorage>(application.DataFolder / "enc", Logs::Storage(),
+                                                                    StoredFileBound::Profile),
+                             room, Logs::Storage()));
     return std::make_shared<MigratingProfileStorage>(Logs::Profile(), std::move(plain), std::move(encrypted));
 }
 

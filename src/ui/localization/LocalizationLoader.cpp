@@ -84,7 +84,7 @@ StringTable BundleAssetsLocalizationLoader::Vouched(const std::string& file, con
 Task<std::vector<Culture>> BundleAssetsLocalizationLoader::ReadCultures(bool wait) {
     try {
         if (!_cultures) {
-            _cultures = ProcessLanguageManifest(co_await ReadText(std::string(LanguageManifest::Address), wait));
+            _cultures = VouchedCultures(co_await ReadText(std::string(LanguageManifest::Address), wait));
         }
         co_return *_cultures;
     } catch (const std::exception& error) {
@@ -113,6 +113,32 @@ Task<std::string> BundleAssetsLocalizationLoader::ReadText(std::string address, 
         _logger.ErrorFormat("Could not read file in addressable assets: {0}, (error was: {1})", address, error);
         throw;
     }
+}
+
+std::vector<Culture> BundleAssetsLocalizationLoader::VouchedCultures(const std::string& text) const {
+    const std::string file = std::string(LanguageManifest::Address) + ".txt";
+    const ContentFiles& files = PerGame<Assets>().Files;
+    const std::optional<std::string> packaged = files.OriginOf(file).empty() ? std::nullopt : files.PackageBytes(file);
+    if (!packaged) {
+        return ProcessLanguageManifest(text);
+    }
+    std::vector<Culture> package = ProcessLanguageManifest(*packaged);
+    std::string fault;
+    try {
+        const std::vector<Culture> cultures = ProcessLanguageManifest(text);
+        const auto lacking = std::ranges::find_if(package, [&](const Culture& culture) {
+            return std::ranges::none_of(cultures, [&](const Culture& given) { return given.Name() == culture.Name(); });
+        });
+        if (lacking == package.end()) {
+            return cultures;
+        }
+        fault = fmt::format("it lacks the language \"{}\" of the package's", lacking->Name());
+    } catch (const std::exception& error) {
+        fault = error.what();
+    }
+    // The package's manifest stands in for it at once.
+    PerGame<ContentFaults>().Report(file, fault);
+    return package;
 }
 
 std::vector<Culture> BundleAssetsLocalizationLoader::ProcessLanguageManifest(const std::string& text) const {

@@ -56,6 +56,9 @@ private:
     StringTable Vouched(const std::string& file, const std::string& text) const;
     template <class T>
     T Deserialize(const std::string& text) const;
+    /// The languages of the manifest; one that a bundle supplied names every language of the package's, or it is
+    /// reported and the package's stands in for it.
+    std::vector<Culture> VouchedCultures(const std::string& text) const;
     std::vector<Culture> ProcessLanguageManifest(const std::string& text) const;
 
     Log _logger;

@@ -68,9 +68,11 @@ TEST_F(Storage, WhatCannotBeReadIsToldApartFromWhatIsMissingAndNeverBlocks) {
     EXPECT_THROW((void)bounded.ReadStream("large"), UnreadableFileException);
     EXPECT_EQ(Convert::ToBytes(encrypted.ReadStream("secret")), "8 bytes!") << "the bound is the content's";
 
-    // A write into a FIFO that nobody reads would wait for good.
+    // A write into a FIFO that nobody reads would wait for good: the write never opens it, and its file takes the name.
     ASSERT_EQ(::mkfifo((Folder.Path() / "fifo").c_str(), 0600), 0);
-    EXPECT_THROW(Plain.Write("fifo", Convert::ToStream("{}")), IOException);
+    Plain.Write("fifo", Convert::ToStream("{}"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder.Path() / "fifo"));
+    EXPECT_EQ(Convert::ToBytes(Plain.ReadStream("fifo")), "{}");
 }
 
 TEST_F(Storage, WhateverHasAKeysNameExistsUntilItsReadOrDeletionSetsItAside) {

@@ -5,20 +5,47 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace kestrel {
 
-TEST(Preferences, AWriteThatTheDiskCutsShortLeavesNothingBehind) {
-    TestRuntime game;
-    const std::filesystem::path folder = PerGame<Application>().DataFolder;
-    engine::Preferences preferences;
-    preferences.SetInt("kept", 1);
-    // Nothing can be written through this name: a write never goes through to a device.
-    std::filesystem::create_symlink("/dev/full", folder / "preferences.json.new");
-    preferences.SetInt("lost", 2);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "preferences.json.new")));
-    EXPECT_EQ(engine::Preferences().GetInt("kept"), 1);
-    EXPECT_EQ(preferences.GetInt("lost"), 2) << "kept in memory";
-    EXPECT_THAT(game.Errors(), testing::ElementsAre(testing::HasSubstr("preferences.json.new: a device has its name")));
+TEST(Preferences, WhatLiesBesideThemIsNeitherWrittenNorRemovedAndTheyAreSavedWhole) {
+    namespace fs = std::filesystem;
+    // Each was laid where the preferences were once written before they took their place.
+    const struct {
+        std::string_view Kind;
+        std::function<void(const fs::path& name, const fs::path& outside)> Lay;
+    } cases[] = {
+        {"a link to a file elsewhere",
+         [](const fs::path& name, const fs::path& outside) {
+             WriteFile(outside, "not the game's");
+             fs::create_symlink(outside, name);
+         }},
+        {"a link to a device", [](const fs::path& name, const fs::path&) { fs::create_symlink("/dev/full", name); }},
+        {"a FIFO", [](const fs::path& name, const fs::path&) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+    };
+    for (const auto& [kind, lay] : cases) {
+        SCOPED_TRACE(kind);
+        TestRuntime game;
+        const fs::path folder = PerGame<Application>().DataFolder;
+        const fs::path beside = folder / "preferences.json.new";
+        const fs::path outside = folder.parent_path() / (folder.filename().string() + "-elsewhere");
+        engine::Preferences preferences;
+        preferences.SetInt("kept", 1);
+        lay(beside, outside);
+        const fs::file_status laid = fs::symlink_status(beside);
+        preferences.SetInt("saved", 2);
+        EXPECT_EQ(engine::Preferences().GetInt("saved"), 2);
+        EXPECT_EQ(engine::Preferences().GetInt("kept"), 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "preferences.json")));
+        EXPECT_EQ(fs::symlink_status(beside).type(), laid.type());
+        if (fs::exists(outside)) {
+            EXPECT_EQ(ReadFile(outside), "not the game's");
+            fs::remove(outside);
+        }
+        EXPECT_THAT(game.Errors(), testing::IsEmpty());
+    }
 }
 
 TEST(Preferences, AValueOfTheWrongKindReadsAsTheFallbackWithOneWarningNamingItsKey) {

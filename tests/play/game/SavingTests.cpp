@@ -2,6 +2,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Random.h"
 #include "play/support/Play.h"
+#include "ui/screens/SaveNoticeSystem.h"
 
 #include <gmock/gmock.h>
 
@@ -199,6 +200,31 @@ TEST(Saving, AFullDiskIsToldAgainForEachRunThatItLosesLongEnoughToReadButNotForE
     play.Step(61 + 8 * 60);
     EXPECT_EQ(saves.ReadProfile().Runs, 8);
     EXPECT_FALSE(play.ShowsText(notice.Text));
+}
+
+/// Whether the text is shown in front of the control: drawn after it, over whatever screen holds it.
+bool ShownOver(const Play& play, std::string_view text, std::string_view control) {
+    const std::vector<VisibleElement> elements = play.Elements();
+    const auto told = std::ranges::find(elements, text, &VisibleElement::Text);
+    const auto under = std::ranges::find(elements, control, &VisibleElement::Name);
+    return told != elements.end() && under != elements.end() && told > under;
+}
+
+TEST(Saving, ProgressThatCannotBeSavedIsToldOverTheRevivePromptAndOverTheRunsEnd) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    FullDisk disk;
+    const std::string_view notice = "Progress cannot be saved: File too large";
+
+    Play play(saves);
+    play.StartRun();
+    play.Reach("ScreenRevive", 3600);
+    EXPECT_TRUE(play.Until([&] { return ShownOver(play, notice, "tapToContinue"); }, 120))
+        << "the run waiting for a revive is not kept";
+    play.Step(int(ui::SaveNoticeSystem::NoticeSeconds * 60) + 60);
+    play.Press("tapToContinue");
+    EXPECT_TRUE(play.Until([&] { return ShownOver(play, notice, "continueButton"); }, 600))
+        << "the run that ended is not kept";
 }
 
 } // namespace kestrel

@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/base/ScopeExit.h"
 #include "engine/crypto/Gzip.h"
 #include "net/content/BundleFormat.h"
 #include "play/support/DriveProcess.h"
@@ -144,15 +145,22 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
 
 /// What the proof says of a bundle of these files over the package, for a veteran's data folder: the first fault, or
 /// nothing.
-std::string ProofOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {}) {
+std::string ProofOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {},
+                    const net::BundleArchive::Files& beneath = {}) {
     const SaveFolder saves;
     saves.WriteVeteran();
     const TempFolder folder;
-    const net::UnpackedBundle bundle =
-        net::UnpackedBundle::Unpack(net::BundleArchive::Pack(files), std::int64_t{1} << 30, folder.Path());
+    const auto unpack = [&](const net::BundleArchive::Files& packed) {
+        return net::UnpackedBundle::Unpack(net::BundleArchive::Pack(packed), std::int64_t{1} << 30, folder.Path());
+    };
+    const net::UnpackedBundle bundle = unpack(files);
+    std::vector<std::filesystem::path> stack;
+    if (!beneath.empty()) {
+        stack.push_back(unpack(beneath).File());
+    }
     const std::filesystem::path package = BinFolder() / "package";
     try {
-        startup::ProveBundle(package, saves.Path(), {{.Key = "city.bundle"}, &bundle, {}, false},
+        startup::ProveBundle(package, saves.Path(), {{.Key = "city.bundle"}, &bundle, stack, false},
                              game.Executable.empty() ? startup::ProvingGame::Beside(package) : game);
     } catch (const std::exception& error) {
         return error.what();
@@ -210,6 +218,17 @@ TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingT
     }
 }
 
+TEST(ContentProof, ABundleIsProvenOverTheBundlesBeneathIt) {
+    // A font whose fallback only the bundle beneath supplies.
+    const net::BundleArchive::Files above{
+        {"ui/fonts/Body.json",
+         R"({"type":"Font","file":"fonts/Quicksand-Bold.ttf","weight":0.005,"fallbacks":["ui/fonts/Extra"]})"}};
+    const net::BundleArchive::Files beneath{
+        {"ui/fonts/Extra.json", R"({"type":"Font","file":"fonts/Quicksand-Bold.ttf","weight":0,"fallbacks":[]})"}};
+    EXPECT_THAT(ProofOf(above), StartsWith("ui/fonts/Body.json: "));
+    EXPECT_EQ(ProofOf(above, {}, beneath), "");
+}
+
 TEST(ContentProof, EveryFileOfThePackageProvesAsAReplacementOfItself) {
     const std::filesystem::path content = BinFolder() / "package/content";
     net::BundleArchive::Files files;
@@ -234,6 +253,53 @@ TEST(ContentProof, ABundleThatNoStartCanProveIsRefused) {
     unsetenv("KESTREL_PROVING_FAULT");
     EXPECT_THAT(hung, StartsWith("the start that proves it did not end within"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+/// One start with a good bundle of the district's served, which the player agrees to download; gives the errors.
+std::vector<std::string> DownloadAGoodBundle(const SaveFolder& saves) {
+    Play game(Play::Online(saves), [](startup::Game& started) {
+        started.BuiltinServices()->Content.OfferBundle("city", "district_brooklyn",
+                                                       {{"track/Greeting.txt", "downloaded"}});
+    });
+    game.Reach("ScreenDialogue");
+    game.Press("buttonContinue");
+    game.StartRun();
+    EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
+    return game.Errors();
+}
+
+/// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the
+/// content.
+std::pair<std::vector<std::string>, bool> PlayOnTheCache(const SaveFolder& saves) {
+    Play game(Play::Options(saves));
+    game.StartRun();
+    return {game.Errors(), PerGame<Assets>().Exists("track/Greeting")};
+}
+
+TEST(ContentProof, ACachedBundleIsProvenAgainOnlyWhenWhatItWasProvenOverHasChanged) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    ASSERT_THAT(DownloadAGoodBundle(saves), IsEmpty());
+    const auto proofs = saves.Path() / "cache/proofs";
+    ASSERT_TRUE(std::filesystem::is_directory(proofs));
+    const auto record = std::filesystem::directory_iterator(proofs)->path();
+    EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / record.filename())) << "named by its hash";
+
+    // From here on no start can prove anything: only the record lets the cached bundle in.
+    setenv("KESTREL_PROVING_GAME", (BinFolder() / "no-such-game").c_str(), 1);
+    const ScopeExit unset([] { unsetenv("KESTREL_PROVING_GAME"); });
+    EXPECT_EQ(PlayOnTheCache(saves), std::pair(std::vector<std::string>{}, true)) << "the record stands";
+
+    // Proven over another package, it is proven again, and refused as nothing can prove it now.
+    std::string recorded = ReadFile(record);
+    recorded.replace(recorded.find(R"("Package":")") + 11, 4, "0000");
+    WriteFile(record, recorded);
+    const auto [errors, laid] = PlayOnTheCache(saves);
+    EXPECT_THAT(errors,
+                ElementsAre(StartsWith("Refused the content bundle city: the game that proves content cannot")));
+    EXPECT_FALSE(laid);
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / record.filename()));
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the record goes with its bundle";
 }
 
 /// Where the question whether to download a district's content takes the tap to go on, as a driver command.

@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "engine/crypto/Digest.h"
+#include "engine/text/Font.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataService.h"
 #include "net/content/BundleFormat.h"
@@ -227,10 +228,19 @@ TEST(LastGoodStart, ABundleWhoseFileFailsIsDistrustedInTheSessionAndThePackagesF
         std::string file;
         std::function<std::string()> bytes;
         std::string why;
+        std::function<void()> standsIn = nullptr; ///< Sees that the package's file took its place at once.
     } cases[] = {
         {"a font whose fallback's file is missing", "ui/fonts/Sans.json",
          [] { return std::string(R"({"type":"Font","file":"fonts/NoSuchFace.ttf","weight":0,"fallbacks":[]})"); },
-         "its font file \"fonts/NoSuchFace.ttf\" cannot be read"},
+         "its font file \"fonts/NoSuchFace.ttf\" cannot be read",
+         [] {
+             std::vector<WeightedFace> faces;
+             PerGame<FontLibrary>().CollectFaces(nullptr, faces);
+             const auto packaged = PerGame<Assets>().Load<Font>("ui/fonts/Sans");
+             ASSERT_EQ(PerGame<Assets>().Files.OriginOf(packaged->SourceFile()), "");
+             EXPECT_THAT(faces, Contains(Field(&WeightedFace::Face, Eq(packaged->Face()))))
+                 << "the default font falls back on the package's face";
+         }},
         {"strings that lack home's keys", "localization_strings_en.txt",
          [] {
              Json table = Json::Parse(PerGame<Assets>().Files.Bytes("localization_strings_en.txt"));
@@ -240,7 +250,7 @@ TEST(LastGoodStart, ABundleWhoseFileFailsIsDistrustedInTheSessionAndThePackagesF
          "it lacks 1 of the keys of the package's table, \"ui.screen_main.tap_to_play\" among them"},
         {"a template that cannot be read", "ui/screens/Main.template.json", [] { return std::string("{"); }, ""},
     };
-    for (const auto& [kind, file, bytes, why] : cases) {
+    for (const auto& [kind, file, bytes, why, standsIn] : cases) {
         SCOPED_TRACE(kind);
         const SaveFolder saves;
         saves.WriteVeteran();
@@ -252,6 +262,9 @@ TEST(LastGoodStart, ABundleWhoseFileFailsIsDistrustedInTheSessionAndThePackagesF
                                                            ") for every later start: " + file + ": " + why)));
             EXPECT_TRUE(game.ShowsText("TAP TO PLAY")) << "home shows the package's";
             EXPECT_EQ(PerGame<Assets>().Files.OriginOf(file), "") << "the package's file is read from here on";
+            if (standsIn) {
+                standsIn();
+            }
         }
         EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
         Play game(saves);

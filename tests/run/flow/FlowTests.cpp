@@ -1,15 +1,20 @@
 #include "core/ecs/EcsSystemsBuilder.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "run/flow/FlowSystems.h"
+#include "run/flow/GameSystems.h"
 #include "run/player/PlayerTypes.h"
 #include "run/triggers/TriggerComponents.h"
 #include "run/triggers/TriggerSystems.h"
 #include "support/TestRuntime.h"
 
+#include <sstream>
+
 namespace kestrel::run {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 struct Flow : testing::Test {
     Ref<SceneObject> Spawn(std::string templateText) {
@@ -79,6 +84,67 @@ TEST_F(Flow, ATimeLimitCountsNoPauseAndFiresOncePerVisit) {
     systems->Init();
     EXPECT_EQ(requestsAfter(50, false), 1);
     EXPECT_EQ(requestsAfter(20, false), 2);
+}
+
+/// Throws in the systems' loop, on every frame.
+class FailingSystem final : public IEcsRunSystem {
+public:
+    explicit FailingSystem(std::function<void()> fail) : _fail(std::move(fail)) {}
+    void Run(EcsSystems&) override { _fail(); }
+
+private:
+    std::function<void()> _fail;
+};
+
+TEST(GameSystemsRunner, AnErrorThatNamesAFileThatABundleBroughtIsThatBundlesFault) {
+    const struct {
+        std::string_view kind;
+        std::function<void()> fail;
+        bool blamed;
+    } cases[] = {
+        {"a reader's error that names the bundle's file",
+         [] { throw ContentException("config/Lanes.json: the lane 4 is no lane of the track"); }, true},
+        {"a standard error that names it",
+         [] { throw std::out_of_range("config/Lanes.json: the lane 4 is no lane of the track"); }, true},
+        {"an error caused by one that names it",
+         [] {
+             try {
+                 throw ContentException("config/Lanes.json: the lane 4 is no lane of the track");
+             } catch (...) {
+                 throw Exception("the track cannot be laid", std::current_exception());
+             }
+         },
+         true},
+        {"an error that names a file of the package",
+         [] { throw ContentException("config/Track.json: the lane 4 is no lane of the track"); }, false},
+        {"an error that names no file", [] { throw Exception("the entity 7 is gone"); }, false},
+    };
+    for (const auto& [kind, fail, blamed] : cases) {
+        SCOPED_TRACE(kind);
+        TestRuntime runtime;
+        const std::string lanes = "{}";
+        PerGame<Assets>().Files.Add("config/Track.json", "{}");
+        PerGame<Assets>().Files.Add("config/Lanes.json", std::make_shared<std::istringstream>(lanes), 0, lanes.size(),
+                                    "b1b1");
+        std::vector<ContentFault> faults;
+        const Subscription listening =
+            PerGame<ContentFaults>().Faulted.Subscribe([&](const ContentFault& fault) { faults.push_back(fault); });
+        EcsWorlds worlds(std::make_shared<EcsWorld>());
+        const auto shared = std::make_shared<SharedData>();
+        const auto systems = std::make_shared<GameSystems>(
+            worlds, EcsSystemsBuilder(Log::Null, worlds, shared).Add<FailingSystem>(fail).Build(),
+            EcsSystemsBuilder(Log::Null, worlds, shared).Build(), SystemStateMachine<GameState>(Log::Null, {}), shared);
+        const Ref<GameSystemsRunner> runner = GameSystemsRunner::Run(systems, Log::Null);
+
+        runtime.Step(3);
+        if (blamed) {
+            EXPECT_THAT(faults,
+                        ElementsAre(ContentFault{"config/Lanes.json", "b1b1", "the lane 4 is no lane of the track"}))
+                << "once, though it fails on every frame";
+        } else {
+            EXPECT_THAT(faults, IsEmpty());
+        }
+    }
 }
 
 } // namespace

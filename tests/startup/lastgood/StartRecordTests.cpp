@@ -71,68 +71,90 @@ TEST(StartRecord, ReachingHomeTrustsWhatTheStartPlayedOn) {
     EXPECT_FALSE(next.OnTrial());
 }
 
-TEST(StartRecord, AStartThatFailsOrRunsOutOfTimeDropsWhatItTriedForGood) {
-    // A failed step and a start past its time end alike: what was tried is given to be dropped, and stays dropped.
+TEST(StartRecord, AStartThatFailsDropsEverythingItPlayedOnTrustedOrNot) {
+    // A failed step and a start past its time end alike: what the start played on beyond the package, what it was
+    // trying and what an earlier start had reached home with, is given to be dropped, and stays dropped.
     StartRecord record;
     record.Reach({{City}, Pin});
     record.Try({{City, Harbor}, NewPin});
-    EXPECT_EQ(record.Fail(), (PlayedOn{{Harbor}, NewPin}));
+    const PlayedOn dropped = record.Fail({{City, Harbor}, NewPin});
+    EXPECT_THAT(dropped.Bundles, UnorderedElementsAre(City, Harbor));
+    EXPECT_EQ(dropped.Gamedata, NewPin);
 
     StartRecord next = Stored(record);
     EXPECT_FALSE(next.Trial);
+    EXPECT_EQ(next.Trusted, PlayedOn{}) << "the next start plays on the package";
+    EXPECT_TRUE(next.IsDropped(City)) << "trusted before, and dropped all the same";
     EXPECT_TRUE(next.IsDropped(Harbor));
     EXPECT_TRUE(next.IsDropped(NewPin));
-    EXPECT_FALSE(next.IsDropped(City)) << "what was trusted stays trusted";
     EXPECT_FALSE(next.IsDropped(CityFixed)) << "a bundle with other bytes is tried anew";
-    EXPECT_EQ(next.Trusted, (PlayedOn{{City}, Pin}));
+    EXPECT_FALSE(next.IsDropped(Pin)) << "the failing start did not play on it";
+    next.Try({});
+    EXPECT_FALSE(next.OnTrial());
 }
 
-TEST(StartRecord, AStartThatWasKilledWhileTryingHasItDroppedByTheNextAndASecondForGood) {
+TEST(StartRecord, AKillIsNoFault) {
+    // Stored as it was tried, and never cleared: the start neither reached home nor told of its failure. However many
+    // times that happens, what it tried is tried again, and trusted once a start reaches home with it.
     StartRecord record;
-    record.Try({{Harbor}, NewPin});
-    // Stored as it was tried, and never cleared: the start neither reached home nor told of its failure.
+    record.Reach({{City}, std::nullopt});
+    for (int kill = 0; kill < 5; ++kill) {
+        record.Try({{City, Harbor}, NewPin});
+        record = Stored(record);
+        EXPECT_EQ(record.TakeUnfinished(), (PlayedOn{{Harbor}, NewPin})) << "only what was new is given, kill " << kill;
+        EXPECT_FALSE(record.Trial);
+        EXPECT_FALSE(record.IsDropped(Harbor)) << kill;
+        EXPECT_FALSE(record.IsDropped(NewPin)) << kill;
+        EXPECT_EQ(record.Trusted, (PlayedOn{{City}, std::nullopt})) << "what was trusted stays trusted";
+    }
+    record.Try({{City, Harbor}, NewPin});
+    record.Reach({{City, Harbor}, NewPin});
     StartRecord next = Stored(record);
-    EXPECT_EQ(next.TakeUnfinished(), (PlayedOn{{Harbor}, NewPin}));
-    EXPECT_FALSE(next.Trial);
-    EXPECT_FALSE(next.IsDropped(Harbor)) << "a kill says little against it: it may be tried again";
-    EXPECT_FALSE(next.IsDropped(NewPin));
-
-    // Offered again, tried again, and killed again.
-    next.Try({{Harbor}, NewPin});
-    StartRecord third = Stored(next);
-    EXPECT_EQ(third.TakeUnfinished(), (PlayedOn{{Harbor}, NewPin}));
-    EXPECT_TRUE(third.IsDropped(Harbor));
-    EXPECT_TRUE(third.IsDropped(NewPin));
+    EXPECT_EQ(next.TakeUnfinished(), PlayedOn{});
+    EXPECT_EQ(next.Trusted, (PlayedOn{{City, Harbor}, NewPin}));
+    EXPECT_TRUE(next.DroppedBundles.empty());
+    EXPECT_TRUE(next.DroppedGamedata.empty());
 }
 
-TEST(StartRecord, AStartThatReachesHomeClearsAnEarlierKill) {
+TEST(StartRecord, GameDataThatFailsToLoadIsDroppedAloneTrustedOrNot) {
+    StartRecord onTrial;
+    onTrial.Reach({{City}, std::nullopt});
+    onTrial.Try({{City, Harbor}, NewPin});
+    onTrial.FailGamedata(NewPin);
+    EXPECT_EQ(onTrial.Trial, (PlayedOn{{Harbor}, std::nullopt})) << "the bundles stay on trial";
+    EXPECT_EQ(onTrial.Trusted, (PlayedOn{{City}, std::nullopt}));
+    EXPECT_TRUE(onTrial.IsDropped(NewPin));
+    EXPECT_FALSE(onTrial.IsDropped(Harbor));
+
+    StartRecord trusted;
+    trusted.Reach({{City}, Pin});
+    trusted.FailGamedata(Pin);
+    trusted = Stored(trusted);
+    EXPECT_EQ(trusted.Trusted, (PlayedOn{{City}, std::nullopt})) << "the bundle stays trusted";
+    EXPECT_TRUE(trusted.IsDropped(Pin));
+    EXPECT_FALSE(trusted.IsDropped(City));
+}
+
+TEST(StartRecord, ADistrustedBundleIsDroppedAloneTrustedOrNot) {
     StartRecord record;
-    record.Try({{Harbor}, std::nullopt});
+    record.Reach({{City, Harbor}, Pin});
+    record.Try({{City, Harbor, CityFixed}, Pin});
+    record.Distrust(Harbor);
+    record.Distrust(CityFixed);
     record = Stored(record);
-    std::ignore = record.TakeUnfinished();
-    record.Try({{Harbor}, std::nullopt});
-    record.Reach({{Harbor}, std::nullopt});
-    record.Try({{CityFixed, Harbor}, std::nullopt});
-    StartRecord next = Stored(record);
-    EXPECT_EQ(next.TakeUnfinished(), (PlayedOn{{CityFixed}, std::nullopt}));
-    EXPECT_FALSE(next.IsDropped(Harbor));
-    EXPECT_FALSE(next.IsDropped(CityFixed));
-}
-
-TEST(StartRecord, GameDataThatFailsToLoadIsDroppedAloneAndTheBundlesStayOnTrial) {
-    StartRecord record;
-    record.Try({{Harbor}, NewPin});
-    EXPECT_EQ(record.FailGamedata(), (PlayedOn{{}, NewPin}));
-    EXPECT_EQ(record.Trial, (PlayedOn{{Harbor}, std::nullopt}));
-    EXPECT_TRUE(record.IsDropped(NewPin));
-    EXPECT_FALSE(record.IsDropped(Harbor));
+    EXPECT_EQ(record.Trusted, (PlayedOn{{City}, Pin}));
+    EXPECT_FALSE(record.Trial) << "nothing else was on trial";
+    EXPECT_TRUE(record.IsDropped(Harbor));
+    EXPECT_TRUE(record.IsDropped(CityFixed));
+    EXPECT_FALSE(record.IsDropped(City));
+    EXPECT_FALSE(record.IsDropped(Pin));
 }
 
 TEST(StartRecord, RemembersTheLatestDroppedOnly) {
     StartRecord record;
     for (std::size_t i = 0; i < StartRecord::DroppedKept + 3; ++i) {
         record.Try({{{"b", std::to_string(i)}}, std::nullopt});
-        std::ignore = record.Fail();
+        std::ignore = record.Fail({});
     }
     ASSERT_EQ(record.DroppedBundles.size(), StartRecord::DroppedKept);
     EXPECT_FALSE(record.IsDropped(BundleIdentity{"b", "0"}));

@@ -1,8 +1,10 @@
 #include "core/storage/FileStorage.h"
+#include "core/storage/ReservedRoom.h"
 #include "engine/base/Files.h"
 #include "support/TestFolders.h"
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,12 +35,67 @@ bool Strikes() {
         return Strikes() ? -1 : __real_##name arguments;                                                               \
     }
 
+namespace {
+
+/// A disk that holds only `Free` bytes more while it is `Modelled`: a write takes room, and a file removed or replaced
+/// by a rename gives its room back. The test's own output always has room.
+struct {
+    bool Modelled = false;
+    std::size_t Free = 0;
+} disk;
+
+/// The room that a file takes, where the disk is modelled and it is a file.
+std::size_t RoomOf(const char* path) {
+    struct stat status{};
+    return disk.Modelled && ::lstat(path, &status) == 0 && S_ISREG(status.st_mode)
+               ? static_cast<std::size_t>(status.st_size)
+               : 0;
+}
+
+} // namespace
+
+extern "C" ssize_t __real_write(int file, const void* bytes, size_t count);
+extern "C" ssize_t __wrap_write(int file, const void* bytes, size_t count) {
+    if (Strikes()) {
+        return -1;
+    }
+    if (!disk.Modelled || file <= STDERR_FILENO) {
+        return __real_write(file, bytes, count);
+    }
+    if (disk.Free == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t written = __real_write(file, bytes, std::min(count, disk.Free));
+    disk.Free -= written > 0 ? static_cast<std::size_t>(written) : 0;
+    return written;
+}
+
+extern "C" int __real_rename(const char* from, const char* to);
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    if (Strikes()) {
+        return -1;
+    }
+    const std::size_t replaced = RoomOf(to);
+    const int result = __real_rename(from, to);
+    disk.Free += result == 0 ? replaced : 0;
+    return result;
+}
+
+extern "C" int __real_unlink(const char* path);
+extern "C" int __wrap_unlink(const char* path) {
+    if (Strikes()) {
+        return -1;
+    }
+    const std::size_t removed = RoomOf(path);
+    const int result = __real_unlink(path);
+    disk.Free += result == 0 ? removed : 0;
+    return result;
+}
+
 WRAP(int, open, (const char* path, int flags, int mode), (path, flags, mode))
-WRAP(ssize_t, write, (int file, const void* bytes, size_t count), (file, bytes, count))
 WRAP(int, fsync, (int file), (file))
 WRAP(int, close, (int file), (file))
-WRAP(int, rename, (const char* from, const char* to), (from, to))
-WRAP(int, unlink, (const char* path), (path))
 
 namespace kestrel {
 
@@ -90,6 +147,49 @@ TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNewAndTheNextStartO
     }
     EXPECT_TRUE((outcomes == std::set{OldBytes, NewBytes}));
     EXPECT_GT(buffersLeft, 0) << "no kill caught a write with its buffer aside";
+}
+
+TEST(ReservedRoom, AtNoBytesFreeASaveTakesTheReserveAndTheReserveReturnsWithRoom) {
+    const TempFolder folder;
+    auto room = std::make_shared<ReservedRoom>(folder.Path(), Log::Null);
+    RoomKeepingStorage storage(std::make_shared<FileStorage>(folder.Path(), Log::Null, StoredFileBound::Profile), room,
+                               Log::Null);
+    const auto stored = [&] { return ReadFile(folder.Path() / "profile"); };
+    // Saves of the size of a profile.
+    const std::string oldSave(ReservedRoom::Bytes / 3, 'o');
+    const std::string newSave(ReservedRoom::Bytes / 2, 'n');
+    storage.WriteTransactional("profile", Convert::ToStream(oldSave));
+    ASSERT_TRUE(room->IsHeld()) << "made by the first save that had room";
+
+    disk = {true, 0};
+    storage.WriteTransactional("profile", Convert::ToStream(newSave));
+    EXPECT_TRUE(stored() == newSave) << "saved at 0 bytes free";
+    EXPECT_FALSE(room->IsHeld());
+    EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile")) << "no buffer left of the save that found no room";
+
+    // What the reserve and the old save left is too little for another save as large: it fails, and says why.
+    const std::string larger(newSave.size() + ReservedRoom::Bytes, 'l');
+    EXPECT_THROW(storage.WriteTransactional("profile", Convert::ToStream(larger)), NoRoomException);
+    EXPECT_TRUE(stored() == newSave);
+    EXPECT_FALSE(room->Make()) << "no room for it yet";
+    EXPECT_THAT(folder.FileNames(), testing::ElementsAre("profile"));
+
+    disk = {};
+    storage.WriteTransactional("profile", Convert::ToStream(oldSave));
+    EXPECT_TRUE(stored() == oldSave);
+    EXPECT_TRUE(room->IsHeld()) << "made again once room returned";
+    EXPECT_THAT(folder.FileNames(), testing::UnorderedElementsAre("profile", ReservedRoom::FileName));
+}
+
+TEST(ReservedRoom, AFullDiskAtStartMakesNoReserveAndLeavesNothingBehind) {
+    const TempFolder folder;
+    ReservedRoom room(folder.Path(), Log::Null);
+    disk = {true, ReservedRoom::Bytes / 2};
+    EXPECT_FALSE(room.Make());
+    disk = {};
+    EXPECT_THAT(folder.FileNames(), testing::IsEmpty());
+    EXPECT_TRUE(room.Make());
+    EXPECT_THAT(folder.FileNames(), testing::ElementsAre(ReservedRoom::FileName));
 }
 
 } // namespace kestrel
