@@ -615,9 +615,11 @@ RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder) {
     // A link to a folder is not followed: what lies elsewhere is not the game's.
     for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
+        // Whatever has a buffer's name and is no folder is what a write left, or was laid to stand in its way: a
+        // buffer is always made afresh, so nothing of the game's goes with it, and unlinking opens nothing.
         struct stat status{};
         if (!IsStoredBuffer(entry->path().filename().string()) || ::lstat(entry->path().c_str(), &status) != 0 ||
-            !S_ISREG(status.st_mode)) {
+            S_ISDIR(status.st_mode)) {
             continue;
         }
         if (::unlink(entry->path().c_str()) == 0) {
@@ -630,6 +632,29 @@ RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder) {
         removed.Failures.push_back(fmt::format("{}: {}", folder.string(), error.message()));
     }
     return removed;
+}
+
+std::vector<SetAsideLink> SetAsideFolderLinks(const std::filesystem::path& folder) {
+    std::vector<SetAsideLink> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat link{};
+        struct stat target{};
+        if (::lstat(entry->path().c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+            ::stat(entry->path().c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
+            continue;
+        }
+        try {
+            found.push_back({entry->path(), SetAsideStoredObject(entry->path()).value_or(entry->path()), {}});
+        } catch (const std::exception& failure) {
+            found.push_back({entry->path(), {}, failure.what()});
+        }
+    }
+    if (error && error != std::errc::no_such_file_or_directory) {
+        found.push_back({folder, {}, error.message()});
+    }
+    return found;
 }
 
 } // namespace kestrel::engine

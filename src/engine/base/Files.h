@@ -195,6 +195,16 @@ struct RemovedBuffers {
 };
 RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder);
 
+/// Sets aside, as SetAsideStoredObject does, every link to a folder in `folder` and the folders below it: a folder of
+/// the game's that is a link would have its files listed, pruned and written elsewhere, in what is not the game's.
+/// Gives each link found, where it went, or why it could not be moved. Only once the data folder's lock is held.
+struct SetAsideLink {
+    std::filesystem::path Link;
+    std::filesystem::path Aside; ///< Empty when it could not be moved.
+    std::string Why;
+};
+std::vector<SetAsideLink> SetAsideFolderLinks(const std::filesystem::path& folder);
+
 /// Removes a file that the game keeps for itself, never a folder and never what a link points to; false, with errno
 /// set, when something that it may remove has the name and cannot be removed.
 bool RemoveStoredFile(const std::filesystem::path& path);

@@ -124,6 +124,16 @@ Host::Host(const HostOptions& options)
     for (const std::string& failure : RemoveStoredBuffers(_dataFolder).Failures) {
         EngineLog::Warning("host", "Unable to delete a stale buffer file: " + failure);
     }
+    // The folders where the game keeps its files are its own: one that is a link would lead its writes and its pruning
+    // elsewhere.
+    for (const SetAsideLink& link : SetAsideFolderLinks(_dataFolder)) {
+        EngineLog::Warning("host", link.Why.empty()
+                                       ? fmt::format("Set aside the link to a folder at {}, as {}: the game keeps its "
+                                                     "files in folders of its own",
+                                                     link.Link.string(), link.Aside.filename().string())
+                                       : fmt::format("Unable to set aside the link to a folder at {}: {}",
+                                                     link.Link.string(), link.Why));
+    }
 
     Application& application = PerGame<Application>();
     application.Platform = options.Platform;

@@ -13,6 +13,7 @@
 #include "net/content/CDN.h"
 #include "net/http/IHttpRequester.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace kestrel::net {
@@ -95,6 +96,7 @@ void ContentBundles::Initialize() {
     const std::string bytes = Convert::ToBytes(package.ReadStream(PackagedCatalog));
     _catalog = ReadCatalog(bytes);
     _catalogHash = _packagedHash = Digest::Sha1Hex(bytes);
+    RemoveWhatIsNoBundle();
     for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
         MountIfCached(bundle);
     }
@@ -105,6 +107,29 @@ void ContentBundles::Initialize() {
     } catch (const std::exception& error) {
         Logs::Addressables().WarningFormat(
             "The stored catalog (cache/catalog/{0}) is unusable, keeping the packaged one: {1}", _packagedHash, error);
+    }
+}
+
+void ContentBundles::RemoveWhatIsNoBundle() const {
+    // A bundle is cached under its hash and nothing else: any other file in the folder is what a start cut short, or
+    // an earlier build, left while it staged one.
+    const auto isHash = [](const std::string& name) {
+        return name.size() == 40 &&
+               std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(_bundleFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (isHash(name) || entry->is_directory(error)) {
+            continue;
+        }
+        if (RemoveStoredFile(entry->path())) {
+            Logs::Addressables().InfoFormat("Removed cache/bundles/{0}, which is no bundle of the cache", name);
+        } else {
+            Logs::Addressables().WarningFormat(
+                "Unable to remove cache/bundles/{0}, which is no bundle of the cache: {1}", name, std::strerror(errno));
+        }
     }
 }
 

@@ -140,6 +140,8 @@ private:
     Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,
                              std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token);
 
+    void RemoveWhatIsNoBundle() const;
+
     FileStorage _catalogStore;
     std::filesystem::path _bundleFolder;
     FileStorage _bundleCache;

@@ -141,7 +141,8 @@ std::vector<FetchFault> Faults() {
         {"size_above_int64", false, park, Member("size", std::numeric_limits<std::uint64_t>::max())},
         {"hash_not_hex", false, park, Member("hash", "not a digest")},
         {"labels_not_a_list", false, park, Member("labels", District)},
-        {"entry_not_an_object", true, park, [](Json& entry) { entry = Json(7); }},
+        // An entry that is no object has no key to name it by: the line names its place in the list.
+        {"entry_not_an_object", true, {"park", "the catalog's entry for number"}, [](Json& entry) { entry = Json(7); }},
         {"entry_without_key", false, {"park", "its key"}, [](Json& entry) { entry.AsObject().erase("key"); }},
         // Beyond the list: other answers of a bundle.
         {"bundle_404", false, park, {}, BundlePath, [](ServiceResponse& response) { response.Status = 404; }},
@@ -271,7 +272,14 @@ TEST_P(OptionalFetches, AFetchThatFailsEndsOnlyItselfAndTheStartGoesHome) {
         }
     });
 
-    const Start faulty = PlayStart(DriveArguments(saves, address));
+    Start faulty = PlayStart(DriveArguments(saves, address));
+    // A set that shares objects with the stored one is told, one warning for each object that it need not fetch: the
+    // update's own lines, which the clean start (whose set shared nothing stored) could not show.
+    if (fault.NewGamedata) {
+        std::erase_if(faulty.Lines, [](const std::string& line) {
+            return line.find("[pylon] Object is already stored: ") != std::string::npos;
+        });
+    }
     verdict.Expect(faulty.Played(),
                    "the faulty start did not play: " + faulty.Trouble + "; first line: " + FirstLine(faulty.Lines));
     verdict.ExpectSound(faulty, "the faulty start", clean.End.PeakKiB);

@@ -57,6 +57,8 @@ const std::vector<StoredFile>& KeptFiles() {
         {"lastGoodStart"},
         {"settings/vorn.content.delivery.json"},
         {"cache/catalog/" + Digest::Sha1Hex(ReadFile(BinFolder() / "package/catalog.json"))},
+        // The room kept for the next save: filler whose bytes mean nothing.
+        {".reserve", false, true, true},
     };
     return files;
 }
