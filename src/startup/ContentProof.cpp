@@ -5,9 +5,11 @@
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/TypeName.h"
 #include "engine/crypto/Digest.h"
 #include "engine/json/JsonCodec.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "startup/ContentTypes.h"
 #include "startup/ProvingStart.h"
 
@@ -16,25 +18,95 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <typeindex>
 
 extern char** environ;
 
 namespace kestrel::startup {
 namespace {
 
-/// The cook's check of each file of the bundle, the game's loader with checking on, in a game of its own on this
-/// thread with the package's content beneath: a quick first gate before a start is spent on it.
-void CheckEachFile(const std::filesystem::path& package, const net::BundleProof& proof) {
-    const Runtime runtime(Runtime::ThisThreadOnly{});
-    RegisterContentTypes();
-    PerGame<Application>().PackageFolder = package;
-    PerGame<Scene>();
+/// What a file gives to the code that reads it, in so far as a file that replaces it must give it too: the class of
+/// its asset, and for a template the classes of the parts of its root, which the code that takes the template looks
+/// for (a track chunk's root, a screen's).
+struct Given {
+    const std::type_info* Type = &typeid(void);
+    std::map<std::type_index, const std::type_info*> RootParts;
+};
+
+Given GivenBy(const Asset& asset) {
+    Given given{&typeid(asset), {}};
+    if (const auto* made = dynamic_cast<const Template*>(&asset); made && made->Root) {
+        for (const std::shared_ptr<Component>& part : made->Root->Components()) {
+            const Component& kind = *part;
+            given.RootParts.emplace(typeid(kind), &typeid(kind));
+        }
+    }
+    return given;
+}
+
+/// A game of its own on this thread, with the package's content mounted, for the game's loader to read in.
+class LoaderGame {
+public:
+    explicit LoaderGame(const std::filesystem::path& package) : _runtime(Runtime::ThisThreadOnly{}) {
+        RegisterContentTypes();
+        PerGame<Application>().PackageFolder = package;
+        PerGame<Scene>();
+        PerGame<Assets>().Files.Mount(package / "content");
+    }
+
+private:
+    Runtime _runtime;
+};
+
+/// What each of the package's files that the bundle replaces gives, read by the game's own loader.
+std::map<std::string, Given> GivenByThePackage(const std::filesystem::path& package,
+                                               const net::UnpackedBundle& bundle) {
+    const LoaderGame game(package);
     Assets& assets = PerGame<Assets>();
-    assets.Files.Mount(package / "content");
+    std::map<std::string, Given> given;
+    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
+        if (!assets.Files.Contains(entry.Name)) {
+            continue;
+        }
+        try {
+            if (const std::shared_ptr<Asset> asset = ContentCheck::Load(assets, entry.Name)) {
+                given.emplace(entry.Name, GivenBy(*asset));
+            }
+        } catch (const std::exception&) {
+            // A file of the package that does not stand alone is read only as part of another, which reads the
+            // bundle's in its place.
+        }
+    }
+    return given;
+}
+
+/// Throws ContentException, naming the file, where it gives less than the package's file that it replaces.
+void RequireWhatThePackageGives(const std::string& name, const Asset& asset, const Given& packaged) {
+    const Given given = GivenBy(asset);
+    if (*given.Type != *packaged.Type) {
+        throw ContentException(fmt::format("{}: it is a {}, where the package's is a {}", name, TypeName(*given.Type),
+                                           TypeName(*packaged.Type)));
+    }
+    for (const auto& [part, kind] : packaged.RootParts) {
+        if (!given.RootParts.contains(part)) {
+            throw ContentException(
+                fmt::format("{}: its root has no {}, which the package's has", name, TypeName(*kind)));
+        }
+    }
+}
+
+/// The cook's check of each file of the bundle, the game's loader with checking on, in a game of its own on this
+/// thread with the package's content beneath: a quick first gate before a start is spent on it. A file that replaces
+/// one of the package's gives what the package's gives.
+void CheckEachFile(const std::filesystem::path& package, const net::BundleProof& proof) {
+    const std::map<std::string, Given> packaged = GivenByThePackage(package, *proof.Unpacked);
+    const LoaderGame game(package);
+    Assets& assets = PerGame<Assets>();
     // Over the stack as it will be laid: a file may name one that a bundle beneath supplies.
     for (const std::filesystem::path& beneath : proof.Beneath) {
         net::UnpackedBundle::Open(beneath, net::BundleLocation::MaxUnpackedBytes)
@@ -45,6 +117,9 @@ void CheckEachFile(const std::filesystem::path& package, const net::BundleProof&
     assets.Checking = true;
     for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
         ContentCheck::Prove(assets, entry.Name);
+        if (const auto replaced = packaged.find(entry.Name); replaced != packaged.end()) {
+            RequireWhatThePackageGives(entry.Name, *assets.LoadFile(entry.Name), replaced->second);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/LoadedCode.h"
 #include "net/content/BundleFormat.h"
 #include "run/flow/GameSystems.h"
+#include "run/triggers/TutorialComponents.h"
 #include "startup/GameReferences.h"
 #include "ui/library/UIScreenTable.h"
 #include "ui/library/UITransition.h"
@@ -95,6 +96,12 @@ public:
                 _faults->push_back(fmt::format("home did not come within {} frames", HomeFrames));
                 return false;
             }
+            // A data folder where the player has not yet answered the questions of a first start has them asked
+            // here: answered as a player would, in the scratch folder alone.
+            if (Shows("ScreenConsentAge") || Shows("ScreenConsentData") || Shows("ScreenConsentPersonalizedAds")) {
+                Press({"buttonConfirm", "okButton", "sliderAge"});
+                break;
+            }
             if (AtHome()) {
                 _verdict.HomeReached = true;
                 _stage = Stage::Screens;
@@ -119,6 +126,9 @@ public:
             if (State() == run::GameState::RunOver) {
                 _verdict.RunDone = true;
                 _stage = Stage::ToHome;
+            } else if (const char* key = AskedGesture()) {
+                // The first run of a new player stops at each prompt of the tutorial until its gesture is made.
+                _frames += PerGame<Input>().ScriptKey(key);
             } else {
                 // The revive declined.
                 Press({"tapToContinue"});
@@ -145,6 +155,37 @@ private:
     [[nodiscard]] run::GameState State() const {
         const run::GameSystems* systems = _game.Entry().Systems();
         return systems ? systems->States.Current() : run::GameState::None;
+    }
+
+    /// The key for the gesture that a prompt of the tutorial waits for, if one does.
+    [[nodiscard]] const char* AskedGesture() const {
+        const run::GameSystems* systems = _game.Entry().Systems();
+        if (!systems) {
+            return nullptr;
+        }
+        EcsWorld& world = systems->Worlds.Default();
+        for (const Entity game : world.Filter<run::GameTimeScaleCurveComponent>()) {
+            const run::GameTimeScaleCurveComponent& waiting = world.Get<run::GameTimeScaleCurveComponent>(game);
+            if (!waiting.ResetWithGesture) {
+                continue;
+            }
+            switch (waiting.TimeScaleResetGesture) {
+            case ui::Gesture::Up:
+                return "Up";
+            case ui::Gesture::Down:
+                return "Down";
+            case ui::Gesture::Left:
+                return "Left";
+            case ui::Gesture::Right:
+                return "Right";
+            case ui::Gesture::SingleTap:
+            case ui::Gesture::DoubleTap:
+                return "Space";
+            case ui::Gesture::None:
+                break;
+            }
+        }
+        return nullptr;
     }
 
     [[nodiscard]] bool AtHome() const {
@@ -270,8 +311,13 @@ int ProvingStart::Play(GameOptions options) const {
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                verdict.Faults.push_back(
-                    fmt::format("the start did not come through home and a run within {} s", DeadlineSeconds));
+                std::vector<std::string> shown;
+                for (const Ref<ui::UIScreen>& screen : ui::UIViews::ShownScreens()) {
+                    shown.push_back(TypeName(*screen->Type().Class));
+                }
+                verdict.Faults.push_back(fmt::format("the start did not come through home and a run within {} s (it "
+                                                     "showed {})",
+                                                     DeadlineSeconds, fmt::join(shown, ", ")));
                 break;
             }
             PerGame<FrameLoop>().RunFrame(FrameSeconds);

@@ -18,6 +18,9 @@ struct AudioData {
 struct AudioDataAsset : Asset {
     core::AudioData AudioData;
     KESTREL_FIELDS(AudioData)
+
+    /// The sound that it names is one that the package's banks have, as what plays it finds nothing otherwise.
+    void Check() const override;
 };
 
 } // namespace kestrel::core

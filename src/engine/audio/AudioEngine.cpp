@@ -77,6 +77,26 @@ void AudioEngine::UnloadBank(const std::string& name) {
     }
 }
 
+bool AudioEngine::PackageHas(const AudioEventId& sound) {
+    const std::filesystem::path folder =
+        PerGame<Application>().PackageFolder / std::filesystem::path(AudioBank::IndexPath("")).parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().stem().string();
+        if (entry->path().extension() != ".json") {
+            continue;
+        }
+        const std::string index = AudioBank::IndexPath(name);
+        const auto bank =
+            FromJson<AudioBank>(Json::Parse(ReadFile(PerGame<Application>().PackageFolder / index)), {}, index);
+        if (std::ranges::find(bank.Events, sound, &AudioEventDescription::Id) != bank.Events.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const AudioEventDescription* AudioEngine::FindEvent(const AudioEventId& sound) const {
     for (const auto& [name, bank] : _banks) {
         if (const auto found = std::ranges::find(bank.Events, sound, &AudioEventDescription::Id);

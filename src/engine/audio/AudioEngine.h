@@ -46,6 +46,9 @@ public:
     [[nodiscard]] bool IsBankLoaded(const std::string& name) const { return _banks.contains(name); }
     /// Null unless a loaded bank has the sound.
     [[nodiscard]] const AudioEventDescription* FindEvent(const AudioEventId& sound) const;
+    /// Whether any bank of the package, loaded or not, has the sound: what a sound of downloaded content may name.
+    /// Throws ContentException for a bank's index that cannot be read.
+    [[nodiscard]] static bool PackageHas(const AudioEventId& sound);
 
     /// Not yet started. An empty handle when no loaded bank has the sound.
     [[nodiscard]] AudioInstance CreateInstance(const AudioEventId& sound);

@@ -105,6 +105,12 @@ void Texture::HalveTo(Decoded& held, int halvings) {
     }
 }
 
+void Texture::Check() const {
+    if (!_png.empty()) {
+        std::ignore = Decode();
+    }
+}
+
 Bitmap Texture::Decode() const {
     try {
         return Bitmap::DecodePng(_png);

@@ -31,6 +31,9 @@ public:
     /// picture's are kept among the recent bitmaps, so that one drawn at changing sizes is not decoded at each size;
     /// those of a picture held by `Prefetch` are kept with it.
     [[nodiscard]] std::shared_ptr<const Bitmap> PixelsForAtLeast(int width, int height) const;
+    /// Decodes a picture's file as its first drawing would, and lets the pixels go: a file that cannot be drawn throws
+    /// here, as it would there.
+    void Check() const override;
     /// Starts decoding them on a thread of their own, so that the first drawing finds them ready: for what the first
     /// frame shows, decoded while the window opens. Does nothing for a texture that has no file, or while a decoding is
     /// under way.

@@ -23,8 +23,12 @@ std::shared_ptr<Font> StandIn(const Font& font) {
 /// A face that is there already is skipped, which also ends a circle of fallbacks. A font whose file cannot be read is
 /// its document's fault; the package's font of the same document stands in for it when there is one, or else the
 /// text is drawn in the faces that can be read.
-void AddFaces(const Font& font, std::vector<WeightedFace>& faces) {
+/// `strict`: a file that cannot be read throws, naming the document, rather than being stood in for.
+void AddFaces(const Font& font, std::vector<WeightedFace>& faces, bool strict = false) {
     const std::shared_ptr<const FontFace>* face = font.TryFace();
+    if (!face && strict) {
+        throw ContentException(fmt::format("{}: {}", font.SourceFile(), font.Unreadable()));
+    }
     if (!face) {
         PerGame<ContentFaults>().Report(font.SourceFile(), font.Unreadable());
         if (const std::shared_ptr<Font> standIn = StandIn(font)) {
@@ -38,12 +42,17 @@ void AddFaces(const Font& font, std::vector<WeightedFace>& faces) {
     }
     for (const auto& fallback : font.Fallbacks) {
         if (fallback) {
-            AddFaces(*fallback, faces);
+            AddFaces(*fallback, faces, strict);
         }
     }
 }
 
 } // namespace
+
+void Font::Check() const {
+    std::vector<WeightedFace> faces;
+    AddFaces(*this, faces, true);
+}
 
 const std::shared_ptr<const FontFace>* Font::TryFace() const {
     if (!_face && _unreadable.empty()) {

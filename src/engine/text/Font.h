@@ -19,6 +19,9 @@ public:
     /// The same, or null when the file cannot be read, which is tried once; `Unreadable` then says why.
     [[nodiscard]] const std::shared_ptr<const FontFace>* TryFace() const;
     [[nodiscard]] const std::string& Unreadable() const { return _unreadable; }
+    /// Opens the faces that a text in this font is drawn in, as the first such text does, its fallbacks' too; throws
+    /// ContentException, naming the document, for the first that cannot be read.
+    void Check() const override;
 
     KESTREL_FIELDS(File, Weight, Fallbacks)
 
