@@ -66,6 +66,9 @@ const std::vector<WriteName>& WriteNames() {
          [](const std::string&, const std::string&) { return std::vector<std::string>{"cache/bundles"}; }, true},
         {"catalogue_folder",
          [](const std::string&, const std::string&) { return std::vector<std::string>{"cache/catalog"}; }, true},
+        // Beyond the list: the folder of the whole cache, above the folders where a write stages.
+        {"cache_folder", [](const std::string&, const std::string&) { return std::vector<std::string>{"cache"}; },
+         true},
     };
     return names;
 }
@@ -86,7 +89,7 @@ std::vector<StagedCase> StagedCases() {
             const bool quick =
                 (what.Name == "fifo" && !where.Folder) ||
                 (where.Name == "bundle_staging" && (what.Name == "link_outside" || what.Name == "folder")) ||
-                (where.Name == "bundle_folder" && what.Name == "link_outside");
+                ((where.Name == "bundle_folder" || where.Name == "cache_folder") && what.Name == "link_outside");
             if (FullForm() || quick) {
                 cases.push_back({&where, &what});
             }
