@@ -72,7 +72,11 @@ TEST(LargeCatalogue, TenThousandEntriesCostAStartLittleMemory) {
         // Reported, not judged: a time bound would fail on a loaded machine.
         fmt::print("{}: peak {} KiB with {} entries, {} KiB without; {:.2f} s, {:.2f} s\n", which,
                    many[start].End.PeakKiB, Entries, none[start].End.PeakKiB, manySeconds[start], noneSeconds[start]);
+#if !__has_feature(address_sanitizer)
+        // The address sanitizer keeps freed blocks aside and pads every allocation, so only a plain build of the game
+        // can be weighed.
         EXPECT_LE(many[start].End.PeakKiB, none[start].End.PeakKiB + EntriesMarginKiB) << which;
+#endif
         std::vector<std::string> added;
         std::ranges::copy_if(many[start].Lines, std::back_inserter(added), [&](const std::string& line) {
             return std::ranges::find(none[start].Lines, line) == none[start].Lines.end();
