@@ -24,7 +24,10 @@ void Prove(Assets& assets, const std::string& name) {
             asset->Check();
         }
     } catch (const std::exception& error) {
-        if (std::string_view(error.what()).starts_with(name)) {
+        // A fault of a file that this one reaches (a font's fallback, a nested asset) names that file already.
+        const std::string_view why = error.what();
+        const std::string_view named = why.substr(0, why.find(": "));
+        if (why.starts_with(name) || (named.size() < why.size() && assets.Files.Contains(named))) {
             throw;
         }
         throw ContentException(fmt::format("{}: {}", name, error.what()));
