@@ -14,7 +14,7 @@ namespace kestrel::hostile {
 namespace {
 
 /// The most that 10,000 entries may add to a start's peak.
-constexpr long EntriesMarginKiB = 50 * 1024;
+[[maybe_unused]] constexpr long EntriesMarginKiB = 50 * 1024;
 constexpr int Entries = 10'000;
 
 /// The catalogue that the stand-in serves, with `entries` more for a district that the player is not in, so that the
