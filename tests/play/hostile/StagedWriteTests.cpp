@@ -158,20 +158,35 @@ TEST_P(StagedNames, WhatStandsWhereTheGameWritesIsNeitherFollowedNorWaitedOn) {
 INSTANTIATE_TEST_SUITE_P(Hostile, StagedNames, testing::ValuesIn(StagedCases()),
                          [](const testing::TestParamInfo<StagedCase>& info) { return info.param.Name(); });
 
+/// A veteran whose start, against built-in services that offer one bundle for its district, played and cached it.
+struct ServedVeteran {
+    TempFolder ServerState;
+    standins::StandInServices Services{ServerState.Path(), BinFolder() / "package", WallClock};
+    std::string Address = Services.Server.Address().ToString();
+    net::BundleLocation Bundle;
+    SaveFolder Saves;
+    Start Clean;
+    profile::Profile Before;
+
+    ServedVeteran() {
+        Services.Server.Synchronized([&] {
+            Bundle = Services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
+        });
+        SeedVeteran(Saves);
+        Clean = PlayStart(DriveArguments(Saves, Address));
+        Before = Saves.ReadProfile();
+    }
+};
+
 TEST(LeftoverWrites, WhatAKilledWriteLeftIsGoneByTheNextStart) {
     Verdict verdict("leftover_writes");
-    const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
-    const std::string address = services.Server.Address().ToString();
-    net::BundleLocation bundle;
-    services.Server.Synchronized([&] {
-        bundle = services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
-    const Start clean = PlayStart(DriveArguments(saves, address));
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    const profile::Profile before = saves.ReadProfile();
+    const ServedVeteran served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    const std::string& address = served.Address;
+    const net::BundleLocation& bundle = served.Bundle;
+    const SaveFolder& saves = served.Saves;
+    const Start& clean = served.Clean;
+    const profile::Profile& before = served.Before;
 
     // What a save, a catalogue's write or a bundle's staging leaves when the game is killed in the middle: a buffer of
     // the stores' kind in each of their folders, a staged bundle, and one of them a FIFO.
@@ -229,20 +244,15 @@ private:
 
 TEST(FullDisk, ABundleThatCannotBeWrittenWhileItReplacesAnotherKeepsTheOld) {
     Verdict verdict("full_disk_keeps_the_old_bundle");
-    const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
-    const std::string address = services.Server.Address().ToString();
-    net::BundleLocation old;
-    services.Server.Synchronized([&] {
-        old = services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
-    const Start clean = PlayStart(DriveArguments(saves, address));
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    const auto cachedOld = saves.Path() / "cache/bundles" / old.Hash;
+    ServedVeteran served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    standins::StandInServices& services = served.Services;
+    const std::string& address = served.Address;
+    const SaveFolder& saves = served.Saves;
+    const Start& clean = served.Clean;
+    const profile::Profile& before = served.Before;
+    const auto cachedOld = saves.Path() / "cache/bundles" / served.Bundle.Hash;
     ASSERT_TRUE(std::filesystem::is_regular_file(cachedOld)) << "the old bundle was not cached";
-    const profile::Profile before = saves.ReadProfile();
 
     // Its replacement unpacks to 2 MiB that do not compress, where the disk holds 1 MiB more of any file.
     std::mt19937 random(3);
