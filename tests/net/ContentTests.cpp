@@ -83,12 +83,25 @@ TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndTheNextStartFetchesItAg
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
                                        "start; the first, harbor: TimeoutException")));
+    EXPECT_TRUE(content.IsContentAvailable({Harbor})) << "the district plays on the package in this start";
 
     services.Mend();
     Start();
     EXPECT_FALSE(content.IsContentAvailable({Harbor})) << "not refused: the next start fetches it";
     services.Await(content.DownloadContent({Harbor}).Completion);
     EXPECT_EQ(Sign(), "new");
+}
+
+TEST_F(Content, ADownloadGivenUpOnEndsAtOnceNamingWhatDidNotArrive) {
+    services.Spoil(".bundle", TestServices::Stall());
+    Start();
+    const DownloadHandle download = content.DownloadContent({Harbor});
+    download.Stop();
+    EXPECT_NO_THROW(services.Await(download.Completion));
+    EXPECT_THAT(services.Game().Errors(),
+                ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
+                                       "start; the first, harbor: the download's deadline")));
+    EXPECT_TRUE(content.IsContentAvailable({Harbor})) << "the district plays on the package";
 }
 
 TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {

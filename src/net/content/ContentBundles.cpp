@@ -396,6 +396,7 @@ DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& 
         }
     }
     queue->Deadline.CancelAfter(deadline);
+    handle._deadline = queue->Deadline;
     handle.Completion = DownloadAll(std::move(queue));
     return handle;
 }

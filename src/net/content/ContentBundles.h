@@ -32,9 +32,13 @@ public:
 
     /// From 0 to 1.
     [[nodiscard]] float Progress() const;
+    /// Ends the download now, as its deadline would: what has not arrived is named in its line and left to a later
+    /// start. Harmless once it has ended.
+    void Stop() const { _deadline.Cancel(); }
 
 private:
     friend class ContentBundles;
+    CancellationSource _deadline;
     std::int64_t _totalBytes = 0;
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
 };

@@ -40,15 +40,13 @@ DownloadHandle RemoteContentService::DownloadContent(const std::vector<DataTag>&
     }
     ContentBundles& bundles = PerGame<ContentBundles>();
     DownloadHandle handle = bundles.Download(bundles.Locations(labels));
-    handle.Completion = MarkPresentAfter(handle.Completion, tags);
-    return handle;
-}
-
-Task<> RemoteContentService::MarkPresentAfter(Task<> download, std::vector<DataTag> tags) {
-    co_await download;
+    // The package holds every district's content: from the moment its download is asked for, a district plays on that
+    // and on what of its bundles has arrived, however the download ends (done, failed, cut off by a deadline or left
+    // behind by a start that went on without it). What did not arrive is fetched again by a later start.
     for (const DataTag tag : tags) {
         _downloadSizeForDataTags[tag] = 0;
     }
+    return handle;
 }
 
 int DownloadContentHelper::ConvertBytesToMegaBytes(std::int64_t bytes) {

@@ -53,8 +53,6 @@ public:
     [[nodiscard]] DownloadHandle DownloadContent(const std::vector<DataTag>& tags) override;
 
 private:
-    Task<> MarkPresentAfter(Task<> download, std::vector<DataTag> tags);
-
     Log _logger;
     std::vector<RemoteContentModel> _content;
     std::unordered_map<DataTag, std::int64_t> _downloadSizeForDataTags;

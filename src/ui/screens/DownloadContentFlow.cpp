@@ -1,5 +1,6 @@
 #include "ui/screens/DownloadContentFlow.h"
 
+#include "engine/base/ScopeExit.h"
 #include "ui/library/UIView.h"
 #include "ui/localization/Localization.h"
 #include "ui/localization/LocalizationHelper.h"
@@ -70,6 +71,9 @@ Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataT
         bar->SetActive(true);
     }
     const net::DownloadHandle download = _contentService.DownloadContent(contentTags);
+    // A flow that is given up on (its start went on without it) ends its downloads with it, each that has not arrived
+    // named in the download's line.
+    const ScopeExit stop([&] { download.Stop(); });
     while (!download.Completion.IsDone()) {
         if (bar) {
             bar->SetLoadingBarProgress(download.Progress());
