@@ -63,19 +63,30 @@ private:
     Runtime _runtime;
 };
 
-/// What each of the package's files that the bundle replaces gives, read by the game's own loader.
+/// Each file of the bundles to prove, once, with the bundle that lies on top of it: the one whose file the game reads.
+std::map<std::string, const net::BundleProof::Laid*> TopmostFiles(const net::BundleProof& proof) {
+    std::map<std::string, const net::BundleProof::Laid*> files;
+    for (const net::BundleProof::Laid& laid : proof.Bundles) {
+        for (const net::UnpackedBundle::Entry& entry : laid.Unpacked->Entries()) {
+            files[entry.Name] = &laid;
+        }
+    }
+    return files;
+}
+
+/// What each of the package's files that the bundles replace gives, read by the game's own loader.
 std::map<std::string, Given> GivenByThePackage(const std::filesystem::path& package,
-                                               const net::UnpackedBundle& bundle) {
+                                               const std::map<std::string, const net::BundleProof::Laid*>& files) {
     const LoaderGame game(package);
     Assets& assets = PerGame<Assets>();
     std::map<std::string, Given> given;
-    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
-        if (!assets.Files.Contains(entry.Name)) {
+    for (const auto& [name, laid] : files) {
+        if (!assets.Files.Contains(name)) {
             continue;
         }
         try {
-            if (const std::shared_ptr<Asset> asset = ContentCheck::Load(assets, entry.Name)) {
-                given.emplace(entry.Name, GivenBy(*asset));
+            if (const std::shared_ptr<Asset> asset = ContentCheck::Load(assets, name)) {
+                given.emplace(name, GivenBy(*asset));
             }
         } catch (const std::exception&) {
             // A file of the package that does not stand alone is read only as part of another, which reads the
@@ -100,25 +111,26 @@ void RequireWhatThePackageGives(const std::string& name, const Asset& asset, con
     }
 }
 
-/// The cook's check of each file of the bundle, the game's loader with checking on, in a game of its own on this
-/// thread with the package's content beneath: a quick first gate before a start is spent on it. A file that replaces
+/// The cook's check of each file of the bundles, the game's loader with checking on, in a game of its own on this
+/// thread with the package's content beneath: a quick first gate before a start is spent on them. A file that replaces
 /// one of the package's gives what the package's gives.
 void CheckEachFile(const std::filesystem::path& package, const net::BundleProof& proof) {
-    const std::map<std::string, Given> packaged = GivenByThePackage(package, *proof.Unpacked);
+    const std::map<std::string, const net::BundleProof::Laid*> files = TopmostFiles(proof);
+    const std::map<std::string, Given> packaged = GivenByThePackage(package, files);
     const LoaderGame game(package);
     Assets& assets = PerGame<Assets>();
     // Over the stack as it will be laid: a file may name one that a bundle beneath supplies.
-    for (const std::filesystem::path& beneath : proof.Beneath) {
-        net::UnpackedBundle::Open(beneath, net::BundleLocation::MaxUnpackedBytes)
-            .MountInto(assets.Files, beneath.filename().string());
+    for (const auto& [hash, file] : proof.Beneath) {
+        net::UnpackedBundle::Open(file, net::BundleLocation::MaxUnpackedBytes).MountInto(assets.Files, hash);
     }
-    const net::UnpackedBundle& bundle = *proof.Unpacked;
-    bundle.MountInto(assets.Files);
+    for (const net::BundleProof::Laid& laid : proof.Bundles) {
+        laid.Unpacked->MountInto(assets.Files);
+    }
     assets.Checking = true;
-    for (const net::UnpackedBundle::Entry& entry : bundle.Entries()) {
-        ContentCheck::Prove(assets, entry.Name);
-        if (const auto replaced = packaged.find(entry.Name); replaced != packaged.end()) {
-            RequireWhatThePackageGives(entry.Name, *assets.LoadFile(entry.Name), replaced->second);
+    for (const auto& [name, laid] : files) {
+        ContentCheck::Prove(assets, name);
+        if (const auto replaced = packaged.find(name); replaced != packaged.end()) {
+            RequireWhatThePackageGives(name, *assets.LoadFile(name), replaced->second);
         }
     }
 }
@@ -227,11 +239,16 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
                                        "--services",       "none",
                                        "--verdict",        (scratch.Path() / "verdict.json").string(),
                                        "--prove-deadline", fmt::format("{}", game.DeadlineSeconds),
-                                       "--prove-content"};
-    for (const std::filesystem::path& beneath : proof.Beneath) {
-        arguments.push_back(beneath.string());
+                                       "--prove-content",  (scratch.Path() / "stack").string()};
+    // Listed in a file of their own, for a command line holds a few thousand bundles at most.
+    std::string stack;
+    for (const auto& [hash, file] : proof.Beneath) {
+        stack += file.string() + "\n";
     }
-    arguments.push_back(proof.Unpacked->File().string());
+    for (const net::BundleProof::Laid& laid : proof.Bundles) {
+        stack += laid.Unpacked->File().string() + "\n";
+    }
+    WriteFile(scratch.Path() / "stack", stack);
     const auto started = std::chrono::steady_clock::now();
     // Its own deadline ends it; this one is for a start that no longer runs its frames.
     const double patience = game.DeadlineSeconds + 5;
@@ -258,26 +275,42 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
                                    ? "the start that proves it never came back home"
                                    : fmt::format("the start that proves it ended with {}", ended.Status));
     }
-    Logs::Addressables().InfoFormat("Proved the content bundle {0} by a start of the game in {1:F1} s, at most {2} MiB",
-                                    proof.Bundle.Name(), seconds, ended.PeakKiB / 1024);
+    if (proof.Bundles.size() == 1) {
+        Logs::Addressables().InfoFormat(
+            "Proved the content bundle {0} by a start of the game in {1:F1} s, at most {2} MiB",
+            proof.Bundles.front().Bundle.Name(), seconds, ended.PeakKiB / 1024);
+    } else {
+        Logs::Addressables().InfoFormat(
+            "Proved {0} content bundles together by a start of the game in {1:F1} s, at most {2} MiB, the first {3}",
+            proof.Bundles.size(), seconds, ended.PeakKiB / 1024, proof.Bundles.front().Bundle.Name());
+    }
 }
 
-/// What was proven of a cached bundle: over which package, and over which bundles beneath it.
+/// What was proven: a stack of bundles, by their hashes from the bottom up, over which package.
 struct ProofRecord {
     std::string Package;
-    std::vector<std::string> Beneath;
-    KESTREL_FIELDS(Package, Beneath)
+    std::vector<std::string> Stack;
+    KESTREL_FIELDS(Package, Stack)
 
     bool operator==(const ProofRecord&) const = default;
+
+    /// A record is stored by what it proves.
+    [[nodiscard]] std::string Key() const { return Digest::Sha1Hex(ToJson(*this).Text()); }
 };
 
 ProofRecord RecordOf(const std::string& package, const net::BundleProof& proof) {
     ProofRecord record{package, {}};
-    for (const std::filesystem::path& beneath : proof.Beneath) {
-        record.Beneath.push_back(beneath.filename().string());
+    for (const auto& [hash, file] : proof.Beneath) {
+        record.Stack.push_back(hash);
+    }
+    for (const net::BundleProof::Laid& laid : proof.Bundles) {
+        record.Stack.push_back(laid.Bundle.Hash);
     }
     return record;
 }
+
+/// A record lists at most what a catalogue does.
+constexpr std::size_t ProofRecordBound = net::ContentBundles::CatalogBound;
 
 /// The package as its build and its catalogue say it is: a new package proves every bundle again.
 std::string PackageIdentity(const std::filesystem::path& package) {
@@ -292,22 +325,35 @@ std::string PackageIdentity(const std::filesystem::path& package) {
     return Digest::Sha1Hex(identity);
 }
 
-/// A record is kept for as long as the cache holds its bundle: whichever way a bundle left the cache in an earlier
-/// start, its record goes at the next.
-void ForgetProofsOfBundlesGone(FileStorage& records, const std::filesystem::path& bundleFolder) {
-    std::vector<std::string> cached;
+/// A record is kept for as long as the cache holds every bundle of its stack and the package is the one it proved
+/// them over: whichever way a bundle left the cache in an earlier start, the records of its stacks go at the next.
+void ForgetProofsOfBundlesGone(FileStorage& records, const std::filesystem::path& folder,
+                               const std::filesystem::path& bundleFolder, const std::string& package) {
+    std::vector<std::string> kept;
     std::error_code failed;
-    for (std::filesystem::directory_iterator entry(bundleFolder, failed), end; !failed && entry != end;
+    for (std::filesystem::directory_iterator entry(folder, failed), end; !failed && entry != end;
          entry.increment(failed)) {
-        cached.push_back(entry->path().filename().string());
+        const std::string key = entry->path().filename().string();
+        try {
+            const auto record = FromJson<ProofRecord>(Json::Parse(Convert::ToString(records.ReadStream(key))));
+            std::error_code missing;
+            if (record.Package == package && record.Key() == key &&
+                std::ranges::all_of(record.Stack, [&](const std::string& hash) {
+                    return std::filesystem::is_regular_file(bundleFolder / hash, missing);
+                })) {
+                kept.push_back(key);
+            }
+        } catch (const std::exception&) {
+            // What cannot be read as a record is none, and goes with the records of bundles gone.
+        }
     }
     if (failed && failed != std::errc::no_such_file_or_directory) {
-        Logs::Addressables().WarningFormat("The records of proofs are kept, as the cache cannot be listed: {0}",
+        Logs::Addressables().WarningFormat("The records of proofs are kept, as they cannot be listed: {0}",
                                            failed.message());
         return;
     }
     try {
-        records.Prune(cached);
+        records.Prune(kept);
     } catch (const std::exception& error) {
         Logs::Addressables().WarningFormat("The records of proofs of bundles gone from the cache stay: {0}", error);
     }
@@ -320,8 +366,8 @@ ProvingGame ProvingGame::Beside(const std::filesystem::path& package) {
     return {named && *named ? std::filesystem::path(named) : package.parent_path() / "kestrel"};
 }
 
-void ProveBundle(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
-                 const net::BundleProof& proof, const ProvingGame& game) {
+void ProveBundles(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
+                  const net::BundleProof& proof, const ProvingGame& game) {
     CheckEachFile(package, proof);
     ProveByStart(package, dataFolder, proof, game);
 }
@@ -329,32 +375,26 @@ void ProveBundle(const std::filesystem::path& package, const std::filesystem::pa
 void RequireProof(net::ContentBundles& bundles) {
     const Application& application = PerGame<Application>();
     const std::filesystem::path package = application.PackageFolder;
-    FileStorage records((application.CacheFolder / "proofs").string(), Logs::Storage(), StoredFileBound::Record);
-    ForgetProofsOfBundlesGone(records, application.CacheFolder / "bundles");
-    bundles.Proof = [package, identity = PackageIdentity(package), data = application.DataFolder,
+    const std::string identity = PackageIdentity(package);
+    FileStorage records((application.CacheFolder / "proofs").string(), Logs::Storage(), ProofRecordBound);
+    ForgetProofsOfBundlesGone(records, application.CacheFolder / "proofs", application.CacheFolder / "bundles",
+                              identity);
+    bundles.Proof = [package, identity, data = application.DataFolder,
                      records = std::move(records)](const net::BundleProof& proof) mutable {
         const ProofRecord record = RecordOf(identity, proof);
-        if (proof.Cached && records.Exists(proof.Bundle.Hash)) {
+        const std::string key = record.Key();
+        if (proof.Cached && records.Exists(key)) {
             try {
-                if (FromJson<ProofRecord>(Json::Parse(Convert::ToString(records.ReadStream(proof.Bundle.Hash)))) ==
-                    record) {
+                if (FromJson<ProofRecord>(Json::Parse(Convert::ToString(records.ReadStream(key)))) == record) {
                     return;
                 }
             } catch (const std::exception& error) {
-                Logs::Addressables().WarningFormat("The record of the proof of {0} is unusable: {1}",
-                                                   proof.Bundle.Name(), error);
+                Logs::Addressables().WarningFormat("The record of a proof (cache/proofs/{0}) is unusable: {1}", key,
+                                                   error);
             }
         }
-        try {
-            ProveBundle(package, data, proof, ProvingGame::Beside(package));
-        } catch (...) {
-            // A bundle that fails its proof leaves the cache, and what was proven of it before goes with it.
-            if (records.Exists(proof.Bundle.Hash)) {
-                records.Delete(proof.Bundle.Hash);
-            }
-            throw;
-        }
-        records.WriteTransactional(proof.Bundle.Hash, Convert::ToStream(ToJson(record).Text()));
+        ProveBundles(package, data, proof, ProvingGame::Beside(package));
+        records.WriteTransactional(key, Convert::ToStream(ToJson(record).Text()));
     };
 }
 

@@ -16,18 +16,18 @@ struct ProvingGame {
     [[nodiscard]] static ProvingGame Beside(const std::filesystem::path& package);
 };
 
-/// Proves a bundle before the game relies on it, by the code that will read it. First the cook's check of each of
-/// its files, the game's loader with checking on, in a game of its own on the calling thread with the package beneath;
-/// then a start of the whole game in a process of its own, on a scratch copy of the player's data folder (the
-/// player's files themselves are only read), with the bundles beneath it and then it laid over the package, through
-/// home and a run. Throws a ContentException "FILE: WHY" for the first fault, and one that says so when the proving
-/// game cannot be started, ends without a verdict or outlives its deadline: a bundle that cannot be proven is not laid
-/// over the content. Blocks for as long as the start takes; call it off the main thread.
-void ProveBundle(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
-                 const net::BundleProof& proof, const ProvingGame& game);
+/// Proves bundles before the game relies on them, by the code that will read them, laid together in their order over
+/// those beneath them. First the cook's check of each of their files, the game's loader with checking on, in a game of
+/// its own on the calling thread with the package beneath; then a start of the whole game in a process of its own, on a
+/// scratch copy of the player's data folder (the player's files themselves are only read), with the whole stack laid
+/// over the package, through home and a run. Throws a ContentException "FILE: WHY" for the first fault, and one that
+/// says so when the proving game cannot be started, ends without a verdict or outlives its deadline: bundles that
+/// cannot be proven are not laid over the content. Blocks for as long as the start takes; call it off the main thread.
+void ProveBundles(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
+                  const net::BundleProof& proof, const ProvingGame& game);
 
-/// Has every bundle that the game downloads proven against the current game's package, and every cached one again as
-/// it is mounted whenever its proof could have changed: another package, or another stack of bundles beneath it. What
+/// Has the bundles that the game downloads proven against the current game's package, and cached ones again as they
+/// are mounted whenever their proof could have changed: another package, or another stack of bundles. Each stack that
 /// was proven is recorded in the cache (`cache/proofs`).
 void RequireProof(net::ContentBundles& bundles);
 

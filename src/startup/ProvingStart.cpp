@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <unistd.h>
 
 namespace kestrel::startup {
@@ -242,10 +243,11 @@ void ActOnFaultSwitch() {
 
 void ProvingStart::Declare(CLI::App& command) {
     CLI::Option* prove = command
-                             .add_option("--prove-content", Bundles,
-                                         "Proves these unpacked bundles, laid over the package in this order, by a "
-                                         "start without a window through home and a run, and quits")
-                             ->type_name("BUNDLE...")
+                             .add_option("--prove-content", Stack,
+                                         "Proves the unpacked bundles that this file lists, one a line, laid over the "
+                                         "package in that order, by a start without a window through home and a run, "
+                                         "and quits")
+                             ->type_name("STACK")
                              ->check(CLI::ExistingFile);
     command.add_option("--verdict", Verdict, "Where --prove-content writes what it found")
         ->type_name("FILE")
@@ -273,9 +275,12 @@ int ProvingStart::Play(GameOptions options) const {
     std::vector<std::string> read;
     try {
         Game game(options, [&](Game&) {
-            for (const std::filesystem::path& bundle : Bundles) {
-                net::UnpackedBundle::Open(bundle, net::BundleLocation::MaxUnpackedBytes)
-                    .MountInto(PerGame<Assets>().Files, bundle.filename().string());
+            std::istringstream listed(ReadStoredFile(Stack, StoredFileBound::Profile).TakeBytes());
+            for (std::string bundle; std::getline(listed, bundle);) {
+                if (!bundle.empty()) {
+                    net::UnpackedBundle::Open(bundle, net::BundleLocation::MaxUnpackedBytes)
+                        .MountInto(PerGame<Assets>().Files, std::filesystem::path(bundle).filename().string());
+                }
             }
             PerGame<Assets>().Files.Reading = [&read](std::string_view document) {
                 if (!PerGame<Assets>().Files.OriginOf(document).empty() && std::ranges::count(read, document) == 0) {

@@ -29,8 +29,8 @@ struct ProvingVerdict {
 /// declined and home comes again. Nothing but the game's own code reads the content, so the proof cannot disagree with
 /// the game. It plays on the data folder of the options, which must be a scratch copy, and without services.
 struct ProvingStart {
-    /// The unpacked bundles, in the order in which they are laid over the package.
-    std::vector<std::filesystem::path> Bundles;
+    /// A file that lists the unpacked bundles, one a line, in the order in which they are laid over the package.
+    std::filesystem::path Stack;
     /// Where the verdict is written, as JSON.
     std::filesystem::path Verdict;
     /// Of wall time; past it the start ends as a failure.
@@ -38,7 +38,7 @@ struct ProvingStart {
 
     /// Adds --prove-content, --verdict and --prove-deadline.
     void Declare(CLI::App& command);
-    [[nodiscard]] bool Wanted() const { return !Bundles.empty(); }
+    [[nodiscard]] bool Wanted() const { return !Stack.empty(); }
     /// Plays the start and writes its verdict; gives the exit code, 0 only when all went well.
     [[nodiscard]] int Play(GameOptions options) const;
 };

@@ -11,6 +11,7 @@
 #include "support/services/TestServices.h"
 
 #include <fmt/format.h>
+#include <set>
 
 namespace kestrel::net {
 namespace {
@@ -32,8 +33,14 @@ protected:
         PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
         PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
         PerGame<ContentBundles>().Proof = nullptr;
-        if (proof) {
-            PerGame<ContentBundles>().Proof = [proof = proof](const BundleProof& bundle) { proof(*bundle.Unpacked); };
+        if (stackProof) {
+            PerGame<ContentBundles>().Proof = stackProof;
+        } else if (proof) {
+            PerGame<ContentBundles>().Proof = [proof = proof](const BundleProof& stack) {
+                for (const BundleProof::Laid& laid : stack.Bundles) {
+                    proof(*laid.Unpacked);
+                }
+            };
         }
         PerGame<ContentBundles>().Initialize();
         const Task<> update = Catalogs::Update("local", "1.0.0", {}, Logs::Addressables());
@@ -51,6 +58,7 @@ protected:
     RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
     bool updateFailed = false;
     std::function<void(const UnpackedBundle&)> proof;
+    std::function<void(const BundleProof&)> stackProof;
 };
 
 TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
@@ -160,6 +168,61 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInThe
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
+}
+
+TEST_F(Content, TheBundlesOfADownloadAreProvenTogetherAndWhatIsLaidIsAStackThatPassedWhole) {
+    services.Change([](auto& server) {
+        for (int pier = 0; pier < 8; ++pier) {
+            server.Content.OfferBundle(fmt::format("pier{}", pier), "Harbor",
+                                       {{fmt::format("harbor/Pier{}.txt", pier), "a pier"}});
+        }
+    });
+    std::vector<std::set<std::string>> passed;
+    int proofs = 0;
+    bool cached = false;
+    stackProof = [&](const BundleProof& stack) {
+        ++proofs;
+        cached = stack.Cached;
+        std::set<std::string> hashes;
+        for (const auto& [hash, file] : stack.Beneath) {
+            hashes.insert(hash);
+        }
+        for (const BundleProof::Laid& laid : stack.Bundles) {
+            if (laid.Unpacked->Contains("harbor/Pier5.txt")) {
+                throw ContentException("harbor/Pier5.txt: not a pier");
+            }
+            hashes.insert(laid.Bundle.Hash);
+        }
+        passed.push_back(hashes);
+    };
+    const auto mounted = [] {
+        std::set<std::string> hashes;
+        for (const BundleLocation& laid : PerGame<ContentBundles>().Mounted()) {
+            hashes.insert(laid.Hash);
+        }
+        return hashes;
+    };
+
+    // Nine bundles, one of which fails: it alone is refused, found by halves, and what lies is what last passed.
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_THAT(services.Game().Errors(),
+                ElementsAre("Refused the content bundle pier5: harbor/Pier5.txt: not a pier"));
+    EXPECT_EQ(mounted().size(), 8);
+    ASSERT_FALSE(passed.empty());
+    EXPECT_EQ(passed.back(), mounted());
+    EXPECT_EQ(PerGame<Assets>().Files.Bytes("harbor/Pier7.txt"), "a pier");
+    EXPECT_FALSE(PerGame<Assets>().Files.Contains("harbor/Pier5.txt"));
+    EXPECT_LT(proofs, 9) << "fewer proofs than bundles";
+
+    // The eight cached bundles are proven again together, in one proof, as they are mounted.
+    proofs = 0;
+    passed.clear();
+    Start(false);
+    EXPECT_EQ(proofs, 1);
+    EXPECT_TRUE(cached);
+    EXPECT_EQ(mounted().size(), 8);
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
 TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInTheCache) {

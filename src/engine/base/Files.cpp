@@ -174,12 +174,17 @@ Opened ReadRegular(const std::filesystem::path& path, std::size_t bound) {
 /// Reads an open file, and seeks in it, through its descriptor, which it owns.
 class DescriptorBuffer : public std::streambuf {
 public:
-    explicit DescriptorBuffer(Descriptor file) : _file(std::move(file)), _buffer(64u << 10) {}
+    /// `size` is the file's when it was opened: a small file gets a small buffer.
+    DescriptorBuffer(Descriptor file, std::uint64_t size) : _file(std::move(file)), _size(size) {}
 
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
+        }
+        // Taken at the first read, for many files stay open unread (each bundle laid over the content holds one).
+        if (_buffer.empty()) {
+            _buffer.resize(std::clamp<std::uint64_t>(_size, 1, 64u << 10));
         }
         for (;;) {
             const ssize_t count = ::read(_file.Get(), _buffer.data(), _buffer.size());
@@ -217,13 +222,16 @@ protected:
 
 private:
     Descriptor _file;
+    std::uint64_t _size;
     std::vector<char> _buffer;
 };
 
 /// An istream that owns its buffer.
 class DescriptorStream : public std::istream {
 public:
-    explicit DescriptorStream(Descriptor file) : std::istream(nullptr), _buffer(std::move(file)) { rdbuf(&_buffer); }
+    DescriptorStream(Descriptor file, std::uint64_t size) : std::istream(nullptr), _buffer(std::move(file), size) {
+        rdbuf(&_buffer);
+    }
 
 private:
     DescriptorBuffer _buffer;
@@ -363,8 +371,11 @@ StoredStream OpenStoredFile(const std::filesystem::path& path, std::size_t bound
     if (const std::optional<StoredFile::Outcome> failed = Failed(path, opened.Kind, opened.Error, opened.Why)) {
         return {*failed, path, *failed == StoredFile::Outcome::Missing ? "there is no such file" : opened.Why};
     }
-    return {
-        StoredFile::Outcome::Read, path, {}, opened.Size, std::make_shared<DescriptorStream>(std::move(opened.File))};
+    return {StoredFile::Outcome::Read,
+            path,
+            {},
+            opened.Size,
+            std::make_shared<DescriptorStream>(std::move(opened.File), opened.Size)};
 }
 
 std::shared_ptr<std::istream> StoredStream::TakeStream() && {

@@ -72,6 +72,58 @@ UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const Bu
 /// The cached bundle was damaged on this device: a server that lists it gives it again.
 KESTREL_EXCEPTION(DamagedCacheException, Exception);
 
+/// A bundle to lay over the content, and what kept it off.
+struct Candidate {
+    CheckedCatalogEntry Bundle;
+    UnpackedBundle Unpacked;
+    std::exception_ptr Fault;
+};
+
+/// Proves the candidates from `first` to `last` together over `beneath`; where they fail, each half over what passed
+/// before it, down to the single bundles that fail, which keep their faults. Each proof that passes is of the whole
+/// stack as it then lies, so that what passed is a stack that passed as a whole. `beneath` ends as that stack.
+void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying>& beneath,
+                std::vector<Candidate>& candidates, std::size_t first, std::size_t last, bool cached) {
+    BundleProof stack{{}, beneath, cached};
+    for (std::size_t index = first; index < last; ++index) {
+        if (!candidates[index].Fault) {
+            stack.Bundles.push_back({candidates[index].Bundle, &candidates[index].Unpacked});
+        }
+    }
+    if (stack.Bundles.empty()) {
+        return;
+    }
+    try {
+        proof(stack);
+        for (std::size_t index = first; index < last; ++index) {
+            if (!candidates[index].Fault) {
+                beneath.emplace_back(candidates[index].Bundle.Hash, candidates[index].Unpacked.File());
+            }
+        }
+        return;
+    } catch (...) {
+        if (stack.Bundles.size() == 1) {
+            for (std::size_t index = first; index < last; ++index) {
+                if (!candidates[index].Fault) {
+                    candidates[index].Fault = std::current_exception();
+                }
+            }
+            return;
+        }
+    }
+    const std::size_t middle = first + (last - first) / 2;
+    ProveStack(proof, beneath, candidates, first, middle, cached);
+    ProveStack(proof, beneath, candidates, middle, last, cached);
+}
+
+/// Gives each candidate that fails the proof its fault; without a proof every one passes.
+void ProveTogether(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying> beneath,
+                   std::vector<Candidate>& candidates, bool cached) {
+    if (proof) {
+        ProveStack(proof, beneath, candidates, 0, candidates.size(), cached);
+    }
+}
+
 } // namespace
 
 float DownloadHandle::Progress() const {
@@ -97,9 +149,7 @@ void ContentBundles::Initialize() {
     _catalog = ReadCatalog(bytes);
     _catalogHash = _packagedHash = Digest::Sha1Hex(bytes);
     RemoveWhatIsNoBundle();
-    for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
-        MountIfCached(bundle);
-    }
+    MountCached(_catalog.Bundles);
     try {
         if (_catalogStore.Exists(_packagedHash)) {
             AdoptStoredCatalog();
@@ -136,9 +186,10 @@ void ContentBundles::RemoveWhatIsNoBundle() const {
 void ContentBundles::AdoptStoredCatalog() {
     const std::string bytes = Convert::ToBytes(_catalogStore.ReadStream(_packagedHash));
     const CheckedCatalog stored = ReadCatalog(bytes);
+    MountCached(stored.Bundles);
     std::vector<CheckedCatalogEntry> cached;
     std::ranges::copy_if(stored.Bundles, std::back_inserter(cached),
-                         [this](const auto& bundle) { return MountIfCached(bundle); });
+                         [this](const auto& bundle) { return _mounted.contains(bundle.Hash); });
     if (cached.size() == stored.Bundles.size() && stored.Dropped.empty()) {
         _catalog.Bundles = std::move(cached);
         _catalogHash = Digest::Sha1Hex(bytes);
@@ -165,9 +216,11 @@ void ContentBundles::AdoptKept(const std::set<std::string>& cachedNames) {
     if (!_catalogStore.Exists(KeptKey())) {
         return;
     }
-    for (const CheckedCatalogEntry& bundle :
-         ReadCatalog(Convert::ToBytes(_catalogStore.ReadStream(KeptKey()))).Bundles) {
-        if (!cachedNames.contains(bundle.Name()) && MountIfCached(bundle)) {
+    std::vector<CheckedCatalogEntry> kept = ReadCatalog(Convert::ToBytes(_catalogStore.ReadStream(KeptKey()))).Bundles;
+    std::erase_if(kept, [&](const CheckedCatalogEntry& bundle) { return cachedNames.contains(bundle.Name()); });
+    MountCached(kept);
+    for (const CheckedCatalogEntry& bundle : kept) {
+        if (_mounted.contains(bundle.Hash)) {
             std::erase_if(_catalog.Bundles,
                           [&](const BundleLocation& listed) { return listed.Name() == bundle.Name(); });
             _catalog.Bundles.push_back(bundle);
@@ -194,29 +247,38 @@ Task<> ContentBundles::KeepReplaced(const CheckedCatalog& fetched, CancellationT
     }
 }
 
-bool ContentBundles::MountIfCached(const CheckedCatalogEntry& bundle) {
-    if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash)) {
-        return _mounted.contains(bundle.Hash);
-    }
-    if (BeforeMount) {
-        BeforeMount(bundle);
-    }
-    UnpackedBundle unpacked;
-    try {
-        unpacked = OpenCached(bundle);
-        // Proven again, for it may have been cached by a build that proved less, or proved against another package.
-        if (Proof) {
-            Proof({bundle, &unpacked, Beneath(), true});
+void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles) {
+    std::vector<Candidate> found;
+    for (const CheckedCatalogEntry& bundle : bundles) {
+        if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash) ||
+            std::ranges::any_of(found, [&](const Candidate& other) { return other.Bundle.Hash == bundle.Hash; })) {
+            continue;
         }
-        Mount(bundle, unpacked);
-    } catch (const DamagedCacheException& error) {
-        Logs::Addressables().WarningFormat("The cached bundle {0} is unusable: {1}", bundle.Name(), error);
-        return false;
-    } catch (const std::exception& fault) {
-        Refuse(bundle, fault);
-        return false;
+        if (BeforeMount) {
+            BeforeMount(bundle);
+        }
+        try {
+            found.push_back({bundle, OpenCached(bundle), nullptr});
+        } catch (const DamagedCacheException& error) {
+            Logs::Addressables().WarningFormat("The cached bundle {0} is unusable: {1}", bundle.Name(), error);
+        } catch (const std::exception& fault) {
+            Refuse(bundle, fault);
+        }
     }
-    return true;
+    // Proven again, for they may have been cached by a build that proved less, or proved against another package, or
+    // under another stack.
+    ProveTogether(Proof, Beneath(), found, true);
+    for (const Candidate& candidate : found) {
+        if (candidate.Fault) {
+            Refuse(candidate.Bundle, candidate.Fault);
+            continue;
+        }
+        try {
+            Mount(candidate.Bundle, candidate.Unpacked);
+        } catch (const std::exception& fault) {
+            Refuse(candidate.Bundle, fault);
+        }
+    }
 }
 
 UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
@@ -256,14 +318,14 @@ void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& u
     }
 }
 
-std::vector<std::filesystem::path> ContentBundles::Beneath() const {
-    std::vector<std::filesystem::path> files;
+std::vector<BundleProof::Lying> ContentBundles::Beneath() const {
+    std::vector<BundleProof::Lying> lying;
     for (const std::string& hash : _mountOrder) {
         if (std::error_code missing; std::filesystem::is_regular_file(_bundleFolder / hash, missing)) {
-            files.push_back(_bundleFolder / hash);
+            lying.emplace_back(hash, _bundleFolder / hash);
         }
     }
-    return files;
+    return lying;
 }
 
 void ContentBundles::Unmounted(const std::string& hash) {
@@ -304,9 +366,9 @@ Task<std::vector<std::string>> ContentBundles::UpdateCatalogs(std::vector<std::s
     if (fetched.Id != _catalog.Id) {
         throw FormatException("The server sent another catalog than " + _catalog.Id);
     }
+    MountCached(fetched.Bundles);
     std::vector<std::string> listed;
     for (const CheckedCatalogEntry& bundle : fetched.Bundles) {
-        MountIfCached(bundle);
         listed.push_back(bundle.Hash);
     }
     // A bundle in use stays cached, and is played on by later starts, until the one that replaces it is proven. Noted
@@ -378,6 +440,8 @@ std::int64_t ContentBundles::DownloadSize(const std::vector<CheckedCatalogEntry>
 struct ContentBundles::DownloadQueue {
     std::vector<CheckedCatalogEntry> Bundles;
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> Received;
+    /// What arrived of each, staged unproven.
+    std::vector<std::optional<UnpackedBundle>> Staged;
     std::size_t Next = 0;
     int Answered = 0;
     int Failed = 0;
@@ -395,6 +459,7 @@ DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& 
             queue->Received.push_back(handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0)));
         }
     }
+    queue->Staged.resize(queue->Bundles.size());
     queue->Deadline.CancelAfter(deadline);
     handle._deadline = queue->Deadline;
     handle.Completion = DownloadAll(std::move(queue));
@@ -408,6 +473,7 @@ Task<> ContentBundles::DownloadAll(std::shared_ptr<DownloadQueue> queue) {
     }
     co_await WhenAll(std::move(workers));
     queue->Deadline.Cancel();
+    co_await LayDownloaded(queue);
     const std::size_t unanswered = queue->Bundles.size() - queue->Answered;
     if (queue->Failed > 0) {
         Logs::Addressables().ErrorFormat(
@@ -428,10 +494,11 @@ Task<> ContentBundles::DownloadEach(std::shared_ptr<DownloadQueue> queue) {
         if (queue->Deadline.Token().IsCancellationRequested()) {
             why = "the download's deadline had passed";
         } else {
-            const Task<> download = DownloadBundle(bundle, queue->Received[index], queue->Deadline.Token());
+            const Task<std::optional<UnpackedBundle>> download =
+                DownloadBundle(bundle, queue->Received[index], queue->Deadline.Token());
             co_await download.Done();
             try {
-                download.Result();
+                queue->Staged[index] = download.Result();
             } catch (const NoContentServerException&) {
                 answered = false;
             } catch (const OperationCanceledException&) {
@@ -449,8 +516,9 @@ Task<> ContentBundles::DownloadEach(std::shared_ptr<DownloadQueue> queue) {
     }
 }
 
-Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_ptr<std::atomic<std::int64_t>> received,
-                                      CancellationToken token) {
+Task<std::optional<UnpackedBundle>> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle,
+                                                                   std::shared_ptr<std::atomic<std::int64_t>> received,
+                                                                   CancellationToken token) {
     // A fault of the bundle's answer is the bundle's, which is refused, and its district plays on the package. An
     // answer that never came, or came too slowly, leaves the bundle to a later start.
     const HttpLimits limits = BundleLimits(bundle);
@@ -460,14 +528,14 @@ Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_pt
         response = co_await Fetch({bundle.Address}, limits, received, token);
     } catch (const RefusedAddressException& refused) {
         Refuse(bundle, refused);
-        co_return;
+        co_return std::nullopt;
     } catch (const HttpTransportException& error) {
         if (error.Failure() == HttpFailure::NameResolutionFailure || error.Failure() == HttpFailure::ConnectFailure) {
             throw NoContentServerException(error.what());
         }
         if (!PassedItsLimit(error)) {
             Refuse(bundle, error);
-            co_return;
+            co_return std::nullopt;
         }
         tooLarge = true;
     }
@@ -476,39 +544,72 @@ Task<> ContentBundles::DownloadBundle(CheckedCatalogEntry bundle, std::shared_pt
                            limits.Bytes == bundle.Size
                                ? Format("The bundle is larger than the {0} bytes that the catalog lists", bundle.Size)
                                : Format("The bundle is larger than {0} bytes", limits.Bytes)));
-        co_return;
+        co_return std::nullopt;
     }
-    auto proveAndCache = [cache = _bundleCache, folder = _bundleFolder, bundle, proof = Proof, beneath = Beneath(),
-                          response = std::move(response)]() mutable {
-        UnpackedBundle staged;
-        {
-            const std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
-            VerifyHash(bundle, bytes);
-            staged = Stage(bundle, bytes, folder);
-        }
-        try {
-            if (proof) {
-                proof({bundle, &staged, std::move(beneath), false});
-            }
-        } catch (...) {
-            RemoveStoredFile(staged.File());
-            throw;
-        }
-        return Commit(cache, staged, bundle);
+    auto stage = [folder = _bundleFolder, bundle, response = std::move(response)]() mutable {
+        const std::string bytes = SuccessfulBody(std::move(response), bundle.Name());
+        VerifyHash(bundle, bytes);
+        return Stage(bundle, bytes, folder);
     };
-    const Task<UnpackedBundle> proven = RunOnWorker(std::move(proveAndCache));
-    co_await proven.Done();
+    const Task<UnpackedBundle> staged = RunOnWorker(std::move(stage));
+    co_await staged.Done();
     try {
-        const UnpackedBundle& unpacked = proven.Result();
-        if (BeforeMount && !_mounted.contains(bundle.Hash)) {
-            BeforeMount(bundle);
-        }
-        Mount(bundle, unpacked);
+        co_return staged.Result();
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
+    }
+    co_return std::nullopt;
+}
+
+Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
+    auto arrived = std::make_shared<std::vector<Candidate>>();
+    for (std::size_t index = 0; index < queue->Bundles.size(); ++index) {
+        if (queue->Staged[index]) {
+            arrived->push_back({queue->Bundles[index], *std::exchange(queue->Staged[index], std::nullopt), nullptr});
+        }
+    }
+    if (arrived->empty()) {
         co_return;
     }
-    PruneReplaced(bundle);
+    // One proof for the download, of the stack as it will lie; a proven bundle then takes its place in the cache.
+    auto proveAndCache = [arrived, cache = _bundleCache, proof = Proof, beneath = Beneath()]() mutable {
+        ProveTogether(proof, std::move(beneath), *arrived, false);
+        for (Candidate& candidate : *arrived) {
+            if (candidate.Fault) {
+                RemoveStoredFile(candidate.Unpacked.File());
+                continue;
+            }
+            try {
+                candidate.Unpacked = Commit(cache, candidate.Unpacked, candidate.Bundle);
+            } catch (...) {
+                candidate.Fault = std::current_exception();
+            }
+        }
+    };
+    const Task<> proven = RunOnWorker(std::move(proveAndCache));
+    co_await proven.Done();
+    if (proven.Error()) {
+        for (Candidate& candidate : *arrived) {
+            RemoveStoredFile(candidate.Unpacked.File());
+            candidate.Fault = candidate.Fault ? candidate.Fault : proven.Error();
+        }
+    }
+    for (const Candidate& candidate : *arrived) {
+        if (candidate.Fault) {
+            Refuse(candidate.Bundle, candidate.Fault);
+            continue;
+        }
+        try {
+            if (BeforeMount && !_mounted.contains(candidate.Bundle.Hash)) {
+                BeforeMount(candidate.Bundle);
+            }
+            Mount(candidate.Bundle, candidate.Unpacked);
+        } catch (const std::exception& fault) {
+            Refuse(candidate.Bundle, fault);
+            continue;
+        }
+        PruneReplaced(candidate.Bundle);
+    }
 }
 
 void ContentBundles::PruneReplaced(const BundleLocation& bundle) {
@@ -538,6 +639,16 @@ CheckedCatalog ContentBundles::ReadCatalog(std::string_view bytes) const {
         Logs::Addressables().Warning(line);
     }
     return catalog;
+}
+
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& error) {
+        Refuse(bundle, error);
+    } catch (...) {
+        Refuse(bundle, Exception("an exception of no known type"));
+    }
 }
 
 void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/storage/FileStorage.h"
@@ -43,13 +45,19 @@ private:
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
 };
 
-/// A bundle to prove before it is laid over the content, over the bundles that will lie beneath it.
+/// Bundles to prove together before they are laid over the content, in the order in which they will be laid, over the
+/// bundles that will lie beneath them: what is proven is the stack as the game will read it.
 struct BundleProof {
-    BundleLocation Bundle;
-    const UnpackedBundle* Unpacked = nullptr;
-    /// The files of the bundles laid over the content before it, in the order in which they were laid.
-    std::vector<std::filesystem::path> Beneath;
-    /// Whether it was cached by an earlier start, and is proven again as it is mounted.
+    struct Laid {
+        BundleLocation Bundle;
+        const UnpackedBundle* Unpacked = nullptr;
+    };
+    std::vector<Laid> Bundles;
+    /// A bundle laid beneath: its hash, and its file.
+    using Lying = std::pair<std::string, std::filesystem::path>;
+    /// The bundles laid over the content before them, in the order in which they were laid.
+    std::vector<Lying> Beneath;
+    /// Whether they were cached by an earlier start, and are proven again as they are mounted.
     bool Cached = false;
 };
 
@@ -68,8 +76,10 @@ public:
 
     /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
-    /// Throws what is wrong with a bundle's files: on the worker thread before a downloaded bundle is cached, and on
-    /// the main thread before a cached one is mounted.
+    /// Throws what is wrong with a stack of bundles: on the worker thread before the bundles of a download are cached,
+    /// and on the main thread before cached ones are mounted. A stack that fails is proven again by halves, each over
+    /// what passed before it, down to the bundles that fail by themselves, so that what is laid over the content is
+    /// always a stack that passed as a whole, and one proof is spent on any number of good bundles.
     std::function<void(const BundleProof&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
@@ -123,22 +133,29 @@ private:
     [[nodiscard]] std::string KeptKey() const { return _packagedHash + ".kept"; }
     /// The catalogue's entries checked where they are read, each dropped one in a line of its own.
     [[nodiscard]] CheckedCatalog ReadCatalog(std::string_view bytes) const;
-    bool MountIfCached(const CheckedCatalogEntry& bundle);
+    /// Lays those of the bundles that are cached over the content, proven together over what lies beneath; the others
+    /// are left as they are. Whether one is laid, the bundles mounted say.
+    void MountCached(const std::vector<CheckedCatalogEntry>& bundles);
     /// Deletes the cached bundles of that name which the catalogue no longer lists: its replacement is proven.
     void PruneReplaced(const BundleLocation& bundle);
     /// Throws DamagedCacheException for a file that this device has damaged.
     UnpackedBundle OpenCached(const BundleLocation& bundle);
     void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
-    /// The files of the bundles laid over the content so far, in order, that are still cached.
-    [[nodiscard]] std::vector<std::filesystem::path> Beneath() const;
+    /// The bundles laid over the content so far, in order, that are still cached.
+    [[nodiscard]] std::vector<BundleProof::Lying> Beneath() const;
     void Unmounted(const std::string& hash);
     void Refuse(const BundleLocation& bundle, const std::exception& fault);
+    void Refuse(const BundleLocation& bundle, const std::exception_ptr& fault);
     struct DownloadQueue;
     Task<> DownloadAll(std::shared_ptr<DownloadQueue> queue);
     Task<> DownloadEach(std::shared_ptr<DownloadQueue> queue);
-    /// Throws NoContentServerException when no server answered, and what else ended it unproven.
-    Task<> DownloadBundle(CheckedCatalogEntry bundle, std::shared_ptr<std::atomic<std::int64_t>> received,
-                          CancellationToken token);
+    /// The bundle staged unproven in the cache's folder, or nothing when its answer was refused. Throws
+    /// NoContentServerException when no server answered, and what else ended it.
+    Task<std::optional<UnpackedBundle>> DownloadBundle(CheckedCatalogEntry bundle,
+                                                       std::shared_ptr<std::atomic<std::int64_t>> received,
+                                                       CancellationToken token);
+    /// Proves the bundles that a download staged, together, and lays and caches those that pass.
+    Task<> LayDownloaded(std::shared_ptr<DownloadQueue> queue);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
     /// unanswered is one warning naming the address.
     Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <regex>
+#include <set>
 
 namespace kestrel::hostile {
 namespace {
@@ -287,19 +289,30 @@ void Verdict::ExpectSound(const Start& start, std::string_view which, long clean
 
 void Verdict::ExpectLogged(const Start& start, const std::vector<std::string>& names, const Start& clean,
                            bool mustName) {
+    // A line that the clean start logged for other content is the same line: a start that fetches a newer set of game
+    // data says that it has not stored it yet, as the clean start said of its own set, by another digest.
+    static const std::regex digest("[0-9a-f]{40}");
+    const auto general = [](const std::string& line) { return std::regex_replace(line, digest, "#"); };
+    std::set<std::string> logged;
+    for (const std::string& line : clean.Lines) {
+        logged.insert(general(line));
+    }
     std::vector<std::string> added;
     for (const std::string& line : start.Lines) {
         // A start that reaches no server, or gets no user from it, logs the three lines of a start without services.
-        if (std::ranges::find(clean.Lines, line) == clean.Lines.end() && !drive::IsExpectedWithoutServices(line)) {
+        if (!logged.contains(general(line)) && !drive::IsExpectedWithoutServices(line)) {
             added.push_back(line);
         }
     }
     if (_firstLine.empty()) {
         _firstLine = FirstLine(added);
     }
-    Expect(
-        static_cast<int>(added.size()) <= LineBound,
-        fmt::format("logged {} lines beyond a clean start's, over {}: {}", added.size(), LineBound, FirstLine(added)));
+    std::string all;
+    for (const std::string& line : added) {
+        all += (all.empty() ? "" : " / ") + line;
+    }
+    Expect(static_cast<int>(added.size()) <= LineBound,
+           fmt::format("logged {} lines beyond a clean start's, over {}: {}", added.size(), LineBound, all));
     const bool named = std::ranges::any_of(added, [&](const std::string& line) {
         return std::ranges::any_of(names,
                                    [&](const std::string& name) { return line.find(name) != std::string::npos; });

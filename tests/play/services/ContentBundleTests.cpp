@@ -11,6 +11,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/ScopeExit.h"
 #include "engine/crypto/Gzip.h"
+#include "engine/json/Json.h"
 #include "net/content/BundleFormat.h"
 #include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
@@ -154,14 +155,14 @@ std::string ProofOf(const net::BundleArchive::Files& files, const startup::Provi
         return net::UnpackedBundle::Unpack(net::BundleArchive::Pack(packed), std::int64_t{1} << 30, folder.Path());
     };
     const net::UnpackedBundle bundle = unpack(files);
-    std::vector<std::filesystem::path> stack;
+    std::vector<net::BundleProof::Lying> stack;
     if (!beneath.empty()) {
-        stack.push_back(unpack(beneath).File());
+        stack.emplace_back("beneath", unpack(beneath).File());
     }
     const std::filesystem::path package = BinFolder() / "package";
     try {
-        startup::ProveBundle(package, saves.Path(), {{.Key = "city.bundle"}, &bundle, stack, false},
-                             game.Executable.empty() ? startup::ProvingGame::Beside(package) : game);
+        startup::ProveBundles(package, saves.Path(), {{{{.Key = "city.bundle"}, &bundle}}, stack, false},
+                              game.Executable.empty() ? startup::ProvingGame::Beside(package) : game);
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -283,7 +284,10 @@ TEST(ContentProof, ACachedBundleIsProvenAgainOnlyWhenWhatItWasProvenOverHasChang
     const auto proofs = saves.Path() / "cache/proofs";
     ASSERT_TRUE(std::filesystem::is_directory(proofs));
     const auto record = std::filesystem::directory_iterator(proofs)->path();
-    EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / record.filename())) << "named by its hash";
+    const Json stack = Json::Parse(ReadFile(record))["Stack"];
+    ASSERT_EQ(stack.AsArray().size(), 1);
+    EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / stack.AsArray().front().AsString()))
+        << "names the bundle";
 
     // From here on no start can prove anything: only the record lets the cached bundle in.
     setenv("KESTREL_PROVING_GAME", (BinFolder() / "no-such-game").c_str(), 1);
@@ -298,7 +302,7 @@ TEST(ContentProof, ACachedBundleIsProvenAgainOnlyWhenWhatItWasProvenOverHasChang
     EXPECT_THAT(errors,
                 ElementsAre(StartsWith("Refused the content bundle city: the game that proves content cannot")));
     EXPECT_FALSE(laid);
-    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / record.filename()));
+    EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / stack.AsArray().front().AsString()));
     EXPECT_FALSE(std::filesystem::exists(record)) << "the record goes with its bundle";
 }
 
