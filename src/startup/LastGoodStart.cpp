@@ -95,8 +95,8 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
         Distrust(bundle);
     }
-    bundles.BeforeMount = [self = shared_from_this()](const net::BundleLocation& bundle) {
-        self->TryBundle({bundle.Name(), bundle.Hash});
+    bundles.BeforeMount = [self = shared_from_this()](const std::vector<net::BundleLocation>& laid) {
+        self->TryBundles(laid);
     };
     bundles.Initialize();
 }
@@ -190,9 +190,13 @@ PlayedOn LastGoodStart::Now() const {
     return now;
 }
 
-void LastGoodStart::TryBundle(const BundleIdentity& bundle) {
+void LastGoodStart::TryBundles(const std::vector<net::BundleLocation>& laid) {
     if (!_settled) {
-        _record.Try({{bundle}, std::nullopt});
+        PlayedOn now;
+        for (const net::BundleLocation& bundle : laid) {
+            now.Bundles.push_back({bundle.Name(), bundle.Hash});
+        }
+        _record.Try(now);
         Store();
     }
 }

@@ -4,6 +4,7 @@
 #include "core/storage/FileStorage.h"
 #include "engine/assets/ContentFaults.h"
 #include "gamedata/Details.h"
+#include "net/content/BundleFormat.h"
 #include "startup/bootstrap/BootstrapTree.h"
 #include "startup/lastgood/StartRecord.h"
 
@@ -70,7 +71,8 @@ private:
 
     /// What the start plays on beyond the package, less what a fault has taken back.
     [[nodiscard]] PlayedOn Now() const;
-    void TryBundle(const BundleIdentity& bundle);
+    /// Notes the bundles as on trial in this start, with one write of the record.
+    void TryBundles(const std::vector<net::BundleLocation>& laid);
     /// Drops everything beyond the package that the start played on, each in one line saying why, and stores the
     /// record.
     void DropAll(const std::string& whose, const std::string& why);

@@ -73,7 +73,12 @@ std::shared_ptr<IAuthStorage> PersistentStorageBuilder::Build(const Log& logger)
         // A folder that cannot be made shows when the identity is stored; start-up goes on without one.
         std::error_code ignored;
         try {
-            std::ignore = MakeStoredFolder(level);
+            // What stood in the folder's way held no identity that the game can read.
+            if (const std::optional<fs::path> aside = MakeStoredFolder(level)) {
+                logger.WarningFormat("The stored identity could not be read, so there is none: what stood at {0}, "
+                                     "where its folder goes, is kept as {1}",
+                                     level.string(), aside->filename().string());
+            }
         } catch (const IOException&) {
             continue;
         }

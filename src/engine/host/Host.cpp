@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,13 @@ Host::Host(const HostOptions& options)
     // A closed socket or a file size limit is an error to handle, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // Each bundle laid over the content holds its file open, and a catalogue may list thousands: the game may hold as
+    // many files open as the system lets it, not the few that the shell's default allows.
+    constexpr rlim_t ManyFiles = 1 << 16;
+    if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < ManyFiles) {
+        files.rlim_cur = std::min(files.rlim_max, ManyFiles);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 #ifdef M_MMAP_THRESHOLD
     // Left to itself the allocator raises these after the first large block is freed, and from then on keeps the
     // loading's big passing buffers (sound files, models) as free memory of the process for good.

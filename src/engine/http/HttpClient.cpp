@@ -65,7 +65,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request, CancellationToken token
     });
     HttpOutcome ended = co_await outcome.GetTask();
     if (ended.Failure) {
-        throw HttpTransportException(*ended.Failure, ended.FailureText);
+        throw HttpTransportException(*ended.Failure, ended.FailureText, ended.Answered);
     }
     if (_garbling) {
         ended.Response.Body = std::string("\x8b{[\"\\u0000 garbage \xff", 16);

@@ -96,12 +96,16 @@ enum class HttpFailure { NameResolutionFailure, ConnectFailure, ProxyNameResolut
 /// address.
 class HttpTransportException : public Exception {
 public:
-    HttpTransportException(HttpFailure failure, const std::string& message) : Exception(message), _failure(failure) {}
+    HttpTransportException(HttpFailure failure, const std::string& message, bool answered = false)
+        : Exception(message), _failure(failure), _answered(answered) {}
 
     [[nodiscard]] HttpFailure Failure() const { return _failure; }
+    /// A server answered, with what was refused: whatever the failure, the device is not offline.
+    [[nodiscard]] bool Answered() const { return _answered; }
 
 private:
     HttpFailure _failure;
+    bool _answered;
 };
 
 } // namespace kestrel::engine

@@ -177,7 +177,8 @@ private:
             // Whoever reports the failed request says this in its one line.
             return Fail(HttpFailure::ConnectFailure,
                         Format("Refused to follow a redirect from {0} to {1}", from ? from->Shown : "an address",
-                               to ? to->Shown : std::string("an unreadable address")));
+                               to ? to->Shown : std::string("an unreadable address")),
+                        true);
         }
         if (++_redirects > MaxRedirects) {
             return Fail(HttpFailure::Other, Format("Refused to follow more than {0} redirects", MaxRedirects));
@@ -192,8 +193,8 @@ private:
         return std::string(location);
     }
 
-    std::nullopt_t Fail(HttpFailure failure, std::string text) {
-        _outcome.TrySetResult(HttpOutcome{{}, failure, std::move(text)});
+    std::nullopt_t Fail(HttpFailure failure, std::string text, bool answered = false) {
+        _outcome.TrySetResult(HttpOutcome{{}, failure, std::move(text), answered});
         return std::nullopt;
     }
 

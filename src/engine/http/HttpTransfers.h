@@ -14,6 +14,8 @@ struct HttpOutcome {
     HttpResponse Response;
     std::optional<HttpFailure> Failure;
     std::string FailureText;
+    /// The server answered, though not as it may: a redirect that was refused.
+    bool Answered = false;
 };
 
 /// The thread behind HttpClient, on which all transfers run side by side. Destroying it drops them without waiting.

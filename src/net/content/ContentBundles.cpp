@@ -248,14 +248,21 @@ Task<> ContentBundles::KeepReplaced(const CheckedCatalog& fetched, CancellationT
 }
 
 void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles) {
+    std::vector<BundleLocation> cached;
+    for (const CheckedCatalogEntry& bundle : bundles) {
+        if (!_mounted.contains(bundle.Hash) && !_refused.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash) &&
+            std::ranges::none_of(cached, [&](const BundleLocation& other) { return other.Hash == bundle.Hash; })) {
+            cached.push_back(bundle);
+        }
+    }
+    if (BeforeMount && !cached.empty()) {
+        BeforeMount(cached);
+    }
     std::vector<Candidate> found;
     for (const CheckedCatalogEntry& bundle : bundles) {
-        if (_mounted.contains(bundle.Hash) || _refused.contains(bundle.Hash) || !_bundleCache.Exists(bundle.Hash) ||
+        if (std::ranges::none_of(cached, [&](const BundleLocation& other) { return other.Hash == bundle.Hash; }) ||
             std::ranges::any_of(found, [&](const Candidate& other) { return other.Bundle.Hash == bundle.Hash; })) {
             continue;
-        }
-        if (BeforeMount) {
-            BeforeMount(bundle);
         }
         try {
             found.push_back({bundle, OpenCached(bundle), nullptr});
@@ -530,7 +537,9 @@ Task<std::optional<UnpackedBundle>> ContentBundles::DownloadBundle(CheckedCatalo
         Refuse(bundle, refused);
         co_return std::nullopt;
     } catch (const HttpTransportException& error) {
-        if (error.Failure() == HttpFailure::NameResolutionFailure || error.Failure() == HttpFailure::ConnectFailure) {
+        // A server that answered with what is refused, such as a redirect elsewhere, answered all the same.
+        if ((error.Failure() == HttpFailure::NameResolutionFailure || error.Failure() == HttpFailure::ConnectFailure) &&
+            !error.Answered()) {
             throw NoContentServerException(error.what());
         }
         if (!PassedItsLimit(error)) {
@@ -594,15 +603,21 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
             candidate.Fault = candidate.Fault ? candidate.Fault : proven.Error();
         }
     }
+    std::vector<BundleLocation> passed;
+    for (const Candidate& candidate : *arrived) {
+        if (!candidate.Fault && !_mounted.contains(candidate.Bundle.Hash)) {
+            passed.push_back(candidate.Bundle);
+        }
+    }
+    if (BeforeMount && !passed.empty()) {
+        BeforeMount(passed);
+    }
     for (const Candidate& candidate : *arrived) {
         if (candidate.Fault) {
             Refuse(candidate.Bundle, candidate.Fault);
             continue;
         }
         try {
-            if (BeforeMount && !_mounted.contains(candidate.Bundle.Hash)) {
-                BeforeMount(candidate.Bundle);
-            }
             Mount(candidate.Bundle, candidate.Unpacked);
         } catch (const std::exception& fault) {
             Refuse(candidate.Bundle, fault);

@@ -120,9 +120,9 @@ public:
     void Distrust(const std::string& hash);
     /// The bundles laid over the content in this game.
     [[nodiscard]] std::vector<BundleLocation> Mounted() const;
-    /// Told of each bundle on the main thread just before its files are first read to be laid over the content: a
-    /// cached one, and a downloaded one once proven.
-    std::function<void(const BundleLocation&)> BeforeMount;
+    /// Told of bundles on the main thread just before their files are first read to be laid over the content: cached
+    /// ones, and downloaded ones once proven, all those of one mount at once.
+    std::function<void(const std::vector<BundleLocation>&)> BeforeMount;
 
 private:
     void AdoptStoredCatalog();

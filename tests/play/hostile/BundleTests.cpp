@@ -247,7 +247,12 @@ TEST_P(CachedBundles, ADamagedCopyIsDroppedAndThePlayGoesOnOnlineAndOffline) {
         Lay(copy, false, cached.Kind);
     }
     const PlannedStart starts[] = {{"a start online", address, true}, {"a start offline", "none"}};
-    PlayStarts(verdict, saves, starts, clean, {"city"});
+    // A line names the bundle, or the file of its copy, which is named by the bundle's hash.
+    std::vector<std::string> names{"city"};
+    for (const auto& copy : copies) {
+        names.push_back(copy.filename().string());
+    }
+    PlayStarts(verdict, saves, starts, clean, names);
     for (const std::string& lost : LostCounts(before, saves.ReadProfile())) {
         verdict.Expect(false, "lost " + lost);
     }

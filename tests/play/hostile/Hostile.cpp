@@ -317,7 +317,8 @@ void Verdict::ExpectLogged(const Start& start, const std::vector<std::string>& n
         return std::ranges::any_of(names,
                                    [&](const std::string& name) { return line.find(name) != std::string::npos; });
     });
-    Expect(!mustName || named, fmt::format("no line names {}; first line: {}", names.front(), FirstLine(added)));
+    Expect(!mustName || named,
+           fmt::format("no line names {}; the lines: {}", names.front(), all.empty() ? "(none)" : all));
 }
 
 void Verdict::Conclude(std::string_view knownFault) const {
