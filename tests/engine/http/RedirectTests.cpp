@@ -40,10 +40,11 @@ TEST(HttpClient, ARedirectIsFollowedOnlyWithinTheHostSchemeAndPortOfTheRequest) 
             EXPECT_THROW(sent.Result(), HttpTransportException) << location;
             EXPECT_GT(server.Paths().size(), 1U) << location;
         } else {
-            // As a refused connection fails, naming both servers but never the path.
+            // As a refused connection fails, naming both servers but never the path; yet a server answered.
             EXPECT_THAT([&] { sent.Result(); },
                         Throws<HttpTransportException>(
                             AllOf(Property(&HttpTransportException::Failure, HttpFailure::ConnectFailure),
+                                  Property(&HttpTransportException::Answered, true),
                                   Property(&HttpTransportException::what,
                                            AllOf(StartsWith("Refused to follow a redirect from " + self + "/ to "),
                                                  Not(HasSubstr("code")))))))
