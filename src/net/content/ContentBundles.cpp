@@ -17,6 +17,14 @@
 #include <fstream>
 
 namespace kestrel::net {
+
+/// A bundle to lay over the content, and what kept it off.
+struct BundleCandidate {
+    CheckedCatalogEntry Bundle;
+    UnpackedBundle Unpacked;
+    std::exception_ptr Fault;
+};
+
 namespace {
 
 constexpr const char* PackagedCatalog = "catalog.json";
@@ -72,18 +80,11 @@ UnpackedBundle Commit(FileStorage& cache, const UnpackedBundle& staged, const Bu
 /// The cached bundle was damaged on this device: a server that lists it gives it again.
 KESTREL_EXCEPTION(DamagedCacheException, Exception);
 
-/// A bundle to lay over the content, and what kept it off.
-struct Candidate {
-    CheckedCatalogEntry Bundle;
-    UnpackedBundle Unpacked;
-    std::exception_ptr Fault;
-};
-
 /// Proves the candidates from `first` to `last` together over `beneath`; where they fail, each half over what passed
 /// before it, down to the single bundles that fail, which keep their faults. Each proof that passes is of the whole
 /// stack as it then lies, so that what passed is a stack that passed as a whole. `beneath` ends as that stack.
 void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying>& beneath,
-                std::vector<Candidate>& candidates, std::size_t first, std::size_t last, bool cached) {
+                std::vector<BundleCandidate>& candidates, std::size_t first, std::size_t last, bool cached) {
     BundleProof stack{{}, beneath, cached};
     for (std::size_t index = first; index < last; ++index) {
         if (!candidates[index].Fault) {
@@ -118,7 +119,7 @@ void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vecto
 
 /// Gives each candidate that fails the proof its fault; without a proof every one passes.
 void ProveTogether(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying> beneath,
-                   std::vector<Candidate>& candidates, bool cached) {
+                   std::vector<BundleCandidate>& candidates, bool cached) {
     if (proof) {
         ProveStack(proof, beneath, candidates, 0, candidates.size(), cached);
     }
@@ -258,10 +259,11 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     if (BeforeMount && !cached.empty()) {
         BeforeMount(cached);
     }
-    std::vector<Candidate> found;
+    std::vector<BundleCandidate> found;
     for (const CheckedCatalogEntry& bundle : bundles) {
         if (std::ranges::none_of(cached, [&](const BundleLocation& other) { return other.Hash == bundle.Hash; }) ||
-            std::ranges::any_of(found, [&](const Candidate& other) { return other.Bundle.Hash == bundle.Hash; })) {
+            std::ranges::any_of(found,
+                                [&](const BundleCandidate& other) { return other.Bundle.Hash == bundle.Hash; })) {
             continue;
         }
         try {
@@ -275,7 +277,11 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     // Proven again, for they may have been cached by a build that proved less, or proved against another package, or
     // under another stack.
     ProveTogether(Proof, Beneath(), found, true);
-    for (const Candidate& candidate : found) {
+    Lay(found);
+}
+
+void ContentBundles::Lay(const std::vector<BundleCandidate>& proven) {
+    for (const BundleCandidate& candidate : proven) {
         if (candidate.Fault) {
             Refuse(candidate.Bundle, candidate.Fault);
             continue;
@@ -571,7 +577,7 @@ Task<std::optional<UnpackedBundle>> ContentBundles::DownloadBundle(CheckedCatalo
 }
 
 Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
-    auto arrived = std::make_shared<std::vector<Candidate>>();
+    auto arrived = std::make_shared<std::vector<BundleCandidate>>();
     for (std::size_t index = 0; index < queue->Bundles.size(); ++index) {
         if (queue->Staged[index]) {
             arrived->push_back({queue->Bundles[index], *std::exchange(queue->Staged[index], std::nullopt), nullptr});
@@ -583,7 +589,7 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
     // One proof for the download, of the stack as it will lie; a proven bundle then takes its place in the cache.
     auto proveAndCache = [arrived, cache = _bundleCache, proof = Proof, beneath = Beneath()]() mutable {
         ProveTogether(proof, std::move(beneath), *arrived, false);
-        for (Candidate& candidate : *arrived) {
+        for (BundleCandidate& candidate : *arrived) {
             if (candidate.Fault) {
                 RemoveStoredFile(candidate.Unpacked.File());
                 continue;
@@ -598,13 +604,13 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
     const Task<> proven = RunOnWorker(std::move(proveAndCache));
     co_await proven.Done();
     if (proven.Error()) {
-        for (Candidate& candidate : *arrived) {
+        for (BundleCandidate& candidate : *arrived) {
             RemoveStoredFile(candidate.Unpacked.File());
             candidate.Fault = candidate.Fault ? candidate.Fault : proven.Error();
         }
     }
     std::vector<BundleLocation> passed;
-    for (const Candidate& candidate : *arrived) {
+    for (const BundleCandidate& candidate : *arrived) {
         if (!candidate.Fault && !_mounted.contains(candidate.Bundle.Hash)) {
             passed.push_back(candidate.Bundle);
         }
@@ -612,18 +618,11 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
     if (BeforeMount && !passed.empty()) {
         BeforeMount(passed);
     }
-    for (const Candidate& candidate : *arrived) {
-        if (candidate.Fault) {
-            Refuse(candidate.Bundle, candidate.Fault);
-            continue;
+    Lay(*arrived);
+    for (const BundleCandidate& candidate : *arrived) {
+        if (!candidate.Fault && _mounted.contains(candidate.Bundle.Hash)) {
+            PruneReplaced(candidate.Bundle);
         }
-        try {
-            Mount(candidate.Bundle, candidate.Unpacked);
-        } catch (const std::exception& fault) {
-            Refuse(candidate.Bundle, fault);
-            continue;
-        }
-        PruneReplaced(candidate.Bundle);
     }
 }
 

@@ -61,6 +61,8 @@ struct BundleProof {
     bool Cached = false;
 };
 
+struct BundleCandidate;
+
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
 /// catalogue's hash, unpacked within the bound that its size in the catalogue sets, proven, and only then cached, as
 /// one unpacked file whose files are laid over the package's content and read as they are wanted; the names in it never
@@ -154,6 +156,8 @@ private:
     Task<std::optional<UnpackedBundle>> DownloadBundle(CheckedCatalogEntry bundle,
                                                        std::shared_ptr<std::atomic<std::int64_t>> received,
                                                        CancellationToken token);
+    /// Lays those of the proven bundles that passed, and refuses the others.
+    void Lay(const std::vector<BundleCandidate>& proven);
     /// Proves the bundles that a download staged, together, and lays and caches those that pass.
     Task<> LayDownloaded(std::shared_ptr<DownloadQueue> queue);
     /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going

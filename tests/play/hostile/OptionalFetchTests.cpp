@@ -44,6 +44,8 @@ struct FetchFault {
     int ManyBundles = 0;
     std::string ManyLabel = District;
     bool ManyStall = true;
+    /// The first of the many arrives, and holds a font whose fallback is not there, in place of stalling.
+    bool ManyHarm = false;
 };
 
 void Garbage(ServiceResponse& response) {
@@ -114,6 +116,10 @@ std::vector<FetchFault> Faults() {
         {"gamedata_document_stalls", false, {"boards"}, {}, GamedataDocumentPath, Stall, false, true},
         {"gamedata_document_garbage", true, {"boards"}, {}, GamedataDocumentPath, Garbage, false, true},
         {"two_thousand_bundles_one_stalls", false, {"small0"}, {}, {}, {}, false, false, 2000},
+        // Beyond the list: a catalogue of 2,000 small bundles, one of which breaks the text of the game, which its
+        // proof
+        // finds among the others.
+        {"two_thousand_bundles_one_harmful", false, {"small0"}, {}, {}, {}, false, false, 2000, District, false, true},
         // Beyond the issue's list: a catalogue of ten thousand entries, all for another district, which a start reads
         // and need not fetch.
         {"ten_thousand_entries_for_another_district",
@@ -237,7 +243,12 @@ TEST_P(OptionalFetches, AFetchThatFailsEndsOnlyItselfAndTheStartGoesHome) {
     // Small bundles of their own bytes, served by their keys; the first of them never comes.
     auto small = std::make_shared<std::map<std::string, std::string>>();
     for (int bundle = 0; bundle < fault.ManyBundles; ++bundle) {
-        const std::string bytes = net::BundleArchive::Pack({{fmt::format("track/small/{}.txt", bundle), "small"}});
+        net::BundleArchive::Files files{{fmt::format("track/small/{}.txt", bundle), "small"}};
+        if (bundle == 0 && fault.ManyHarm) {
+            files.emplace("ui/fonts/Body.json", R"({"type":"Font","file":"fonts/Quicksand-Bold.ttf","weight":0.005,)"
+                                                R"("fallbacks":["ui/fonts/Nowhere"]})");
+        }
+        const std::string bytes = net::BundleArchive::Pack(files);
         const std::string key = fmt::format("small{}_{}.bundle", bundle, Digest::Sha1Hex(bytes));
         (*small)[key] = bytes;
         catalogue["bundles"].AsArray().push_back(Json::Object{{"key", key},
