@@ -185,9 +185,10 @@ struct Ended {
     bool Killed = false;
 };
 
-/// Starts the game with these arguments, its output into `log`, and waits for it for at most `patience`; ends it then.
+/// Starts the game with these arguments, its output into `log`, and waits for it for at most `patience`; ends it then,
+/// or as soon as `stop` is cancelled, and throws OperationCanceledException for that.
 Ended RunGame(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-              const std::filesystem::path& log, std::chrono::duration<double> patience) {
+              const std::filesystem::path& log, std::chrono::duration<double> patience, const CancellationToken& stop) {
     std::vector<std::string> words{executable.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -215,6 +216,11 @@ Ended RunGame(const std::filesystem::path& executable, const std::vector<std::st
         const pid_t done = ::wait4(id, &status, WNOHANG, &usage);
         if (done == id || (done < 0 && errno != EINTR)) {
             break;
+        }
+        if (stop.IsCancellationRequested()) {
+            ::kill(id, SIGKILL);
+            ::wait4(id, &status, 0, &usage);
+            throw OperationCanceledException();
         }
         if (std::chrono::steady_clock::now() > until) {
             ::kill(id, SIGKILL);
@@ -252,8 +258,8 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
     const auto started = std::chrono::steady_clock::now();
     // Its own deadline ends it; this one is for a start that no longer runs its frames.
     const double patience = game.DeadlineSeconds + 5;
-    const Ended ended =
-        RunGame(game.Executable, arguments, scratch.Path() / "log", std::chrono::duration<double>(patience));
+    const Ended ended = RunGame(game.Executable, arguments, scratch.Path() / "log",
+                                std::chrono::duration<double>(patience), proof.Stop);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (ended.Killed) {
         throw ContentException(fmt::format("the start that proves it did not end within {} s", patience));

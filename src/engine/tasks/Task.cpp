@@ -82,4 +82,8 @@ void QueueWork(std::function<void()> work, std::function<void()> done) {
     PerGame<TaskScheduler>().QueueWork(std::move(work), std::move(done));
 }
 
+void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done) {
+    PerGame<TaskScheduler>().RunOnThreadOfItsOwn(std::move(work), std::move(done));
+}
+
 } // namespace kestrel::engine

@@ -300,4 +300,35 @@ Task<std::invoke_result_t<Work&>> RunOnWorker(Work work, CancellationToken token
     return Task<T>(state);
 }
 
+/// Runs `work` on a thread of its own, then `done` on the main thread. Prefer RunOnThreadOfItsOwn.
+void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done);
+
+/// Runs a plain function that waits long on something outside the game, such as a process, on a thread of its own, so
+/// that it holds up neither the worker's jobs nor the frames; the task ends on the main thread on a later turn. The
+/// function is given a token that quitting cancels, and quitting waits for it: it must end soon once that is cancelled.
+template <class Work>
+Task<std::invoke_result_t<Work&, const CancellationToken&>> RunOnThreadOfItsOwn(Work work) {
+    using T = std::invoke_result_t<Work&, const CancellationToken&>;
+    struct Job {
+        Work Function;
+        std::exception_ptr Error;
+    };
+    const auto job = std::make_shared<Job>(std::move(work), nullptr);
+    const auto state = std::make_shared<TaskState<T>>();
+    StartThreadOfItsOwn(
+        [job, state](const CancellationToken& quitting) {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    job->Function(quitting);
+                } else {
+                    state->Value.emplace(job->Function(quitting));
+                }
+            } catch (...) {
+                job->Error = std::current_exception();
+            }
+        },
+        [job, state] { state->Finish(std::move(job->Error)); });
+    return Task<T>(state);
+}
+
 } // namespace kestrel::engine

@@ -147,6 +147,26 @@ void TaskScheduler::QueueWork(std::function<void()> work, std::function<void()> 
     _workChanged.notify_all();
 }
 
+void TaskScheduler::RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work,
+                                        std::function<void()> done) {
+    const std::lock_guard lock(_workMutex);
+    if (_workerStops) {
+        _quitting.Cancel();
+    }
+    const std::uint64_t number = ++_ownStarted;
+    _ownRunning.emplace(number, std::chrono::steady_clock::now() + OwnThreadWait);
+    // Joined by StopWorker, so the scheduler outlives it.
+    _ownThreads.emplace_back(
+        [this, number, quitting = _quitting.Token(), work = std::move(work), done = std::move(done)]() mutable {
+            LogFailure([&] { work(quitting); });
+            // Posted first, so that a turn that no longer waits for it finds it.
+            _inbox->Post(std::move(done));
+            const std::lock_guard ended(_workMutex);
+            _ownRunning.erase(number);
+            _workChanged.notify_all();
+        });
+}
+
 void TaskScheduler::WorkerLoop() {
     std::unique_lock lock(_workMutex);
     while (true) {
@@ -169,14 +189,31 @@ std::vector<TaskScheduler::Job> TaskScheduler::TakeFinishedJobs() {
     std::unique_lock lock(_workMutex);
     if (PerGame<Application>().Deterministic) {
         _workChanged.wait(lock, [this] { return _queuedJobs.empty(); });
+        const auto waited = [this] {
+            const auto now = std::chrono::steady_clock::now();
+            return std::ranges::none_of(_ownRunning, [now](const auto& running) { return running.second > now; });
+        };
+        while (!waited()) {
+            auto latest = std::chrono::steady_clock::time_point::min();
+            for (const auto& [number, until] : _ownRunning) {
+                latest = std::max(latest, until);
+            }
+            _workChanged.wait_until(lock, latest, waited);
+        }
     }
     return std::exchange(_finishedJobs, {});
 }
 
 void TaskScheduler::StopWorker() {
+    std::vector<std::thread> own;
     {
         const std::lock_guard lock(_workMutex);
         _workerStops = true;
+        own.swap(_ownThreads);
+    }
+    _quitting.Cancel();
+    for (std::thread& thread : own) {
+        thread.join();
     }
     _workChanged.notify_all();
     if (_worker.joinable()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <coroutine>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Signal.h"
+#include "engine/tasks/Cancellation.h"
 
 namespace kestrel::engine {
 
@@ -47,6 +49,14 @@ public:
     void Poll(std::function<bool()> step);
 
     void QueueWork(std::function<void()> work, std::function<void()> done);
+
+    /// Runs `work` on a thread of its own, then `done` on the main thread: for work that waits long on something
+    /// outside the game, which must hold up neither the worker's jobs nor the frames. Its end lands on whichever turn
+    /// follows it. A deterministic game waits for it as for the worker, but for no more than `OwnThreadWait` of wall
+    /// time from its start, so that work that never ends stalls it once, and briefly. Quitting cancels the token that
+    /// `work` is given, and waits for it.
+    void RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done);
+    static constexpr std::chrono::seconds OwnThreadWait{20};
 
     /// Takes charge of a suspended coroutine and gives back the call that resumes it, which is safe on any thread
     /// and does nothing once the game has ended.
@@ -86,6 +96,12 @@ private:
     std::vector<Job> _finishedJobs;
     bool _workerStops = false;
     std::thread _worker;
+    CancellationSource _quitting;
+    std::vector<std::thread> _ownThreads; ///< Guarded by `_workMutex`.
+    /// Until when a deterministic game waits for each piece of work on a thread of its own that has not ended, by the
+    /// work's number. Guarded by `_workMutex`.
+    std::map<std::uint64_t, std::chrono::steady_clock::time_point> _ownRunning;
+    std::uint64_t _ownStarted = 0;
 
     Subscription _onFrame;
 };

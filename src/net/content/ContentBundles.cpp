@@ -84,8 +84,9 @@ KESTREL_EXCEPTION(DamagedCacheException, Exception);
 /// before it, down to the single bundles that fail, which keep their faults. Each proof that passes is of the whole
 /// stack as it then lies, so that what passed is a stack that passed as a whole. `beneath` ends as that stack.
 void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying>& beneath,
-                std::vector<BundleCandidate>& candidates, std::size_t first, std::size_t last, bool cached) {
-    BundleProof stack{{}, beneath, cached};
+                std::vector<BundleCandidate>& candidates, std::size_t first, std::size_t last, bool cached,
+                const CancellationToken& stop) {
+    BundleProof stack{{}, beneath, cached, stop};
     for (std::size_t index = first; index < last; ++index) {
         if (!candidates[index].Fault) {
             stack.Bundles.push_back({candidates[index].Bundle, &candidates[index].Unpacked});
@@ -103,7 +104,8 @@ void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vecto
         }
         return;
     } catch (...) {
-        if (stack.Bundles.size() == 1) {
+        // Given up on as the game quits, the bundles are neither proven nor at fault.
+        if (stack.Bundles.size() == 1 || stop.IsCancellationRequested()) {
             for (std::size_t index = first; index < last; ++index) {
                 if (!candidates[index].Fault) {
                     candidates[index].Fault = std::current_exception();
@@ -113,15 +115,15 @@ void ProveStack(const std::function<void(const BundleProof&)>& proof, std::vecto
         }
     }
     const std::size_t middle = first + (last - first) / 2;
-    ProveStack(proof, beneath, candidates, first, middle, cached);
-    ProveStack(proof, beneath, candidates, middle, last, cached);
+    ProveStack(proof, beneath, candidates, first, middle, cached, stop);
+    ProveStack(proof, beneath, candidates, middle, last, cached, stop);
 }
 
 /// Gives each candidate that fails the proof its fault; without a proof every one passes.
 void ProveTogether(const std::function<void(const BundleProof&)>& proof, std::vector<BundleProof::Lying> beneath,
-                   std::vector<BundleCandidate>& candidates, bool cached) {
+                   std::vector<BundleCandidate>& candidates, bool cached, const CancellationToken& stop = {}) {
     if (proof) {
-        ProveStack(proof, beneath, candidates, 0, candidates.size(), cached);
+        ProveStack(proof, beneath, candidates, 0, candidates.size(), cached, stop);
     }
 }
 
@@ -586,9 +588,11 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
     if (arrived->empty()) {
         co_return;
     }
-    // One proof for the download, of the stack as it will lie; a proven bundle then takes its place in the cache.
-    auto proveAndCache = [arrived, cache = _bundleCache, proof = Proof, beneath = Beneath()]() mutable {
-        ProveTogether(proof, std::move(beneath), *arrived, false);
+    // One proof for the download, of the stack as it will lie; a proven bundle then takes its place in the cache. It
+    // waits for a start of the game, so it runs on a thread of its own, where it holds up no other work.
+    auto proveAndCache = [arrived, cache = _bundleCache, proof = Proof,
+                          beneath = Beneath()](const CancellationToken& quitting) mutable {
+        ProveTogether(proof, std::move(beneath), *arrived, false, quitting);
         for (BundleCandidate& candidate : *arrived) {
             if (candidate.Fault) {
                 RemoveStoredFile(candidate.Unpacked.File());
@@ -601,7 +605,7 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
             }
         }
     };
-    const Task<> proven = RunOnWorker(std::move(proveAndCache));
+    const Task<> proven = RunOnThreadOfItsOwn(std::move(proveAndCache));
     co_await proven.Done();
     if (proven.Error()) {
         for (BundleCandidate& candidate : *arrived) {

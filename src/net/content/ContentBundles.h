@@ -59,6 +59,8 @@ struct BundleProof {
     std::vector<Lying> Beneath;
     /// Whether they were cached by an earlier start, and are proven again as they are mounted.
     bool Cached = false;
+    /// Cancelled when the game quits: the proof then ends at once, with OperationCanceledException.
+    CancellationToken Stop;
 };
 
 struct BundleCandidate;

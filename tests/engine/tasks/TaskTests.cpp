@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/tasks/AsyncSemaphore.h"
 #include "engine/tasks/Task.h"
@@ -118,6 +123,43 @@ TEST(Task, WorkerAndForeignThreadResultsLandOnTheMainThreadInTheNextFrame) {
     game.Step();
     EXPECT_FALSE(work.Result());
     EXPECT_THAT(trace, ElementsAre("foreign"));
+}
+
+TEST(Task, WorkOnAThreadOfItsOwnHoldsUpNeitherTheWorkerNorTheFramesAndQuittingEndsIt) {
+    {
+        // A deterministic game has it land on the next turn, however long it took.
+        TestRuntime game;
+        const Task<int> slow = RunOnThreadOfItsOwn([](const CancellationToken&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return 4;
+        });
+        game.Step();
+        EXPECT_TRUE(slow.IsDone());
+    }
+    // The first waits until the game quits.
+    std::atomic<bool> ended = false;
+    Task<int> waiting;
+    const auto began = std::chrono::steady_clock::now();
+    {
+        TestRuntime game;
+        PerGame<Application>().Deterministic = false;
+        waiting = RunOnThreadOfItsOwn([&ended](const CancellationToken& quitting) {
+            while (!quitting.IsCancellationRequested()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ended = true;
+            return 1;
+        });
+        const Task<int> saved = RunOnWorker([] { return 2; });
+        EXPECT_TRUE(game.StepUntil([&] { return saved.IsDone(); }, 1'000'000));
+        EXPECT_EQ(saved.Result(), 2) << "the worker's job landed while the other waited";
+        EXPECT_FALSE(waiting.IsDone());
+        const Task<int> quick = RunOnThreadOfItsOwn([](const CancellationToken&) { return IsMainThread() ? 0 : 3; });
+        EXPECT_TRUE(game.StepUntil([&] { return quick.IsDone(); }, 1'000'000));
+        EXPECT_EQ(quick.Result(), 3);
+    }
+    EXPECT_TRUE(ended) << "quitting cancelled it and waited for it";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
 }
 
 TEST(Task, RealDelaysAndDeadlinesRunWhileTheGameIsPaused) {

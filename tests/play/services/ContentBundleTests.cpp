@@ -12,6 +12,7 @@
 #include "engine/base/ScopeExit.h"
 #include "engine/crypto/Gzip.h"
 #include "engine/json/Json.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "net/content/BundleFormat.h"
 #include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
@@ -267,6 +268,37 @@ std::vector<std::string> DownloadAGoodBundle(const SaveFolder& saves) {
     game.StartRun();
     EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
     return game.Errors();
+}
+
+TEST(ContentProof, AProofThatNeverEndsHoldsUpNeitherThePlayNorQuitting) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    setenv("KESTREL_PROVING_FAULT", "hang", 1);
+    const ScopeExit unset([] { unsetenv("KESTREL_PROVING_FAULT"); });
+    auto started = std::chrono::steady_clock::now();
+    {
+        Play game(Play::Online(saves), [](startup::Game& begun) {
+            begun.BuiltinServices()->Content.OfferBundle("city", "district_brooklyn",
+                                                         {{"track/Greeting.txt", "downloaded"}});
+        });
+        game.Reach("ScreenDialogue");
+        game.Press("buttonContinue");
+        // The download's step waits for it for as long as it may, and the start goes on while the proving start runs.
+        game.Reach("ScreenMain", 6000);
+        game.StartRun();
+        game.Step(120);
+        // A driven game waits for it once, as for any work of its own, and then no more.
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  engine::TaskScheduler::OwnThreadWait + std::chrono::seconds(15))
+            << "the play waited for it";
+        EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting")) << "nothing is laid that was not proven";
+        // Its step was set aside at its deadline; the bundle, unproven, is not at fault.
+        EXPECT_THAT(game.Errors(), Each(Not(HasSubstr("Refused"))));
+        started = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "quitting ended the proof";
+    const auto cache = saves.Path() / "cache/bundles";
+    EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing unproven is kept";
 }
 
 /// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the
