@@ -102,6 +102,11 @@ public:
     [[nodiscard]] HttpFailure Failure() const { return _failure; }
     /// A server answered, with what was refused: whatever the failure, the device is not offline.
     [[nodiscard]] bool Answered() const { return _answered; }
+    /// No server could be reached: the name did not resolve or nothing took the connection, and nothing answered.
+    [[nodiscard]] bool NoServerAnswered() const {
+        return (_failure == HttpFailure::NameResolutionFailure || _failure == HttpFailure::ConnectFailure) &&
+               !_answered;
+    }
 
 private:
     HttpFailure _failure;

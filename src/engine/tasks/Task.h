@@ -268,6 +268,35 @@ void PostToMainThread(std::function<void()> action);
 /// Runs `work` on the worker thread, then `done` on the main thread. Prefer RunOnWorker.
 void QueueWork(std::function<void()> work, std::function<void()> done);
 
+namespace detail {
+
+/// A plain function run off the main thread, whose task ends on the main thread with what it gave or threw. It is
+/// shared by the call and by the end, so that what the function captured dies on the main thread.
+template <class T, class Work>
+struct OffMainThread {
+    explicit OffMainThread(Work work) : Function(std::move(work)) {}
+
+    template <class... Arguments>
+    void Run(const Arguments&... arguments) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                Function(arguments...);
+            } else {
+                State->Value.emplace(Function(arguments...));
+            }
+        } catch (...) {
+            Error = std::current_exception();
+        }
+    }
+    void Finish() { State->Finish(std::move(Error)); }
+
+    Work Function;
+    std::exception_ptr Error;
+    const std::shared_ptr<TaskState<T>> State = std::make_shared<TaskState<T>>();
+};
+
+} // namespace detail
+
 /// Runs a plain function (no coroutine) on the worker thread; the task ends on the main thread on a later turn.
 /// Jobs run one at a time in the order given, so none may wait for the main thread or the network. A token that is
 /// cancelled before the job starts cancels it; started work is not interrupted. Queued jobs still run at quitting.
@@ -277,27 +306,13 @@ Task<std::invoke_result_t<Work&>> RunOnWorker(Work work, CancellationToken token
     if (token.IsCancellationRequested()) {
         return CanceledTask<T>();
     }
-    struct Job {
-        Work Function;
-        std::exception_ptr Error;
+    auto unlessCancelled = [work = std::move(work), token]() mutable {
+        token.ThrowIfCancellationRequested();
+        return work();
     };
-    const auto job = std::make_shared<Job>(std::move(work), nullptr);
-    const auto state = std::make_shared<TaskState<T>>();
-    QueueWork(
-        [job, state, token] {
-            try {
-                token.ThrowIfCancellationRequested();
-                if constexpr (std::is_void_v<T>) {
-                    job->Function();
-                } else {
-                    state->Value.emplace(job->Function());
-                }
-            } catch (...) {
-                job->Error = std::current_exception();
-            }
-        },
-        [job, state] { state->Finish(std::move(job->Error)); });
-    return Task<T>(state);
+    const auto job = std::make_shared<detail::OffMainThread<T, decltype(unlessCancelled)>>(std::move(unlessCancelled));
+    QueueWork([job] { job->Run(); }, [job] { job->Finish(); });
+    return Task<T>(job->State);
 }
 
 /// Runs `work` on a thread of its own, then `done` on the main thread. Prefer RunOnThreadOfItsOwn.
@@ -309,26 +324,9 @@ void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std
 template <class Work>
 Task<std::invoke_result_t<Work&, const CancellationToken&>> RunOnThreadOfItsOwn(Work work) {
     using T = std::invoke_result_t<Work&, const CancellationToken&>;
-    struct Job {
-        Work Function;
-        std::exception_ptr Error;
-    };
-    const auto job = std::make_shared<Job>(std::move(work), nullptr);
-    const auto state = std::make_shared<TaskState<T>>();
-    StartThreadOfItsOwn(
-        [job, state](const CancellationToken& quitting) {
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    job->Function(quitting);
-                } else {
-                    state->Value.emplace(job->Function(quitting));
-                }
-            } catch (...) {
-                job->Error = std::current_exception();
-            }
-        },
-        [job, state] { state->Finish(std::move(job->Error)); });
-    return Task<T>(state);
+    const auto job = std::make_shared<detail::OffMainThread<T, Work>>(std::move(work));
+    StartThreadOfItsOwn([job](const CancellationToken& quitting) { job->Run(quitting); }, [job] { job->Finish(); });
+    return Task<T>(job->State);
 }
 
 } // namespace kestrel::engine

@@ -362,7 +362,7 @@ Task<std::vector<std::string>> ContentBundles::CheckForCatalogUpdates(Cancellati
             changed.push_back(_catalog.Id);
         }
     } catch (const HttpTransportException& error) {
-        if (error.Failure() != HttpFailure::NameResolutionFailure && error.Failure() != HttpFailure::ConnectFailure) {
+        if (!error.NoServerAnswered()) {
             throw;
         }
     }
@@ -546,8 +546,7 @@ Task<std::optional<UnpackedBundle>> ContentBundles::DownloadBundle(CheckedCatalo
         co_return std::nullopt;
     } catch (const HttpTransportException& error) {
         // A server that answered with what is refused, such as a redirect elsewhere, answered all the same.
-        if ((error.Failure() == HttpFailure::NameResolutionFailure || error.Failure() == HttpFailure::ConnectFailure) &&
-            !error.Answered()) {
+        if (error.NoServerAnswered()) {
             throw NoContentServerException(error.what());
         }
         if (!PassedItsLimit(error)) {
