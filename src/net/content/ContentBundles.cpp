@@ -251,23 +251,19 @@ Task<> ContentBundles::KeepReplaced(const CheckedCatalog& fetched, CancellationT
 }
 
 void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles) {
-    std::vector<BundleLocation> cached;
+    std::vector<CheckedCatalogEntry> cached;
+    std::set<std::string> seen;
     for (const CheckedCatalogEntry& bundle : bundles) {
         if (!_mounted.contains(bundle.Hash) && !_refused.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash) &&
-            std::ranges::none_of(cached, [&](const BundleLocation& other) { return other.Hash == bundle.Hash; })) {
+            seen.insert(bundle.Hash).second) {
             cached.push_back(bundle);
         }
     }
     if (BeforeMount && !cached.empty()) {
-        BeforeMount(cached);
+        BeforeMount({cached.begin(), cached.end()});
     }
     std::vector<BundleCandidate> found;
-    for (const CheckedCatalogEntry& bundle : bundles) {
-        if (std::ranges::none_of(cached, [&](const BundleLocation& other) { return other.Hash == bundle.Hash; }) ||
-            std::ranges::any_of(found,
-                                [&](const BundleCandidate& other) { return other.Bundle.Hash == bundle.Hash; })) {
-            continue;
-        }
+    for (const CheckedCatalogEntry& bundle : cached) {
         try {
             found.push_back({bundle, OpenCached(bundle), nullptr});
         } catch (const DamagedCacheException& error) {
