@@ -151,7 +151,9 @@ void FileStorage::Prune(const std::vector<std::string>& keysToKeep) {
         return;
     }
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
-        const bool keep = std::ranges::count(filenamesToKeep, entry->path().filename().string()) > 0;
+        // What was set aside is kept for whoever looks, and is no file of the store's.
+        const std::string filename = entry->path().filename().string();
+        const bool keep = std::ranges::count(filenamesToKeep, filename) > 0 || IsSetAsideName(filename);
         if (!keep && IsFile(entry->path())) {
             RemoveFile(entry->path());
         }

@@ -42,7 +42,7 @@ public:
     virtual Task<> Delete(std::string key, CancellationToken ct) = 0;
     virtual void Delete(const std::string& key) = 0;
 
-    /// Deletes every other file directly in the directory.
+    /// Deletes every other file directly in the directory, but what was set aside (engine::IsSetAsideName).
     virtual Task<> Prune(std::vector<std::string> keysToKeep, CancellationToken ct) = 0;
     virtual Task<> Clear(CancellationToken ct) = 0;
 

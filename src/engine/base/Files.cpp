@@ -237,14 +237,21 @@ private:
     DescriptorBuffer _buffer;
 };
 
+constexpr std::string_view SetAsideMark = ".corrupt";
+
 /// 0, or the error that kept it from being moved.
 int MoveAside(const std::filesystem::path& path, std::optional<std::filesystem::path>& aside) {
     if (struct stat link{}; ::lstat(path.c_str(), &link) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
+    // Moved again, it would gain a mark at every start until its name no longer fits.
+    if (IsSetAsideName(path.filename().native())) {
+        aside = path;
+        return 0;
+    }
     for (int copy = 0;; ++copy) {
         std::filesystem::path name = path;
-        name += copy == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", copy);
+        name += copy == 0 ? std::string(SetAsideMark) : fmt::format("{}.{}", SetAsideMark, copy);
         // Never over something kept before, even one that came in between.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
             aside = std::move(name);
@@ -286,8 +293,9 @@ std::optional<StoredFile::Outcome> Failed(const std::filesystem::path& path, con
         if (const int moving = MoveAside(path, aside); moving != 0) {
             why = fmt::format("{} has its name, and cannot be set aside: {}", kind, ErrorText(moving));
         } else {
-            why = aside ? fmt::format("{} has its name; it is kept as {}", kind, aside->filename().string())
-                        : kind + " had its name";
+            why = !aside           ? kind + " had its name"
+                  : *aside == path ? fmt::format("{} has its name, which is that of what was set aside before", kind)
+                                   : fmt::format("{} has its name; it is kept as {}", kind, aside->filename().string());
         }
         return StoredFile::Outcome::Unreadable;
     }
@@ -350,6 +358,17 @@ std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem:
         throw IOException(fmt::format("Cannot set {} aside: {}", path.string(), ErrorText(error)));
     }
     return aside;
+}
+
+bool IsSetAsideName(std::string_view filename) {
+    // The copy's number, if any, then the mark, after something of the name that was set aside.
+    if (const std::size_t dot = filename.rfind('.');
+        dot != std::string_view::npos && dot + 1 < filename.size() &&
+        std::all_of(filename.begin() + static_cast<std::ptrdiff_t>(dot) + 1, filename.end(),
+                    [](char letter) { return letter >= '0' && letter <= '9'; })) {
+        filename = filename.substr(0, dot);
+    }
+    return filename.size() > SetAsideMark.size() && filename.ends_with(SetAsideMark);
 }
 
 bool StoredNameTaken(const std::filesystem::path& path) {
@@ -626,6 +645,10 @@ RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder) {
     // A link to a folder is not followed: what lies elsewhere is not the game's.
     for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
+        if (IsSetAsideName(entry->path().filename().native())) {
+            entry.disable_recursion_pending();
+            continue;
+        }
         // Whatever has a buffer's name and is no folder is what a write left, or was laid to stand in its way: a
         // buffer is always made afresh, so nothing of the game's goes with it, and unlinking opens nothing.
         struct stat status{};
@@ -650,6 +673,10 @@ std::vector<SetAsideLink> SetAsideFolderLinks(const std::filesystem::path& folde
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
+        if (IsSetAsideName(entry->path().filename().native())) {
+            entry.disable_recursion_pending();
+            continue;
+        }
         struct stat link{};
         struct stat target{};
         if (::lstat(entry->path().c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||

@@ -112,9 +112,15 @@ private:
 [[nodiscard]] StoredStream OpenStoredFile(const std::filesystem::path& path, std::size_t bound);
 
 /// Moves whatever has the name, without following a link, to the first free name of `NAME.corrupt`,
-/// `NAME.corrupt.1`, ... and never over anything. Gives the new path, or nothing when nothing has the name. Throws
-/// IOException when it cannot be moved.
+/// `NAME.corrupt.1`, ... and never over anything. Gives the new path, or nothing when nothing has the name. What
+/// already has a name that IsSetAsideName knows was set aside before and stays where it is: its own path is given, so
+/// that no name grows from start to start. Throws IOException when it cannot be moved.
 std::optional<std::filesystem::path> SetAsideStoredObject(const std::filesystem::path& path);
+
+/// Whether a file name is one that SetAsideStoredObject gives (`NAME.corrupt`, `NAME.corrupt.1`, ...). What has such a
+/// name is kept for whoever looks into the data folder, and is no longer the game's: it is never set aside again, nor
+/// read, listed, pruned or cleaned as one of the game's files, nor entered as one of its folders.
+[[nodiscard]] bool IsSetAsideName(std::string_view filename);
 
 /// Makes the folder of a file that the game keeps for itself, with the folders above it. Where something other than a
 /// folder has the name of one of them (a file, a FIFO, a link to nothing), it is set aside as SetAsideStoredObject
@@ -186,9 +192,9 @@ void WriteStoredFile(const std::filesystem::path& path, std::string_view bytes, 
 /// Whether a file name is that of a StoredFileWriter's buffer.
 [[nodiscard]] bool IsStoredBuffer(std::string_view filename);
 
-/// Removes every buffer that writes cut short have left in `folder` and the folders below it, never through a link,
-/// and gives how many it removed and the ones that it could not. Only once the data folder's lock is held, when no
-/// write is under way.
+/// Removes every buffer that writes cut short have left in `folder` and the folders below it, never through a link
+/// nor in what was set aside, and gives how many it removed and the ones that it could not. Only once the data folder's
+/// lock is held, when no write is under way.
 struct RemovedBuffers {
     int Removed = 0;
     std::vector<std::string> Failures;
@@ -197,7 +203,8 @@ RemovedBuffers RemoveStoredBuffers(const std::filesystem::path& folder);
 
 /// Sets aside, as SetAsideStoredObject does, every link to a folder in `folder` and the folders below it: a folder of
 /// the game's that is a link would have its files listed, pruned and written elsewhere, in what is not the game's.
-/// Gives each link found, where it went, or why it could not be moved. Only once the data folder's lock is held.
+/// What was set aside before is passed over, and so is all that lies in it. Gives each link found, where it went, or
+/// why it could not be moved. Only once the data folder's lock is held.
 struct SetAsideLink {
     std::filesystem::path Link;
     std::filesystem::path Aside; ///< Empty when it could not be moved.

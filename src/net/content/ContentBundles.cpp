@@ -174,7 +174,7 @@ void ContentBundles::RemoveWhatIsNoBundle() const {
     for (std::filesystem::directory_iterator entry(_bundleFolder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (isHash(name) || entry->is_directory(error)) {
+        if (isHash(name) || IsSetAsideName(name) || entry->is_directory(error)) {
             continue;
         }
         if (RemoveStoredFile(entry->path())) {

@@ -108,16 +108,25 @@ TEST_F(Storage, AWriteWhoseFolderIsAFileSetsTheFileAsideAndMakesTheFolder) {
     EXPECT_EQ(ReadFile(Folder.Path() / "services.corrupt"), "not a folder");
 }
 
-TEST_F(Storage, PruningSparesListedKeysAndSubFolders) {
-    for (const auto* name : {"a_b", "stray", "sub/file"}) {
+TEST_F(Storage, PruningSparesListedKeysSubFoldersAndWhatWasSetAside) {
+    for (const auto* name : {"a_b", "stray", "sub/file", "profile.corrupt", "stray.corrupt.2"}) {
         WriteFile(Folder.Path() / name, "1");
     }
     const Task<> pruning = Plain.Prune({"a/b"}, {});
     ASSERT_TRUE(Game.StepUntil([&] { return pruning.Succeeded(); }));
-    EXPECT_THAT(Folder.FileNames(), ElementsAre("a_b", "sub/file"));
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("a_b", "profile.corrupt", "stray.corrupt.2", "sub/file"));
     Plain.Clear();
     FileStorage(Folder.Path() / "absent", Log::Null, StoredFileBound::Cache).Clear();
-    EXPECT_THAT(Folder.FileNames(), ElementsAre("sub/file"));
+    EXPECT_THAT(Folder.FileNames(), ElementsAre("profile.corrupt", "stray.corrupt.2", "sub/file"));
+}
+
+TEST_F(Storage, DeletingAKeyThatWasSetAsideNeverMovesItAgain) {
+    // A folder that stood at the profile, set aside by an earlier start, where the profile's kept copies go.
+    std::filesystem::create_directories(Folder.Path() / "profile.corrupt/inner");
+    Plain.Delete("profile.corrupt");
+    Plain.Delete("profile.corrupt");
+    EXPECT_TRUE(std::filesystem::is_directory(Folder.Path() / "profile.corrupt/inner"));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "profile.corrupt.corrupt"));
 }
 
 TEST_F(Storage, OnlyTheBuffersOfTransactionalWritesAreStale) {

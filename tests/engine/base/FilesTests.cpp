@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +199,129 @@ TEST(StoredFiles, WhatIsSetAsideNeverGoesOverWhatWasKeptBefore) {
     }
     EXPECT_EQ(ReadFile(path.string() + ".corrupt"), "kept before");
     EXPECT_EQ(SetAsideStoredObject(path), std::nullopt) << "nothing has the name";
+}
+
+TEST(StoredFiles, TheNamesOfWhatWasSetAsideAreKnown) {
+    const struct {
+        std::string_view name;
+        bool setAside;
+    } cases[] = {
+        {"bundles.corrupt", true},     {"profile.corrupt.12", true},
+        {"a.corrupt.corrupt", true},   {"profile", false},
+        {".corrupt", false},           {".corrupt.1", false},
+        {"bundles.corrupt.", false},   {"bundles.corrupted", false},
+        {"bundles.corrupt.1a", false}, {"0123456789abcdef.tmp", false},
+    };
+    for (const auto& [name, setAside] : cases) {
+        EXPECT_EQ(IsSetAsideName(name), setAside) << name;
+    }
+}
+
+/// What a start does to the data folder before the game reads it, and then as the game reads and writes its files:
+/// the folder `cache/bundles` made, the file `cache/catalog/stored` read and written anew.
+void StartOn(const fs::path& data, std::vector<SetAsideLink>& links, std::vector<std::string>& why) {
+    std::ignore = RemoveStoredBuffers(data);
+    for (SetAsideLink& link : SetAsideFolderLinks(data)) {
+        links.push_back(std::move(link));
+    }
+    if (const std::optional<fs::path> aside = MakeStoredFolder(data / "cache/bundles")) {
+        why.push_back("folder kept as " + aside->filename().string());
+    }
+    const StoredFile read = ReadStoredFile(data / "cache/catalog/stored", Bound);
+    if (!read.IsRead() && !read.IsMissing()) {
+        why.push_back(read.Why());
+    }
+    WriteStoredFile(data / "cache/catalog/stored", "{}", false);
+}
+
+/// Every name in the folder and below it, without following links.
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.insert(entry.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+TEST(StoredFiles, WhatWasSetAsideStaysAsideStartAfterStart) {
+    const TempFolder elsewhere;
+    fs::create_directories(elsewhere.Path() / "inside");
+    WriteFile(elsewhere.Path() / "file", "not the game's");
+    const struct {
+        std::string_view thing;
+        std::function<void(const fs::path&)> lay;
+        std::string_view kept; ///< Where it is kept, below the data folder.
+        std::size_t said = 1;  ///< The things set aside by the first start.
+    } cases[] = {
+        {"a link to a folder where a folder goes",
+         [&](const fs::path& data) { fs::create_symlink(elsewhere.Path(), data / "cache/bundles"); },
+         "cache/bundles.corrupt"},
+        {"a link to a folder where a file goes",
+         [&](const fs::path& data) { fs::create_symlink(elsewhere.Path(), data / "cache/catalog/stored"); },
+         "cache/catalog/stored.corrupt"},
+        {"a link to a file where a folder goes",
+         [&](const fs::path& data) { fs::create_symlink(elsewhere.Path() / "file", data / "cache/bundles"); },
+         "cache/bundles.corrupt"},
+        {"a FIFO where a file goes",
+         [](const fs::path& data) { ASSERT_EQ(::mkfifo((data / "cache/catalog/stored").c_str(), 0600), 0); },
+         "cache/catalog/stored.corrupt"},
+        {"a folder where a file goes",
+         [&](const fs::path& data) { fs::create_directories(data / "cache/catalog/stored/inner"); },
+         "cache/catalog/stored.corrupt"},
+        {"a file where a folder goes", [](const fs::path& data) { WriteFile(data / "cache/bundles", "x"); },
+         "cache/bundles.corrupt"},
+        {"a file where a folder above goes",
+         [](const fs::path& data) {
+             fs::remove_all(data / "cache");
+             WriteFile(data / "cache", "x");
+         },
+         "cache.corrupt"},
+        {"what an earlier start set aside, holding a link to a folder and a buffer",
+         [&](const fs::path& data) {
+             fs::create_directories(data / "cache/old.corrupt");
+             fs::create_symlink(elsewhere.Path(), data / "cache/old.corrupt/away");
+             WriteFile(data / "cache/old.corrupt/0123456789abcdef.tmp", "kept with it");
+         },
+         "cache/old.corrupt/0123456789abcdef.tmp", 0},
+    };
+    for (const auto& [thing, lay, kept, said] : cases) {
+        SCOPED_TRACE(thing);
+        const TempFolder data;
+        fs::create_directories(data.Path() / "cache/catalog");
+        lay(data.Path());
+        std::vector<SetAsideLink> links;
+        std::vector<std::string> why;
+        StartOn(data.Path(), links, why);
+        EXPECT_EQ(links.size() + why.size(), said) << "set aside once, and said once";
+        ASSERT_TRUE(fs::exists(fs::symlink_status(data.Path() / kept)));
+        const std::set<std::string> afterFirst = NamesIn(data.Path());
+        for (int start = 2; start <= 4; ++start) {
+            links.clear();
+            why.clear();
+            StartOn(data.Path(), links, why);
+            EXPECT_THAT(links, testing::IsEmpty()) << "start " << start;
+            EXPECT_THAT(why, testing::IsEmpty()) << "start " << start;
+            EXPECT_EQ(NamesIn(data.Path()), afterFirst) << "start " << start;
+        }
+        EXPECT_TRUE(fs::is_directory(data.Path() / "cache/bundles"));
+        EXPECT_EQ(ReadFile(data.Path() / "cache/catalog/stored"), "{}");
+        EXPECT_EQ(ReadFile(elsewhere.Path() / "file"), "not the game's");
+        EXPECT_TRUE(fs::is_directory(elsewhere.Path() / "inside")) << "what a link led to is untouched";
+    }
+}
+
+TEST(StoredFiles, WhatWasSetAsideIsNeverMovedAgain) {
+    const TempFolder folder;
+    const fs::path fifo = folder.Path() / "stored.corrupt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const StoredFile read = ReadStoredFile(fifo, Bound);
+    EXPECT_EQ(read.State(), StoredFile::Outcome::Unreadable);
+    EXPECT_THAT(read.Why(), testing::HasSubstr("set aside before"));
+    EXPECT_EQ(SetAsideStoredObject(fifo), fifo);
+    fs::create_directory(folder.Path() / "bundles.corrupt.3");
+    EXPECT_EQ(SetAsideStoredObject(folder.Path() / "bundles.corrupt.3"), folder.Path() / "bundles.corrupt.3");
+    EXPECT_THROW(std::ignore = MakeStoredFolder(fifo / "inside"), IOException) << "what was set aside is no folder";
+    EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"bundles.corrupt.3", "stored.corrupt"}));
 }
 
 TEST(StoredFiles, AWriteNeverBlocksOnOrGoesThroughSomethingOtherThanAFile) {
