@@ -36,7 +36,7 @@ public:
                                    return gamedata::GamedataGate::Nothing();
                                }};
         pylon = std::make_shared<DefaultPylonServiceWrapper>(
-            DefaultPylonBuilder::FromSettings(settings, Logs::Pylon(), std::make_shared<HttpRequester>(Logs::HTTP()),
+            DefaultPylonBuilder::FromSettings(settings, Logs::Pylon(), std::make_shared<HttpRequester>(Log::Null),
                                               std::nullopt, GamedataSources::All, GamedataStorage::Persistent, hooks));
     }
 
@@ -148,6 +148,41 @@ TEST(Pylon, WhateverTheServerDoesTheLastGoodSetStaysAndTheSecretIsNeverLogged) {
         device.Start();
         EXPECT_TRUE(device.Update());
         EXPECT_EQ(device.Riders(), "new");
+    }
+}
+
+TEST(Pylon, AnUpdateThatDoesNotArriveIsOneLineNamingTheDocumentAndWhy) {
+    const struct {
+        std::string_view name;
+        TestServices::Fault fault;
+        std::string_view why;
+    } faults[] = {
+        // Frames pass faster than the transfer's own deadline here, so the requester's time-out ends it.
+        {"stall", TestServices::Stall(), "Request timed out"},
+        {"500", TestServices::Status(500), "status: InternalServerError"},
+        {"garbage", TestServices::Body("{}"), "invalid hash"},
+    };
+    for (const auto& [name, fault, why] : faults) {
+        Device device;
+        device.Pin("good");
+        const std::string key = device.Offer("new");
+        for (const std::string document : {"manifest.json", "riders.json"}) {
+            SCOPED_TRACE(fmt::format("{} at {}", name, document));
+            device.services.Spoil(key + "/" + document, fault);
+            device.Start();
+            EXPECT_FALSE(device.Update());
+            std::vector<std::string> said;
+            for (const std::string& line : device.services.Game().Lines()) {
+                // The lines of a clean update aside, which say that the set is not stored yet.
+                if (line.find(document) != std::string::npos && !line.starts_with("No stored gamedata")) {
+                    said.push_back(line);
+                }
+            }
+            EXPECT_THAT(said, ElementsAre(AllOf(HasSubstr("The game-data update " + key + " did not arrive"),
+                                                HasSubstr(document), HasSubstr(std::string(why)))));
+            EXPECT_EQ(device.Riders(), "good");
+            device.services.Mend();
+        }
     }
 }
 

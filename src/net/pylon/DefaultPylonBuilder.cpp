@@ -40,7 +40,7 @@ std::shared_ptr<DefaultPylonService> DefaultPylonBuilder::FromSettings(const Def
         }
         return encrypt ? encrypted.Create({folder}) : plain.Create({folder});
     };
-    const auto downloader = std::make_shared<HttpDownloader>(logger, std::move(requester));
+    const auto downloader = std::make_shared<HttpDownloader>(std::move(requester));
     const auto package = AssetReader::MakeScoped(settings.BuiltinPath);
 
     const auto packagedManifest = std::make_shared<PackagedClientsManifestReader>(package->ScopeTo("client"));

@@ -271,6 +271,13 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
         _logger.Error(fmt::format("The game-data update {} is refused, and the game plays on the data that it had: {}",
                                   key, reason));
         failure = std::make_exception_ptr(GamedataRefusedException(reason));
+    } else {
+        // What the server failed to send is one fault, and one line; the next start asks for the set again.
+        const std::string reason = FailureReason(failure);
+        _logger.Warning(
+            fmt::format("The game-data update {} did not arrive, and the game plays on the data that it had: {}",
+                        _gamedataLatest->Key, reason));
+        failure = std::make_exception_ptr(GamedataNotArrivedException(reason, failure));
     }
     co_await KeepOnlyCurrent(token);
     std::rethrow_exception(failure);

@@ -1,7 +1,6 @@
 #include "net/pylon/HttpDownloader.h"
 
 #include "engine/base/Strings.h"
-#include "engine/base/TypeName.h"
 #include "net/pylon/PylonExceptions.h"
 #include "net/pylon/PylonIdentifiers.h"
 
@@ -14,26 +13,22 @@ Task<std::string> HttpDownloader::Download(DownloadAddress address, Cancellation
     const std::string shown = masked(address.Url);
     HttpRequest request("GET", Uri(address.Url), address.Limits);
     request.MaskedAddress = shown;
-    try {
-        HttpResponse response = co_await _requester->Request(std::move(request), token);
-        if (response.IsSuccess()) {
-            co_return std::move(response.Body);
-        }
-        // A server may quote the path in its reason.
-        const std::string reason = masked(response.ReasonPhrase);
-        const std::string message = Format("Failed downloading: {0}, reason: {1}", shown, reason);
-        if (response.Status == 403 || response.Status == 404) {
-            throw NotfoundException(message);
-        }
-        if (response.Status == 502 || response.Status == 503) {
-            throw OfflineException(message);
-        }
-        throw NetworkException(
-            Format("Failed downloading: {0}, status: {1} reason: {2}", shown, response.StatusName(), reason));
-    } catch (const NetworkException& error) {
-        _logger.ErrorFormat("Failed downloading: {0}, type: {1}, message: {2}", shown, TypeName(typeid(error)), error);
-        throw;
+    // A failure is said once, by the caller that knows what it costs: the message names the address, masked.
+    HttpResponse response = co_await _requester->Request(std::move(request), token);
+    if (response.IsSuccess()) {
+        co_return std::move(response.Body);
     }
+    // A server may quote the path in its reason.
+    const std::string reason = masked(response.ReasonPhrase);
+    const std::string message = Format("Failed downloading: {0}, reason: {1}", shown, reason);
+    if (response.Status == 403 || response.Status == 404) {
+        throw NotfoundException(message);
+    }
+    if (response.Status == 502 || response.Status == 503) {
+        throw OfflineException(message);
+    }
+    throw NetworkException(
+        Format("Failed downloading: {0}, status: {1} reason: {2}", shown, response.StatusName(), reason));
 }
 
 } // namespace kestrel::net

@@ -22,13 +22,12 @@ public:
 
 class HttpDownloader : public IDownloader, public std::enable_shared_from_this<HttpDownloader> {
 public:
-    HttpDownloader(Log logger, std::shared_ptr<IHttpRequester> requester)
-        : _logger(std::move(logger)), _requester(std::move(requester)) {}
+    /// Logs nothing: whoever asked says a failure, once.
+    explicit HttpDownloader(std::shared_ptr<IHttpRequester> requester) : _requester(std::move(requester)) {}
 
     Task<std::string> Download(DownloadAddress address, CancellationToken token) override;
 
 private:
-    Log _logger;
     std::shared_ptr<IHttpRequester> _requester;
 };
 

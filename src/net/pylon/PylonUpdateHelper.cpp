@@ -13,8 +13,10 @@ Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_p
     bool updatePending = false;
     try {
         updatePending = (co_await pylon->UpdateManifest(token)).UpdatePending;
-    } catch (const std::exception& error) {
-        log.Warning("Error while updating pylon manifest, stopping further updates", error);
+    } catch (const std::exception&) {
+        // One fault, one line.
+        log.Warning("Error while updating pylon manifest, stopping further updates: " +
+                    FailureReason(std::current_exception()));
         manifestReady.TrySetResult(false);
         gamedataReady.TrySetResult(false);
         co_return;
@@ -32,11 +34,14 @@ Task<> PylonUpdateHelper::UpdateClientManifestAndGamedata(Log log, std::shared_p
         co_await pylon->StageGamedataUpdate(token);
         co_await pylon->ApplyGamedataUpdate(token);
     } catch (const GamedataRefusedException&) {
-        // The refusal is its own one line.
+        // The refusal is its own one line, and so is a set that did not arrive.
         gamedataReady.TrySetResult(false);
         co_return;
-    } catch (const std::exception& error) {
-        log.Warning("Error while updating pylon gamedata", error);
+    } catch (const GamedataNotArrivedException&) {
+        gamedataReady.TrySetResult(false);
+        co_return;
+    } catch (const std::exception&) {
+        log.Warning("Error while updating pylon gamedata: " + FailureReason(std::current_exception()));
         gamedataReady.TrySetResult(false);
         co_return;
     }

@@ -12,6 +12,7 @@
 #include "gamedata/GamedataService.h"
 #include "net/connection/MetaEnvironment.h"
 #include "net/connection/NetworkService.h"
+#include "net/http/HttpRequester.h"
 #include "net/pylon/DefaultPylonBuilder.h"
 #include "net/pylon/PylonExtensions.h"
 #include "net/pylon/PylonUpdateHelper.h"
@@ -74,9 +75,12 @@ Task<> PylonBootstrapper::Execute(BootstrapContext context) {
     const auto check = [gate = _container.Resolve<GamedataGate>()](const GamedataObjects& objects) {
         return gate->Prove(objects);
     };
-    auto service = net::DefaultPylonBuilder::FromSettings(
-        *settings, Logs::Pylon(), _container.Resolve<net::IHttpRequester>(), std::nullopt, net::GamedataSources::All,
-        net::GamedataStorage::Persistent, {analytics::AnalyticsWrapper::PostGameData, check});
+    // Its requests log nothing of their own: the service says each failure once, in a line that names the document
+    // and what it costs.
+    auto service = net::DefaultPylonBuilder::FromSettings(*settings, Logs::Pylon(),
+                                                          std::make_shared<net::HttpRequester>(Log::Null), std::nullopt,
+                                                          net::GamedataSources::All, net::GamedataStorage::Persistent,
+                                                          {analytics::AnalyticsWrapper::PostGameData, check});
     const auto pylon = std::make_shared<net::DefaultPylonServiceWrapper>(std::move(service));
     _container.RegisterFromInstance<net::IPylonService>(pylon);
     if (_lastGood) {

@@ -141,6 +141,7 @@ std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::stri
 Start PlayStart(const std::vector<std::string>& arguments, int linger) {
     Start start;
     {
+        const auto launched = std::chrono::steady_clock::now();
         GameProcess game(arguments);
         std::optional<Json> answer;
         // Home, past what may stand before it.
@@ -156,6 +157,7 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
             AnswerQuestions(game, *answer, start.Shown);
         }
         if (start.Home) {
+            start.HomeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
             answer = game.Send("step 90");
             if (const std::optional<Json> ui = game.Send("ui")) {
                 NoteTexts(ui->Find("elements"), start.Shown);

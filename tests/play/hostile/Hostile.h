@@ -33,8 +33,9 @@ inline constexpr long MemoryMarginKiB = 64 * 1024;
 /// What one start of the game did.
 struct Start {
     bool Home = false;
-    bool Ran = false;    ///< A run started and the rider moved on.
-    std::string Trouble; ///< Where it stopped, when it did not get home and into a run.
+    bool Ran = false;       ///< A run started and the rider moved on.
+    double HomeSeconds = 0; ///< From the launch to home, where it got there; the questions on the way included.
+    std::string Trouble;    ///< Where it stopped, when it did not get home and into a run.
     Ending End;
     std::vector<std::string> Lines; ///< The warning, error and exception lines.
     /// The texts that the screens showed before home, and at home: what the player read.

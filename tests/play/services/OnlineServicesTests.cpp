@@ -361,17 +361,20 @@ TEST(OnlineServices, EachAnswerPastItsRequestsLimitIsRefusedInOneLineNamingTheRe
     const struct {
         std::string request;
         int limit;
+        std::string said = ", error: "; ///< Between the request and the reason.
     } cases[] = {
-        {"[http] Failed: GET https://manifests.kestrel.invalid/v1.0/kestrel/1.0.0/android/***/manifest.json", 262144},
+        {"[bootstrap] Error while updating pylon manifest, stopping further updates: Failed: GET "
+         "https://manifests.kestrel.invalid/v1.0/kestrel/1.0.0/android/***/manifest.json",
+         262144, ": "},
         {"[http] Failed: POST https://meta.kestrel.invalid/v1.0/auth/register", 65536},
         {"[addressables] Failed: GET https://content.kestrel.invalid/v1.0/kestrel/local/catalog/1.0.0/catalog.hash",
          65536},
     };
-    for (const auto& [request, limit] : cases) {
-        EXPECT_THAT(
-            lines.With(request),
-            ElementsAre(fmt::format("{}, error: The answer is larger than the limit of {} bytes", request, limit)));
+    for (const auto& [request, limit, said] : cases) {
+        EXPECT_THAT(lines.With(request), ElementsAre(fmt::format("{}{}The answer is larger than the limit of {} bytes",
+                                                                 request, said, limit)));
     }
+    EXPECT_THAT(lines.With("manifest.json"), SizeIs(1)) << "one fault, one line";
 }
 
 TEST(OnlineServices, ACatalogueThatTricklesHoldsTheStartNoLongerThanItsDeadline) {

@@ -110,10 +110,17 @@ Task<GamedataManifest> DefaultGamedataManager::PullManifest(GamedataIdentifier i
         co_return manifest;
     } catch (const OperationCanceledException&) {
         throw;
-    } catch (const std::exception&) {
-        _logger.ErrorFormat("Failed reading gamedata manifest from sources: {0}", identifier);
+    } catch (const std::exception& error) {
+        ThrowNaming("manifest.json", error);
+    }
+}
+
+void DefaultGamedataManager::ThrowNaming(const std::string& file, const std::exception& error) {
+    // Said once, by whoever learns what the failure costs, in a line that names the document.
+    if (std::string_view(error.what()).find(file) != std::string_view::npos) {
         throw;
     }
+    throw UnavailableException(fmt::format("{}: {}", file, error.what()), std::current_exception());
 }
 
 Task<std::size_t> DefaultGamedataManager::PullObject(GamedataObjectIdentifier identifier, CancellationToken token) {
@@ -134,8 +141,7 @@ Task<std::size_t> DefaultGamedataManager::PullObject(GamedataObjectIdentifier id
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failed reading source object: {0}, error was: {1}", identifier, error);
-        throw;
+        ThrowNaming(identifier.File, error);
     }
 }
 

@@ -67,6 +67,8 @@ private:
     Task<std::size_t> PullObject(GamedataObjectIdentifier identifier, CancellationToken token);
     /// Says why the stored copy does not serve, from the exception being handled.
     void WarnNotStored(std::string_view kind, const std::string& identifier) const;
+    /// Rethrows the failure being handled with the document's name in its message, where it lacks it.
+    [[noreturn]] static void ThrowNaming(const std::string& file, const std::exception& error);
 
     Log _logger;
     std::shared_ptr<IGamedataResolver> _resolver;

@@ -10,9 +10,12 @@ namespace kestrel::net {
 namespace {
 
 constexpr const char* ManifestFile = "manifest.json";
-/// A set's manifest lists its documents; the largest packaged document is under 200 KiB.
-constexpr HttpLimits ManifestLimits{.Bytes = 1 << 20};
-constexpr HttpLimits ObjectLimits{.Bytes = 8 << 20};
+/// A start waits for the game data that it fetches, so an answer that stalls may hold it only briefly. A set's
+/// manifest lists its documents; the largest packaged document is under 200 KiB, which a working server sends well
+/// within the deadline.
+constexpr TimeSpan AnswerDeadline = TimeSpan::FromMilliseconds(1500);
+constexpr HttpLimits ManifestLimits{.Bytes = 1 << 20, .Deadline = AnswerDeadline};
+constexpr HttpLimits ObjectLimits{.Bytes = 8 << 20, .Deadline = AnswerDeadline};
 
 /// The digest of the bytes when it is not the one expected. Downloaded and stored bytes are held to the same one.
 std::optional<std::string> Mismatch(std::string_view bytes, const std::string& expected) {

@@ -34,15 +34,11 @@ Task<std::optional<ClientManifest>> DefaultClientManifestManager::TryLoadStored(
 }
 
 Task<ClientManifest> DefaultClientManifestManager::Pull(ClientIdentifier identifier, CancellationToken token) {
-    try {
-        const std::string bytes = co_await PullAnyVersion(identifier, token);
-        ClientManifest manifest = Validated::Deserialize<ClientManifest>(bytes);
-        co_await _stored->WriteClientManifest(identifier, bytes, token);
-        co_return manifest;
-    } catch (const std::exception& error) {
-        _logger.ErrorFormat("Failed pulling client manifest for this {0} due to {1}", identifier, error);
-        throw;
-    }
+    // A failure is said once, by the update that it ends.
+    const std::string bytes = co_await PullAnyVersion(identifier, token);
+    ClientManifest manifest = Validated::Deserialize<ClientManifest>(bytes);
+    co_await _stored->WriteClientManifest(identifier, bytes, token);
+    co_return manifest;
 }
 
 Task<std::string> DefaultClientManifestManager::PullAnyVersion(ClientIdentifier identifier, CancellationToken token) {
