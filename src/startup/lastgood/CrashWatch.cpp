@@ -50,8 +50,8 @@ extern "C" void OnFatalSignal(int number) {
 
 } // namespace
 
-CrashWatch::CrashWatch(const std::filesystem::path& dataFolder, bool watchdog)
-    : _note(dataFolder / Key), _since(std::chrono::steady_clock::now()) {
+CrashWatch::CrashWatch(const std::filesystem::path& dataFolder, bool watchdog, WatchdogTiming timing)
+    : _note(dataFolder / Key), _timing(timing), _since(std::chrono::steady_clock::now()) {
     for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
         prepared.SignalTexts[i] = fmt::format("the game crashed on signal {}", FatalSignals[i]);
     }
@@ -73,7 +73,7 @@ CrashWatch::CrashWatch(const std::filesystem::path& dataFolder, bool watchdog)
             std::condition_variable_any wake;
             std::unique_lock lock(mutex);
             while (!stop.stop_requested()) {
-                std::ignore = wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+                std::ignore = wake.wait_for(lock, stop, _timing.LookEvery, [] { return false; });
                 if (!stop.stop_requested()) {
                     Look(std::chrono::steady_clock::now());
                 }
@@ -101,10 +101,11 @@ bool CrashWatch::Look(std::chrono::steady_clock::time_point now) {
         _since = now;
         return false;
     }
-    if (now - _since < StuckAfter || _noted.exchange(true)) {
+    if (now - _since < _timing.StuckAfter || _noted.exchange(true)) {
         return false;
     }
-    WriteOnce(fmt::format("the main thread stopped answering for {} s", StuckAfter.count()));
+    WriteOnce(fmt::format("the main thread stopped answering for {:g} s",
+                          std::chrono::duration<double>(_timing.StuckAfter).count()));
     return true;
 }
 
