@@ -4,9 +4,12 @@
 #include "support/TestFolders.h"
 
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -93,6 +96,23 @@ extern "C" int __wrap_unlink(const char* path) {
     return result;
 }
 
+namespace {
+
+/// Makes the next buffer's name one that the test knows, as if another had guessed it.
+bool guessed = false;
+constexpr unsigned char GuessedByte = 0xab;
+
+} // namespace
+
+extern "C" ssize_t __real_getrandom(void* bytes, size_t count, unsigned flags);
+extern "C" ssize_t __wrap_getrandom(void* bytes, size_t count, unsigned flags) {
+    if (std::exchange(guessed, false)) {
+        std::memset(bytes, GuessedByte, count);
+        return static_cast<ssize_t>(count);
+    }
+    return __real_getrandom(bytes, count, flags);
+}
+
 WRAP(int, open, (const char* path, int flags, int mode), (path, flags, mode))
 WRAP(int, fsync, (int file), (file))
 WRAP(int, close, (int file), (file))
@@ -147,6 +167,29 @@ TEST(TransactionalWrite, AKillAtAnyCallLeavesTheOldBytesOrTheNewAndTheNextStartO
     }
     EXPECT_TRUE((outcomes == std::set{OldBytes, NewBytes}));
     EXPECT_GT(buffersLeft, 0) << "no kill caught a write with its buffer aside";
+}
+
+TEST(TransactionalWrite, WhatWasLaidAtTheBuffersNameIsNeitherOpenedNorWritten) {
+    const TempFolder outside;
+    const std::filesystem::path theirs = outside.Path() / "notes";
+    const std::function<void(const std::filesystem::path&)> lays[] = {
+        [&](const std::filesystem::path& at) { std::filesystem::create_symlink(theirs, at); },
+        [&](const std::filesystem::path& at) { std::filesystem::create_hard_link(theirs, at); },
+        [](const std::filesystem::path& at) { WriteFile(at, "laid"); },
+    };
+    for (const auto& lay : lays) {
+        const TempFolder folder;
+        WriteFile(theirs, "not the game's");
+        lay(folder.Path() / "abababababababab.tmp");
+        guessed = true;
+        FileStorage(folder.Path(), Log::Null, StoredFileBound::Cache)
+            .WriteTransactional("profile", Convert::ToStream(NewBytes));
+        EXPECT_FALSE(guessed) << "the buffer's name was not drawn";
+        EXPECT_EQ(ReadFile(theirs), "not the game's") << "what the guessed name led to was written";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.Path() / "profile")));
+        EXPECT_EQ(ReadFile(folder.Path() / "profile"), NewBytes);
+        std::filesystem::remove(theirs);
+    }
 }
 
 TEST(ReservedRoom, AtNoBytesFreeASaveTakesTheReserveAndTheReserveReturnsWithRoom) {
