@@ -10,8 +10,11 @@ namespace kestrel::startup {
 void PlayControlSounds() {
     PerGame<CanvasSystem>().SoundRequested.Add([](const AssetRef& sound) {
         auto& audio = PerGame<AudioEngine>();
-        const AudioInstance click =
-            audio.CreateInstance(PerGame<Assets>().Load<AudioDataAsset>(sound.Address)->AudioData.Reference);
+        const auto asset = PerGame<Assets>().Load<AudioDataAsset>(sound.Address);
+        if (!asset->FindEvent()) {
+            return;
+        }
+        const AudioInstance click = audio.CreateInstance(asset->AudioData.Reference);
         audio.Start(click);
         audio.Release(click);
     });

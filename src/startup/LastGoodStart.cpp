@@ -7,6 +7,8 @@
 #include "net/pylon/IPylonService.h"
 #include "startup/lastgood/CrashWatch.h"
 
+#include <ranges>
+
 namespace kestrel::startup {
 
 /// Counts the frames of a step as the player's while it lives.
@@ -95,8 +97,10 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
         Distrust(bundle);
     }
-    bundles.BeforeMount = [self = shared_from_this()](const std::vector<net::BundleLocation>& laid) {
-        self->TryBundles(laid);
+    bundles.BeforeMount = [weak = weak_from_this()](const std::vector<net::BundleLocation>& laid) {
+        if (const auto self = weak.lock()) {
+            self->Lay(laid);
+        }
     };
     bundles.Initialize();
 }
@@ -190,7 +194,11 @@ PlayedOn LastGoodStart::Now() const {
     return now;
 }
 
-void LastGoodStart::TryBundles(const std::vector<net::BundleLocation>& laid) {
+void LastGoodStart::Lay(const std::vector<net::BundleLocation>& laid) {
+    std::vector<BundleIdentity>& update = _updates.emplace_back();
+    for (const net::BundleLocation& bundle : laid) {
+        update.push_back({bundle.Name(), bundle.Hash});
+    }
     if (!_settled) {
         PlayedOn now;
         for (const net::BundleLocation& bundle : laid) {
@@ -230,27 +238,55 @@ void LastGoodStart::DropAll(const std::string& whose, const std::string& why) {
 }
 
 void LastGoodStart::Faulted(const ContentFault& fault) {
-    if (fault.Origin.empty() || std::ranges::count(_record.DroppedBundles, fault.Origin, &BundleIdentity::Hash) > 0) {
+    std::vector<BundleIdentity> blamed = fault.Origin.empty() ? NewestUpdateOf(fault.Suspects) : Named({fault.Origin});
+    std::erase_if(blamed, [&](const BundleIdentity& bundle) { return _record.IsDropped(bundle); });
+    if (blamed.empty()) {
+        // The package's, or files that a test or a tool laid over the content, which no start mounts again.
         return;
     }
-    BundleIdentity bundle{"", fault.Origin};
+    std::vector<std::string> named;
+    for (const BundleIdentity& bundle : blamed) {
+        _record.Distrust(bundle);
+        named.push_back(bundle.Text());
+    }
+    Store();
+    if (!fault.Origin.empty()) {
+        _log.Error("Distrusted " + named.front() + " for every later start: " + fault.File + ": " + fault.Why);
+    } else {
+        _log.Error(fmt::format("Distrusted {} for every later start, the newest update of those that the failing code "
+                               "was using, as the fault names no one of them: {}",
+                               fmt::join(named, ", "), fault.Why));
+    }
+    for (const BundleIdentity& bundle : blamed) {
+        Distrust(bundle);
+        // What is read from here on is the package's.
+        PerGame<Assets>().Withdraw(bundle.Hash);
+    }
+}
+
+std::vector<BundleIdentity> LastGoodStart::Named(const std::vector<std::string>& hashes) const {
+    std::vector<BundleIdentity> named;
     if (_bundles) {
         for (const net::BundleLocation& mounted : _bundles->Mounted()) {
-            if (mounted.Hash == fault.Origin) {
-                bundle.Name = mounted.Name();
+            if (std::ranges::count(hashes, mounted.Hash) > 0 &&
+                std::ranges::count(named, mounted.Hash, &BundleIdentity::Hash) == 0) {
+                named.push_back({mounted.Name(), mounted.Hash});
             }
         }
     }
-    if (bundle.Name.empty()) {
-        // Not one of the cached bundles, such as a file that a test or a tool laid over the content.
-        return;
+    return named;
+}
+
+std::vector<BundleIdentity> LastGoodStart::NewestUpdateOf(const std::vector<std::string>& suspects) const {
+    // As an A/B update rolls back a boot that fails without saying why: everything that came with the newest.
+    for (const std::vector<BundleIdentity>& update : std::views::reverse(_updates)) {
+        if (std::ranges::any_of(update, [&](const BundleIdentity& bundle) {
+                return std::ranges::count(suspects, bundle.Hash) > 0 && !_record.IsDropped(bundle);
+            })) {
+            return update;
+        }
     }
-    _record.Distrust(bundle);
-    Store();
-    _log.Error("Distrusted " + bundle.Text() + " for every later start: " + fault.File + ": " + fault.Why);
-    Distrust(bundle);
-    // What is read from here on is the package's.
-    PerGame<Assets>().Withdraw(fault.Origin);
+    return Named(suspects);
 }
 
 void LastGoodStart::Distrust(const BundleIdentity& bundle) {
@@ -291,10 +327,8 @@ void LastGoodStart::Store() {
 }
 
 void LastGoodStart::Settle() {
+    // The bundles laid later are still told, as updates that a fault may take back.
     _settled = true;
-    if (_bundles) {
-        _bundles->BeforeMount = nullptr;
-    }
 }
 
 } // namespace kestrel::startup

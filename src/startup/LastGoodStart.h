@@ -21,10 +21,10 @@ namespace kestrel::startup {
 /// the package that the start played on, trusted before or not, is dropped, each in one line, and never played on
 /// again, so the next start plays on the package; so is what a start that noted its own crash (CrashWatch) played on,
 /// by the next start before anything is loaded. A start that was killed is no fault: what it tried is tried again.
-/// Any fault that a reader reports (`engine::ContentFaults`) in a file that a bundle supplied, at any time in the
-/// session, drops that bundle at once: its files are taken off the content, so what is read from then on is the
-/// package's, and no later start mounts it. The game data can be dropped within the start that fails to load it.
-/// One for each start of the game, on the main thread.
+/// Any fault that the game meets in a bundle's content (`engine::ContentFaults`), at any time in the session, drops
+/// that bundle at once, or the newest update of the bundles that the failing code was using where it names none: its
+/// files are taken off the content, so what is read from then on is the package's, and no later start mounts it. The
+/// game data can be dropped within the start that fails to load it. One for each start of the game, on the main thread.
 class LastGoodStart : public std::enable_shared_from_this<LastGoodStart> {
 public:
     /// The frames that a start with something on trial has to reach home, less those in which it waits for the player
@@ -71,13 +71,19 @@ private:
 
     /// What the start plays on beyond the package, less what a fault has taken back.
     [[nodiscard]] PlayedOn Now() const;
-    /// Notes the bundles as on trial in this start, with one write of the record.
-    void TryBundles(const std::vector<net::BundleLocation>& laid);
+    /// Bundles laid over the content at once, an update: before home they are on trial in this start, noted with one
+    /// write of the record.
+    void Lay(const std::vector<net::BundleLocation>& laid);
     /// Drops everything beyond the package that the start played on, each in one line saying why, and stores the
     /// record.
     void DropAll(const std::string& whose, const std::string& why);
-    /// A reader met a fault in a file: a bundle's is dropped for good, in one line naming bundle and file.
+    /// The game met a fault in its content: the bundle that it names is dropped for good, in one line naming bundle and
+    /// file; where it names only suspects, so is every bundle of the newest update among them, in one line.
     void Faulted(const engine::ContentFault& fault);
+    /// The mounted bundles of these hashes.
+    [[nodiscard]] std::vector<BundleIdentity> Named(const std::vector<std::string>& hashes) const;
+    /// The bundles laid with the newest update that holds one of the suspects not yet dropped.
+    [[nodiscard]] std::vector<BundleIdentity> NewestUpdateOf(const std::vector<std::string>& suspects) const;
     /// Refuses the bundle for this game and deletes it from the cache, or says in one warning why it cannot.
     void Distrust(const BundleIdentity& bundle);
     /// Leaves the pin in place, with one warning, when its files cannot be deleted.
@@ -94,6 +100,7 @@ private:
     std::optional<GamedataIdentity> _gamedata;
     std::optional<std::string> _crash; ///< How the last start ended, when it noted its crash.
     Subscription _faults;
+    std::vector<std::vector<BundleIdentity>> _updates; ///< The bundles of each mount, in order.
     std::string _failedStep;
     int _frames = 0;
     int _waitingForPlayer = 0;

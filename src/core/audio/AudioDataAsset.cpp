@@ -1,6 +1,8 @@
 #include "core/audio/AudioDataAsset.h"
 
+#include "engine/assets/ContentFaults.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Runtime.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +12,15 @@ void AudioDataAsset::Check() const {
     if (!AudioData.Reference.empty() && !AudioEngine::PackageHas(AudioData.Reference)) {
         throw ContentException(fmt::format("the sound \"{}\" is in no bank of the package", AudioData.Reference));
     }
+}
+
+const AudioEventDescription* AudioDataAsset::FindEvent() const {
+    const AudioEventDescription* found = engine::PerGame<AudioEngine>().FindEvent(AudioData.Reference);
+    if (!found && !AudioData.Reference.empty()) {
+        engine::PerGame<ContentFaults>().Lacks(
+            *this, fmt::format("the sound \"{}\" is no event of the banks", AudioData.Reference));
+    }
+    return found;
 }
 
 } // namespace kestrel::core

@@ -21,6 +21,8 @@ struct AudioDataAsset : Asset {
 
     /// The sound that it names is one that the package's banks have, as what plays it finds nothing otherwise.
     void Check() const override;
+    /// The event that it names in the banks that are loaded; null, reported as this asset's fault, when there is none.
+    [[nodiscard]] const AudioEventDescription* FindEvent() const;
 };
 
 } // namespace kestrel::core

@@ -3,6 +3,7 @@
 #include "core/logging/Logs.h"
 #include "economy/Catalogues.h"
 #include "economy/upgrades/UpgradeService.h"
+#include "engine/assets/ContentFaults.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/Queries.h"
 #include "ui/localization/LocalizationHelper.h"
@@ -10,8 +11,14 @@
 namespace kestrel::economy {
 namespace {
 
-void LogMissingAssets(DataTag board) {
-    Logs::Default().Error(fmt::format("No Board Asset was found for: {}. Returning default board instead.", board));
+/// What the game does without is the fault of the config that lacks it.
+void LogLacking(const BoardsConfig& config, const std::string& line) {
+    Logs::Default().Error(line);
+    PerGame<ContentFaults>().Lacks(config, line);
+}
+
+void LogMissingAssets(const BoardsConfig& config, DataTag board) {
+    LogLacking(config, fmt::format("No Board Asset was found for: {}. Returning default board instead.", board));
 }
 
 /// A later entry replaces an earlier one.
@@ -44,7 +51,7 @@ BoardService::BoardService(std::shared_ptr<const BoardsConfig> config, const Boa
                                         ? &_config->DefaultBoard
                                         : catalogue::Find(_config->Boards, board.DataTag);
         if (!assets) {
-            LogMissingAssets(board.DataTag);
+            LogMissingAssets(*_config, board.DataTag);
         }
         _allBoardAssets.push_back(assets ? *assets : _config->DefaultBoard);
     }
@@ -62,7 +69,7 @@ const IBoardService::BoardAssets& BoardService::GetBoardAsset(DataTag board) con
     if (const BoardData* record = catalogue::Find(_allBoardData, board)) {
         return _allBoardAssets[record - _allBoardData.data()];
     }
-    LogMissingAssets(board);
+    LogMissingAssets(*_config, board);
     return _config->DefaultBoard;
 }
 
@@ -111,7 +118,7 @@ float BoardService::EvaluateAudioCurve(BoardAudioAssets::CurveType type, float s
     if (const auto* entry = FindLast(_config->AudioAssets.Curves, type)) {
         return entry->Curve.Evaluate(step);
     }
-    Logs::Default().Error(fmt::format("No Board Audio  Curve was found for: {}.", type));
+    LogLacking(*_config, fmt::format("No Board Audio  Curve was found for: {}.", type));
     return 0;
 }
 
@@ -122,7 +129,7 @@ std::shared_ptr<AudioDataAsset> BoardService::GetBoardAudio(BoardAudioAssets::Ty
     if (const auto* entry = FindLast(_config->AudioAssets.Audios, type)) {
         return entry->Audio;
     }
-    Logs::Default().Error(fmt::format("No Board Audio  was found for: {}.", type));
+    LogLacking(*_config, fmt::format("No Board Audio  was found for: {}.", type));
     return nullptr;
 }
 

@@ -20,6 +20,9 @@ public:
     /// The content file that it was read from, or that holds it when it is written in place; empty for one made by
     /// code. What supplied that file is `Assets::Files.OriginOf(SourceFile())`.
     [[nodiscard]] const std::string& SourceFile() const { return _file; }
+    /// What supplied that file when the asset was read: the bundle, by the origin that its files were mounted with,
+    /// or empty for the package and for an asset made by code. It stays so when the bundle is later withdrawn.
+    [[nodiscard]] const std::string& Origin() const { return _origin; }
     /// Unique within the game; 0 for an asset made by code.
     [[nodiscard]] int InstanceId() const { return _instanceId; }
 
@@ -32,6 +35,7 @@ private:
     friend class Assets;
     std::string _address;
     std::string _file;
+    std::string _origin;
     int _instanceId = 0;
 };
 

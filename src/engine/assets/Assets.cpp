@@ -57,14 +57,19 @@ std::shared_ptr<Asset> Assets::Load(std::string_view address, const std::type_in
 }
 
 std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type_info& wanted) {
+    ContentFaults& faults = PerGame<ContentFaults>();
     if (const auto known = _loaded.find(name); known != _loaded.end()) {
+        faults.Using(*known->second);
         return known->second;
     }
     if (!_loading.insert(name).second) {
         throw ContentException(fmt::format("{} refers to itself", name));
     }
     const ScopeExit done([&] { _loading.erase(name); });
-    return _loaded.emplace(name, ImportOrFallBack(name, wanted)).first->second;
+    const std::shared_ptr<Asset>& loaded = _loaded.emplace(name, ImportOrFallBack(name, wanted)).first->second;
+    _given.Note(*loaded);
+    faults.Using(*loaded);
+    return loaded;
 }
 
 void Assets::Withdraw(std::string_view origin) {
@@ -120,6 +125,7 @@ std::shared_ptr<Asset> Assets::Import(const std::string& name, const std::type_i
     }
     asset->_address = file.Address;
     asset->_file = name;
+    asset->_origin = Files.OriginOf(name);
     asset->_instanceId = NextInstanceId();
     reader.Locating([&] { asset->OnLoaded(); });
     return asset;
@@ -131,6 +137,7 @@ std::shared_ptr<Asset> Assets::ReadInPlace(JsonReader& reader, const Json& json,
     auto asset = (type ? types.AssetNamed(type->AsString()) : types.AssetOfClass(wanted)).Read(reader, json);
     if (!_reading.empty()) {
         asset->_file = _reading.back();
+        asset->_origin = Files.OriginOf(asset->_file);
     }
     asset->_instanceId = NextInstanceId();
     asset->OnLoaded();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/ContentFiles.h"
+#include "engine/assets/ContentUse.h"
 #include "engine/base/Runtime.h"
 #include "engine/base/Signal.h"
 #include "engine/tasks/Task.h"
@@ -85,6 +86,9 @@ public:
     /// from them, so that a later load reads what they hid. Whoever holds such an asset keeps it as it was loaded.
     void Withdraw(std::string_view origin);
 
+    /// Every asset that this game has loaded, by where it came from: what the game's code as a whole holds.
+    [[nodiscard]] const ContentTrail& Given() const { return _given; }
+
     /// Makes the data asset that `json` describes.
     std::shared_ptr<Asset> ReadInPlace(JsonReader& reader, const Json& json, const std::type_info& wanted);
     /// Scene objects and assets share one range of identities.
@@ -100,6 +104,7 @@ private:
     std::set<std::string> _loading;
     std::vector<std::string> _reading; ///< The files being imported, the innermost last.
     std::vector<AssetHandle> _pending;
+    ContentTrail _given;
     int _openHandles = 0;
     int _lastInstanceId = 0;
     Subscription _frame;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/scene/TemplateReader.h"
@@ -140,7 +141,18 @@ void Scene::RunUpdates(bool ComponentType::* has, void (Component::*update)()) {
     // What is enabled during the walk waits for the next one, and so has had its Start by then.
     for (std::size_t i = 0, count = _updating.size(); i < count; ++i) {
         if (Component* component = _updating[i]; component && component->_type->*has) {
-            LogFailure([&] { (component->*update)(); });
+            // What escapes an update is the fault of the content that it read, or else of all that the game holds.
+            ContentTrail read;
+            try {
+                const ContentUse use(read);
+                (component->*update)();
+            } catch (...) {
+                const std::exception_ptr error = std::current_exception();
+                EngineLog::Exception(error);
+                PerGame<ContentFaults>().Blame({&read, &PerGame<Assets>().Given()},
+                                               fmt::format("an error in the update of {}: {}",
+                                                           component->Object().Path(), ExceptionMessage(error)));
+            }
         }
     }
 }

@@ -123,7 +123,7 @@ bool AudioSystem::Serve(Entity entity) {
         return false;
     }
     // With the sound off a loop still starts, on its muted bus, so that it is there when the sound comes back.
-    const AudioEventDescription* sound = Audio().FindEvent(request.AudioAsset->AudioData.Reference);
+    const AudioEventDescription* sound = request.AudioAsset->FindEvent();
     if (!_sfxEnabled && !(sound && sound->Loop)) {
         return false;
     }

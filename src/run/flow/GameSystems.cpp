@@ -1,5 +1,6 @@
 #include "run/flow/GameSystems.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
@@ -45,13 +46,17 @@ Ref<GameSystemsRunner> GameSystemsRunner::Run(std::shared_ptr<GameSystems> syste
 
 template <class Action>
 void GameSystemsRunner::Guarded(std::string_view complaint, Action action) const {
+    // What the systems read while they run, and what they hold: every asset of the game, which they reach through its
+    // references and services. A fault is the content's that they were using, whatever its message says.
+    ContentTrail read;
     try {
+        const ContentUse use(read);
         action();
     } catch (const std::exception& error) {
         Logger.Error(complaint);
         Logger.Exception(error);
-        // An error whose fault lies in a file that a bundle brought takes that bundle back.
-        PerGame<ContentFaults>().Blame(error);
+        PerGame<ContentFaults>().Blame({&read, &PerGame<Assets>().Given()},
+                                       fmt::format("{} {}", complaint, error.what()));
     }
 }
 

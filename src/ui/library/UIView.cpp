@@ -2,6 +2,7 @@
 
 #include "core/container/SceneObjectContext.h"
 #include "core/logging/Logs.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Runtime.h"
 #include "net/assets/AssetGroups.h"
 #include "ui/library/UIRoot.h"
@@ -75,25 +76,44 @@ UIView::~UIView() = default;
 Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWanted)(UIScreen&)) {
     Instance instance{.Operation = PerGame<Assets>().LoadAsync<Template>(reference.Address), .Reference = reference};
     co_await instance.Operation.Done();
+    // The screen's template and everything that building it reads: what a failure to build it is blamed on.
+    ContentTrail built;
+    const Assets& assets = PerGame<Assets>();
+    for (const std::string& file : assets.Files.Names(reference.Address + ".")) {
+        built.Note(assets.Files.OriginOf(file), file);
+    }
+    const auto blame = [&](const std::exception_ptr& error) {
+        // Else what the screen holds through its services: all that the game holds.
+        PerGame<ContentFaults>().Blame(
+            {&built, &assets.Given()},
+            fmt::format("the screen {} cannot be built: {}", reference.Address, ExceptionMessage(error)));
+    };
     try {
+        const ContentUse use(built);
         if (!instance.Operation.Succeeded()) {
             std::rethrow_exception(instance.Operation.Error());
         }
-        instance.Screen =
-            BuildDisabledScreen(ScreenOf(*instance.Operation.Result<Template>(), reference.Address, isWanted));
+        const std::shared_ptr<Template> loaded = instance.Operation.Result<Template>();
+        PerGame<ContentFaults>().Using(*loaded);
+        instance.Screen = BuildDisabledScreen(ScreenOf(*loaded, reference.Address, isWanted));
     } catch (...) {
         instance.Operation.Release();
+        blame(std::current_exception());
         throw;
     }
     if (const auto requester = instance.Screen.As<net::IRequiresAssetLoad>()) {
         std::exception_ptr failure;
         try {
-            requester->RequestAssets(instance.Dependencies);
+            {
+                const ContentUse use(built);
+                requester->RequestAssets(instance.Dependencies);
+            }
             co_await net::LoadDependencyGroupAsync(instance.Dependencies);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
+            blame(failure);
             // The screen is not the view's yet, so nothing else would take it away.
             instance.Dependencies.Dispose();
             Destroy(instance.Screen->Object());

@@ -60,19 +60,25 @@ DefaultTranslationProvider::DefaultTranslationProvider(engine::Culture culture, 
                                                        std::string pluralDelimiter)
     : _culture(std::move(culture)),
       _translations(std::move(translations)),
+      _file(std::string(LanguageManifest::TablePrefix) + Strings::ToLower(_culture.Name()) + ".txt"),
       _pluralization(PluralizationHelper::Get(_culture)),
       _pluralDelimiter(std::move(pluralDelimiter)),
-      _transformer(TransformerHelper::Get(_culture)) {}
+      _transformer(TransformerHelper::Get(_culture)) {
+    if (const Assets* assets = FindPerGame<Assets>()) {
+        _origin = assets->Files.OriginOf(_file);
+    }
+}
 
 std::string DefaultTranslationProvider::GetString(std::string_view key) const {
+    // Whatever the caller then does with the text, such as formatting it, uses the table.
+    ContentFaults* faults = FindPerGame<ContentFaults>();
+    if (faults) {
+        faults->Using(_origin, _file);
+    }
     const auto found = _translations.find(key);
-    if (found == _translations.end()) {
+    if (found == _translations.end() && faults) {
         // A key that the game asks for and that a bundle's table lacks is the bundle's fault.
-        const std::string file =
-            std::string(LanguageManifest::TablePrefix) + Strings::ToLower(_culture.Name()) + ".txt";
-        if (const Assets* assets = FindPerGame<Assets>(); assets && !assets->Files.OriginOf(file).empty()) {
-            PerGame<ContentFaults>().Report(file, fmt::format("it lacks the key \"{}\"", key));
-        }
+        faults->Lacks(_origin, _file, fmt::format("it lacks the key \"{}\"", key));
     }
     const std::string text = found != _translations.end() ? found->second : "Missing key: " + std::string(key);
     return _transformer ? _transformer->Apply(text) : text;

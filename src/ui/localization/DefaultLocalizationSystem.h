@@ -55,6 +55,8 @@ public:
 private:
     engine::Culture _culture;
     StringTable _translations;
+    std::string _file;   ///< The table's, "localization_strings_en.txt".
+    std::string _origin; ///< What supplied the table as it was read; empty for the package.
     Pluralization _pluralization;
     std::string _pluralDelimiter;
     std::unique_ptr<ITransformer> _transformer;

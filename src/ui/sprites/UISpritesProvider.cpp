@@ -6,6 +6,7 @@
 #include "economy/perks/PerkReferenceConfig.h"
 #include "economy/riders/RiderRoster.h"
 #include "economy/shop/v2/ShopVisuals.h"
+#include "engine/assets/ContentFaults.h"
 
 namespace kestrel::ui {
 namespace {
@@ -62,7 +63,9 @@ T SpriteCollection<T>::GetOrFallback(DataTag id) const {
     if (const T* found = Sprites.Find(id)) {
         return *found;
     }
-    Logs::UI().ErrorFormat("Sprite not found for DataTag  {0}", id);
+    const std::string line = Format("Sprite not found for DataTag  {0}", id);
+    Logs::UI().Error(line);
+    PerGame<ContentFaults>().Blame({&Source}, line);
     return Fallback;
 }
 
@@ -138,6 +141,20 @@ UISpritesProvider::UISpritesProvider(std::shared_ptr<const UISpritesConfig> conf
             _shopSprites.Sprites[product.WidgetId] = product.VisualConfig.Icon;
         }
     }
+    ContentTrail source;
+    source.Note(*_config);
+    for (const Asset* asset : std::initializer_list<const Asset*>{&sources.Characters, &sources.Boards, &sources.Perks,
+                                                                  &sources.Districts, sources.ShopProducts}) {
+        if (asset) {
+            source.Note(*asset);
+        }
+    }
+    for (ContentTrail* table :
+         {&_riderSprites.Source, &_trialSprites.Source, &_mysteryBoxSprites.Source, &_dailyMissionSprites.Source,
+          &_mainlineMissionSprites.Source, &_boardSprites.Source, &_perkSprites.Source, &_currencySprites.Source,
+          &_districtSprites.Source, &_rewardSprites.Source, &_shopSprites.Source}) {
+        *table = source;
+    }
 }
 
 RiderSpriteReferences UISpritesProvider::GetRiderSpriteReferences(DataTag id) const {
@@ -166,6 +183,9 @@ MainlineMissionSpriteReferences UISpritesProvider::GetMainlineMissionSpriteRefer
 }
 
 SpriteReference UISpritesProvider::GetMainlineMissionSetSpriteReferences(int index) const {
+    if (index < 0 || index >= std::ssize(_config->MainlineMissionSprites.MissionSetSprites)) {
+        PerGame<ContentFaults>().Lacks(*_config, Format("it has no sprite for the mission set {0}", index));
+    }
     return _config->MainlineMissionSprites.GetMissionSetSprite(index);
 }
 

@@ -96,7 +96,9 @@ template <class T>
 struct SpriteCollection {
     T Fallback;
     OrderedMap<DataTag, T> Sprites;
+    ContentTrail Source; ///< The configs that the table was made of, which lack what it lacks.
 
+    /// A tag that the table lacks is the fault of the content that it was made of.
     [[nodiscard]] T GetOrFallback(DataTag id) const;
     /// That member of every entry, then of the fallback.
     [[nodiscard]] std::vector<SpriteReference> All(auto member) const;

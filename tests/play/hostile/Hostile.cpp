@@ -52,27 +52,6 @@ void NoteTexts(const Json* elements, std::vector<std::string>& shown) {
     }
 }
 
-/// Taps the first visible, enabled control of these names; false when there is none. What the screen shows is noted in
-/// `shown`.
-bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown) {
-    const std::optional<Json> ui = game.Send("ui");
-    const Json* elements = ui ? ui->Find("elements") : nullptr;
-    NoteTexts(elements, shown);
-    if (!elements || !elements->IsArray()) {
-        return false;
-    }
-    for (const std::string_view name : names) {
-        for (const Json& element : elements->AsArray()) {
-            if (element["name"].AsString() == name && element["enabled"].AsBool()) {
-                const std::int64_t x = element["x"].AsInt64() + element["w"].AsInt64() / 2;
-                const std::int64_t y = element["y"].AsInt64() + element["h"].AsInt64() / 2;
-                return game.Send(fmt::format("tap {} {}", x, y)).has_value();
-            }
-        }
-    }
-    return false;
-}
-
 double RiderZ(const std::optional<Json>& answer) {
     const Json* z = answer ? answer->Find("z") : nullptr;
     return z && z->IsNumber() ? z->AsDouble() : 0;
@@ -108,6 +87,25 @@ std::string Controls(GameProcess& game) {
 
 } // namespace
 
+bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown) {
+    const std::optional<Json> ui = game.Send("ui");
+    const Json* elements = ui ? ui->Find("elements") : nullptr;
+    NoteTexts(elements, shown);
+    if (!elements || !elements->IsArray()) {
+        return false;
+    }
+    for (const std::string_view name : names) {
+        for (const Json& element : elements->AsArray()) {
+            if (element["name"].AsString() == name && element["enabled"].AsBool()) {
+                const std::int64_t x = element["x"].AsInt64() + element["w"].AsInt64() / 2;
+                const std::int64_t y = element["y"].AsInt64() + element["h"].AsInt64() / 2;
+                return game.Send(fmt::format("tap {} {}", x, y)).has_value();
+            }
+        }
+    }
+    return false;
+}
+
 void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::string>& shown) {
     // The questions that a start without stored consent asks, the question whether to download content, and a notice;
     // each control is let settle first.
@@ -138,7 +136,8 @@ std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::stri
             "1"};
 }
 
-Start PlayStart(const std::vector<std::string>& arguments, int linger) {
+Start PlayStart(const std::vector<std::string>& arguments, int linger,
+                const std::function<void(GameProcess&)>& atHome) {
     Start start;
     {
         const auto launched = std::chrono::steady_clock::now();
@@ -167,6 +166,10 @@ Start PlayStart(const std::vector<std::string>& arguments, int linger) {
                  ++closes) {
                 TapAny(game, {"close"}, start.Shown);
                 answer = game.Send("step 30");
+            }
+            if (atHome) {
+                atHome(game);
+                game.Send("until ScreenMain 600");
             }
             game.Send("key Space");
             answer = game.Send("until Run 900");

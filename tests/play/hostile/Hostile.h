@@ -51,9 +51,13 @@ struct Start {
 
 /// The driver's arguments for a start on `saves` against `services`.
 [[nodiscard]] std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::string& services);
-/// Plays one start: home (past the questions and ladders that come up), then a run, then `linger` more frames, then
-/// quit.
-[[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0);
+/// Plays one start: home (past the questions and ladders that come up), `atHome` and home again, then a run, then
+/// `linger` more frames, then quit.
+[[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0,
+                              const std::function<void(GameProcess&)>& atHome = {});
+/// Taps the first visible, enabled control of these names; false when there is none. What the screen shows is noted in
+/// `shown`.
+bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown);
 
 /// Answers what stands before home in `answer`: the questions of a first start, the question whether to download
 /// content, a notice. Notes what the screen shows in `shown`.

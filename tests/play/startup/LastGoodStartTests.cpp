@@ -5,11 +5,11 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
-#include "engine/crypto/Digest.h"
 #include "engine/text/Font.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataService.h"
 #include "net/content/BundleFormat.h"
+#include "play/support/CachedBundle.h"
 #include "play/support/DriveProcess.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
@@ -22,35 +22,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <sstream>
 
 namespace kestrel {
 namespace {
 
 using namespace testing;
-
-/// Lays a bundle straight into the data folder's cache, listed by the stored catalogue, as an earlier start that
-/// downloaded it would have left it. Gives its hash.
-std::string CacheBundle(const SaveFolder& saves, const std::string& name, const net::BundleArchive::Files& files) {
-    const std::filesystem::path cache = saves.Path() / "cache";
-    const std::string packaged = ReadFile(BinFolder() / "package/catalog.json");
-    const std::string bytes = net::BundleArchive::Pack(files);
-    const std::string hash = Digest::Sha1Hex(bytes);
-    Json catalog = Json::Parse(packaged);
-    const std::string key = name + "_" + hash + ".bundle";
-    Json bundle = Json::Object();
-    bundle["key"] = key;
-    bundle["address"] = "vorn://kestrel/local/1.0.0/" + key;
-    bundle["hash"] = hash;
-    bundle["size"] = static_cast<std::int64_t>(bytes.size());
-    bundle["labels"] = Json::Array();
-    catalog["bundles"].AsArray().push_back(bundle);
-    std::filesystem::create_directories(cache / "catalog");
-    std::filesystem::create_directories(cache / "bundles");
-    WriteFile(cache / "catalog" / Digest::Sha1Hex(packaged), catalog.Text());
-    WriteFile(cache / "bundles" / hash, bytes);
-    return hash;
-}
 
 /// A whole run from home: a crash, the revive turned down, and home again.
 void PlayOneRun(Play& game) {
@@ -214,12 +190,6 @@ TEST(LastGoodStart, AStartThatFailsDropsWhatWasTrustedBeforeAndTheNextPlaysOnThe
     EXPECT_THAT(game.Errors(), IsEmpty());
     EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
     EXPECT_EQ(saves.ReadProfile().Runs, 9) << "the player's counts are kept";
-}
-
-/// Lays `file` over the content as a part of the cached bundle `hash`, with a fault that no proof knows.
-void LayFromBundle(const std::string& hash, const std::string& file, std::string bytes) {
-    const auto length = bytes.size();
-    PerGame<Assets>().Files.Add(file, std::make_shared<std::istringstream>(std::move(bytes)), 0, length, hash);
 }
 
 TEST(LastGoodStart, ABundleWhoseFileFailsIsDistrustedInTheSessionAndThePackagesFileTakesItsPlace) {

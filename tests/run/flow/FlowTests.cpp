@@ -96,39 +96,48 @@ private:
     std::function<void()> _fail;
 };
 
-TEST(GameSystemsRunner, AnErrorThatNamesAFileThatABundleBroughtIsThatBundlesFault) {
+TEST(GameSystemsRunner, AnErrorIsTheFaultOfTheBundleWhoseContentTheSystemsWereUsingWhateverItsMessageSays) {
+    const auto readLanes = [] { (void)PerGame<Assets>().Load<TextAsset>("config/Lanes"); };
+    const auto readTrack = [] { (void)PerGame<Assets>().Load<TextAsset>("config/Track"); };
     const struct {
         std::string_view kind;
+        std::function<void()> before; ///< What the game has loaded before the systems run.
         std::function<void()> fail;
         bool blamed;
     } cases[] = {
-        {"a reader's error that names the bundle's file",
-         [] { throw ContentException("config/Lanes.json: the lane 4 is no lane of the track"); }, true},
-        {"a standard error that names it",
-         [] { throw std::out_of_range("config/Lanes.json: the lane 4 is no lane of the track"); }, true},
-        {"an error caused by one that names it",
-         [] {
-             try {
-                 throw ContentException("config/Lanes.json: the lane 4 is no lane of the track");
-             } catch (...) {
-                 throw Exception("the track cannot be laid", std::current_exception());
-             }
+        {"an error that names no file, while reading the bundle's file", [] {},
+         [&] {
+             readLanes();
+             throw Exception("the entity 7 is gone");
          },
          true},
-        {"an error that names a file of the package",
-         [] { throw ContentException("config/Track.json: the lane 4 is no lane of the track"); }, false},
-        {"an error that names no file", [] { throw Exception("the entity 7 is gone"); }, false},
+        {"a standard error, while reading it", [] {},
+         [&] {
+             readLanes();
+             throw std::out_of_range("vector");
+         },
+         true},
+        {"an error that names no file, with the bundle's file held since before", readLanes,
+         [] { throw Exception("the entity 7 is gone"); }, true},
+        {"an error that names the bundle's file, while only the package's content is in use", readTrack,
+         [&] {
+             readTrack();
+             throw ContentException("config/Lanes.json: the lane 4 is no lane of the track");
+         },
+         false},
+        {"an error while nothing of a bundle is in use", [] {}, [] { throw Exception("the entity 7 is gone"); }, false},
     };
-    for (const auto& [kind, fail, blamed] : cases) {
+    for (const auto& [kind, before, fail, blamed] : cases) {
         SCOPED_TRACE(kind);
         TestRuntime runtime;
-        const std::string lanes = "{}";
-        PerGame<Assets>().Files.Add("config/Track.json", "{}");
-        PerGame<Assets>().Files.Add("config/Lanes.json", std::make_shared<std::istringstream>(lanes), 0, lanes.size(),
+        const std::string lanes = "lanes";
+        PerGame<Assets>().Files.Add("config/Track.txt", "track");
+        PerGame<Assets>().Files.Add("config/Lanes.txt", std::make_shared<std::istringstream>(lanes), 0, lanes.size(),
                                     "b1b1");
         std::vector<ContentFault> faults;
         const Subscription listening =
             PerGame<ContentFaults>().Faulted.Subscribe([&](const ContentFault& fault) { faults.push_back(fault); });
+        before();
         EcsWorlds worlds(std::make_shared<EcsWorld>());
         const auto shared = std::make_shared<SharedData>();
         const auto systems = std::make_shared<GameSystems>(
@@ -138,9 +147,10 @@ TEST(GameSystemsRunner, AnErrorThatNamesAFileThatABundleBroughtIsThatBundlesFaul
 
         runtime.Step(3);
         if (blamed) {
-            EXPECT_THAT(faults,
-                        ElementsAre(ContentFault{"config/Lanes.json", "b1b1", "the lane 4 is no lane of the track"}))
-                << "once, though it fails on every frame";
+            ASSERT_EQ(faults.size(), 1u) << "once, though it fails on every frame";
+            EXPECT_EQ(faults.front().File, "config/Lanes.txt");
+            EXPECT_EQ(faults.front().Origin, "b1b1");
+            EXPECT_THAT(faults.front().Why, testing::StartsWith("Unhandled error while running systems: "));
         } else {
             EXPECT_THAT(faults, IsEmpty());
         }

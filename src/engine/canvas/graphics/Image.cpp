@@ -1,5 +1,8 @@
 #include "engine/canvas/graphics/Image.h"
 
+#include "engine/assets/ContentFaults.h"
+#include "engine/base/Runtime.h"
+#include "engine/base/Strings.h"
 #include "engine/canvas/drawing/Painter.h"
 #include "engine/canvas/graphics/UIParticles.h"
 #include "engine/render/Texture.h"
@@ -19,6 +22,14 @@ void Image::Paint(Painter& painter, const Box2& rect) {
         return;
     }
     const bool sliced = Sprite && Sprite->Border != Vec4(0);
+    if (sliced && (Sprite->Border.x + Sprite->Border.z > Sprite->Size.x ||
+                   Sprite->Border.y + Sprite->Border.w > Sprite->Size.y)) {
+        // Drawn, its edges would overlap and show the picture cut and doubled.
+        ContentTrail used;
+        used.Note(*Sprite);
+        PerGame<ContentFaults>().Blame({&used}, fmt::format("the borders of the sprite {} leave it no middle to draw",
+                                                            Strings::Quote(Sprite->Address())));
+    }
     const Box2 box = painter.Snapped(Sprite && KeepAspect && !sliced ? FitInside(rect, Sprite->Size) : rect);
     const Picture picture =
         Sprite ? painter.SpritePicture(*Sprite, sliced ? Sprite->Size : box.Size()) : painter.WhitePicture();

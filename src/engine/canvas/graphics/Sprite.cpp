@@ -1,6 +1,8 @@
 #include "engine/canvas/graphics/Sprite.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
+#include "engine/base/Strings.h"
 #include "engine/render/Texture.h"
 
 namespace kestrel::engine {
@@ -25,7 +27,20 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture) {
 
 const Texture& Sprite::Picture() const {
     if (!_texture) {
-        _texture = Texture::FromPng(PerGame<Assets>().Files.Bytes(File), File);
+        try {
+            _texture = Texture::FromPng(PerGame<Assets>().Files.Bytes(File), File);
+        } catch (const std::exception& error) {
+            if (!Runtime::Exists() || !Runtime::Current().IsMainThread()) {
+                throw;
+            }
+            // The fault of whatever supplied the sprite or its picture, whichever code came to draw it.
+            ContentTrail used;
+            used.Note(*this);
+            used.Note(PerGame<Assets>().Files.OriginOf(File), File);
+            PerGame<ContentFaults>().Blame(
+                {&used}, fmt::format("the picture of {} cannot be drawn: {}", Strings::Quote(Address()), error.what()));
+            throw;
+        }
     }
     return *_texture;
 }

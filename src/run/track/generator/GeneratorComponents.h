@@ -61,6 +61,7 @@ struct Chunk {
     ChunkReference ChunkRef;
     ThemeStackReferences ThemeRefs;
     std::shared_ptr<IRandomizer> Rand; ///< Makes every choice inside the chunk.
+    ContentTrail Named;                ///< The content that named it: its set, or its scenery's theme.
 };
 
 struct ChunkLoaded {

@@ -1,6 +1,8 @@
 #include "run/track/generator/GeneratorSystems.h"
 
 #include "core/features/DebugSettings.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Strings.h"
 #include "run/flow/GameIntent.h"
 #include "run/flow/SharedData.h"
@@ -76,16 +78,20 @@ void GeneratorSchedulingSystem::Run(EcsSystems&) {
 
 void GeneratorSchedulingSystem::ScheduleNext(Entity generatorEntity, Generator& generator) {
     const SchedulerChunk next = generator.Scheduler->Next();
+    // What goes wrong with the chunk from here on is that of the content that named it.
+    PerGame<ContentFaults>().Using(next.Named);
     const float begin = generator.PositionScheduled;
     if (!(begin + next.Length > begin)) {
         throw SchedulerException(fmt::format("Chunk {} has the length {}", next.ChunkRef.Address, next.Length));
     }
     generator.PositionScheduled += next.Length;
-    const auto place = [&](ChunkKind kind, const ChunkReference& reference, float start, float length, int seed) {
+    const auto place = [&](ChunkKind kind, const ChunkReference& reference, float start, float length, int seed,
+                           const ContentTrail& named) {
         AddChunk(generatorEntity,
-                 {kind, next.EnvironmentFlags, length, start, start + length, reference, next.ThemeRefs}, seed);
+                 {kind, next.EnvironmentFlags, length, start, start + length, reference, next.ThemeRefs, {}, named},
+                 seed);
     };
-    place(ChunkKind::Logical, next.ChunkRef, begin, next.Length, next.Seed);
+    place(ChunkKind::Logical, next.ChunkRef, begin, next.Length, next.Seed, next.Named);
 
     if (_shared->Debug->LevelGenerationDisableEnvironment) {
         return;
@@ -94,7 +100,7 @@ void GeneratorSchedulingSystem::ScheduleNext(Entity generatorEntity, Generator& 
     for (const EnvironmentChunk& piece :
          generator.Environment->Query({next.ThemeRefs, next.Length, next.EnvironmentFlags, next.EnvironmentSegments})) {
         if (!piece.IsEmpty) {
-            place(ChunkKind::Decorative, piece.Reference, begin + covered, piece.Length, piece.Seed);
+            place(ChunkKind::Decorative, piece.Reference, begin + covered, piece.Length, piece.Seed, piece.Named);
         }
         covered += piece.Length;
     }
@@ -195,8 +201,16 @@ void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, std::s
                                  const std::exception_ptr& error) {
     // One line that says what failed and why, whatever the load left behind.
     const std::string reason = error ? ExceptionMessage(error) : "the load ended without an asset";
-    _logger.Error(
-        fmt::format("{} {}: {}", message, Strings::Quote(address), reason.empty() ? "no reason given" : reason));
+    const std::string line =
+        fmt::format("{} {}: {}", message, Strings::Quote(address), reason.empty() ? "no reason given" : reason);
+    _logger.Error(line);
+    // The fault is that of the content that named the chunk, and of the files that the address reads.
+    ContentTrail used = World().Get<Chunk>(entity).Named;
+    const Assets& assets = PerGame<Assets>();
+    for (const std::string& file : assets.Files.Names(std::string(address) + ".")) {
+        used.Note(assets.Files.OriginOf(file), file);
+    }
+    PerGame<ContentFaults>().Blame({&used}, line);
     World().DelEntity(entity);
 }
 

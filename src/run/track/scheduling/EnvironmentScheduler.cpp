@@ -68,7 +68,13 @@ std::shared_ptr<EnvironmentScheduler> EnvironmentScheduler::FromConfig(Log log, 
 
 std::span<const EnvironmentChunk> EnvironmentScheduler::Query(const EnvironmentQuery& query) {
     _buffer.clear();
+    _named = {};
     if (const EnvironmentThemeGroup* group = PickGroup(query)) {
+        for (const auto& theme : _themes) {
+            if (theme && !theme->Groups.empty() && &theme->Groups.front() <= group && group <= &theme->Groups.back()) {
+                _named.Note(*theme);
+            }
+        }
         const ChunkEnvironmentSegment fallback = ChunkEnvironmentSegment::MakeFallback(query.Length);
         Fill(*group, query.Segments ? std::span(*query.Segments) : std::span(&fallback, 1));
     }
@@ -150,7 +156,7 @@ bool EnvironmentScheduler::Fits(const EnvironmentThemeChunk& piece, const ChunkE
 }
 
 void EnvironmentScheduler::Append(const EnvironmentThemeChunk& piece) {
-    _buffer.push_back({false, Metres(piece.Length), piece.Reference, _rand->Range(INT_MIN, INT_MAX)});
+    _buffer.push_back({false, Metres(piece.Length), piece.Reference, _rand->Range(INT_MIN, INT_MAX), _named});
 }
 
 void EnvironmentScheduler::AppendGap(int length) {

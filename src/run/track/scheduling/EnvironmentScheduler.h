@@ -50,6 +50,7 @@ private:
     WeightedLoopedList<const EnvironmentThemeGroup*> _groupCandidates;
     std::map<const EnvironmentThemeGroup*, EnvironmentSchedulerChunkSelector> _groupSelectors;
     std::vector<EnvironmentChunk> _buffer;
+    ContentTrail _named; ///< The theme of the group that the query picked.
 };
 
 } // namespace kestrel::run

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/ContentUse.h"
 #include "engine/base/Exception.h"
 #include "run/track/ChunkEnvironment.h"
 #include "run/track/themes/ThemeStack.h"
@@ -37,11 +38,13 @@ struct SchedulerChunk {
     ChunkEnvironmentFlags EnvironmentFlags{};
     ChunkEnvironmentSegments EnvironmentSegments;
     float Length = 0;
-    int Seed = 0; ///< Of every random choice inside the chunk.
+    int Seed = 0;       ///< Of every random choice inside the chunk.
+    ContentTrail Named; ///< The content that named the chunk: its set.
 
     [[nodiscard]] static SchedulerChunk From(ThemeStackReferences theme, const SchedulerChunkDescription& chunk,
-                                             int seed) {
-        return {std::move(theme), chunk.Reference, chunk.Environment, chunk.Segments, chunk.Length, seed};
+                                             int seed, ContentTrail named) {
+        return {std::move(theme), chunk.Reference, chunk.Environment, chunk.Segments, chunk.Length, seed,
+                std::move(named)};
     }
 };
 
@@ -71,6 +74,7 @@ struct EnvironmentChunk {
     float Length = 0;
     EnvironmentChunkReference Reference;
     int Seed = 0;
+    ContentTrail Named; ///< The content that named the piece: its theme.
 };
 
 /// Decides which scenery stands beside a chunk.

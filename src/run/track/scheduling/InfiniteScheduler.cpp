@@ -46,7 +46,7 @@ InfiniteScheduler::State InfiniteScheduler::Step(State state) {
         if (_currentPreludeIndex >= _rules.ChunksPrelude.Count()) {
             return ScheduleDistrictInit;
         }
-        Emit(_rules.ChunksPrelude.AtIndex(_currentPreludeIndex++));
+        Emit(_rules.ChunksPrelude.AtIndex(_currentPreludeIndex++), _rules.ChunksPrelude.Source);
         return SchedulePrelude;
     case ScheduleDistrictInit:
         _districtChunks = {_rules.ChunksPerDistrict.PickRandom(*_rand)};
@@ -108,14 +108,15 @@ InfiniteScheduler::State InfiniteScheduler::EmitAgnosticOrSpecific() {
     return State::ScheduleDistrictAny;
 }
 
-void InfiniteScheduler::Emit(const SchedulerChunkDescription& chunk) {
-    _output = SchedulerChunk::From(Ruleset().Theme, chunk, 0);
+void InfiniteScheduler::Emit(const SchedulerChunkDescription& chunk, const ContentTrail& named) {
+    _output = SchedulerChunk::From(Ruleset().Theme, chunk, 0, named);
     ++_totalChunks;
     _totalDistance += chunk.Length;
 }
 
 void InfiniteScheduler::EmitFrom(InfiniteSchedulerRules::ChunksetsInDistanceRanges& chunksets) {
-    Emit(chunksets.ForDistance(_totalDistance).Chunks.Random(*_rand));
+    InfiniteSchedulerRules::ChunksetWeighted& chunkset = chunksets.ForDistance(_totalDistance).Chunks;
+    Emit(chunkset.Random(*_rand), chunkset.Source);
 }
 
 void InfiniteScheduler::EmitInsideDistrict(InfiniteSchedulerRules::ChunksetsInDistanceRanges& chunksets) {

@@ -41,7 +41,7 @@ private:
     State Step(State state);
     [[nodiscard]] State ChooseInsideDistrict() const;
     State EmitAgnosticOrSpecific();
-    void Emit(const SchedulerChunkDescription& chunk);
+    void Emit(const SchedulerChunkDescription& chunk, const ContentTrail& named);
     void EmitFrom(InfiniteSchedulerRules::ChunksetsInDistanceRanges& chunksets);
     void EmitInsideDistrict(InfiniteSchedulerRules::ChunksetsInDistanceRanges& chunksets);
     int PickRandomRulesetIndex();

@@ -159,11 +159,14 @@ Maker::ChunksetWeighted Maker::MakeChunksetWeighted(const SchedulerChunksetWeigh
         }
     }
     RequireChunks(label, usable.size());
-    return {label, static_cast<int>(usable.size()), WeightedCycle<SchedulerChunkDescription>(usable)};
+    ChunksetWeighted chunkset{label, static_cast<int>(usable.size()), WeightedCycle<SchedulerChunkDescription>(usable)};
+    chunkset.Source.Note(*input);
+    return chunkset;
 }
 
 Maker::ChunksetSequential Maker::MakeSequentialChunkset(const SchedulerChunksetSequentialConfig* input) {
     ChunksetSequential sequence{RequireChunkset(input).AssetName(), input->Chunks};
+    sequence.Source.Note(*input);
     std::erase_if(sequence.Chunks, [](const SchedulerChunkDescription& chunk) { return !chunk.Reference; });
     RequireChunks(sequence.Label, sequence.Chunks.size());
     return sequence;

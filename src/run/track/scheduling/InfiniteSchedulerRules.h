@@ -21,6 +21,7 @@ struct InfiniteSchedulerRules {
     struct ChunksetSequential {
         std::string Label;
         std::vector<SchedulerChunkDescription> Chunks;
+        ContentTrail Source; ///< The set's asset.
 
         [[nodiscard]] int Count() const { return static_cast<int>(Chunks.size()); }
         [[nodiscard]] const SchedulerChunkDescription& AtIndex(int index) const { return Chunks.at(index); }
@@ -30,6 +31,7 @@ struct InfiniteSchedulerRules {
         std::string Label;
         int Count = 0;
         WeightedCycle<SchedulerChunkDescription> Chunks;
+        ContentTrail Source; ///< The set's asset.
 
         SchedulerChunkDescription Random(IRandomizer& rand);
     };

@@ -23,6 +23,7 @@ SequentialSchedulerRules::MakeChunkset(const SchedulerChunksetSequentialConfig* 
         return {"Empty", {}};
     }
     Chunkset sequence{input->AssetName(), input->Chunks};
+    sequence.Source.Note(*input);
     std::erase_if(sequence.Chunks, [](const SchedulerChunkDescription& chunk) { return !chunk.Reference; });
     return sequence;
 }
@@ -37,7 +38,7 @@ SchedulerChunk SequentialScheduler::Next() {
     const SchedulerChunkDescription& chunk = _rules.Sequence.AtIndex(_chunkIndex++);
     ++_totalChunks;
     _totalDistance += chunk.Length;
-    return SchedulerChunk::From(_rules.Theme, chunk, _rnd->Range(0, INT_MAX));
+    return SchedulerChunk::From(_rules.Theme, chunk, _rnd->Range(0, INT_MAX), _rules.Sequence.Source);
 }
 
 int SequentialScheduler::RepeatIndex() const {
