@@ -3,6 +3,8 @@
 #include "core/logging/Logs.h"
 #include "economy/Catalogues.h"
 #include "economy/upgrades/UpgradeService.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/Queries.h"
 #include "ui/localization/LocalizationHelper.h"
@@ -10,8 +12,15 @@
 namespace kestrel::economy {
 namespace {
 
-void LogMissingAssets(DataTag board) {
-    Logs::Default().Error(fmt::format("No Board Asset was found for: {}. Returning default board instead.", board));
+/// A board that the game data names and the config lacks falls back to the default board; where a bundle supplied
+/// the config, that is the bundle's fault.
+void LogMissingAssets(DataTag board, const BoardsConfig& config) {
+    const std::string why = fmt::format("No Board Asset was found for: {}. Returning default board instead.", board);
+    if (const Assets* assets = FindPerGame<Assets>();
+        assets && !config.SourceFile().empty() && !assets->Files.OriginOf(config.SourceFile()).empty()) {
+        PerGame<ContentFaults>().Report(config.SourceFile(), why);
+    }
+    Logs::Default().Error(why);
 }
 
 /// A later entry replaces an earlier one.
@@ -44,7 +53,7 @@ BoardService::BoardService(std::shared_ptr<const BoardsConfig> config, const Boa
                                         ? &_config->DefaultBoard
                                         : catalogue::Find(_config->Boards, board.DataTag);
         if (!assets) {
-            LogMissingAssets(board.DataTag);
+            LogMissingAssets(board.DataTag, *_config);
         }
         _allBoardAssets.push_back(assets ? *assets : _config->DefaultBoard);
     }
@@ -62,7 +71,7 @@ const IBoardService::BoardAssets& BoardService::GetBoardAsset(DataTag board) con
     if (const BoardData* record = catalogue::Find(_allBoardData, board)) {
         return _allBoardAssets[record - _allBoardData.data()];
     }
-    LogMissingAssets(board);
+    LogMissingAssets(board, *_config);
     return _config->DefaultBoard;
 }
 
