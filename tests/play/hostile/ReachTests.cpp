@@ -61,9 +61,11 @@ struct Served {
     }
 };
 
-bool AnyLineHolds(const Start& start, std::string_view part) {
-    return std::ranges::any_of(start.Lines,
-                               [&](const std::string& line) { return line.find(part) != std::string::npos; });
+/// The first line that holds `part`, or nothing.
+std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
+    const auto found = std::ranges::find_if(
+        start.Lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return found == start.Lines.end() ? std::nullopt : std::optional(*found);
 }
 
 using Bundles = std::vector<std::pair<std::string, net::BundleArchive::Files>>;
@@ -140,8 +142,8 @@ TEST_P(TwoStacks, TheStartThatDownloadsAStackShowsItWholeAndDistrustsNothing) {
         verdict.Expect(start.Showed(stack.Shows), planned.Which + " did not show \"" + stack.Shows + "\"");
         verdict.Expect(!start.Showed("Missing key"), planned.Which + " showed a missing key");
         for (const std::string_view word : {"Refused", "Distrusted", "lacks"}) {
-            verdict.Expect(!AnyLineHolds(start, word),
-                           planned.Which + " logged " + std::string(word) + ": " + FirstLine(start.Lines));
+            const std::optional<std::string> line = LineHolding(start, word);
+            verdict.Expect(!line, planned.Which + " logged " + line.value_or(""));
         }
         if (planned.Services != "none") {
             verdict.ExpectLogged(start, {"city"}, served.Clean, false);
@@ -263,7 +265,8 @@ TEST_P(ProofReach, WhatAPlayerWouldReachIsRefusedInOneLineBeforeItIsLaid) {
         verdict.ExpectSound(start, planned.Which, served.Clean.End.PeakKiB);
         verdict.Expect(start.Played(),
                        planned.Which + " did not play: " + start.Trouble + "; first line: " + FirstLine(start.Lines));
-        verdict.Expect(!AnyLineHolds(start, "Distrusted"), planned.Which + " distrusted: " + FirstLine(start.Lines));
+        const std::optional<std::string> distrust = LineHolding(start, "Distrusted");
+        verdict.Expect(!distrust, planned.Which + " logged " + distrust.value_or(""));
     }
     verdict.Conclude({});
 }
