@@ -1,5 +1,8 @@
 #include "economy/riders/RiderRoster.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
+
 #include <algorithm>
 
 namespace kestrel::economy {
@@ -15,7 +18,16 @@ const std::map<DataTag, CharacterMetaInfo>& CharactersDataConfig::DataTagToAsset
 }
 
 DataTag CharactersDataConfig::GetValidCharacterDataTagOrDefault(DataTag maybeValid) const {
-    return DataTagToAssetReference().contains(maybeValid) ? maybeValid : DefaultCharacter;
+    if (DataTagToAssetReference().contains(maybeValid)) {
+        return maybeValid;
+    }
+    // A rider that the game asks for and a bundle's roster lacks is the bundle's fault.
+    if (const Assets* assets = FindPerGame<Assets>(); maybeValid != DataTag::None && assets && !SourceFile().empty() &&
+                                                      !assets->Files.OriginOf(SourceFile()).empty()) {
+        PerGame<ContentFaults>().Report(
+            SourceFile(), fmt::format("it lists no rider {}, and the default rider stands in for it", maybeValid));
+    }
+    return DefaultCharacter;
 }
 
 const CharacterMetaInfo* CharactersDataConfig::GetCharacterMetaByTag(DataTag tag) const {

@@ -14,6 +14,8 @@ RiderService::RiderService(profile::PlayerProfile& profile, std::span<const Ride
     : _profile(profile), _names(std::move(names)), _eventBus(eventBus) {
     for (const Rider& rider : riders) {
         catalogue::Add(_allRiderData, rider);
+        // Each rider that the game data names is found among those that the content builds.
+        std::ignore = _names->ValidRiderOrDefault(rider.DataTag);
     }
     for (const gamedata::LadderStep& step : levelRewards) {
         for (const gamedata::Reward& reward : step.Rewards) {

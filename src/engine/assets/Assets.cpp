@@ -58,15 +58,18 @@ std::shared_ptr<Asset> Assets::Load(std::string_view address, const std::type_in
 
 std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type_info& wanted) {
     ContentFaults& faults = PerGame<ContentFaults>();
-    if (const auto known = _loaded.find(name); known != _loaded.end()) {
-        faults.Using(*known->second);
-        return known->second;
+    const std::uint64_t laid = Files.LaidAt(name);
+    if (const auto known = _loaded.find(name); known != _loaded.end() && known->second.Laid == laid) {
+        faults.Using(*known->second.Value);
+        return known->second.Value;
     }
     if (!_loading.insert(name).second) {
         throw ContentException(fmt::format("{} refers to itself", name));
     }
     const ScopeExit done([&] { _loading.erase(name); });
-    const std::shared_ptr<Asset>& loaded = _loaded.emplace(name, ImportOrFallBack(name, wanted)).first->second;
+    std::shared_ptr<Asset> asset = ImportOrFallBack(name, wanted);
+    // A fall-back to the package's version is loaded at the generation that now lies.
+    const std::shared_ptr<Asset>& loaded = (_loaded[name] = {std::move(asset), Files.LaidAt(name)}).Value;
     _given.Note(*loaded);
     faults.Using(*loaded);
     return loaded;

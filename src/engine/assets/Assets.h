@@ -51,7 +51,9 @@ private:
 /// The game's content by address: `PerGame<Assets>()`. Main thread only.
 ///
 /// Files of different kinds may share an address (Coin.glb, Coin.template.json); the type asked for decides. All the
-/// content together is small, so what has been loaded stays until the game ends, and a reference never dangles.
+/// content together is small, so what has been loaded stays until the game ends, and a reference never dangles. A file
+/// laid anew over the content since it was loaded is loaded again as it now lies; whoever holds what was loaded before
+/// keeps it.
 class Assets {
 public:
     Assets();
@@ -100,7 +102,11 @@ private:
     std::shared_ptr<Asset> Import(const std::string& name, const std::type_info& wanted);
     void FinishLoads();
 
-    std::unordered_map<std::string, std::shared_ptr<Asset>> _loaded;
+    struct Loaded {
+        std::shared_ptr<engine::Asset> Value;
+        std::uint64_t Laid = 0; ///< `ContentFiles::LaidAt` of its file when it was loaded.
+    };
+    std::unordered_map<std::string, Loaded> _loaded;
     std::set<std::string> _loading;
     std::vector<std::string> _reading; ///< The files being imported, the innermost last.
     std::vector<AssetHandle> _pending;

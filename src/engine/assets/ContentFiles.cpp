@@ -233,23 +233,29 @@ void ContentFiles::Mount(const std::filesystem::path& folder) {
         throw DirectoryNotFoundException(fmt::format("There is no content folder {}", folder.string()));
     }
     const std::size_t rootLength = (folder / "").native().size();
+    const std::uint64_t laid = ++_generation;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
-            _files[entry.path().native().substr(rootLength)].push_back({entry.path()});
+            _files[entry.path().native().substr(rootLength)].push_back({entry.path(), std::nullopt, {}, laid});
         }
     }
     _constants.clear();
 }
 
 void ContentFiles::Add(const std::string& name, std::string bytes) {
-    _files[name].push_back({std::move(bytes)});
+    _files[name].push_back({std::move(bytes), std::nullopt, {}, ++_generation});
     _constants.clear();
 }
 
 void ContentFiles::Add(const std::string& name, std::shared_ptr<std::istream> source, std::uint64_t offset,
                        std::uint64_t length, std::string origin) {
-    _files[name].push_back({Slice{std::move(source), offset, length}, std::nullopt, std::move(origin)});
+    _files[name].push_back({Slice{std::move(source), offset, length}, std::nullopt, std::move(origin), ++_generation});
     _constants.clear();
+}
+
+std::uint64_t ContentFiles::LaidAt(std::string_view name) const {
+    const auto file = _files.find(name);
+    return file == _files.end() || file->second.empty() ? 0 : file->second.back().Laid;
 }
 
 std::string ContentFiles::OriginOf(std::string_view name) const {
@@ -265,6 +271,7 @@ void ContentFiles::Withdraw(std::string_view origin) {
         std::erase_if(file->second, [&](const Version& version) { return version.Origin == origin; });
         file = file->second.empty() ? _files.erase(file) : std::next(file);
     }
+    ++_generation;
     _constants.clear();
 }
 

@@ -42,6 +42,12 @@ public:
     /// no file of the name. Throws ContentException when it cannot be read.
     [[nodiscard]] std::optional<std::string> PackageBytes(std::string_view name) const;
 
+    /// Changes whenever a file is laid over the content or taken off it.
+    [[nodiscard]] std::uint64_t Generation() const { return _generation; }
+    /// The generation at which the version of the file that is read now was laid; 0 for a name that no file has. A
+    /// reader that keeps what it read of a file reads it again once this has changed.
+    [[nodiscard]] std::uint64_t LaidAt(std::string_view name) const;
+
     [[nodiscard]] bool Contains(std::string_view name) const { return _files.contains(name); }
     /// Sorted.
     [[nodiscard]] std::vector<std::string> Names(std::string_view prefix = {}) const;
@@ -66,6 +72,7 @@ private:
         std::variant<std::filesystem::path, std::string, Slice> Source;
         std::optional<Json> Parsed;
         std::string Origin;
+        std::uint64_t Laid = 0;
     };
     using Versions = std::vector<Version>;
 
@@ -76,6 +83,7 @@ private:
     std::map<std::string, Versions, std::less<>> _files;
     std::unordered_map<std::string, Json> _constants;
     int _depth = 0;
+    std::uint64_t _generation = 0;
 };
 
 } // namespace kestrel::engine

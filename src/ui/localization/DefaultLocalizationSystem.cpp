@@ -87,11 +87,12 @@ std::string DefaultTranslationProvider::GetString(std::string_view key) const {
 DefaultLocalizationSystem::DefaultLocalizationSystem(std::shared_ptr<ILocalizationLoader> loader,
                                                      std::vector<std::shared_ptr<IFontLoader>> fontLoaders,
                                                      std::shared_ptr<ILocalizationPreferences> preferences,
-                                                     std::string pluralDelimiter)
+                                                     std::string pluralDelimiter, Log logger)
     : _loader(std::move(loader)),
       _fontLoaders(std::move(fontLoaders)),
       _preferences(std::move(preferences)),
-      _pluralDelimiter(std::move(pluralDelimiter)) {}
+      _pluralDelimiter(std::move(pluralDelimiter)),
+      _logger(std::move(logger)) {}
 
 std::shared_ptr<DefaultLocalizationSystem> DefaultLocalizationSystem::LoadFromSettings(const Log& logger, bool reread) {
     return FromSettings(logger, *Settings::Fetch<LocalizationRuntimeSettings>(reread));
@@ -104,7 +105,29 @@ DefaultLocalizationSystem::FromSettings(const Log& logger, const LocalizationRun
         std::make_shared<BundleCultureFontLoader>(logger, settings.FontFallbacksByLanguage)};
     return std::make_shared<DefaultLocalizationSystem>(
         std::make_shared<BundleAssetsLocalizationLoader>(logger), std::move(fontLoaders),
-        std::make_shared<LocalizationPreferences>(logger), settings.PluralDelimiter);
+        std::make_shared<LocalizationPreferences>(logger), settings.PluralDelimiter, logger);
+}
+
+bool DefaultLocalizationSystem::FollowContent() {
+    const Assets* assets = FindPerGame<Assets>();
+    if (!_read || !assets || assets->Files.Generation() == _read->Generation) {
+        return false;
+    }
+    _read->Generation = assets->Files.Generation();
+    const std::uint64_t laid = assets->Files.LaidAt(_read->File);
+    if (laid == _read->Laid) {
+        return false;
+    }
+    _read->Laid = laid;
+    try {
+        _provider = std::make_unique<DefaultTranslationProvider>(
+            _read->Culture, _loader->LoadTranslation(_read->Culture), _pluralDelimiter);
+    } catch (const std::exception& error) {
+        // The table read before stays, as after any failed load.
+        _logger.ErrorFormat("The strings laid anew over {0} cannot be read: {1}", _read->File, error);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<Culture>> DefaultLocalizationSystem::GetCultures() {
@@ -124,8 +147,13 @@ Task<> DefaultLocalizationSystem::LoadAsync(std::optional<Culture> culture, Canc
     if (!CultureHelper::IsValidCulture(culture, *_cultures)) {
         culture = CultureHelper::GetDeviceCulture(*_cultures);
     }
+    // Noted before the read: a file laid anew while it reads is read again.
+    const ContentFiles& files = PerGame<Assets>().Files;
+    Read read{*culture, LanguageManifest::TableFile(*culture), 0, files.Generation()};
+    read.Laid = files.LaidAt(read.File);
     StringTable table = co_await _loader->LoadTranslationAsync(*culture, token);
     _provider = std::make_unique<DefaultTranslationProvider>(*culture, std::move(table), _pluralDelimiter);
+    _read = std::move(read);
     for (const std::shared_ptr<IFontLoader>& fontLoader : _fontLoaders) {
         co_await fontLoader->LoadFontsAsync(*culture, token);
     }

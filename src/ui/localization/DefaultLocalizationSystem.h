@@ -68,23 +68,35 @@ class DefaultLocalizationSystem final : public ILocalizationSystem {
 public:
     DefaultLocalizationSystem(std::shared_ptr<ILocalizationLoader> loader,
                               std::vector<std::shared_ptr<IFontLoader>> fontLoaders,
-                              std::shared_ptr<ILocalizationPreferences> preferences, std::string pluralDelimiter);
+                              std::shared_ptr<ILocalizationPreferences> preferences, std::string pluralDelimiter,
+                              Log logger = Log::Null);
 
     [[nodiscard]] static std::shared_ptr<DefaultLocalizationSystem> LoadFromSettings(const Log& logger, bool reread);
     [[nodiscard]] static std::shared_ptr<DefaultLocalizationSystem>
     FromSettings(const Log& logger, const LocalizationRuntimeSettings& settings);
 
     const ITranslationProvider& TranslationProvider() const override { return *_provider; }
+    bool FollowContent() override;
     std::optional<std::vector<Culture>> GetCultures() override;
     Task<> LoadAsync(std::optional<Culture> culture, CancellationToken token) override;
 
 private:
+    /// The file that the table was read from, as the content lay then.
+    struct Read {
+        engine::Culture Culture;
+        std::string File;
+        std::uint64_t Laid = 0;       ///< `ContentFiles::LaidAt` of the file.
+        std::uint64_t Generation = 0; ///< Of the content, when it was last compared.
+    };
+
     std::shared_ptr<ILocalizationLoader> _loader;
     std::vector<std::shared_ptr<IFontLoader>> _fontLoaders;
     std::shared_ptr<ILocalizationPreferences> _preferences;
     std::string _pluralDelimiter;
     std::optional<std::vector<Culture>> _cultures;
     std::unique_ptr<ITranslationProvider> _provider = std::make_unique<NullTranslationProvider>();
+    std::optional<Read> _read;
+    Log _logger;
 };
 
 } // namespace kestrel::ui

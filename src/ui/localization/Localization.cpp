@@ -1,5 +1,6 @@
 #include "ui/localization/Localization.h"
 
+#include "engine/base/FrameLoop.h"
 #include "engine/base/Runtime.h"
 
 #include <algorithm>
@@ -25,10 +26,22 @@ struct LocalizationState {
     /// An unregistered listener leaves a hole until the next registration outside a notification.
     std::vector<ILocalizationListener*> Listeners;
     int Notifications = 0;
+    /// The table was read again where a text was asked for; the listeners are told at the end of the frame.
+    bool Reread = false;
+    Subscription Following;
 };
 
 LocalizationState& State() {
     return PerGame<LocalizationState>();
+}
+
+/// The system, its table of the content as it lies now.
+ILocalizationSystem& Current() {
+    LocalizationState& state = State();
+    if (state.Initialized && state.System->FollowContent()) {
+        state.Reread = true;
+    }
+    return *state.System;
 }
 
 void NotifyListeners() {
@@ -59,6 +72,13 @@ void Localization::Initialize(std::shared_ptr<ILocalizationSystem> system) {
     }
     State().System = std::move(system);
     State().Initialized = true;
+    State().Following = PerGame<FrameLoop>().On(FramePhase::LateUpdate, [] {
+        LocalizationState& state = State();
+        if (state.System->FollowContent() || std::exchange(state.Reread, false)) {
+            state.Reread = false;
+            NotifyListeners();
+        }
+    });
 }
 
 bool Localization::IsInitialized() {
@@ -75,11 +95,11 @@ Task<> Localization::LoadAsync(std::optional<Culture> culture, CancellationToken
 }
 
 bool Localization::IsRightToLeftText() {
-    return State().System->TranslationProvider().IsRightToLeftText();
+    return Current().TranslationProvider().IsRightToLeftText();
 }
 
 std::optional<Culture> Localization::CurrentCulture() {
-    return State().System->TranslationProvider().Culture();
+    return Current().TranslationProvider().Culture();
 }
 
 std::optional<std::vector<Culture>> Localization::AvailableCultures() {
@@ -87,11 +107,11 @@ std::optional<std::vector<Culture>> Localization::AvailableCultures() {
 }
 
 bool Localization::HasString(std::string_view key) {
-    return State().System->TranslationProvider().HasString(key);
+    return Current().TranslationProvider().HasString(key);
 }
 
 std::string Localization::GetString(std::string_view key) {
-    return State().System->TranslationProvider().GetString(key);
+    return Current().TranslationProvider().GetString(key);
 }
 
 void Localization::RegisterListener(ILocalizationListener& listener) {

@@ -27,6 +27,9 @@ public:
     virtual ~ILocalizationSystem() = default;
 
     [[nodiscard]] virtual const ITranslationProvider& TranslationProvider() const = 0;
+    /// Reads the table again where the content has been laid anew over the file that it came from, so that the texts
+    /// are always those of the stack of content as it lies; gives whether it did.
+    virtual bool FollowContent() { return false; }
     /// None until the list has been read.
     [[nodiscard]] virtual std::optional<std::vector<Culture>> GetCultures() = 0;
     virtual Task<> LoadAsync(std::optional<Culture> culture, CancellationToken token) = 0;
@@ -49,7 +52,9 @@ public:
     std::string GetString(std::string_view) const override { return "null"; }
 };
 
-/// The texts of the current language. Until start-up has loaded a table, every text reads "null". Main thread only.
+/// The texts of the current language. Until start-up has loaded a table, every text reads "null". The texts follow
+/// the content: a table laid anew over the one read (a downloaded bundle's) is read at once, the next text asked for is
+/// of it, and the listeners are told within the frame. Main thread only.
 class Localization {
 public:
     /// Throws when called twice or off the main thread.

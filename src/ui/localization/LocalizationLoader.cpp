@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
+#include "engine/base/Format.h"
 #include "engine/base/ScopeExit.h"
 #include "engine/base/Strings.h"
 #include "engine/json/JsonCodec.h"
@@ -9,6 +10,64 @@
 #include <algorithm>
 
 namespace kestrel::ui {
+namespace {
+
+/// The most arguments that the screens give one string.
+constexpr std::size_t MostArguments = 10;
+
+/// Arguments that show where each went in a formatted text.
+const std::array<FormatArgument, MostArguments>& Markers() {
+    static const std::array<FormatArgument, MostArguments> markers = [] {
+        std::array<std::string, MostArguments> texts;
+        for (std::size_t index = 0; index < MostArguments; ++index) {
+            texts[index] = fmt::format("\x1e{}\x1e", index);
+        }
+        return std::apply([](const auto&... text) { return std::array<FormatArgument, MostArguments>{text...}; },
+                          texts);
+    }();
+    return markers;
+}
+
+/// How many arguments the screens give a text of the package's: the fewest with which it formats. Nothing for a
+/// text that no count of arguments formats, which the screens show as it stands.
+std::optional<std::size_t> ArgumentsOf(std::string_view packaged) {
+    for (std::size_t count = 0; count <= MostArguments; ++count) {
+        try {
+            std::ignore = FormatList(packaged, std::span(Markers()).first(count));
+            return count;
+        } catch (const FormatException&) {
+        }
+    }
+    return std::nullopt;
+}
+
+/// Why a replacement's text cannot stand where the screens show the package's: it does not format with the arguments
+/// that they give, or it leaves one of them out. Empty when it can.
+std::string FormatFault(std::string_view key, const std::string& given, const std::string& packaged) {
+    const std::optional<std::size_t> count = ArgumentsOf(packaged);
+    if (!count) {
+        return {};
+    }
+    const std::span<const FormatArgument> arguments = std::span(Markers()).first(*count);
+    std::string formatted;
+    try {
+        formatted = FormatList(given, arguments);
+    } catch (const FormatException& error) {
+        return fmt::format("its \"{}\" is \"{}\", which does not format as the package's \"{}\" does: {}", key, given,
+                           packaged, error.what());
+    }
+    const std::string expected = FormatList(packaged, arguments);
+    for (std::size_t index = 0; index < *count; ++index) {
+        const std::string marker = arguments[index].ToString();
+        if (expected.find(marker) != std::string::npos && formatted.find(marker) == std::string::npos) {
+            return fmt::format("its \"{}\" is \"{}\", which leaves out the {{{}}} of the package's \"{}\"", key, given,
+                               index, packaged);
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 template <class T>
 T BundleAssetsLocalizationLoader::Deserialize(const std::string& text) const {
@@ -36,10 +95,14 @@ StringTable BundleAssetsLocalizationLoader::LoadTranslation(Culture culture) con
     return ReadTranslation(std::move(culture), false).Result();
 }
 
+std::string LanguageManifest::TableFile(const Culture& culture) {
+    return std::string(TablePrefix) + Strings::ToLower(culture.Name()) + ".txt";
+}
+
 Task<StringTable> BundleAssetsLocalizationLoader::ReadTranslation(Culture culture, bool wait) const {
-    const std::string address = std::string(LanguageManifest::TablePrefix) + Strings::ToLower(culture.Name());
-    std::string text = co_await ReadText(address, wait);
-    co_return Vouched(address + ".txt", std::move(text));
+    const std::string file = LanguageManifest::TableFile(culture);
+    std::string text = co_await ReadText(std::string(ContentFiles::AddressOf(file)), wait);
+    co_return Vouched(file, std::move(text));
 }
 
 StringTable BundleAssetsLocalizationLoader::Vouched(const std::string& file, const std::string& text) const {
@@ -68,6 +131,9 @@ StringTable BundleAssetsLocalizationLoader::Vouched(const std::string& file, con
                 fault = fmt::format("it lacks {} of the keys of the package's table, \"{}\" among them", lacking.size(),
                                     lacking.front());
             }
+        }
+        for (auto entry = package.begin(); fault.empty() && entry != package.end(); ++entry) {
+            fault = FormatFault(entry->first, table.at(entry->first), entry->second);
         }
         if (!fault.empty()) {
             // The package's table stands in for it at once.

@@ -22,6 +22,9 @@ struct LanguageManifest {
     std::optional<std::string> OriginalHash;
     OrderedMap<std::string, std::string> LanguageCodeToHash;
     KESTREL_FIELDS(OriginalHash, LanguageCodeToHash)
+
+    /// The content file of the culture's table.
+    [[nodiscard]] static std::string TableFile(const Culture& culture);
 };
 
 class ILocalizationLoader {
@@ -32,6 +35,8 @@ public:
     virtual Task<std::vector<Culture>> LoadCulturesAsync(CancellationToken token) = 0;
     virtual std::vector<Culture> LoadCultures() = 0;
     virtual Task<StringTable> LoadTranslationAsync(Culture culture, CancellationToken token) = 0;
+    /// The same, finished on return.
+    virtual StringTable LoadTranslation(Culture culture) const = 0;
 };
 
 /// Reads the manifest, which it keeps, and the string tables from text assets. A failure is logged and passed on;
@@ -43,8 +48,7 @@ public:
     Task<std::vector<Culture>> LoadCulturesAsync(CancellationToken token) override;
     std::vector<Culture> LoadCultures() override;
     Task<StringTable> LoadTranslationAsync(Culture culture, CancellationToken token) override;
-    /// The same, finished on return.
-    StringTable LoadTranslation(Culture culture) const;
+    StringTable LoadTranslation(Culture culture) const override;
 
 private:
     /// Without `wait`, the task is finished when the call returns.

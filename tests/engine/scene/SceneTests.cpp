@@ -241,4 +241,17 @@ TEST_F(SceneTest, AsynchronousLoadsEndOnTheNextFrameAndOverlaysExtendWhatTheyHid
     EXPECT_EQ(PerGame<Assets>().OpenHandles(), 1);
 }
 
+TEST_F(SceneTest, AFileLaidAnewOverTheContentIsLoadedAgainAsItNowLies) {
+    Files.Add("T.json", R"({"type": "Tuning", "speed": 1})");
+    Files.Add("U.json", R"({"type": "Tuning", "speed": 2})");
+    const std::shared_ptr<Tuning> before = PerGame<Assets>().Load<Tuning>("T");
+    const std::shared_ptr<Tuning> other = PerGame<Assets>().Load<Tuning>("U");
+    ASSERT_EQ(PerGame<Assets>().Load<Tuning>("T"), before) << "loaded once";
+
+    Files.Add("T.json", R"({"extends": "T", "speed": 4})");
+    EXPECT_EQ(PerGame<Assets>().Load<Tuning>("T")->Speed, 4) << "not the stack of before";
+    EXPECT_EQ(before->Speed, 1) << "who holds it keeps it";
+    EXPECT_EQ(PerGame<Assets>().Load<Tuning>("U"), other) << "what nothing covered stays as it was loaded";
+}
+
 } // namespace kestrel

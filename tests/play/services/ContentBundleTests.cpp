@@ -185,9 +185,23 @@ std::string ModelWithoutMesh() {
     return "glTF" + word(2) + word(12 + 8 + size) + word(size) + "JSON" + json;
 }
 
+/// The package's file with the first `from` in it replaced by `to`.
+std::string PackagedFileWith(const std::string& name, std::string_view from, std::string_view to) {
+    std::string text = PackagedFile(name);
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        throw Exception(fmt::format("The package's {} no longer holds {}", name, from));
+    }
+    return text.replace(at, from.size(), to);
+}
+
 TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingTheFile) {
     std::string districts = PackagedFile("config/DistrictSetConfig.json");
     districts.replace(districts.find('['), districts.find(']') - districts.find('[') + 1, "[]");
+    Json boards = Json::Parse(PackagedFile("config/BoardsConfig.json"));
+    boards.AsObject()["boards"] = Json::Array();
+    Json roster = Json::Parse(PackagedFile("config/CharactersDataConfig.json"));
+    roster.AsObject()["CharactersDataConfigs"].AsArray().pop_back();
     const struct {
         std::string_view kind;
         net::BundleArchive::Files files;
@@ -205,6 +219,34 @@ TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingT
         {"a district set without districts",
          {{"config/DistrictSetConfig.json", districts}},
          "config/DistrictSetConfig.json: "},
+        // Reached only past 1 km into a run, which the proof's run never goes.
+        {"a chunk set naming a file that is no chunk",
+         {{"track/sets/Medium.json",
+           PackagedFileWith("track/sets/Medium.json", "track/chunks/shared/Wall", "ui/screens/Spinner")}},
+         "track/sets/Medium.json: "},
+        {"a board set without boards", {{"config/BoardsConfig.json", boards.Text()}}, "config/BoardsConfig.json: "},
+        {"a roster without a rider of the game data's",
+         {{"config/CharactersDataConfig.json", roster.Text()}},
+         "config/CharactersDataConfig.json: "},
+        // Formatted only where a rider's level shows.
+        {"a strings table whose rider level has an item without an argument",
+         {{"localization_strings_en.txt",
+           PackagedFileWith("localization_strings_en.txt", R"("Level {0}")", R"("Level {0} {9}")")}},
+         "localization_strings_en.txt: "},
+        {"a coin whose border leaves it no middle",
+         {{"ui/sprites/Coin.json", PackagedFileWith("ui/sprites/Coin.json", "[0,0,0,0]", "[128,128,128,128]")}},
+         "ui/sprites/Coin.json: "},
+        // Shown only when the player opens it: the proof builds it all the same.
+        {"a settings screen whose close control names a text",
+         {{"ui/screens/settings/Settings.template.json",
+           PackagedFileWith("ui/screens/settings/Settings.template.json", R"("btnClose":"#Close")",
+                            R"("btnClose":"#Version")")}},
+         "ui/screens/settings/Settings.template.json: "},
+        {"a part of the missions screen, which the player opens from home, whose refresh control names a text",
+         {{"ui/screens/missions/DailyMissionsTab.template.json",
+           PackagedFileWith("ui/screens/missions/DailyMissionsTab.template.json",
+                            R"("refreshWithAdsButton":"#Refresh")", R"("refreshWithAdsButton":"#Timer")")}},
+         "ui/screens/missions/DailyMissionsTab.template.json: "},
     };
     for (const auto& [kind, files, fault] : cases) {
         const auto started = std::chrono::steady_clock::now();
@@ -216,8 +258,22 @@ TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingT
             EXPECT_THAT(proof, Not(HasSubstr("\n"))) << kind;
         }
         std::cerr << kind << ": proven in "
-                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s: \""
+                  << proof << "\"\n";
     }
+}
+
+TEST(ContentProof, TheProvingStartPlaysARun) {
+    // A rider that never moves reaches home as well as any other, and its run never ends.
+    const net::BundleArchive::Files still{
+        {"config/PlayerMovementConfig.json", PackagedFileWith("config/PlayerMovementConfig.json", R"("SpeedStart": 18,
+  "SpeedEnd": 36,)",
+                                                              R"("SpeedStart": 0,
+  "SpeedEnd": 0,)")}};
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THAT(ProofOf(still, {BinFolder() / "kestrel", 4}),
+                StartsWith("the start did not come through home and a run"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }
 
 TEST(ContentProof, ABundleIsProvenOverTheBundlesBeneathIt) {

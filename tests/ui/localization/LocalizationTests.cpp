@@ -1,4 +1,5 @@
 #include "core/logging/Logs.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/base/Application.h"
 #include "engine/base/Strings.h"
 #include "engine/device/Preferences.h"
@@ -12,6 +13,8 @@
 #include "ui/localization/Localize.h"
 
 #include <gmock/gmock.h>
+
+#include <sstream>
 
 namespace kestrel::ui {
 namespace {
@@ -83,6 +86,72 @@ TEST_F(Languages, AFailedLoadFailsAndKeepsThePreviousTexts) {
     EXPECT_NE(Load("fr").Error(), nullptr);
     EXPECT_EQ(_label->Text(), "Play") << "the listeners are told all the same";
     EXPECT_THAT(_runtime.Errors(), Contains(testing::HasSubstr("in addressable assets: localization_strings_fr")));
+}
+
+/// Lays a file over the content as a downloaded bundle lays its files.
+void LayFromBundle(const std::string& name, const std::string& bytes, const std::string& bundle) {
+    PerGame<Assets>().Files.Add(name, std::make_shared<std::istringstream>(bytes), 0, bytes.size(), bundle);
+}
+
+TEST_F(Languages, TheTextsAreThoseOfTheContentAsItLiesNow) {
+    ASSERT_TRUE(Load("en").Succeeded());
+    EXPECT_EQ(_label->Text(), "Play");
+
+    // A download lays its stack after the table was read: a home that names a new key finds it at once.
+    LayFromBundle("localization_strings_en.txt", R"({"play": "Go", "tap": "Tap to go"})", "download");
+    EXPECT_EQ(Localization::GetString("tap"), "Tap to go");
+    _runtime.Step();
+    EXPECT_EQ(_label->Text(), "Go") << "what was shown is told";
+    EXPECT_THAT(PerGame<ContentFaults>().Reported(), IsEmpty()) << "the bundle lacks nothing";
+
+    // Other files laid, or none, leave the table as it was read.
+    LayFromBundle("ui/Other.txt", "other", "download");
+    _label->SetText("kept");
+    _runtime.Step();
+    EXPECT_EQ(_label->Text(), "kept");
+
+    PerGame<Assets>().Withdraw("download");
+    EXPECT_EQ(Localization::GetString("play"), "Play") << "taken off, the package's texts come back";
+    EXPECT_EQ(Localization::GetString("tap"), "Missing key: tap");
+}
+
+TEST_F(Languages, AReplacementTableIsTakenOnlyWhereItFormatsAsThePackagesDoes) {
+    PerGame<Assets>().Files.Add("localization_strings_en.txt",
+                                R"({"play": "Play", "level": "Level {0}", "pair": "{0} of {1:N0}"})");
+    ASSERT_TRUE(Load("en").Succeeded());
+    const struct {
+        std::string_view play, level, pair;
+        std::string fault; ///< How the fault goes on after the file's name; empty for a table that is taken.
+    } cases[] = {
+        {"Los", "Stufe {0}", "{1:N0} von {0}", ""},
+        {"Los", "{0,3}. Stufe", "{0}/{1:0.0}", ""},
+        {"Los", "Level {0} {9}", "{0} of {1}", R"(its "level" is "Level {0} {9}", which does not format)"},
+        {"Los", "Level {0", "{0} of {1}", R"(its "level" is "Level {0", which does not format)"},
+        {"Los", "Level {x}", "{0} of {1}", R"(its "level" is "Level {x}", which does not format)"},
+        {"Los", "Level", "{0} of {1}", R"(its "level" is "Level", which leaves out the {0})"},
+        {"Los", "Level {0}", "{0} of {{1}}", R"(its "pair" is "{0} of {{1}}", which leaves out the {1})"},
+        {"Los {0}", "Level {0}", "{0} of {1}", R"(its "play" is "Los {0}", which does not format)"},
+    };
+    int bundle = 0;
+    for (const auto& [play, level, pair, fault] : cases) {
+        const std::string origin = fmt::format("bundle{}", ++bundle);
+        LayFromBundle("localization_strings_en.txt",
+                      fmt::format(R"({{"play": "{}", "level": "{}", "pair": "{}"}})", play, level, pair), origin);
+        const std::size_t reported = PerGame<ContentFaults>().Reported().size();
+        const std::string shown = Localization::GetString("level");
+        if (fault.empty()) {
+            EXPECT_EQ(shown, level);
+            EXPECT_EQ(PerGame<ContentFaults>().Reported().size(), reported) << level;
+        } else {
+            EXPECT_EQ(shown, "Level {0}") << "the package's table stands in for it: " << level;
+            ASSERT_EQ(PerGame<ContentFaults>().Reported().size(), reported + 1) << level;
+            const ContentFault& last = PerGame<ContentFaults>().Reported().back();
+            EXPECT_EQ(last.File, "localization_strings_en.txt");
+            EXPECT_EQ(last.Origin, origin);
+            EXPECT_THAT(last.Why, StartsWith(fault));
+        }
+        PerGame<Assets>().Withdraw(origin);
+    }
 }
 
 TEST_F(Languages, ArabicIsJoinedAndRunsRightToLeftWithItsItemsIntact) {

@@ -46,6 +46,10 @@ const Texture& Sprite::Picture() const {
 }
 
 void Sprite::Check() const {
+    if (Border != Vec4(0) && (Middle().x <= 0 || Middle().y <= 0)) {
+        throw ContentException(fmt::format("its border ({}, {}, {}, {}) leaves no middle of its {} by {} to draw",
+                                           Border[0], Border[1], Border[2], Border[3], Size.x, Size.y));
+    }
     if (!_texture) {
         (void)Picture();
     }

@@ -28,7 +28,10 @@ public:
     [[nodiscard]] std::uint32_t PictureId() const { return _pictureId; }
     /// Reads the file on first use.
     [[nodiscard]] const Texture& Picture() const;
-    /// Its picture is among the content files and can be read.
+    /// What a stretched drawing scales, between the edges of the border: none where the border is as large as the
+    /// sprite, which then draws as its corners alone.
+    [[nodiscard]] Vec2 Middle() const { return Size - Vec2(Border[0] + Border[2], Border[1] + Border[3]); }
+    /// Its picture is among the content files and can be read, and a border leaves it a middle to draw.
     void Check() const override;
 
     KESTREL_FIELDS(File, Size, Border)

@@ -46,12 +46,20 @@ Ref<BaseLevelData> ChunkLoader::Fetch(const ChunkReference& reference) const {
     if (!handle->Succeeded()) {
         throw Exception("Trying to grab chunk that has not completed loading: " + handle->Address());
     }
-    const Ref<SceneObject> root = handle->Result<Template>()->Root;
-    const Ref<BaseLevelData> data = root->GetComponent<BaseLevelData>();
+    return DataOf(*handle->Result<Template>(), handle->Address());
+}
+
+Ref<BaseLevelData> ChunkLoader::DataOf(const Template& chunk, std::string_view address) {
+    const Ref<BaseLevelData> data = chunk.Root ? chunk.Root->GetComponent<BaseLevelData>() : Ref<BaseLevelData>();
     if (!data) {
-        throw Exception("No BaseLevelData found on " + root->Name() + " reference; " + handle->Address());
+        throw Exception(fmt::format("No BaseLevelData found on {} reference; {}",
+                                    chunk.Root ? chunk.Root->Name() : std::string("its empty"), address));
     }
     return data;
+}
+
+void ChunkLoader::Require(const ChunkReference& reference) {
+    std::ignore = DataOf(*PerGame<Assets>().Load<Template>(reference.Address), reference.Address);
 }
 
 void ChunkLoader::Release(const ChunkReference& reference) {

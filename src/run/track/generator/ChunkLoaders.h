@@ -30,6 +30,10 @@ public:
     AssetHandle Acquire(const ChunkReference& reference);
     [[nodiscard]] Ref<BaseLevelData> Fetch(const ChunkReference& reference) const;
     void Release(const ChunkReference& reference);
+    /// What makes a template at `address` a chunk: the level data of its root. Throws when it has none.
+    [[nodiscard]] static Ref<BaseLevelData> DataOf(const Template& chunk, std::string_view address);
+    /// Loads the chunk as a run loads it, and throws what would spoil the run at it.
+    static void Require(const ChunkReference& reference);
     void Dispose() { _loads.ReleaseAll(); }
 
 private:

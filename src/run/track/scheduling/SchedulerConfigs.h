@@ -9,6 +9,9 @@ class SchedulerChunksetSequentialConfig final : public Asset {
 public:
     std::vector<SchedulerChunkDescription> Chunks;
     KESTREL_FIELDS(Chunks)
+
+    /// Each chunk loads as the track loads it, however far into a run it comes.
+    void Check() const override;
 };
 
 struct SchedulerChunkDescriptionWeighted {
@@ -22,6 +25,9 @@ class SchedulerChunksetWeightedConfig final : public Asset {
 public:
     std::vector<SchedulerChunkDescriptionWeighted> Chunks;
     KESTREL_FIELDS(Chunks)
+
+    /// Each chunk loads as the track loads it, however far into a run it comes.
+    void Check() const override;
 };
 
 /// Which chunks one district is made of.
