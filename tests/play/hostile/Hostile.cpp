@@ -138,10 +138,14 @@ std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::stri
             "1"};
 }
 
-Start PlayStart(const std::vector<std::string>& arguments, int linger) {
+Start PlayStart(const std::vector<std::string>& arguments, int linger,
+                const std::function<void(GameProcess&, Start&)>& first) {
     Start start;
     {
         GameProcess game(arguments);
+        if (first) {
+            first(game, start);
+        }
         std::optional<Json> answer;
         // Home, past what may stand before it.
         for (int round = 0; round < 5 && !start.Home; ++round) {

@@ -51,8 +51,9 @@ struct Start {
 /// The driver's arguments for a start on `saves` against `services`.
 [[nodiscard]] std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::string& services);
 /// Plays one start: home (past the questions and ladders that come up), then a run, then `linger` more frames, then
-/// quit.
-[[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0);
+/// quit. `first`, when given, steers the game before that, as a player who does something else first.
+[[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0,
+                              const std::function<void(GameProcess&, Start&)>& first = {});
 
 /// Answers what stands before home in `answer`: the questions of a first start, the question whether to download
 /// content, a notice. Notes what the screen shows in `shown`.
