@@ -210,6 +210,9 @@ void AnalyticsWrapper::PostBootstrapStep(const BootstrapStepData& data) {
         .SetTimeMS(data.TimeMS)
         .SetTotalTimeMS(data.TotalTimeMS)
         .SetOrderId(data.OrderId);
+    if (data.Error) {
+        parameters.SetError(data.Error);
+    }
     AnalyticsManager::PostBootStrapStep(parameters);
     LeaveBreadcrumb("bootstrap_step", parameters);
 }

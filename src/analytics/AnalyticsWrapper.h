@@ -27,6 +27,7 @@ struct AdImpressionData {
 
 struct BootstrapStepData {
     std::optional<std::string> Id, Sequence, Stage, Item, Status;
+    std::optional<std::string> Error; ///< Why the step failed.
     int TimeMS = 0;
     int TotalTimeMS = 0;
     int OrderId = 0;

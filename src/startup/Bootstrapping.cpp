@@ -4,6 +4,7 @@
 #include "gamedata/DataTags.h"
 #include "startup/GameReferences.h"
 #include "startup/Services.h"
+#include "startup/StepFault.h"
 #include "startup/steps/AccountSteps.h"
 #include "startup/steps/AdServiceBootstrapper.h"
 #include "startup/steps/AnalyticsSteps.h"
@@ -34,8 +35,15 @@ constexpr TimeSpan UpdatePatience = TimeSpan::FromSeconds(12);
 constexpr TimeSpan ServicePatience = TimeSpan::FromSeconds(20);
 constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(30);
 constexpr TimeSpan SizePatience = TimeSpan::FromSeconds(10);
-// The player's answer to the download's question, and the district's downloads, which share a deadline of their own.
+// The district's downloads, which share a deadline of their own. The player's answer to the download's question is no
+// work, and is waited for as long as it takes.
 constexpr TimeSpan DistrictPatience = TimeSpan::FromSeconds(90);
+
+/// An optional item, in the fault that the test switch names for it, if any.
+BootstrapNode Fallible(BootstrapNode item, TimeSpan deadline, std::vector<TaskCompletionSource<bool>> signals = {}) {
+    item.Step = WithPlantedFault(item.ID, deadline, std::move(item.Step));
+    return Optional(std::move(item), deadline, std::move(signals));
+}
 
 // The trees are laid out by hand, so that they read as outlines.
 // clang-format off
@@ -50,7 +58,7 @@ BootstrapNode Player(DiContainer& container, const ui::UIScreenTable& screens) {
             ItemWithInteraction<ConsentDataBootstrapper>("data", screens.Template(ui::ScreenConsentData::Tag), container),
             ItemWithInteraction<ConsentPersonalizedAdsBootstrapper>("ads", screens.Template(ui::ScreenConsentPersonalizedAds::Tag), container),
         }),
-        Optional(Item<SocialAuthBootstrapper>("social-auth", container), ServicePatience),
+        Fallible(Item<SocialAuthBootstrapper>("social-auth", container), ServicePatience),
     });
 }
 
@@ -70,7 +78,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<FirebaseBootstrapper>("firebase"),
         }),
         Concurrently("initialize", {
-            Optional(Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline), CheckPatience),
+            Fallible(Item<NetworkServiceBootstrapper>("network", container, ConnectionDeadline), CheckPatience),
             Item<FramerateBootstrapper>("framerate", TargetFramerate),
             Item<LocalizationBootstrapper>("localization", services->Locale),
             Item<PylonBootstrapper>("pylon", container, services->LastGood),
@@ -78,21 +86,21 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Item<FacebookBootstrapper>("facebook"),
         }),
         Concurrently("update", {
-            Optional(Item<PylonUpdateBootstrapper>("pylon", container, manifestReady, gamedataReady, UpdateDeadline),
+            Fallible(Item<PylonUpdateBootstrapper>("pylon", container, manifestReady, gamedataReady, UpdateDeadline),
                      UpdatePatience, {manifestReady, gamedataReady}),
         }),
         Concurrently("services", {
             Sequentially("meta", {
-                Optional(Item<MetaEnvironmentBootstrapper>("environment", manifestReady.GetTask(), container), ServicePatience),
-                Optional(Item<AuthServiceBootstrapper>("auth", container), ServicePatience),
-                Optional(Item<BundlesContentBootstrapper>("addressables-content", container), CatalogPatience),
+                Fallible(Item<MetaEnvironmentBootstrapper>("environment", manifestReady.GetTask(), container), ServicePatience),
+                Fallible(Item<AuthServiceBootstrapper>("auth", container), ServicePatience),
+                Fallible(Item<BundlesContentBootstrapper>("addressables-content", container), CatalogPatience),
             }),
             Sequentially("gamedata", {
                 Item<MetaGamedataBootstrapper>("load", gamedataReady.GetTask(), container, enableDebugging, services->LastGood),
             }),
             Sequentially("timer", {Item<TimerServiceBootstrapper>("timer-service", container)}),
         }),
-        Concurrently("content-update", {Optional(Item<RemoteContentUpdateBootstrapper>("remote-content-update", container), SizePatience)}),
+        Concurrently("content-update", {Fallible(Item<RemoteContentUpdateBootstrapper>("remote-content-update", container), SizePatience)}),
         Sequentially("features", {
             Item<FeatureServiceBootstrapper>("providers", container, featuresReady),
             Item<SeasonPassBootstrapper>("season-pass", container),
@@ -103,7 +111,7 @@ BootstrapNode Bootstrapping::MakeDefaultSequence(DiContainer& container, const s
             Player(container, screens),
         }),
         Concurrently("force-content-load", {
-            Optional(Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
+            Fallible(Item<RemoteContentForceDownloadBootstrapper>("remote-content-load", container, screens.Template(DataTags::Screens::Popup),
                                                                   screens.Template(ui::ScreenLoadingBar::Tag)), DistrictPatience),
             Item<TrialsBootstrapper>("trials", container),
         }),

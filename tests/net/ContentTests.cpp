@@ -64,14 +64,16 @@ protected:
 TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
     const auto before = services.FilesOutsideDataFolder();
     Start();
-    EXPECT_TRUE(content.IsContentAvailable({City}));
-    EXPECT_FALSE(content.IsContentAvailable({City, Harbor}));
+    EXPECT_FALSE(content.IsDownloadPending({City}));
+    EXPECT_TRUE(content.IsDownloadPending({City, Harbor}));
+    EXPECT_TRUE(content.IsContentAvailable({City, Harbor})) << "the package holds every district, downloaded or not";
+    EXPECT_FALSE(content.IsContentAvailable({DataTag(99)})) << "no district of the game";
     EXPECT_EQ(content.EstimateDownloadSize({City, Harbor}), bundle.Size);
 
     const DownloadHandle download = content.DownloadContent({Harbor});
     services.Await(download.Completion);
     EXPECT_EQ(download.Progress(), 1);
-    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "new");
     EXPECT_EQ(services.FilesOutsideDataFolder(), before);
     EXPECT_EQ(ReadFile(services.DataFolder() / "AddressablesContentVersions.json"), R"({"local":"1.0.0"})");
@@ -91,11 +93,11 @@ TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndTheNextStartFetchesItAg
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
                                        "start; the first, harbor: TimeoutException")));
-    EXPECT_TRUE(content.IsContentAvailable({Harbor})) << "the district plays on the package in this start";
+    EXPECT_FALSE(content.IsDownloadPending({Harbor})) << "the district plays on the package in this start";
 
     services.Mend();
     Start();
-    EXPECT_FALSE(content.IsContentAvailable({Harbor})) << "not refused: the next start fetches it";
+    EXPECT_TRUE(content.IsDownloadPending({Harbor})) << "not refused: the next start fetches it";
     services.Await(content.DownloadContent({Harbor}).Completion);
     EXPECT_EQ(Sign(), "new");
 }
@@ -109,7 +111,7 @@ TEST_F(Content, ADownloadGivenUpOnEndsAtOnceNamingWhatDidNotArrive) {
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
                                        "start; the first, harbor: the download's deadline")));
-    EXPECT_TRUE(content.IsContentAvailable({Harbor})) << "the district plays on the package";
+    EXPECT_FALSE(content.IsDownloadPending({Harbor})) << "the district plays on the package";
 }
 
 TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {
@@ -128,14 +130,14 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         Start();
         const DownloadHandle download = content.DownloadContent({Harbor});
         services.Await(download.Completion);
-        EXPECT_TRUE(content.IsContentAvailable({Harbor})) << line;
+        EXPECT_FALSE(content.IsDownloadPending({Harbor})) << line;
         EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
         EXPECT_EQ(Sign(), "packaged");
         EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
         EXPECT_FALSE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash));
 
         Start(false);
-        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_FALSE(content.IsDownloadPending({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
     }
 }
@@ -152,7 +154,7 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInThe
     proof = refuseTheSign;
     Start();
     services.Await(content.DownloadContent({Harbor}).Completion);
-    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
@@ -164,7 +166,7 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInThe
     ASSERT_TRUE(std::filesystem::exists(cached));
     proof = refuseTheSign;
     Start(false);
-    EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
@@ -256,7 +258,7 @@ TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInThe
         services.Change([&](auto& server) { bundle = offer(server); });
         Start();
         services.Await(content.DownloadContent({Harbor}).Completion);
-        EXPECT_TRUE(content.IsContentAvailable({Harbor}));
+        EXPECT_FALSE(content.IsDownloadPending({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
         EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
         const auto cache = services.DataFolder() / "cache/bundles";
@@ -421,7 +423,7 @@ TEST_F(Content, ABundleIsFetchedOnlyFromAServerThatTheSettingsAllow) {
         Start();
         services.TakePaths();
         services.Await(content.DownloadContent({Harbor}).Completion);
-        EXPECT_TRUE(content.IsContentAvailable({Harbor})) << address;
+        EXPECT_FALSE(content.IsDownloadPending({Harbor})) << address;
         if (refused.empty()) {
             EXPECT_EQ(Sign(), "new") << address;
             EXPECT_THAT(services.TakePaths(), ElementsAre(path)) << address;

@@ -59,6 +59,7 @@ class Content final : public net::IRemoteContentService {
 public:
     Task<> UpdateDownloadSizeForAllContent() override { return {}; }
     bool IsContentAvailable(const std::vector<DataTag>&) const override { return true; }
+    bool IsDownloadPending(const std::vector<DataTag>&) const override { return false; }
     std::int64_t EstimateDownloadSize(const std::vector<DataTag>&) const override { return 0; }
     net::DownloadHandle DownloadContent(const std::vector<DataTag>&) override { return {}; }
 };

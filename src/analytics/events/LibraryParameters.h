@@ -118,6 +118,8 @@ struct BootstrapStepParameters : EventParameters {
     KESTREL_EVENT_PROPERTY(TimeMS, "time_ms", int)
     KESTREL_EVENT_PROPERTY(TotalTimeMS, "total_time_ms", int)
     KESTREL_EVENT_PROPERTY(OrderId, "oid", int)
+    /// Why a step failed, or was set aside.
+    KESTREL_EVENT_PROPERTY(Error, "error", EventText)
 };
 
 struct IAPTransactionParameters : EventParameters {

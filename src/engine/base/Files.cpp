@@ -1,4 +1,5 @@
 #include "engine/base/Files.h"
+#include "engine/base/WorkScope.h"
 
 #include "engine/base/Exception.h"
 
@@ -564,6 +565,17 @@ StoredFileWriter::StoredFileWriter(std::filesystem::path path) : _path(std::move
         _done = true;
         throw IOException(fmt::format("Cannot write {}: its buffer is no file", _path.string()));
     }
+    // Work that is given up while it writes leaves no buffer behind, and puts none in the file's place.
+    try {
+        _undo = WorkScope::OnGivenUp(WorkScope::Kind::File, [buffer = _buffer, givenUp = _givenUp] {
+            *givenUp = true;
+            ::unlink(buffer.c_str());
+        });
+    } catch (...) {
+        // A write cut short at its start, by what is told of it: its buffer is left for the work's undoing to remove.
+        ::close(std::exchange(_file, -1));
+        throw;
+    }
 }
 
 StoredFileWriter::~StoredFileWriter() {
@@ -597,6 +609,9 @@ void StoredFileWriter::Finish(bool durable) {
 
 void StoredFileWriter::Commit(bool durable) {
     Finish(durable);
+    if (*_givenUp) {
+        throw IOException(fmt::format("Cannot write {}: the work that wrote it was given up", _path.string()));
+    }
     if (::rename(_buffer.c_str(), _path.c_str()) != 0) {
         ThrowNotWritten("replace", _path, errno);
     }

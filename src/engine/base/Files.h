@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/Namespaces.h"
+#include "engine/base/WorkScope.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -155,8 +157,9 @@ private:
 /// exclusively, never through a link and without blocking, and refused unless it is a regular file, so that nothing
 /// that another has laid in the folder is ever opened or written. Commit puts the buffer in the file's place by a
 /// rename; a buffer never committed is removed, and one that a kill left is removed at the next start
-/// (RemoveStoredBuffers). The folder is made through MakeStoredFolder. Throws NoRoomException when the disk is full,
-/// IOException for any other reason that it cannot be written.
+/// (RemoveStoredBuffers), as is one of work that is given up while it writes (see WorkScope), which is then not
+/// committed. The folder is made through MakeStoredFolder. Throws NoRoomException when the disk is full, IOException
+/// for any other reason that it cannot be written.
 class StoredFileWriter {
 public:
     explicit StoredFileWriter(std::filesystem::path path);
@@ -182,6 +185,8 @@ private:
     std::optional<std::filesystem::path> _aside;
     int _file = -1;
     bool _done = false;
+    std::shared_ptr<std::atomic<bool>> _givenUp = std::make_shared<std::atomic<bool>>(false);
+    WorkScope::Undo _undo;
 };
 
 /// Writes a small file that the game keeps for itself whole, through a StoredFileWriter: a kill or a full disk leaves

@@ -4,6 +4,7 @@
 #include "engine/base/EngineLog.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/WorkScope.h"
 
 namespace kestrel::engine {
 
@@ -121,18 +122,36 @@ void TaskScheduler::Poll(std::function<bool()> step) {
 std::function<void()> TaskScheduler::Park(std::coroutine_handle<> coroutine, std::uint64_t serial) {
     const std::lock_guard lock(_inbox->Mutex);
     _inbox->Parked.emplace(serial, coroutine);
-    // A coroutine that was started elsewhere has no thread on which it may resume inline.
+    // A coroutine that was started elsewhere has no thread on which it may resume inline. It resumes in the scope of
+    // the work that it belongs to, whoever ends what it waits for.
     const auto mainThread = Runtime::Current().IsMainThread() ? std::this_thread::get_id() : std::thread::id();
-    return [inbox = _inbox, mainThread, serial] {
+    return [inbox = _inbox, mainThread, serial, scope = WorkScope::Current()] {
         if (std::this_thread::get_id() == mainThread) {
+            const WorkScope::Entered entered(scope);
             inbox->Resume(serial);
         } else {
-            inbox->Post([self = inbox.get(), serial] { self->Resume(serial); });
+            inbox->Post([self = inbox.get(), serial, scope] {
+                const WorkScope::Entered entered(scope);
+                self->Resume(serial);
+            });
         }
     };
 }
 
 void TaskScheduler::QueueWork(std::function<void()> work, std::function<void()> done) {
+    // A job is part of the work that queued it, on the worker as at its end.
+    if (std::shared_ptr<WorkScope> scope = WorkScope::Current()) {
+        work = [scope, work = std::move(work)] {
+            const WorkScope::Entered entered(scope);
+            work();
+        };
+        if (done) {
+            done = [scope = std::move(scope), done = std::move(done)] {
+                const WorkScope::Entered entered(scope);
+                done();
+            };
+        }
+    }
     std::unique_lock lock(_workMutex);
     if (_workerStops && Runtime::Current().IsMainThread()) {
         // A save begun while the game ends must still reach the disk.

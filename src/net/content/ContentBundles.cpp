@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Runtime.h"
 #include "engine/base/Strings.h"
+#include "engine/base/WorkScope.h"
 #include "engine/crypto/Digest.h"
 #include "engine/http/HttpClient.h"
 #include "net/content/CDN.h"
@@ -474,6 +475,10 @@ DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& 
     queue->Deadline.CancelAfter(deadline);
     handle._deadline = queue->Deadline;
     handle.Completion = DownloadAll(std::move(queue));
+    // Work that is given up stops the downloads that it began.
+    auto stop = std::make_shared<WorkScope::Undo>(
+        WorkScope::OnGivenUp(WorkScope::Kind::Download, [deadline = handle._deadline] { deadline.Cancel(); }));
+    handle.Completion.WhenDone([stop]() mutable { stop.reset(); });
     return handle;
 }
 

@@ -13,9 +13,14 @@ Task<> RemoteContentService::UpdateDownloadSizeForAllContent() {
 }
 
 bool RemoteContentService::IsContentAvailable(const std::vector<DataTag>& tags) const {
-    return std::ranges::all_of(tags, [this](DataTag tag) {
+    return std::ranges::all_of(
+        tags, [this](DataTag tag) { return std::ranges::count(_content, tag, &RemoteContentModel::DataTag) > 0; });
+}
+
+bool RemoteContentService::IsDownloadPending(const std::vector<DataTag>& tags) const {
+    return std::ranges::any_of(tags, [this](DataTag tag) {
         const auto size = _downloadSizeForDataTags.find(tag);
-        return size != _downloadSizeForDataTags.end() && size->second <= 0;
+        return size == _downloadSizeForDataTags.end() || size->second > 0;
     });
 }
 
@@ -40,9 +45,9 @@ DownloadHandle RemoteContentService::DownloadContent(const std::vector<DataTag>&
     }
     ContentBundles& bundles = PerGame<ContentBundles>();
     DownloadHandle handle = bundles.Download(bundles.Locations(labels));
-    // The package holds every district's content: from the moment its download is asked for, a district plays on that
-    // and on what of its bundles has arrived, however the download ends (done, failed, cut off by a deadline or left
-    // behind by a start that went on without it). What did not arrive is fetched again by a later start.
+    // Asked for once in a game: however the download ends (done, failed, cut off by a deadline or left behind by a
+    // start that went on without it), what did not arrive is fetched again by a later start, and the district plays on
+    // the package and on what did.
     for (const DataTag tag : tags) {
         _downloadSizeForDataTags[tag] = 0;
     }

@@ -27,14 +27,19 @@ struct RemoveContentModelsProvider {
     }
 };
 
-/// Knows which districts are on the device, and fetches those that are not.
+/// Knows which districts' downloads are on the device, and fetches those that are not.
 class IRemoteContentService {
 public:
     virtual ~IRemoteContentService() = default;
 
     virtual Task<> UpdateDownloadSizeForAllContent() = 0;
-    /// False for a tag whose size has not been measured.
+    /// Whether the districts can be played: each that is a district of the game can, since the package holds every
+    /// district's content and a download only lays newer files over it. This is the one answer to the question, for
+    /// the track's schedulers, the trials and the screens alike, so that no download that was never asked for, failed
+    /// or was given up on can leave a district unplayable.
     [[nodiscard]] virtual bool IsContentAvailable(const std::vector<DataTag>& tags) const = 0;
+    /// Whether any of them has bytes still to fetch, or a size not measured yet: what the player is asked to download.
+    [[nodiscard]] virtual bool IsDownloadPending(const std::vector<DataTag>& tags) const = 0;
     /// Bytes.
     [[nodiscard]] virtual std::int64_t EstimateDownloadSize(const std::vector<DataTag>& tags) const = 0;
     [[nodiscard]] virtual DownloadHandle DownloadContent(const std::vector<DataTag>& tags) = 0;
@@ -49,6 +54,7 @@ public:
 
     Task<> UpdateDownloadSizeForAllContent() override;
     [[nodiscard]] bool IsContentAvailable(const std::vector<DataTag>& tags) const override;
+    [[nodiscard]] bool IsDownloadPending(const std::vector<DataTag>& tags) const override;
     [[nodiscard]] std::int64_t EstimateDownloadSize(const std::vector<DataTag>& tags) const override;
     [[nodiscard]] DownloadHandle DownloadContent(const std::vector<DataTag>& tags) override;
 

@@ -132,6 +132,8 @@ Task<> GameModeService::LogFailureOf(Task<> entry, std::string what) {
     if (const std::exception_ptr error = entry.Error()) {
         _logger.Error("[GameModeService] failed entering " + what);
         _logger.Exception(error);
+        // The player stays where they were, and must see it.
+        _transition->WipeOut();
     }
 }
 

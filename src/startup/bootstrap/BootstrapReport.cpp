@@ -20,7 +20,8 @@ void BootstrapLogReporter::RecursiveReport(const BootstrapReport& report, const 
                              FormatElapsed(report.ElapsedItems)));
     for (const BootstrapReport& child : report.Stages) {
         if (child.Type == BootstrapNode::Kind::Item) {
-            _logger.Info(fmt::format("{}-- {} ({}) ({})", indent, child.ID, child.State, FormatElapsed(child.Elapsed)));
+            _logger.Info(fmt::format("{}-- {} ({}) ({}){}", indent, child.ID, child.State, FormatElapsed(child.Elapsed),
+                                     child.Reason.empty() ? "" : ": " + child.Reason));
         } else {
             RecursiveReport(child, indent + "--");
         }
@@ -49,6 +50,9 @@ void BootstrapAnalytics::ReportBootstrapStep(const BootstrapReport& item, bool w
     (parent.IsParallel() ? step.Stage : step.Sequence) = parent.ID;
     step.Item = item.ID;
     step.Status = EnumName(item.State);
+    if (!item.Reason.empty()) {
+        step.Error = item.Reason;
+    }
     step.TimeMS = TruncateToInt(item.Elapsed.TotalMilliseconds());
     step.TotalTimeMS = waitedForUser ? 0 : GetTotalTimeMilliseconds(totalBootstrapTimeNonUserInput);
     analytics::AnalyticsWrapper::PostBootstrapStep(step);

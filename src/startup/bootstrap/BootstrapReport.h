@@ -20,6 +20,8 @@ struct BootstrapReport {
     TimeSpan ElapsedItems;  ///< The sum over all items below; more than `Elapsed` where they overlapped.
     TimeSpan ElapsedWithoutUserInput;
     std::vector<BootstrapReport> Stages;
+    /// Why an item failed: for an optional one, why it was set aside while the start went on.
+    std::string Reason;
 
     [[nodiscard]] bool IsParallel() const { return Type == BootstrapNode::Kind::Stage; }
 };

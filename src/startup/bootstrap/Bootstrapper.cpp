@@ -3,8 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "startup/bootstrap/StepFault.h"
+#include "engine/base/WorkScope.h"
 
 #include <list>
 
@@ -109,9 +108,10 @@ private:
     Task<> ExecuteItem(Node* item, BootstrapContext context, TimeSpan before) {
         const Stopwatch watch = Stopwatch::StartNew();
         std::exception_ptr failure;
+        std::string reason;
         try {
             if (item->Plan.Optional) {
-                co_await ExecuteOptional(item->Plan, context);
+                reason = co_await ExecuteOptional(item->Plan, context);
             } else {
                 const Task<> step = item->Plan.Step->Execute(context);
                 co_await Yield();
@@ -119,23 +119,26 @@ private:
             }
         } catch (const OperationCanceledException&) {
             failure = std::current_exception();
+            reason = "it was cancelled";
             _owner._logger.Warning("Executing of " + item->Plan.ID + " was cancelled");
         } catch (const std::exception& error) {
             failure = std::current_exception();
-            _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID,
-                                       ExceptionText(error));
+            reason = ExceptionText(error);
+            _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID, reason);
         } catch (...) {
             failure = std::current_exception();
-            _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID,
-                                       "an exception of no known type");
+            reason = "an exception of no known type";
+            _owner._logger.ErrorFormat("Error while executing item {0}, error was: {1}", item->Plan.ID, reason);
         }
+        // An optional item that was set aside has failed, but the start goes on as if it had done its part.
         for (Node* above = item->Parent; above && !failure; above = above->Parent) {
             above->Current += item->Goal;
         }
         TellWatcher(item, failure).Forget();
 
         BootstrapReport& outcome = item->Outcome;
-        outcome.State = failure ? BootstrapState::Failed : BootstrapState::Completed;
+        outcome.State = failure || !reason.empty() ? BootstrapState::Failed : BootstrapState::Completed;
+        outcome.Reason = reason;
         outcome.Elapsed = watch.Elapsed();
         outcome.ElapsedWithoutUserInput = item->Plan.WaitForUserInput ? TimeSpan() : outcome.Elapsed;
         _analytics.ReportBootstrapStep(outcome, item->Plan.WaitForUserInput, item->Parent->Outcome, _tree.ID,
@@ -146,74 +149,85 @@ private:
     }
 
     /// The one boundary of the optional items: whatever becomes of one ends it alone, in one line that names it and
-    /// why, and what later steps wait for from it is completed. Only the whole start's cancellation passes through.
-    Task<> ExecuteOptional(const BootstrapNode& plan, BootstrapContext context) {
+    /// why, and what later steps wait for from it is completed. What it began ends with it: the step runs in a scope of
+    /// its own, which the screens, wipes, downloads and writes that it begins join, and which is given up with it. Its
+    /// deadline counts its work only, not the time that it waits for the player. Gives why it was set aside, or
+    /// nothing. Only the whole start's cancellation passes through.
+    Task<std::string> ExecuteOptional(const BootstrapNode& plan, BootstrapContext context) {
         const CancellationSource own = CancellationSource::Linked({context.Token()});
-        const StepFault fault = StepFault::ForStep(plan.ID);
-        std::string why;
+        const auto scope = std::make_shared<WorkScope>();
+        const TaskCompletionSource<std::string> failed;
+        scope->Failed = [failed](const std::string& why) { failed.TrySetResult(why); };
         Task<> step;
-        try {
-            if (fault.Kind == StepFault::Type::Garbage) {
-                PerGame<HttpClient>().SetGarbling(true);
+        {
+            const WorkScope::Entered entered(scope);
+            try {
+                step = KeepAlive(plan.Step, plan.Step->Execute(context.WithCancellationToken(own.Token())));
+            } catch (...) {
+                step = TaskFromException(std::current_exception());
             }
-            step = KeepAlive(plan.Step, plan.Step->Execute(context.WithCancellationToken(own.Token())));
-            if (fault.Kind == StepFault::Type::Throw || fault.Kind == StepFault::Type::ThrowUnknown) {
-                // As a step that fails at its first wait: it has set up what it sets up before one, and no more.
-                own.Cancel();
-                step = fault.Raise();
-            } else if (fault.Kind == StepFault::Type::Hang) {
-                step = WaitUntil([] { return false; }, own.Token());
-            }
-        } catch (...) {
-            step = TaskFromException(std::current_exception());
         }
         co_await Yield();
         // What the step began and left running keeps its token while the step has succeeded.
         const CancellationSource timer = CancellationSource::Linked({context.Token()});
-        const int first = co_await WhenAny(step, Delay(plan.Deadline, timer.Token()));
+        const TimeSpan deadline = plan.Deadline;
+        const Task<> worked = WaitUntil([scope, deadline] { return scope->WorkTime() >= deadline; }, timer.Token());
+        const int first = co_await WhenAny(step, worked, failed.GetTask());
         timer.Cancel();
-        if (fault.Kind == StepFault::Type::Garbage) {
-            PerGame<HttpClient>().SetGarbling(false);
+        std::string why;
+        if (context.Token().IsCancellationRequested()) {
+            own.Cancel();
+            scope->GiveUp();
+            throw OperationCanceledException();
         }
-        context.Token().ThrowIfCancellationRequested();
         if (first == 1) {
-            why = Format("it did not end within its deadline of {0} s", plan.Deadline.TotalSeconds());
+            why = Format("it did not end within its deadline of {0} s of work", plan.Deadline.TotalSeconds());
+        } else if (first == 2) {
+            why = failed.GetTask().Result();
         } else if (const std::exception_ptr error = step.Error()) {
             why = Describe(error);
         } else if (step.IsCanceled()) {
             why = "it was cancelled";
         }
-        if (!why.empty()) {
-            own.Cancel();
-        }
         if (why.empty()) {
-            if (!plan.Signals.empty()) {
-                AwaitSignals(plan.Signals, plan.ID, plan.Deadline, _owner._logger).Forget();
+            if (plan.Signals.empty()) {
+                scope->Keep();
+            } else {
+                AwaitSignals(plan.Signals, plan.ID, plan.Deadline, scope, failed.GetTask(), _owner._logger).Forget();
             }
-            co_return;
+            co_return std::string();
         }
+        own.Cancel();
+        scope->GiveUp();
         Settle(plan);
         _owner._logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", plan.ID,
                                      why);
+        co_return why;
     }
 
-    /// What is still to come from an item that has ended gets until its deadline, counted again from now.
+    /// What is still to come from an item that has ended gets until its deadline, counted again from now; it is then
+    /// undone as the item would have been.
     static Task<> AwaitSignals(std::vector<TaskCompletionSource<bool>> signals, std::string id, TimeSpan deadline,
-                               Log logger) {
+                               std::shared_ptr<WorkScope> scope, Task<std::string> failed, Log logger) {
         std::vector<Task<>> waits;
         for (const TaskCompletionSource<bool>& signal : signals) {
             waits.push_back(Ignoring(signal.GetTask()));
         }
         const CancellationSource stop;
-        if (co_await WhenAny(WhenAll(std::move(waits)), Delay(deadline, stop.Token())) == 0) {
-            stop.Cancel();
+        const int first = co_await WhenAny(WhenAll(std::move(waits)), Delay(deadline, stop.Token()), failed);
+        stop.Cancel();
+        if (first == 0) {
+            scope->Keep();
             co_return;
         }
+        scope->GiveUp();
         for (const TaskCompletionSource<bool>& signal : signals) {
             signal.TrySetResult(false);
         }
-        logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", id,
-                             Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds()));
+        logger.WarningFormat(
+            "Set aside the optional step {0}, and the start goes on without it: {1}", id,
+            first == 2 ? "what it began failed: " + failed.Result()
+                       : Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds()));
     }
 
     static void Settle(const BootstrapNode& plan) {

@@ -43,7 +43,7 @@ Task<> RemoteContentForceDownloadBootstrapper::Execute(BootstrapContext context)
     const auto& districts = _container.Get<profile::IProfileService>().PlayerProfile().DistrictProfile();
     std::vector<DataTag> missing;
     for (const run::DistrictModel& district : _container.Get<run::IDistrictDataProvider>().GetDistricts()) {
-        if (districts.IsDistrictUnlocked(district.DataTag) && !content.IsContentAvailable({district.DataTag})) {
+        if (districts.IsDistrictUnlocked(district.DataTag) && content.IsDownloadPending({district.DataTag})) {
             missing.push_back(district.DataTag);
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/library/UITransition.h"
 
+#include "engine/base/WorkScope.h"
 #include "ui/library/UIView.h"
 
 namespace kestrel::ui {
@@ -22,7 +23,20 @@ Task<> UITransition::Wipe(TransitionState during, TransitionState after) {
     // Wipes that start during the load share it. Where the screen cannot be loaded, the wipes still keep their order,
     // with nothing to see.
     if (!_screen.IsValid() || (_screen.IsDone() && !_screen.Succeeded())) {
+        // The screen is the transition's, kept for every later wipe, whatever work first asked for one.
+        const WorkScope::Entered outside(nullptr);
         _screen = Create();
+    }
+    // Work that covers the screen and is then given up lifts the cover with it; a wipe out ends that.
+    if (during == TransitionState::WipingIn) {
+        _liftWhenGivenUp =
+            std::make_shared<WorkScope::Undo>(WorkScope::OnGivenUp(WorkScope::Kind::Wipe, [weak = weak_from_this()] {
+                if (const std::shared_ptr<UITransition> self = weak.lock()) {
+                    self->WipeOut();
+                }
+            }));
+    } else {
+        _liftWhenGivenUp.reset();
     }
     co_await _screen;
 

@@ -8,7 +8,8 @@
 namespace kestrel::ui {
 
 /// Covers the whole screen while something changes behind it. Its screen is loaded at the first wipe and then kept; a
-/// screen that cannot be loaded is one line, and the wipes go on without anything to see.
+/// screen that cannot be loaded is one line, and the wipes go on without anything to see. Work that wipes in and is
+/// then given up wipes out with it (see WorkScope).
 class UITransition : public std::enable_shared_from_this<UITransition> {
 public:
     enum class TransitionState { Hidden, WipingIn, Shown, WipingOut };
@@ -48,6 +49,8 @@ private:
     Task<Ref<UIScreen>> _screen;
     TransitionState _state = TransitionState::Hidden;
     Task<bool> _pending;
+    /// Of the work that wiped in last, if it has not wiped out since.
+    std::shared_ptr<void> _liftWhenGivenUp;
 };
 
 } // namespace kestrel::ui

@@ -4,6 +4,7 @@
 #include "core/logging/Logs.h"
 #include "engine/assets/ContentFaults.h"
 #include "engine/base/Runtime.h"
+#include "engine/base/WorkScope.h"
 #include "net/assets/AssetGroups.h"
 #include "ui/library/UIRoot.h"
 
@@ -50,6 +51,8 @@ struct UIView::Instance {
     UIScreenReference Reference;
     int TemplateID = 0;
     net::AssetDependencyGroup Dependencies;
+    /// Unloads the screen when the work that loaded it is given up.
+    std::shared_ptr<WorkScope::Undo> Undo;
 };
 
 UIViewHandle UIViewHandle::Make(std::string name, int weight) {
@@ -121,6 +124,7 @@ Task<Ref<UIScreen>> UIView::LoadScreen(UIScreenReference reference, bool (*isWan
             std::rethrow_exception(failure);
         }
     }
+    instance.Undo = UnloadWhenGivenUp(instance.Screen);
     _instances.push_back(instance);
     co_return instance.Screen;
 }
@@ -172,8 +176,16 @@ void UIView::ReportMissingScreen(const SceneObject* screenTemplate, std::string_
 }
 
 Ref<UIScreen> UIView::BuildFromTemplate(UIScreen& screenTemplate) {
-    _instances.push_back({.Screen = BuildDisabledScreen(screenTemplate), .TemplateID = screenTemplate.InstanceId()});
-    return _instances.back().Screen;
+    const Ref<UIScreen> screen = BuildDisabledScreen(screenTemplate);
+    _instances.push_back(
+        {.Screen = screen, .TemplateID = screenTemplate.InstanceId(), .Undo = UnloadWhenGivenUp(screen)});
+    return screen;
+}
+
+std::shared_ptr<WorkScope::Undo> UIView::UnloadWhenGivenUp(const Ref<UIScreen>& screen) {
+    // A view lasts as long as the game.
+    return std::make_shared<WorkScope::Undo>(
+        WorkScope::OnGivenUp(WorkScope::Kind::Screen, [this, screen] { Unload(screen); }));
 }
 
 Ref<UIScreen> UIView::BuildDisabledScreen(UIScreen& screenTemplate) {

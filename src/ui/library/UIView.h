@@ -2,13 +2,15 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/TypeName.h"
+#include "engine/base/WorkScope.h"
 #include "engine/tasks/Task.h"
 #include "ui/library/UIScreen.h"
 #include "ui/library/UIViewHandle.h"
 
 namespace kestrel::ui {
 
-/// One layer of screens under the root canvas. The screen loaded last is drawn on top.
+/// One layer of screens under the root canvas. The screen loaded last is drawn on top. A screen loaded by work that is
+/// given up goes with it (see WorkScope).
 ///
 ///     const Ref<ScreenPause> pause = co_await UIViews::Get(Views::Pause).Load<ScreenPause>(references.PauseScreen);
 ///     pause->SetActive(true);
@@ -90,6 +92,8 @@ private:
 
     Task<Ref<UIScreen>> LoadScreen(UIScreenReference reference, bool (*isWanted)(UIScreen&));
     Ref<UIScreen> BuildFromTemplate(UIScreen& screenTemplate);
+    /// Whatever work loads a screen, it goes when that work is given up.
+    [[nodiscard]] std::shared_ptr<WorkScope::Undo> UnloadWhenGivenUp(const Ref<UIScreen>& screen);
     void ReportMissingScreen(const SceneObject* screenTemplate, std::string_view kind) const;
     Ref<UIScreen> BuildDisabledScreen(UIScreen& screenTemplate);
     void UnloadFirst(const std::function<bool(const Instance&)>& matches);

@@ -27,6 +27,9 @@ Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<Data
         co_await ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags), std::move(token)));
     } catch (const CancelDownloadContentException&) {
         throw;
+    } catch (const OperationCanceledException&) {
+        // Whoever gave up on the flow says why.
+        throw;
     } catch (const std::exception& error) {
         _logger.Error("Error while downloading content");
         _logger.Exception(error);
@@ -40,7 +43,7 @@ Task<> DownloadContentFlow::ShowOffline() const {
 
 Task<> DownloadContentFlow::AskAndDownload(bool canUserCancel, std::vector<DataTag> contentTags,
                                            CancellationToken token) const {
-    if (_contentService.IsContentAvailable(contentTags)) {
+    if (!_contentService.IsDownloadPending(contentTags)) {
         co_return;
     }
     std::string title = Localization::GetString(Text::ConfirmDownloadTitle);

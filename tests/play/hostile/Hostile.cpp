@@ -137,11 +137,14 @@ std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::stri
 }
 
 Start PlayStart(const std::vector<std::string>& arguments, int linger,
-                const std::function<void(GameProcess&)>& atHome) {
+                const std::function<void(GameProcess&)>& atHome, const std::function<void(GameProcess&, Start&)>& first) {
     Start start;
     {
         const auto launched = std::chrono::steady_clock::now();
         GameProcess game(arguments);
+        if (first) {
+            first(game, start);
+        }
         std::optional<Json> answer;
         // Home, past what may stand before it.
         for (int round = 0; round < 5 && !start.Home; ++round) {

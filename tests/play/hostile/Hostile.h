@@ -52,9 +52,11 @@ struct Start {
 /// The driver's arguments for a start on `saves` against `services`.
 [[nodiscard]] std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::string& services);
 /// Plays one start: home (past the questions and ladders that come up), `atHome` and home again, then a run, then
-/// `linger` more frames, then quit.
+/// `linger` more frames, then quit. `first`, when given, steers the game before all that, as a player who does
+/// something else first.
 [[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0,
-                              const std::function<void(GameProcess&)>& atHome = {});
+                              const std::function<void(GameProcess&)>& atHome = {},
+                              const std::function<void(GameProcess&, Start&)>& first = {});
 /// Taps the first visible, enabled control of these names; false when there is none. What the screen shows is noted in
 /// `shown`.
 bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown);

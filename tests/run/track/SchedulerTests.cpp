@@ -15,8 +15,10 @@ using DataTags::Districts::Brooklyn;
 using DataTags::Districts::Harbor;
 using DataTags::Districts::Park;
 
-struct AllButParkPresent : net::IRemoteContentService {
-    bool IsContentAvailable(const std::vector<DataTag>& tags) const override { return tags.at(0) != Park; }
+/// The package holds every district, so a district is left out of the track only by being locked.
+struct Downloaded : net::IRemoteContentService {
+    bool IsContentAvailable(const std::vector<DataTag>&) const override { return true; }
+    bool IsDownloadPending(const std::vector<DataTag>&) const override { return false; }
     Task<> UpdateDownloadSizeForAllContent() override { return {}; }
     std::int64_t EstimateDownloadSize(const std::vector<DataTag>&) const override { return 0; }
     net::DownloadHandle DownloadContent(const std::vector<DataTag>&) override { return {}; }
@@ -46,7 +48,7 @@ struct Schedulers : testing::Test {
             R"({"infiniteScheduler": "Endless", "debugSchedulers": ["Endless"], "debugChunksets": ["Three Chunks"],
             "debugDistricts": [{"tag": "Districts.Brooklyn"}, {"tag": "Districts.Harbor"}]})");
         Config = PerGame<Assets>().Load<SchedulersConfig>("All");
-        for (const DataTag district : {Brooklyn, Harbor, Park}) {
+        for (const DataTag district : {Brooklyn, Harbor}) {
             Player->DistrictProfile().SetDistrictUnlock(district, true);
         }
     }
@@ -74,7 +76,7 @@ struct Schedulers : testing::Test {
     TestRuntime Game;
     std::shared_ptr<SchedulersConfig> Config;
     DeterministicRandomizer Rand{1};
-    AllButParkPresent Content;
+    Downloaded Content;
     std::shared_ptr<profile::PlayerProfile> Player = profile::PlayerProfile::Empty();
     profile::ProfileService Profiles{Log::Null, nullptr, Player, nullptr};
     SchedulerBuildContext Context{Rand, Content, Profiles};
@@ -92,12 +94,12 @@ TEST_F(Schedulers, MixChunksByTheRulesAndChangeDistrictThroughLeadOutAndLeadIn) 
     EXPECT_EQ(Endless()->Next().ThemeRefs.Tag, Park);
 }
 
-TEST_F(Schedulers, StartInTheDistrictAfterTheLastOneThatIsPresent) {
+TEST_F(Schedulers, StartInTheDistrictAfterTheLastOneThatIsUnlocked) {
     for (const auto& [last, next] : {std::pair{Brooklyn, Harbor}, {Harbor, Brooklyn}}) {
         profile::Profile record = Player->AsProfile();
         record.District = last;
         const auto returning = std::make_shared<profile::PlayerProfile>(record);
-        for (const DataTag district : {Brooklyn, Harbor, Park}) {
+        for (const DataTag district : {Brooklyn, Harbor}) {
             returning->DistrictProfile().SetDistrictUnlock(district, true);
         }
         profile::ProfileService profiles(Log::Null, nullptr, returning, nullptr);

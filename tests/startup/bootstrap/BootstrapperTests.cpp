@@ -1,4 +1,5 @@
 #include "engine/base/Clock.h"
+#include "engine/base/WorkScope.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "support/TestRuntime.h"
 
@@ -24,6 +25,29 @@ struct Step : IBootstrapExecutable {
         }
         if (Fails) {
             throw IOException("broken");
+        }
+    }
+};
+
+/// Begins a thing that must end with it, as a question on the screen, waits for the player's answer, and then works.
+struct Asking : IBootstrapExecutable {
+    Asking(int askFrames, int workFrames, std::vector<std::string>* undone)
+        : AskFrames(askFrames), WorkFrames(workFrames), Undone(undone) {}
+    int AskFrames;
+    int WorkFrames;
+    std::vector<std::string>* Undone;
+    WorkScope::Undo Question;
+
+    Task<> Execute(BootstrapContext context) override {
+        Question = WorkScope::OnGivenUp(WorkScope::Kind::Screen, [undone = Undone] { undone->push_back("question"); });
+        {
+            const WorkScope::PlayerWait asked;
+            for (int frame = 0; frame < AskFrames; ++frame) {
+                co_await NextFrame(context.Token());
+            }
+        }
+        for (int frame = 0; frame < WorkFrames; ++frame) {
+            co_await NextFrame(context.Token());
         }
     }
 };
@@ -84,6 +108,32 @@ TEST_F(BootstrapperTest, AFailureCancelsItsSiblingsWithoutWaitingAndSkipsTheRest
     Game.Step(110);
     EXPECT_THAT(Seen->Failures, testing::ElementsAre("stage/bad"));
     EXPECT_EQ(Seen->Progress.back(), 0.5f);
+}
+
+TEST_F(BootstrapperTest, AnOptionalItemSetAsideIsUndoneReportedFailedWithWhyAndTheStartGoesOn) {
+    std::vector<std::string> undone;
+    Run(Sequentially("ROOT", {Optional(Item<Asking>("slow", 0, 600, &undone), TimeSpan::FromSeconds(1)),
+                              Optional(Item<Asking>("quick", 0, 0, &undone), TimeSpan::FromSeconds(1)),
+                              Item<Step>("after", 0)}))
+        .Result();
+    const std::vector<BootstrapReport>& items = Seen->Report.Stages;
+    EXPECT_EQ(items[0].State, BootstrapState::Failed);
+    EXPECT_THAT(items[0].Reason, testing::HasSubstr("deadline of 1 s"));
+    EXPECT_NEAR(items[0].Elapsed.TotalSeconds(), 1, 0.1);
+    EXPECT_EQ(items[1].State, BootstrapState::Completed);
+    EXPECT_EQ(items[2].State, BootstrapState::Completed);
+    EXPECT_THAT(undone, testing::ElementsAre("question")) << "only what the item set aside began is undone";
+    Game.Step();
+    EXPECT_EQ(Seen->Progress.back(), 1.0f);
+    EXPECT_THAT(Seen->Failures, testing::IsEmpty());
+}
+
+TEST_F(BootstrapperTest, AnOptionalItemsDeadlineCountsItsWorkAndNotThePlayersAnswer) {
+    std::vector<std::string> undone;
+    Run(Sequentially("ROOT", {Optional(Item<Asking>("ask", 300, 30, &undone), TimeSpan::FromSeconds(1))})).Result();
+    EXPECT_EQ(Seen->Report.Stages[0].State, BootstrapState::Completed);
+    EXPECT_NEAR(Seen->Report.Stages[0].Elapsed.TotalSeconds(), 5.5, 0.1);
+    EXPECT_THAT(undone, testing::IsEmpty());
 }
 
 TEST(BootstrapContext, ValuesAreSharedAndTyped) {

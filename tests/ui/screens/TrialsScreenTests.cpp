@@ -124,9 +124,10 @@ TEST_F(TrialsScreen, EachCardShowsItsNameScoreAndDescriptionOrWhyItIsLocked) {
     EXPECT_FALSE(screen->FindWidget(Surf())->ShowsBreadcrumb()) << "seen";
 }
 
-TEST_F(TrialsScreen, ATrialIsLockedWhileItsDistrictIsNotThePlayersOrItsContentIsNotOnTheDevice) {
+TEST_F(TrialsScreen, ATrialIsLockedWhileItsDistrictIsNotThePlayersOrNoDistrictOfTheGame) {
     _trials->Trials[1].WasSeen = false;
-    // A district that the player has but whose content the device lacks.
+    // A tag that the player has unlocked but that is no district of the game. Any district of the game can be played,
+    // downloaded or not, since the package holds its content.
     const DataTag elsewhere(0x5EC0DE);
     Profile().DistrictProfile().SetDistrictUnlock(elsewhere, true);
     const struct {

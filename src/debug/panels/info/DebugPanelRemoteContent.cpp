@@ -14,7 +14,7 @@ void DebugPanelRemoteContent::BuildPanel(IDebugMenuBuilder& root) {
     for (const net::RemoteContentModel& model : service->RemoteContent()) {
         content->Field(
             "Content Name " + model.Name,
-            fmt::format("Is Available: {}", _remoteContent->IsContentAvailable({model.DataTag}) ? "True" : "False"));
+            fmt::format("Is Downloaded: {}", _remoteContent->IsDownloadPending({model.DataTag}) ? "False" : "True"));
     }
 }
 
