@@ -71,9 +71,10 @@ std::vector<SlowBundle> SlowBundleTable() {
         {"movement_backwards", movement,
          [=] { return WithNumbers(movement, {{"SpeedStart", "-18"}, {"SpeedEnd", "-36"}}); }},
         {"movement_gravity_upwards", movement, [=] { return WithNumbers(movement, {{"Gravity", "30"}}); }},
-        {"run_end_signal_a_day_late", "timelines/EndRun.json",
+        // The proving start declines the revive, so its run ends through this timeline.
+        {"revive_declined_signal_a_day_late", "timelines/ReviveToEndRun.json",
          [] {
-             return Replaced(PackageFile("timelines/EndRun.json"), R"({"time": 1.3, "call": "ChangeState")",
+             return Replaced(PackageFile("timelines/ReviveToEndRun.json"), R"({"time": 0.47, "call": "ChangeState")",
                              R"({"time": 86000, "call": "ChangeState")");
          }},
         {"run_start_signal_a_day_late", "timelines/StartRun.json",
