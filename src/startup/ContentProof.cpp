@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "startup/ContentTypes.h"
+#include "startup/PackageIdentity.h"
 #include "startup/ProvingStart.h"
 
 #include <cerrno>
@@ -235,16 +236,24 @@ Ended RunGame(const std::filesystem::path& executable, const std::vector<std::st
     return ended;
 }
 
-/// The start of the whole game over the stack, on a scratch copy of the data folder.
+/// The start of the whole game over the stack, on a scratch copy of the data folder, within `patience` seconds.
 void ProveByStart(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
-                  const net::BundleProof& proof, const ProvingGame& game) {
+                  const net::BundleProof& proof, const ProvingGame& game, double patience) {
     const ScratchFolder scratch;
     CopyPlayersFiles(dataFolder, scratch.Path() / "data");
+    // The identity of the game that it is, found by this start, which it would otherwise read whole again.
+    std::error_code unkept;
+    std::filesystem::create_directories(scratch.Path() / "data/cache", unkept);
+    std::filesystem::copy_file(dataFolder / "cache" / PackageIdentityKey,
+                               scratch.Path() / "data/cache" / PackageIdentityKey, unkept);
+    // Its own deadline ends it with a verdict that says what it showed; this one, a little later, is for a start that
+    // no longer runs its frames.
+    const double own = std::max(patience - ProvingGame::EndingSeconds, patience / 2);
     std::vector<std::string> arguments{"--package",        package.string(),
                                        "--data-dir",       (scratch.Path() / "data").string(),
                                        "--services",       "none",
                                        "--verdict",        (scratch.Path() / "verdict.json").string(),
-                                       "--prove-deadline", fmt::format("{}", game.DeadlineSeconds),
+                                       "--prove-deadline", fmt::format("{:.3f}", own),
                                        "--prove-content",  (scratch.Path() / "stack").string()};
     // Listed in a file of their own, for a command line holds a few thousand bundles at most.
     std::string stack;
@@ -256,13 +265,11 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
     }
     WriteFile(scratch.Path() / "stack", stack);
     const auto started = std::chrono::steady_clock::now();
-    // Its own deadline ends it; this one is for a start that no longer runs its frames.
-    const double patience = game.DeadlineSeconds + 5;
     const Ended ended = RunGame(game.Executable, arguments, scratch.Path() / "log",
                                 std::chrono::duration<double>(patience), proof.Stop);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (ended.Killed) {
-        throw ContentException(fmt::format("the start that proves it did not end within {} s", patience));
+        throw ContentException(fmt::format("the start that proves it did not end within {:.1f} s", patience));
     }
     std::optional<ProvingVerdict> verdict;
     try {
@@ -315,21 +322,11 @@ ProofRecord RecordOf(const std::string& package, const net::BundleProof& proof) 
     return record;
 }
 
+/// Less than this for the proving start is too little to start it at all.
+constexpr double LeastStartSeconds = 0.1;
+
 /// A record lists at most what a catalogue does.
 constexpr std::size_t ProofRecordBound = net::ContentBundles::CatalogBound;
-
-/// The package as its build and its catalogue say it is: a new package proves every bundle again.
-std::string PackageIdentity(const std::filesystem::path& package) {
-    std::string identity = package.lexically_normal().string();
-    for (const char* file : {"build/details.json", "catalog.json", "content/ui/Layouts.json"}) {
-        try {
-            identity += "\n" + Digest::Sha1Hex(ReadStoredFile(package / file, StoredFileBound::Record).TakeBytes());
-        } catch (const std::exception&) {
-            identity += "\n-";
-        }
-    }
-    return Digest::Sha1Hex(identity);
-}
 
 /// A record is kept for as long as the cache holds every bundle of its stack and the package is the one it proved
 /// them over: whichever way a bundle left the cache in an earlier start, the records of its stacks go at the next.
@@ -374,14 +371,22 @@ ProvingGame ProvingGame::Beside(const std::filesystem::path& package) {
 
 void ProveBundles(const std::filesystem::path& package, const std::filesystem::path& dataFolder,
                   const net::BundleProof& proof, const ProvingGame& game) {
+    const auto started = std::chrono::steady_clock::now();
+    const double patience = std::min(game.DeadlineSeconds, proof.Patience.TotalSeconds());
     CheckEachFile(package, proof);
-    ProveByStart(package, dataFolder, proof, game);
+    const double left = patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (left < LeastStartSeconds) {
+        throw ContentException(fmt::format(
+            "the check of its files took the {:.1f} s that its proof may take, and left no time for a start",
+            patience));
+    }
+    ProveByStart(package, dataFolder, proof, game, left);
 }
 
 void RequireProof(net::ContentBundles& bundles) {
     const Application& application = PerGame<Application>();
     const std::filesystem::path package = application.PackageFolder;
-    const std::string identity = PackageIdentity(package);
+    const std::string identity = bundles.PackageIdentity;
     FileStorage records((application.CacheFolder / "proofs").string(), Logs::Storage(), ProofRecordBound);
     ForgetProofsOfBundlesGone(records, application.CacheFolder / "proofs", application.CacheFolder / "bundles",
                               identity);

@@ -10,8 +10,11 @@ namespace kestrel::startup {
 /// package as the build lays them out unless KESTREL_PROVING_GAME names another, and how long its start may take.
 struct ProvingGame {
     std::filesystem::path Executable;
-    /// Of wall time, for the proving start itself; the caller waits a little longer and then ends it.
+    /// Of wall time, for the whole proof, at most: a proof may be given less (BundleProof::Patience). The proving start
+    /// is told to end `EndingSeconds` sooner, with a verdict that says how far it came; one that has not ended by the
+    /// deadline is killed.
     double DeadlineSeconds = 60;
+    static constexpr double EndingSeconds = 1;
 
     [[nodiscard]] static ProvingGame Beside(const std::filesystem::path& package);
 };
@@ -29,6 +32,7 @@ void ProveBundles(const std::filesystem::path& package, const std::filesystem::p
 /// Has the bundles that the game downloads proven against the current game's package, and cached ones again as they
 /// are mounted whenever their proof could have changed: another package, or another stack of bundles. Each stack that
 /// was proven is recorded in the cache (`cache/proofs`).
+/// Goes by `bundles.PackageIdentity`.
 void RequireProof(net::ContentBundles& bundles);
 
 } // namespace kestrel::startup

@@ -1,17 +1,14 @@
 #include "startup/Entrypoint.h"
-#include "startup/ContentProof.h"
+#include "startup/ContentOpening.h"
 
 #include "core/logging/Logs.h"
-#include "core/storage/AssetReader.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "engine/base/Application.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/canvas/graphics/Image.h"
-#include "engine/crypto/Digest.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "gamedata/DataTags.h"
-#include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
 #include "run/track/themes/ThemeConfig.h"
@@ -19,6 +16,7 @@
 #include "startup/DefaultContext.h"
 #include "startup/GameReferences.h"
 #include "startup/LastGoodStart.h"
+#include "startup/PackageIdentity.h"
 #include "startup/Services.h"
 #include "startup/bootstrap/Bootstrapper.h"
 #include "startup/systems/GameSystemsBuilder.h"
@@ -53,28 +51,13 @@ run::GameSystems* Entrypoint::Systems() const {
     return _runner ? _runner->Systems.get() : nullptr;
 }
 
-namespace {
-
-/// The build's own details, which change with every build.
-std::string PackageIdentity() {
-    try {
-        return Digest::Sha1Hex(AssetReader("build").ReadString("details.json"));
-    } catch (const std::exception&) {
-        // Without them every build counts as the same, as it does for the rest of the game.
-        return "";
-    }
-}
-
-} // namespace
-
 Task<> Entrypoint::Run() {
     _state = EntryPointState::Initializing;
     _rootContext = std::make_shared<DefaultContext>();
     _context = std::make_shared<Context>(_rootContext->Container());
     const CancellationSource cancellation;
     Ref<ui::UIScreen> screen;
-    _lastGood =
-        std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, PackageIdentity(), Logs::Bootstrap());
+    _lastGood = std::make_shared<LastGoodStart>(PerGame<Application>().DataFolder, GameIdentity(), Logs::Bootstrap());
     // Last in the frame, once its state has settled: home is trusted in the very frame in which it is up.
     _homeWatch = PerGame<FrameLoop>().On(FramePhase::Destroy, [this] { WatchForHome(); });
     try {
@@ -147,10 +130,7 @@ Task<> Entrypoint::StartGame(std::shared_ptr<IBootstrapWatcher> watcher, Cancell
     const Bootstrapper bootstrapper(Logs::Bootstrap(), std::move(watcher),
                                     std::make_shared<BootstrapLogReporter>(Logs::Bootstrap()));
 
-    net::ContentBundles& bundles = PerGame<net::ContentBundles>();
-    bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-    RequireProof(bundles);
-    _lastGood->OpenContent(bundles);
+    OpenBundles(PerGame<net::ContentBundles>(), _lastGood.get());
     const GameReferences references = co_await GameReferencesConfig::LoadReferences(_gameReferences);
     _rootContext->InstallBindings(references);
     BootstrapNode tree = Bootstrapping::MakeDefaultSequence(Container(), services, references, _enableDebugging);

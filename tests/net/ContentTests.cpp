@@ -32,6 +32,7 @@ protected:
         services.StartGame(online);
         PerGame<Assets>().Files.Add("harbor/Sign.txt", "packaged");
         PerGame<ContentBundles>().InternalIdTransformFunc = CDN::InternalIdTransformFunc;
+        PerGame<ContentBundles>().PackageIdentity = package;
         PerGame<ContentBundles>().Proof = nullptr;
         if (stackProof) {
             PerGame<ContentBundles>().Proof = stackProof;
@@ -51,6 +52,12 @@ protected:
 
     static std::string Sign() { return PerGame<Assets>().Files.Bytes("harbor/Sign.txt"); }
 
+    /// How many of the requests since the last call were for a bundle.
+    int BundleRequests() {
+        return static_cast<int>(std::ranges::count_if(
+            services.TakeRequests(), [](const auto& request) { return request.Path.ends_with(".bundle"); }));
+    }
+
     const DataTag City = 1;
     const DataTag Harbor = 2;
     TestServices services;
@@ -58,6 +65,8 @@ protected:
     RemoteContentService content{{}, {{"city", City, "City"}, {"harbor", Harbor, "Harbor"}}};
     bool updateFailed = false;
     std::function<void(const UnpackedBundle&)> proof;
+    /// The identity of the package and program that the game plays.
+    std::string package = "package 1";
     std::function<void(const BundleProof&)> stackProof;
 };
 
@@ -118,18 +127,23 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
     const struct {
         TestServices::Fault Fault;
         std::string Line;
+        bool ForGood; ///< Not fetched again until the package changes.
     } cases[] = {
-        {TestServices::Status(404), "Refused the content bundle harbor: Failed downloading: harbor, status: NotFound"},
+        {TestServices::Status(404), "Refused the content bundle harbor: Failed downloading: harbor, status: NotFound",
+         false},
         {TestServices::Body(BundleArchive::Pack({{"harbor/Sign.txt", "forged"}})),
-         "Refused the content bundle harbor: Bundle harbor had invalid hash"},
+         "Refused the content bundle harbor: Bundle harbor had invalid hash", true},
         // Cut off halfway: the answer came, and not whole.
-        {TestServices::CutOff(), "Refused the content bundle harbor: "},
+        {TestServices::CutOff(), "Refused the content bundle harbor: ", false},
     };
-    for (const auto& [fault, line] : cases) {
+    for (const auto& [fault, line, forGood] : cases) {
+        std::filesystem::remove_all(services.DataFolder() / "cache");
         services.Spoil(".bundle", fault);
         Start();
+        BundleRequests();
         const DownloadHandle download = content.DownloadContent({Harbor});
         services.Await(download.Completion);
+        EXPECT_EQ(BundleRequests(), 1) << line;
         EXPECT_FALSE(content.IsDownloadPending({Harbor})) << line;
         EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
         EXPECT_EQ(Sign(), "packaged");
@@ -139,11 +153,23 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         Start(false);
         EXPECT_FALSE(content.IsDownloadPending({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
+
+        // A bundle whose bytes are not those listed is not fetched again; one that went wrong on the way is.
+        Start();
+        BundleRequests();
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_EQ(BundleRequests(), forGood ? 0 : 1) << line;
+        EXPECT_EQ(services.Game().Errors().size(), forGood ? 0u : 1u) << line;
+        EXPECT_EQ(Sign(), "packaged");
+        EXPECT_FALSE(services.Await(std::make_shared<BundlesManager>(Log())->TryDownloadBundleAsync("harbor")))
+            << "what was not laid is a failed download: " << line;
     }
 }
 
-TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInTheCache) {
-    const auto refuseTheSign = [](const UnpackedBundle& files) {
+TEST_F(Content, ABundleThatFailsItsProofIsRefusedForGoodWhenDownloadedAndWhenFoundInTheCache) {
+    int proofs = 0;
+    const auto refuseTheSign = [&proofs](const UnpackedBundle& files) {
+        ++proofs;
         if (files.Contains("harbor/Sign.txt")) {
             throw ContentException("harbor/Sign.txt: not a sign");
         }
@@ -153,23 +179,61 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedWhenDownloadedAndWhenFoundInThe
 
     proof = refuseTheSign;
     Start();
+    EXPECT_FALSE(services.Await(std::make_shared<BundlesManager>(Log())->TryDownloadBundleAsync("harbor")))
+        << "a bundle refused by its proof is a failed download to whoever asked for it";
     services.Await(content.DownloadContent({Harbor}).Completion);
     EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
 
-    // A bundle cached before the proof refused it is dropped, and an offline start plays the package.
+    // Offered again by the next start, it is neither downloaded nor proven, and asks for nothing.
+    proofs = 0;
+    Start();
+    BundleRequests();
+    EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0);
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(BundleRequests(), 0);
+    EXPECT_EQ(proofs, 0);
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+    EXPECT_EQ(Sign(), "packaged");
+
+    // Another package judges it afresh.
+    package = "package 2";
     proof = nullptr;
     Start();
     services.Await(content.DownloadContent({Harbor}).Completion);
     ASSERT_TRUE(std::filesystem::exists(cached));
+    EXPECT_EQ(Sign(), "new");
+
+    // A bundle cached before the proof refused it is dropped, and an offline start plays the package.
     proof = refuseTheSign;
     Start(false);
     EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
     EXPECT_FALSE(std::filesystem::exists(cached));
+    proofs = 0;
+    Start();
+    BundleRequests();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(BundleRequests(), 0) << "refused in the cache is refused for good";
+    EXPECT_EQ(proofs, 0);
+}
+
+TEST_F(Content, ABundleDistrustedForAFaultInPlayIsNeitherMountedNorFetchedAgain) {
+    Start();
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    ASSERT_EQ(Sign(), "new");
+    PerGame<ContentBundles>().Distrust(bundle.Hash);
+    for (const bool online : {false, true}) {
+        Start(online);
+        BundleRequests();
+        EXPECT_EQ(Sign(), "packaged") << online;
+        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_EQ(BundleRequests(), 0) << online;
+        EXPECT_EQ(Sign(), "packaged") << online;
+    }
 }
 
 TEST_F(Content, TheBundlesOfADownloadAreProvenTogetherAndWhatIsLaidIsAStackThatPassedWhole) {
@@ -358,8 +422,10 @@ TEST_F(Content, ACachedBundleIsPlayedOnUntilItsReplacementIsProven) {
         }
         EXPECT_TRUE(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash)) << name;
 
-        // Once the replacement is proven it takes over, and the old bundle goes.
+        // Once the replacement is proven it takes over, and the old bundle goes. One refused for good is tried again
+        // only under another package.
         services.Mend();
+        package += "+";
         proof = nullptr;
         Start();
         services.Await(content.DownloadContent({Harbor}).Completion);

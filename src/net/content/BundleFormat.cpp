@@ -195,6 +195,9 @@ UnpackedBundle UnpackedBundle::Unpack(std::string_view packed, std::int64_t boun
         });
     } catch (const FormatException&) {
         throw;
+    } catch (const IOException&) {
+        // The device's fault, such as a full disk, not the bytes': a later start unpacks them again.
+        throw;
     } catch (const std::exception& error) {
         throw FormatException(error.what());
     }

@@ -37,9 +37,13 @@ Task<bool> BundlesManager::TryDownloadBundleAsync(std::string bundleName) {
     if (!location) {
         co_return false;
     }
-    const Task<> download = PerGame<ContentBundles>().Download({*location}).Completion;
+    ContentBundles& bundles = PerGame<ContentBundles>();
+    const Task<> download = bundles.Download({*location}).Completion;
     co_await download.Done();
-    if (download.Error()) {
+    // Only a bundle laid over the content has arrived: one refused by its hash or its proof, or left to a later start,
+    // has not, whatever the download says of the others.
+    if (download.Error() || !bundles.IsMounted(location->Hash)) {
+        _log.Warning("[Download Failed] Bundle " + bundleName);
         co_return false;
     }
     for (const auto listeners = _bundles.Find(bundleName)->OnDownloadCompleted; const auto& listener : listeners) {

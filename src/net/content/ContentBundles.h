@@ -9,6 +9,7 @@
 #include "engine/base/Namespaces.h"
 #include "engine/http/HttpMessages.h"
 #include "net/content/BundleFormat.h"
+#include "net/content/RefusedBundles.h"
 #include "net/http/IHttpRequester.h"
 
 namespace kestrel::net {
@@ -45,6 +46,9 @@ private:
     std::vector<std::shared_ptr<std::atomic<std::int64_t>>> _received;
 };
 
+/// The longest that the proofs of one download, or of one mount of cached bundles, may take together.
+inline constexpr TimeSpan ContentBundlesProofPatience = TimeSpan::FromSeconds(10);
+
 /// Bundles to prove together before they are laid over the content, in the order in which they will be laid, over the
 /// bundles that will lie beneath them: what is proven is the stack as the game will read it.
 struct BundleProof {
@@ -61,6 +65,8 @@ struct BundleProof {
     bool Cached = false;
     /// Cancelled when the game quits: the proof then ends at once, with OperationCanceledException.
     CancellationToken Stop;
+    /// Of wall time, for this proof: one that would take longer is ended by then, and fails.
+    TimeSpan Patience = ContentBundlesProofPatience;
 };
 
 struct BundleCandidate;
@@ -72,12 +78,17 @@ struct BundleCandidate;
 ///
 /// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
 /// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
-/// counts as downloaded for the rest of the game, which plays on the package's content. Only a network that cannot
-/// be reached fails a download.
+/// counts as downloaded for the rest of the game, which plays on the package's content. One whose bytes are not the
+/// ones listed, or that fails its proof or whose proof does not end within `ProofPatience`, is refused for good: the
+/// cache records it (RefusedBundles), and no later start downloads or proves it until the package or the program
+/// changes. Only a network that cannot be reached fails a download.
 class ContentBundles {
 public:
     ContentBundles();
 
+    /// What the record of bundles refused for good goes by: the identity of the package and the program. Set it before
+    /// Initialize; without it, the package's catalogue is taken for it.
+    std::string PackageIdentity;
     /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
     /// Throws what is wrong with a stack of bundles: on the worker thread before the bundles of a download are cached,
@@ -91,6 +102,7 @@ public:
     /// start without network always has a complete set of content. Where it replaced a bundle that was in use, that
     /// one is played on until its replacement is proven.
     void Initialize();
+    [[nodiscard]] bool IsInitialized() const { return _initialized; }
 
     /// The ids of the catalogues that have changed on the server. A server that cannot be reached, or that has no
     /// catalogue, has no changes.
@@ -112,18 +124,27 @@ public:
     static constexpr std::size_t CatalogBound = std::size_t{8} << 20;
     static constexpr TimeSpan DownloadDeadline = TimeSpan::FromSeconds(75);
     static constexpr int DownloadsAtOnce = 6;
+    /// The longest that a start waits for the proofs of one download, or of one mount of cached bundles: a proof that
+    /// would take longer is ended, and what it did not pass is not laid.
+    static constexpr TimeSpan ProofPatience = ContentBundlesProofPatience;
     /// Deletes every downloaded bundle, which then counts as not downloaded. What was laid over the content stays until
     /// the game ends; the next start goes without it.
     void ClearCache();
     /// Deletes one downloaded bundle, by its hash, which then counts as not downloaded; the next start goes without it.
     /// What was laid over the content stays until the game ends.
     void DropCached(const std::string& hash);
-    /// Deletes the bundle from the cache and refuses it for the rest of the game: it is neither laid over the content
-    /// nor downloaded again, and counts as downloaded. What was laid over the content stays until the game ends. Throws
-    /// IOException when the file cannot be deleted, and refuses it all the same.
+    /// Deletes the bundle from the cache and refuses it for good: it is neither laid over the content nor downloaded
+    /// again, in this game or a later one of the same package and program, and counts as downloaded. What was laid
+    /// over the content stays until the game ends. Throws IOException when the file cannot be deleted, and refuses it
+    /// all the same.
     void Distrust(const std::string& hash);
     /// The bundles laid over the content in this game.
     [[nodiscard]] std::vector<BundleLocation> Mounted() const;
+    [[nodiscard]] bool IsMounted(const std::string& hash) const { return _mounted.contains(hash); }
+    /// Whether the bundle is refused in this game: it is neither laid nor downloaded, and counts as downloaded.
+    [[nodiscard]] bool IsRefused(const std::string& hash) const {
+        return _refused.contains(hash) || _refusals.Contains(hash);
+    }
     /// Told of bundles on the main thread just before their files are first read to be laid over the content: cached
     /// ones, and downloaded ones once proven, all those of one mount at once.
     std::function<void(const std::vector<BundleLocation>&)> BeforeMount;
@@ -148,8 +169,9 @@ private:
     /// The bundles laid over the content so far, in order, that are still cached.
     [[nodiscard]] std::vector<BundleProof::Lying> Beneath() const;
     void Unmounted(const std::string& hash);
-    void Refuse(const BundleLocation& bundle, const std::exception& fault);
-    void Refuse(const BundleLocation& bundle, const std::exception_ptr& fault);
+    /// In one line naming the bundle; `forGood` records it for later starts too.
+    void Refuse(const BundleLocation& bundle, const std::exception& fault, bool forGood = false);
+    void Refuse(const BundleLocation& bundle, const std::exception_ptr& fault, bool forGood = false);
     struct DownloadQueue;
     Task<> DownloadAll(std::shared_ptr<DownloadQueue> queue);
     Task<> DownloadEach(std::shared_ptr<DownloadQueue> queue);
@@ -162,8 +184,7 @@ private:
     void Lay(const std::vector<BundleCandidate>& proven);
     /// Proves the bundles that a download staged, together, and lays and caches those that pass.
     Task<> LayDownloaded(std::shared_ptr<DownloadQueue> queue);
-    /// Gives up when nothing has arrived for a while, or by the deadline of the limits. A failure other than going
-    /// unanswered is one warning naming the address.
+    /// FetchWatched, at the address that the catalogue's turns into.
     Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,
                              std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token);
 
@@ -179,6 +200,7 @@ private:
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
     std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
+    RefusedBundles _refusals;
 };
 
 } // namespace kestrel::net

@@ -1,5 +1,5 @@
 #include "startup/steps/ContentSteps.h"
-#include "startup/ContentProof.h"
+#include "startup/ContentOpening.h"
 
 #include "core/build/BuildDetails.h"
 #include "core/logging/Logs.h"
@@ -70,12 +70,8 @@ Task<> RemoteContentForceDownloadBootstrapper::Execute(BootstrapContext context)
 
 Task<> BundlesBootstrapper::Execute(BootstrapContext context) {
     context.Log().Info("Initializing addressables");
-    auto& bundles = PerGame<net::ContentBundles>();
-    if (_container.Get<BuildDetails>().Identifier != "local") {
-        bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-    }
-    RequireProof(bundles);
-    bundles.Initialize();
+    // Opened by the start before its steps, in a start of the game: then this does nothing.
+    OpenBundles(PerGame<net::ContentBundles>());
     co_return;
 }
 

@@ -4,11 +4,10 @@
 #include "core/settings/Settings.h"
 #include "engine/base/Application.h"
 #include "engine/base/Strings.h"
-#include "net/content/CDN.h"
 #include "net/content/ContentBundles.h"
 #include "run/flow/GameSystems.h"
 #include "startup/Bootstrapping.h"
-#include "startup/ContentProof.h"
+#include "startup/ContentOpening.h"
 #include "startup/DefaultContext.h"
 #include "startup/Entrypoint.h"
 #include "startup/Services.h"
@@ -79,10 +78,7 @@ Task<> Entrypoint::RunScenario() {
 
 Task<> Entrypoint::ExecuteScenario(Log logger, CancellationToken token) {
     const std::shared_ptr<ScenarioLaunch> launch = _scenario;
-    net::ContentBundles& bundles = PerGame<net::ContentBundles>();
-    bundles.InternalIdTransformFunc = net::CDN::InternalIdTransformFunc;
-    RequireProof(bundles);
-    bundles.Initialize();
+    OpenBundles(PerGame<net::ContentBundles>());
     const GameReferences references =
         co_await GameReferencesConfig::LoadReferences(launch->Scenario->GameReferencesConfig());
     _rootContext = std::make_shared<DefaultContext>();

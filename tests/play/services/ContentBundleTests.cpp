@@ -113,14 +113,16 @@ void Serve(startup::Game& game, const DamagedBundle& damaged) {
     }
 }
 
-/// Plays one start on the package's content: home, then a run.
-std::vector<std::string> PlayOneStart(const drive::DriverOptions& options, const DamagedBundle* served) {
+/// Plays one start on the package's content: home, then a run; where the bundle is `served` and not yet refused, the
+/// player is `asked` whether to download it, and agrees.
+std::vector<std::string> PlayOneStart(const drive::DriverOptions& options, const DamagedBundle* served,
+                                      bool asked = true) {
     Play game(options, [&](startup::Game& started) {
         if (served) {
             Serve(started, *served);
         }
     });
-    if (served) {
+    if (served && asked) {
         game.Reach("ScreenDialogue");
         game.Press("buttonContinue");
     }
@@ -136,9 +138,13 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
         saves.WriteVeteran();
         const Matcher<std::string> refusal = StartsWith("Refused the content bundle city: " +
                                                         (damaged.File.empty() ? damaged.Fault : damaged.File + ": "));
-        for (int start = 0; start < 2; ++start) {
-            EXPECT_THAT(PlayOneStart(Play::Online(saves), &damaged), ElementsAre(refusal)) << "start " << start;
-        }
+        EXPECT_THAT(PlayOneStart(Play::Online(saves), &damaged), ElementsAre(refusal));
+        // Bytes that are not those listed, or no bundle, or that fail the proof are so in every start: the next is not
+        // asked for them again. An answer larger than listed is the server's, and is fetched again.
+        const bool again = damaged.ListedSize > 0;
+        EXPECT_THAT(PlayOneStart(Play::Online(saves), &damaged, again),
+                    again ? ElementsAre(refusal) : Matcher<std::vector<std::string>>(IsEmpty()))
+            << "the next start";
         EXPECT_THAT(PlayOneStart(Play::Options(saves), nullptr), IsEmpty()) << "offline";
         const auto cache = saves.Path() / "cache/bundles";
         EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing is cached";
@@ -313,6 +319,55 @@ TEST(ContentProof, ABundleThatNoStartCanProveIsRefused) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
+/// A stand-in for the proving game: it writes `verdict` (nothing when empty) where it is told to, and exits with
+/// `status`.
+std::filesystem::path ProvingGameThatSays(const TempFolder& folder, const std::string& verdict, int status) {
+    const std::filesystem::path script = folder.Path() / "proving-game";
+    std::string text =
+        "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = --verdict ]; then verdict=\"$2\"; fi\n  shift\n"
+        "done\n";
+    if (!verdict.empty()) {
+        text += "cat > \"$verdict\" <<'END'\n" + verdict + "\nEND\n";
+    }
+    text += fmt::format("exit {}\n", status);
+    WriteFile(script, text);
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+TEST(ContentProof, TheVerdictOfTheProvingStartDecidesWhateverItExitsWith) {
+    const net::BundleArchive::Files good{{"track/Greeting.txt", "downloaded"}};
+    const std::string passed = R"({"HomeReached":true,"RunDone":true,"BackHome":true,"Faults":[],"Frames":900})";
+    const struct {
+        std::string_view kind;
+        std::string verdict;
+        int status;
+        std::string proof; ///< How the proof's fault begins; empty when it passes.
+    } cases[] = {
+        {"a fault, and 0",
+         R"({"HomeReached":true,"RunDone":true,"BackHome":true,"Faults":["track/Greeting.txt: bad"]})", 0,
+         "track/Greeting.txt: bad"},
+        {"no run, and 0", R"({"HomeReached":true,"RunDone":false,"BackHome":false,"Faults":[]})", 0,
+         "the start that proves it never ended a run"},
+        {"no home, and 0", R"({"HomeReached":false,"RunDone":false,"BackHome":false,"Faults":[]})", 0,
+         "the start that proves it never reached home"},
+        {"no verdict, and 0", "", 0, "the start that proves it ended with 0 and gave no verdict"},
+        {"a verdict that is no verdict, and 0", "[1, 2", 0,
+         "the start that proves it ended with 0 and gave no verdict"},
+        {"a pass, and 3", passed, 3, "the start that proves it ended with 3"},
+        {"a pass, and 0", passed, 0, ""},
+    };
+    for (const auto& [kind, verdict, status, fault] : cases) {
+        const TempFolder folder;
+        const std::string proof = ProofOf(good, {ProvingGameThatSays(folder, verdict, status)});
+        if (fault.empty()) {
+            EXPECT_EQ(proof, "") << kind;
+        } else {
+            EXPECT_THAT(proof, StartsWith(fault)) << kind;
+        }
+    }
+}
+
 /// One start with a good bundle of the district's served, which the player agrees to download; gives the errors.
 std::vector<std::string> DownloadAGoodBundle(const SaveFolder& saves) {
     Play game(Play::Online(saves), [](startup::Game& started) {
@@ -326,35 +381,43 @@ std::vector<std::string> DownloadAGoodBundle(const SaveFolder& saves) {
     return game.Errors();
 }
 
-TEST(ContentProof, AProofThatNeverEndsHoldsUpNeitherThePlayNorQuitting) {
+/// A start of the veteran that is offered a good bundle of the district's.
+Play OfferedAGoodBundle(const SaveFolder& saves) {
+    return Play(Play::Online(saves), [](startup::Game& begun) {
+        begun.BuiltinServices()->Content.OfferBundle("city", "district_brooklyn",
+                                                     {{"track/Greeting.txt", "downloaded"}});
+    });
+}
+
+TEST(ContentProof, AProofThatNeverEndsHoldsAStartNoLongerThanItsPatienceAndItsRefusalIsRemembered) {
     const SaveFolder saves;
     saves.WriteVeteran();
     setenv("KESTREL_PROVING_FAULT", "hang", 1);
     const ScopeExit unset([] { unsetenv("KESTREL_PROVING_FAULT"); });
+    const auto patience = std::chrono::duration<double>(net::ContentBundles::ProofPatience.TotalSeconds());
     auto started = std::chrono::steady_clock::now();
     {
-        Play game(Play::Online(saves), [](startup::Game& begun) {
-            begun.BuiltinServices()->Content.OfferBundle("city", "district_brooklyn",
-                                                         {{"track/Greeting.txt", "downloaded"}});
-        });
+        Play game = OfferedAGoodBundle(saves);
         game.Reach("ScreenDialogue");
         game.Press("buttonContinue");
-        // The download's step waits for it for as long as it may, and the start goes on while the proving start runs.
+        // The download's step waits for its proof no longer than the patience of a proof.
         game.Reach("ScreenMain", 6000);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, patience + std::chrono::seconds(8));
         game.StartRun();
-        game.Step(120);
-        // A driven game waits for it once, as for any work of its own, and then no more.
-        EXPECT_LT(std::chrono::steady_clock::now() - started,
-                  engine::TaskScheduler::OwnThreadWait + std::chrono::seconds(15))
-            << "the play waited for it";
         EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting")) << "nothing is laid that was not proven";
-        // Its step was set aside at its deadline; the bundle, unproven, is not at fault.
-        EXPECT_THAT(game.Errors(), Each(Not(HasSubstr("Refused"))));
+        EXPECT_THAT(game.Errors(), Contains(StartsWith("Refused the content bundle city: the start that proves it did "
+                                                       "not end within")));
         started = std::chrono::steady_clock::now();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "quitting ended the proof";
-    const auto cache = saves.Path() / "cache/bundles";
-    EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache)) << "nothing unproven is kept";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "quitting took long";
+
+    // The next start is offered it again, and neither asks for it nor proves it.
+    started = std::chrono::steady_clock::now();
+    Play game = OfferedAGoodBundle(saves);
+    game.StartRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
 /// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the

@@ -1,0 +1,184 @@
+#include "net/content/ContentBundles.h"
+
+#include "core/logging/Logs.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Files.h"
+#include "engine/base/Runtime.h"
+#include "net/content/BundleStaging.h"
+#include "net/content/BundleTransfer.h"
+#include "net/content/StackProof.h"
+
+#include <cstring>
+
+// The cached bundles: mounted over the content once proven, and refused.
+
+namespace kestrel::net {
+
+namespace {
+
+/// The cached bundle was damaged on this device: a server that lists it gives it again.
+KESTREL_EXCEPTION(DamagedCacheException, Exception);
+
+} // namespace
+
+void ContentBundles::RemoveWhatIsNoBundle() const {
+    // A bundle is cached under its hash and nothing else: any other file in the folder is what a start cut short, or
+    // an earlier build, left while it staged one.
+    const auto isHash = [](const std::string& name) {
+        return name.size() == 40 &&
+               std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(_bundleFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (isHash(name) || IsSetAsideName(name) || entry->is_directory(error)) {
+            continue;
+        }
+        if (RemoveStoredFile(entry->path())) {
+            Logs::Addressables().InfoFormat("Removed cache/bundles/{0}, which is no bundle of the cache", name);
+        } else {
+            Logs::Addressables().WarningFormat(
+                "Unable to remove cache/bundles/{0}, which is no bundle of the cache: {1}", name, std::strerror(errno));
+        }
+    }
+}
+
+void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles) {
+    std::vector<CheckedCatalogEntry> cached;
+    std::set<std::string> seen;
+    for (const CheckedCatalogEntry& bundle : bundles) {
+        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && _bundleCache.Exists(bundle.Hash) &&
+            seen.insert(bundle.Hash).second) {
+            cached.push_back(bundle);
+        }
+    }
+    if (BeforeMount && !cached.empty()) {
+        BeforeMount({cached.begin(), cached.end()});
+    }
+    std::vector<BundleCandidate> found;
+    for (const CheckedCatalogEntry& bundle : cached) {
+        try {
+            found.push_back({bundle, OpenCached(bundle), nullptr});
+        } catch (const DamagedCacheException& error) {
+            Logs::Addressables().WarningFormat("The cached bundle {0} is unusable: {1}", bundle.Name(), error);
+        } catch (const std::exception& fault) {
+            Refuse(bundle, fault);
+        }
+    }
+    // Proven again, for they may have been cached by a build that proved less, or proved against another package, or
+    // under another stack.
+    ProveTogether(Proof, Beneath(), found, true, ProofPatience);
+    Lay(found);
+}
+
+void ContentBundles::Lay(const std::vector<BundleCandidate>& proven) {
+    for (const BundleCandidate& candidate : proven) {
+        if (candidate.Fault) {
+            try {
+                std::rethrow_exception(candidate.Fault);
+            } catch (const ProofCutShortException& error) {
+                // Neither proven nor at fault: a cached one stays in the cache, a downloaded one is fetched again.
+                Logs::Addressables().WarningFormat("Left out the content bundle {0} in this start: {1}",
+                                                   candidate.Bundle.Name(), error);
+            } catch (...) {
+                Refuse(candidate.Bundle, candidate.Fault, candidate.ForGood);
+            }
+            continue;
+        }
+        try {
+            Mount(candidate.Bundle, candidate.Unpacked);
+        } catch (const std::exception& fault) {
+            Refuse(candidate.Bundle, fault);
+        }
+    }
+}
+
+UnpackedBundle ContentBundles::OpenCached(const BundleLocation& bundle) {
+    const std::filesystem::path file = _bundleFolder / bundle.Hash;
+    std::string start(2, '\0');
+    try {
+        if (const auto in = OpenStoredFile(file, StoredFileBound::Cache).TakeStream(); !in->read(start.data(), 2)) {
+            start.clear();
+        }
+    } catch (const std::exception& error) {
+        throw DamagedCacheException(error.what());
+    }
+    if (!UnpackedBundle::IsPacked(start)) {
+        try {
+            return UnpackedBundle::Open(file, bundle.UnpackedBound());
+        } catch (const std::exception& error) {
+            throw DamagedCacheException(error.what());
+        }
+    }
+    // Cached as it came, by an earlier build: unpacked once, into its place.
+    std::string packed;
+    try {
+        packed = ReadStoredFile(file, StoredFileBound::Cache).TakeBytes();
+        VerifyHash(bundle, packed);
+    } catch (const std::exception& error) {
+        throw DamagedCacheException(error.what());
+    }
+    return Commit(_bundleCache, Stage(bundle, packed, _bundleFolder), bundle);
+}
+
+void ContentBundles::Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked) {
+    if (!_mounted.contains(bundle.Hash)) {
+        // A fault that a reader meets in one of its files names the bundle by its hash.
+        unpacked.MountInto(PerGame<Assets>().Files, bundle.Hash);
+        _mounted.emplace(bundle.Hash, bundle);
+        _mountOrder.push_back(bundle.Hash);
+    }
+}
+
+std::vector<BundleProof::Lying> ContentBundles::Beneath() const {
+    std::vector<BundleProof::Lying> lying;
+    for (const std::string& hash : _mountOrder) {
+        if (std::error_code missing; std::filesystem::is_regular_file(_bundleFolder / hash, missing)) {
+            lying.emplace_back(hash, _bundleFolder / hash);
+        }
+    }
+    return lying;
+}
+
+void ContentBundles::Unmounted(const std::string& hash) {
+    _mounted.erase(hash);
+    std::erase(_mountOrder, hash);
+}
+
+void ContentBundles::PruneReplaced(const BundleLocation& bundle) {
+    for (auto mounted = _mounted.begin(); mounted != _mounted.end();) {
+        const bool replaced = mounted->second.Name() == bundle.Name() && mounted->first != bundle.Hash &&
+                              std::ranges::none_of(_catalog.Bundles, [&](const CheckedCatalogEntry& listed) {
+                                  return listed.Hash == mounted->first;
+                              });
+        if (replaced && _bundleCache.Exists(mounted->first)) {
+            _bundleCache.Delete(mounted->first);
+        }
+        ++mounted;
+    }
+}
+
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception_ptr& fault, bool forGood) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& error) {
+        Refuse(bundle, error, forGood);
+    } catch (...) {
+        Refuse(bundle, Exception("an exception of no known type"), forGood);
+    }
+}
+
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault, bool forGood) {
+    _refused.insert(bundle.Hash);
+    if (forGood) {
+        // Recorded before the file goes, so that a start that ends between the two still knows it.
+        _refusals.Remember(bundle.Hash, bundle.Name(), ExceptionText(fault));
+    }
+    if (_bundleCache.Exists(bundle.Hash)) {
+        _bundleCache.Delete(bundle.Hash);
+    }
+    Logs::Addressables().ErrorFormat("Refused the content bundle {0}: {1}", bundle.Name(), fault);
+}
+
+} // namespace kestrel::net

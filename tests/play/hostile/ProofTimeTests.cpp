@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "play/hostile/Hostile.h"
+#include "standins/server/StandInServices.h"
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+
+// Served bundles whose every file is sound, but that keep the proving start from reaching its end: a rider who never
+// comes to an obstacle, a run whose end never comes. The start that fetches one waits for its proof no longer than a
+// proof's patience, refuses it, and comes home; the next start is offered it again, and neither fetches nor proves it,
+// and comes home as soon as a start without it does.
+
+namespace kestrel::hostile {
+namespace {
+
+/// The issue's bounds: the start that fetches such a bundle, from its launch; each later one, beyond a clean start.
+constexpr double FetchingStartBound = 20;
+constexpr double LaterStartMargin = 2;
+
+std::string PackageFile(const std::string& name) {
+    return ReadFile(BinFolder() / "package/content" / name);
+}
+
+/// The package's file with the values of these keys (numbers) replaced; throws when the package has changed.
+std::string WithNumbers(const std::string& name,
+                        std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    std::string text = PackageFile(name);
+    for (const auto& [key, value] : values) {
+        const std::string quoted = fmt::format("\"{}\": ", key);
+        const std::size_t at = text.find(quoted);
+        if (at == std::string::npos) {
+            throw Exception(fmt::format("The package's {} no longer holds {}", name, key));
+        }
+        const std::size_t begin = at + quoted.size();
+        text.replace(begin, text.find_first_of(",\n}", begin) - begin, value);
+    }
+    return text;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        throw Exception(fmt::format("The package's file no longer holds {}", from));
+    }
+    return text.replace(at, from.size(), to);
+}
+
+struct SlowBundle {
+    std::string Name;
+    std::string File;
+    std::function<std::string()> Bytes;
+    bool Quick = false;
+};
+
+void PrintTo(const SlowBundle& bundle, std::ostream* out) {
+    *out << bundle.Name;
+}
+
+std::vector<SlowBundle> SlowBundleTable() {
+    const std::string movement = "config/PlayerMovementConfig.json";
+    std::vector<SlowBundle> bundles{
+        // The issue's: the rider never moves, so the run never ends.
+        {"movement_speeds_zero", movement,
+         [=] { return WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}}); }, true},
+        // Beyond the list: other ways in which the proving start's run never comes to its end.
+        {"movement_speeds_a_crawl", movement,
+         [=] { return WithNumbers(movement, {{"SpeedStart", "0.01"}, {"SpeedEnd", "0.01"}}); }},
+        {"movement_backwards", movement,
+         [=] { return WithNumbers(movement, {{"SpeedStart", "-18"}, {"SpeedEnd", "-36"}}); }},
+        {"movement_gravity_upwards", movement, [=] { return WithNumbers(movement, {{"Gravity", "30"}}); }},
+        // The proving start declines the revive, so its run ends through this timeline.
+        {"revive_declined_signal_a_day_late", "timelines/ReviveToEndRun.json",
+         [] {
+             return Replaced(PackageFile("timelines/ReviveToEndRun.json"), R"({"time": 0.47, "call": "ChangeState")",
+                             R"({"time": 86000, "call": "ChangeState")");
+         }},
+        {"run_start_signal_a_day_late", "timelines/StartRun.json",
+         [] {
+             return Replaced(PackageFile("timelines/StartRun.json"), R"({"time": 0.98, "call": "ChangeState")",
+                             R"({"time": 86000, "call": "ChangeState")");
+         }},
+    };
+    if (!FullForm()) {
+        std::erase_if(bundles, [](const SlowBundle& bundle) { return !bundle.Quick; });
+    }
+    return bundles;
+}
+
+/// A start, and how long it took from its launch to its end, through home, a run and a quit.
+std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments) {
+    const auto launched = std::chrono::steady_clock::now();
+    Start start = PlayStart(arguments);
+    return {std::move(start), std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()};
+}
+
+class SlowProofs : public testing::TestWithParam<SlowBundle> {};
+
+TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProvesIt) {
+    const SlowBundle& bundle = GetParam();
+    Verdict verdict("slow_proof_" + bundle.Name);
+    TempFolder state;
+    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
+    const std::string address = services.Server.Address().ToString();
+    const SaveFolder cleanSaves;
+    SeedVeteran(cleanSaves);
+    const auto [clean, cleanSeconds] = TimedStart(DriveArguments(cleanSaves, address));
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+
+    net::BundleLocation offered;
+    services.Server.Synchronized(
+        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", {{bundle.File, bundle.Bytes()}}); });
+    auto fetches = std::make_shared<std::atomic<int>>(0);
+    services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
+        if (request.Path.ends_with(key)) {
+            ++*fetches;
+        }
+    });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+
+    const auto [first, firstSeconds] = TimedStart(DriveArguments(saves, address));
+    verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
+    verdict.ExpectSound(first, "the first start", clean.End.PeakKiB);
+    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
+    verdict.Expect(*fetches == 1, fmt::format("the first start fetched it {} times", fetches->load()));
+    verdict.Expect(firstSeconds < FetchingStartBound,
+                   fmt::format("the first start took {:.1f} s from its launch to its end", firstSeconds));
+
+    double slowest = 0;
+    for (const std::string_view which : {"the second start", "the third start"}) {
+        const auto [later, seconds] = TimedStart(DriveArguments(saves, address));
+        slowest = std::max(slowest, seconds);
+        verdict.Expect(later.Played(), std::string(which) + " did not play: " + later.Trouble);
+        verdict.ExpectSound(later, which, clean.End.PeakKiB);
+        verdict.Expect(std::ranges::none_of(
+                           later.Lines, [](const std::string& line) { return line.find("city") != std::string::npos; }),
+                       std::string(which) + " named the bundle again: " + FirstLine(later.Lines));
+        verdict.Expect(seconds < cleanSeconds + LaterStartMargin,
+                       fmt::format("{} took {:.1f} s, a clean start {:.1f} s", which, seconds, cleanSeconds));
+    }
+    verdict.Expect(*fetches == 1, fmt::format("later starts fetched it again: {} fetches", fetches->load()));
+    const Start offline = PlayStart(DriveArguments(saves, "none"));
+    verdict.Expect(offline.Played(), "a start offline did not play: " + offline.Trouble);
+    std::cerr << fmt::format("{}: a clean start {:.1f} s, the first {:.1f} s, the slower later one {:.1f} s (launch to "
+                             "the end of a run and a quit)\n",
+                             bundle.Name, cleanSeconds, firstSeconds, slowest);
+    verdict.Conclude({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SlowProofs, testing::ValuesIn(SlowBundleTable()),
+                         [](const testing::TestParamInfo<SlowBundle>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace kestrel::hostile
