@@ -136,8 +136,8 @@ std::vector<std::string> DriveArguments(const SaveFolder& saves, const std::stri
             "1"};
 }
 
-Start PlayStart(const std::vector<std::string>& arguments, int linger,
-                const std::function<void(GameProcess&)>& atHome, const std::function<void(GameProcess&, Start&)>& first) {
+Start PlayStart(const std::vector<std::string>& arguments, int linger, const std::function<void(GameProcess&)>& atHome,
+                const std::function<void(GameProcess&, Start&)>& first) {
     Start start;
     {
         const auto launched = std::chrono::steady_clock::now();
