@@ -5,6 +5,7 @@
 #include "startup/lastgood/CrashWatch.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 
 using namespace kestrel;
 using startup::EntryPointState;
@@ -23,6 +24,9 @@ int main(int argc, char** argv) try {
         return *exitCode;
     }
     if (proving.Wanted()) {
+        // The test switch that faults the steps of a start is that start's, and not its proof's: a proof that met it
+        // would refuse good content.
+        ::unsetenv("KESTREL_FAULT");
         return proving.Play(options);
     }
 

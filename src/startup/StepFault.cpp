@@ -116,12 +116,11 @@ private:
                 // Told inside the call that began it, perhaps on the worker: the step hears of it a turn later.
                 PostToMainThread([reached] { reached.TrySetResult(); });
                 if (fault == StepFault::WhileWriting) {
-                    // The write may come after the step's own end, from what it left running.
-                    PostToMainThread([weak] {
-                        if (const std::shared_ptr<WorkScope> failing = weak.lock()) {
-                            failing->Fail("a fault planted by KESTREL_FAULT while it writes");
-                        }
-                    });
+                    // The write may come after the step's own end, from what it left running: the scope fails at
+                    // once, so that it cannot be kept with the buffer left.
+                    if (const std::shared_ptr<WorkScope> failing = weak.lock()) {
+                        failing->Fail("a fault planted by KESTREL_FAULT while it writes");
+                    }
                     throw std::runtime_error("a fault planted by KESTREL_FAULT while it writes");
                 }
             };

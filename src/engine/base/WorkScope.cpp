@@ -77,13 +77,14 @@ WorkScope::Undo WorkScope::OnGivenUp(Kind kind, std::function<void()> undo) {
             scope->_entries.push_back({id, std::move(undo)});
         }
     }
-    scope->Tell(kind);
     if (id == 0) {
         if (scope->GivenUp()) {
             undo();
         }
         return {};
     }
+    // Registered first: what it throws leaves the thing to be undone.
+    scope->Tell(kind);
     return {scope, id};
 }
 
@@ -103,13 +104,14 @@ void WorkScope::GiveUp() {
     }
 }
 
-void WorkScope::Keep() {
+bool WorkScope::Keep() {
     std::vector<Entry> entries;
     const std::lock_guard lock(_mutex);
-    if (_state == State::Open) {
+    if (_state == State::Open && _failure.empty()) {
         _state = State::Kept;
         entries.swap(_entries);
     }
+    return _state == State::Kept;
 }
 
 bool WorkScope::GivenUp() const {
@@ -120,13 +122,19 @@ bool WorkScope::GivenUp() const {
 void WorkScope::Fail(const std::string& why) {
     {
         const std::lock_guard lock(_mutex);
-        if (_state != State::Open) {
+        if (_state != State::Open || !_failure.empty()) {
             return;
         }
+        _failure = why;
     }
     if (Failed) {
         Failed(why);
     }
+}
+
+std::string WorkScope::Failure() const {
+    const std::lock_guard lock(_mutex);
+    return _failure;
 }
 
 TimeSpan WorkScope::WorkTime() const {

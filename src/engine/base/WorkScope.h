@@ -89,8 +89,9 @@ public:
 
     /// Ends, youngest first, what the work began and has not ended, and anything that it begins later.
     void GiveUp();
-    /// The work went well: what it began is the game's from now on, and nothing more is registered.
-    void Keep();
+    /// The work went well: what it began is the game's from now on, and nothing more is registered. False, and the
+    /// scope stays open, when what the work began has failed (see Fail) or the work was given up.
+    bool Keep();
     [[nodiscard]] bool GivenUp() const;
 
     /// The time since the scope was made, less the time in which its work waited for the player.
@@ -98,14 +99,16 @@ public:
     [[nodiscard]] bool WaitsForPlayer() const;
 
     /// Says that what the work began has failed, though the work itself may have ended: whoever runs the work hears of
-    /// it through `Failed`, while the scope is open.
+    /// it through `Failed`, and the scope can no longer be kept. The first reason counts; nothing once it is closed.
     void Fail(const std::string& why);
+    /// The reason given to Fail, or nothing.
+    [[nodiscard]] std::string Failure() const;
 
-    /// Told of each thing begun, and of each wait for the player, on the thread that began it. What it throws is
-    /// thrown by what began the thing, which is then registered and not begun: a way to plant a fault there. Set
-    /// before the work begins.
+    /// Told of each thing begun while the scope is open, and of each wait for the player, on the thread that began it.
+    /// What it throws is thrown by what began the thing, which is then registered and not begun: a way to plant a fault
+    /// there. Set before the work begins.
     std::function<void(Kind)> Begun;
-    /// Set before the work begins, by whoever runs it.
+    /// Set before the work begins, by whoever runs it; called on the thread that calls Fail.
     std::function<void(const std::string&)> Failed;
 
 private:
@@ -124,6 +127,7 @@ private:
     State _state = State::Open;
     std::vector<Entry> _entries;
     std::uint64_t _lastId = 0;
+    std::string _failure;
     double _began;
     double _waitBegan = 0;
     double _waited = 0;

@@ -109,9 +109,12 @@ private:
         const Stopwatch watch = Stopwatch::StartNew();
         std::exception_ptr failure;
         std::string reason;
+        std::optional<TimeSpan> worked;
         try {
             if (item->Plan.Optional) {
-                reason = co_await ExecuteOptional(item->Plan, context);
+                const Optionally ended = co_await ExecuteOptional(item->Plan, context);
+                reason = ended.Why;
+                worked = ended.Worked;
             } else {
                 const Task<> step = item->Plan.Step->Execute(context);
                 co_await Yield();
@@ -140,7 +143,7 @@ private:
         outcome.State = failure || !reason.empty() ? BootstrapState::Failed : BootstrapState::Completed;
         outcome.Reason = reason;
         outcome.Elapsed = watch.Elapsed();
-        outcome.ElapsedWithoutUserInput = item->Plan.WaitForUserInput ? TimeSpan() : outcome.Elapsed;
+        outcome.ElapsedWithoutUserInput = item->Plan.WaitForUserInput ? TimeSpan() : worked.value_or(outcome.Elapsed);
         _analytics.ReportBootstrapStep(outcome, item->Plan.WaitForUserInput, item->Parent->Outcome, _tree.ID,
                                        before + outcome.ElapsedWithoutUserInput);
         if (failure) {
@@ -148,16 +151,26 @@ private:
         }
     }
 
+    /// How an optional item ended: why it was set aside (nothing when it was not), and the time of its work, which
+    /// leaves out its waits for the player.
+    struct Optionally {
+        std::string Why;
+        TimeSpan Worked;
+    };
+
     /// The one boundary of the optional items: whatever becomes of one ends it alone, in one line that names it and
     /// why, and what later steps wait for from it is completed. What it began ends with it: the step runs in a scope of
     /// its own, which the screens, wipes, downloads and writes that it begins join, and which is given up with it. Its
-    /// deadline counts its work only, not the time that it waits for the player. Gives why it was set aside, or
-    /// nothing. Only the whole start's cancellation passes through.
-    Task<std::string> ExecuteOptional(const BootstrapNode& plan, BootstrapContext context) {
+    /// deadline counts its work only, not the time that it waits for the player. Only the whole start's cancellation
+    /// passes through.
+    Task<Optionally> ExecuteOptional(const BootstrapNode& plan, BootstrapContext context) {
         const CancellationSource own = CancellationSource::Linked({context.Token()});
         const auto scope = std::make_shared<WorkScope>();
         const TaskCompletionSource<std::string> failed;
-        scope->Failed = [failed](const std::string& why) { failed.TrySetResult(why); };
+        // Heard a turn later: what failed may be in the middle of the step's code.
+        scope->Failed = [failed](const std::string& why) {
+            PostToMainThread([failed, why] { failed.TrySetResult(why); });
+        };
         Task<> step;
         {
             const WorkScope::Entered entered(scope);
@@ -183,26 +196,28 @@ private:
         if (first == 1) {
             why = Format("it did not end within its deadline of {0} s of work", plan.Deadline.TotalSeconds());
         } else if (first == 2) {
-            why = failed.GetTask().Result();
+            why = "what it began failed: " + failed.GetTask().Result();
         } else if (const std::exception_ptr error = step.Error()) {
             why = Describe(error);
         } else if (step.IsCanceled()) {
             why = "it was cancelled";
         }
+        if (why.empty() && !plan.Signals.empty()) {
+            AwaitSignals(plan.Signals, plan.ID, plan.Deadline, scope, failed.GetTask(), _owner._logger).Forget();
+            co_return Optionally{{}, scope->WorkTime()};
+        }
+        if (why.empty() && scope->Keep()) {
+            co_return Optionally{{}, scope->WorkTime()};
+        }
         if (why.empty()) {
-            if (plan.Signals.empty()) {
-                scope->Keep();
-            } else {
-                AwaitSignals(plan.Signals, plan.ID, plan.Deadline, scope, failed.GetTask(), _owner._logger).Forget();
-            }
-            co_return std::string();
+            why = "what it began failed: " + scope->Failure();
         }
         own.Cancel();
         scope->GiveUp();
         Settle(plan);
         _owner._logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", plan.ID,
                                      why);
-        co_return why;
+        co_return Optionally{why, scope->WorkTime()};
     }
 
     /// What is still to come from an item that has ended gets until its deadline, counted again from now; it is then
@@ -216,8 +231,7 @@ private:
         const CancellationSource stop;
         const int first = co_await WhenAny(WhenAll(std::move(waits)), Delay(deadline, stop.Token()), failed);
         stop.Cancel();
-        if (first == 0) {
-            scope->Keep();
+        if (first == 0 && scope->Keep()) {
             co_return;
         }
         scope->GiveUp();
@@ -226,8 +240,8 @@ private:
         }
         logger.WarningFormat(
             "Set aside the optional step {0}, and the start goes on without it: {1}", id,
-            first == 2 ? "what it began failed: " + failed.Result()
-                       : Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds()));
+            first == 1 ? Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds())
+                       : "what it began failed: " + scope->Failure());
     }
 
     static void Settle(const BootstrapNode& plan) {

@@ -74,9 +74,18 @@ TEST(WorkScope, AKeptScopeUndoesNothingAndThePlayersTimeIsNoWork) {
     game.Step(30);
     EXPECT_NEAR(scope->WorkTime().TotalSeconds(), 1.5, 0.05);
     EXPECT_THAT(begun, ElementsAre(WorkScope::Kind::Screen, WorkScope::Kind::PlayerWait));
-    scope->Keep();
+    EXPECT_TRUE(scope->Keep());
     scope->GiveUp();
     EXPECT_THAT(undone, IsEmpty());
+    scope->Fail("too late");
+    EXPECT_EQ(scope->Failure(), "") << "a kept scope has nothing more to fail";
+
+    // What the work began may fail once the work has ended, before it is kept: then it cannot be.
+    const auto failing = std::make_shared<WorkScope>();
+    failing->Fail("a write failed");
+    failing->Fail("and another");
+    EXPECT_FALSE(failing->Keep());
+    EXPECT_EQ(failing->Failure(), "a write failed");
     EXPECT_FALSE(WorkScope::OnGivenUp(WorkScope::Kind::Screen, [&] { undone.push_back("after"); }).Registered());
     EXPECT_THAT(undone, IsEmpty());
 }

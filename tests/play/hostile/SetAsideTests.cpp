@@ -33,6 +33,8 @@ struct SetAside {
     bool Offline = false;
     /// The step meets its fault, and a line says that it was set aside.
     bool MeetsFault = false;
+    /// Frames to play once the question left open is answered: a step that hangs then has its deadline of work.
+    int AfterTheAnswer = 0;
 };
 
 std::vector<SetAside> Cases() {
@@ -45,7 +47,8 @@ std::vector<SetAside> Cases() {
         // Beyond the list: other questions left open, and other steps that write.
         {"new_content_question_unanswered_for_ten_minutes", false, {}, 10 * 60 * 60},
         {"offline_notice_unanswered_past_its_deadline", false, {}, PastTheDeadline, true},
-        {"step_hangs_while_its_question_is_open", false, "remote-content-load:hang", PastTheDeadline, false, true},
+        {"step_hangs_while_its_question_is_open", false, "remote-content-load:hang", PastTheDeadline, false, true,
+         PastTheDeadline},
         {"new_content_question_answered_as_its_deadline_passes", false, {}, 90 * 60},
         {"fault_while_the_catalogue_is_written", false, "addressables-content:while-writing"},
         {"fault_while_the_game_data_is_written", false, "pylon:while-writing"},
@@ -121,6 +124,11 @@ TEST_P(SetAsideSteps, WhatAStepSetAsideBeganEndsWithItAndAQuestionWaitsForItsAns
         stayed = ShowsScreen(answer, "ScreenDialogue") && !ShowsScreen(answer, "ScreenMain");
         if (planned.Offline) {
             game.Send("network on");
+        }
+        if (planned.AfterTheAnswer > 0 && answer) {
+            std::vector<std::string> shown;
+            AnswerQuestions(game, *answer, shown);
+            game.Send(fmt::format("step {}", planned.AfterTheAnswer), std::chrono::seconds(120));
         }
     };
     Start first;

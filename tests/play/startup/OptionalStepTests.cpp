@@ -186,5 +186,26 @@ TEST(OptionalSteps, EveryFaultOfEveryOptionalStepCostsOnlyThatStepAndTheNextStar
     std::printf("\n");
 }
 
+TEST(OptionalSteps, AStepSetAsideIsReportedFailedWithWhyInItsAnalytics) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    {
+        const PlantedFault planted("addressables-content:throw");
+        Play game(Play::Online(saves));
+        game.ReachHome();
+        game.AwaitUpload();
+    }
+    std::vector<Json> steps;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"].AsString() == "bootstrap_step" &&
+            event["custom"]["item"].AsString() == "addressables-content") {
+            steps.push_back(event["custom"]);
+        }
+    }
+    ASSERT_EQ(steps.size(), 1U);
+    EXPECT_EQ(steps[0]["status"].AsString(), "Failed");
+    EXPECT_EQ(steps[0]["error"].AsString(), "runtime_error: a fault planted by KESTREL_FAULT");
+}
+
 } // namespace
 } // namespace kestrel

@@ -133,6 +133,7 @@ TEST_F(BootstrapperTest, AnOptionalItemsDeadlineCountsItsWorkAndNotThePlayersAns
     Run(Sequentially("ROOT", {Optional(Item<Asking>("ask", 300, 30, &undone), TimeSpan::FromSeconds(1))})).Result();
     EXPECT_EQ(Seen->Report.Stages[0].State, BootstrapState::Completed);
     EXPECT_NEAR(Seen->Report.Stages[0].Elapsed.TotalSeconds(), 5.5, 0.1);
+    EXPECT_NEAR(Seen->Report.Stages[0].ElapsedWithoutUserInput.TotalSeconds(), 0.5, 0.1);
     EXPECT_THAT(undone, testing::IsEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "core/logging/Logs.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/base/WorkScope.h"
 #include "engine/scene/Scene.h"
 #include "support/TestRuntime.h"
 #include "ui/library/UILayoutSystems.h"
@@ -231,6 +232,34 @@ TEST_F(UILibrary, WipesThatOverlapShareOneScreenAndOneAnimation) {
     EXPECT_EQ(transition.State(), UITransition::TransitionState::WipingOut);
     screens[0]->Wipes[1].TrySetResult(true);
     EXPECT_EQ(transition.State(), UITransition::TransitionState::Hidden);
+}
+
+TEST_F(UILibrary, WorkGivenUpUnloadsItsScreensAndLiftsItsWipeButKeepsTheWipesScreen) {
+    const auto transition = std::make_shared<UITransition>(Log::Null, Views::Transition, UIScreenReference{"Wipe"});
+    const auto scope = std::make_shared<WorkScope>();
+    Task<Ref<UIScreen>> asked;
+    Ref<UIScreen> kept;
+    {
+        const WorkScope::Entered entered(scope);
+        transition->WipeIn();
+        asked = UIViews::Get(Views::Popup).Load(UIScreenReference{"Plain"});
+    }
+    kept = UIViews::Get(Views::Popup).Load(LoadTemplate("Plain")->GetComponent<UIScreen>());
+    Frames();
+    const auto wipes = UIViews::Get(Views::Transition).Root().GetComponentsInChildren<SlowWipe>(true);
+    ASSERT_EQ(wipes.size(), 1u);
+    wipes[0]->Wipes[0].TrySetResult(true);
+    ASSERT_EQ(transition->State(), UITransition::TransitionState::Shown);
+    ASSERT_TRUE(asked.Succeeded());
+
+    scope->GiveUp();
+    Frames();
+    EXPECT_FALSE(asked.Result()) << "the screen that the work loaded is gone";
+    EXPECT_TRUE(kept) << "the screen loaded outside the work stays";
+    EXPECT_EQ(transition->State(), UITransition::TransitionState::WipingOut);
+    wipes[0]->Wipes[1].TrySetResult(true);
+    EXPECT_EQ(transition->State(), UITransition::TransitionState::Hidden);
+    EXPECT_TRUE(wipes[0]) << "the wipe's screen is the transition's, kept for its later wipes";
 }
 
 TEST_F(UILibrary, AWipeWithoutAScreenIsLogged) {
