@@ -229,6 +229,8 @@ std::vector<ReachCase> ReachCases() {
          [] {
              return Replaced(PackageFile("localization_strings_en.txt"), R"("TAP TO PLAY")", R"("TAP TO PLAY {0}")");
          }},
+        {"home_naming_a_key_that_no_table_holds", "ui/screens/Main.template.json",
+         [] { return HomeNaming("ui.screen_main.tap_to_nowhere"); }},
         {"coin_whose_border_takes_its_height", "ui/sprites/Coin.json",
          [] { return Replaced(PackageFile("ui/sprites/Coin.json"), "[0,0,0,0]", "[0,200,0,200]"); }},
     };
