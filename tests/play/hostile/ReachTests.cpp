@@ -156,6 +156,36 @@ TEST_P(TwoStacks, TheStartThatDownloadsAStackShowsItWholeAndDistrustsNothing) {
 INSTANTIATE_TEST_SUITE_P(Hostile, TwoStacks, testing::ValuesIn(StackCases()),
                          [](const testing::TestParamInfo<StackCase>& info) { return info.param.Name; });
 
+TEST(TwoStacksOverTheCache, ABundleThatReplacesACachedOneIsShownWholeInTheStartThatDownloadsIt) {
+    // Beyond the list: the strings laid from the cache as the start opens, then a replacement laid in the middle of
+    // it, whose home names a key that only its own strings hold.
+    Verdict verdict("stack_replacing_a_cached_one");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Offer(
+        {{"city", {{"localization_strings_en.txt", StringsWith({{"ui.screen_main.tap_to_play", "TAP AND GO"}})}}}});
+    const Start cached = PlayStart(DriveArguments(served.Saves, served.Address));
+    verdict.Expect(cached.Played() && cached.Showed("TAP AND GO"),
+                   "the start that cached the first bundle did not show it: " + cached.Trouble);
+    served.Offer({{"city",
+                   {{"ui/screens/Main.template.json", HomeNaming("ui.screen_main.tap_to_ride")},
+                    {"localization_strings_en.txt", StringsWith({{"ui.screen_main.tap_to_ride", "TAP TO RIDE"}})}}}});
+    for (const PlannedStart& planned :
+         {PlannedStart{"the start that downloads the replacement", served.Address},
+          PlannedStart{"the next start online", served.Address}, PlannedStart{"a start offline", "none"}}) {
+        const Start start = PlayStart(DriveArguments(served.Saves, planned.Services));
+        verdict.ExpectSound(start, planned.Which, served.Clean.End.PeakKiB);
+        verdict.Expect(start.Played(), planned.Which + " did not play: " + start.Trouble);
+        verdict.Expect(start.Showed("TAP TO RIDE"), planned.Which + " did not show \"TAP TO RIDE\"");
+        verdict.Expect(!start.Showed("Missing key"), planned.Which + " showed a missing key");
+        for (const std::string_view word : {"Refused", "Distrusted", "lacks"}) {
+            const std::optional<std::string> line = LineHolding(start, word);
+            verdict.Expect(!line, planned.Which + " logged " + line.value_or(""));
+        }
+    }
+    verdict.Conclude({});
+}
+
 /// A bundle of one file that is sound to the cook's eye and breaks what a player reaches through it.
 struct ReachCase {
     std::string Name;
@@ -229,6 +259,8 @@ std::vector<ReachCase> ReachCases() {
          [] {
              return Replaced(PackageFile("localization_strings_en.txt"), R"("TAP TO PLAY")", R"("TAP TO PLAY {0}")");
          }},
+        {"home_naming_a_key_that_no_table_holds", "ui/screens/Main.template.json",
+         [] { return HomeNaming("ui.screen_main.tap_to_nowhere"); }},
         {"coin_whose_border_takes_its_height", "ui/sprites/Coin.json",
          [] { return Replaced(PackageFile("ui/sprites/Coin.json"), "[0,0,0,0]", "[0,200,0,200]"); }},
     };
