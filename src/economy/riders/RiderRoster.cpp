@@ -1,5 +1,8 @@
 #include "economy/riders/RiderRoster.h"
 
+#include "engine/assets/ContentFaults.h"
+#include "engine/base/Runtime.h"
+
 #include <algorithm>
 
 namespace kestrel::economy {
@@ -15,7 +18,15 @@ const std::map<DataTag, CharacterMetaInfo>& CharactersDataConfig::DataTagToAsset
 }
 
 DataTag CharactersDataConfig::GetValidCharacterDataTagOrDefault(DataTag maybeValid) const {
-    return DataTagToAssetReference().contains(maybeValid) ? maybeValid : DefaultCharacter;
+    if (DataTagToAssetReference().contains(maybeValid)) {
+        return maybeValid;
+    }
+    if (maybeValid != DataTag::None) {
+        // The rider that the player has is one that these riders lack: the default stands in, by their fault.
+        PerGame<ContentFaults>().Lacks(*this,
+                                       fmt::format("it has no rider {}, and the default rider stands in", maybeValid));
+    }
+    return DefaultCharacter;
 }
 
 const CharacterMetaInfo* CharactersDataConfig::GetCharacterMetaByTag(DataTag tag) const {
