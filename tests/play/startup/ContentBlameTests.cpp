@@ -103,6 +103,15 @@ std::vector<PlaceThatFails> PlacesThatFail() {
              game.Step(300);
          },
          "FAILED LOADING CHUNK"},
+        {"the systems, scheduling a chunk of the set",
+         {{"track/sets/Prelude.json",
+           [] { return Replaced(PackageFile("track/sets/Prelude.json"), R"("Length":90)", R"("Length":0)"); }}},
+         [](Play& game) {
+             game.ReachHome();
+             game.Press("tapToStartTouchable");
+             game.Step(120);
+         },
+         "has the length 0"},
         {"a lookup that falls back on a default",
          {{"config/BoardsConfig.json", BoardsWithoutBoards}},
          [](Play& game) { game.ReachHome(); },
