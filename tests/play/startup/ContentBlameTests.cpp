@@ -130,6 +130,14 @@ std::vector<PlaceThatFails> PlacesThatFail() {
          },
          R"(the borders of the sprite "ui/sprites/Coin" leave it no middle to draw)",
          true},
+        {"a picture that cannot be read to be drawn",
+         {{"ui/sprites/Coin.png", [] { return std::string("no picture at all"); }}},
+         [](Play& game) {
+             game.ReachHome();
+             game.Step(10);
+         },
+         R"(the picture of "ui/sprites/Coin" cannot be drawn)",
+         true},
     };
 }
 
