@@ -1,7 +1,7 @@
 #include "economy/riders/RiderRoster.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
+#include "engine/base/Runtime.h"
 
 #include <algorithm>
 
@@ -21,11 +21,10 @@ DataTag CharactersDataConfig::GetValidCharacterDataTagOrDefault(DataTag maybeVal
     if (DataTagToAssetReference().contains(maybeValid)) {
         return maybeValid;
     }
-    // A rider that the game asks for and a bundle's roster lacks is the bundle's fault.
-    if (const Assets* assets = FindPerGame<Assets>(); maybeValid != DataTag::None && assets && !SourceFile().empty() &&
-                                                      !assets->Files.OriginOf(SourceFile()).empty()) {
-        PerGame<ContentFaults>().Report(
-            SourceFile(), fmt::format("it lists no rider {}, and the default rider stands in for it", maybeValid));
+    if (maybeValid != DataTag::None) {
+        // The rider that the player has is one that these riders lack: the default stands in, by their fault.
+        PerGame<ContentFaults>().Lacks(*this,
+                                       fmt::format("it has no rider {}, and the default rider stands in", maybeValid));
     }
     return DefaultCharacter;
 }

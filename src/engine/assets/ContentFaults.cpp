@@ -52,14 +52,9 @@ void ContentFaults::Using(const Asset& asset) {
     Using(asset.Origin(), asset.SourceFile());
 }
 
-void ContentFaults::UsingFile(std::string_view file) {
-    if (const Assets* assets = FindPerGame<Assets>(); assets && !_uses.empty()) {
-        Using(assets->Files.OriginOf(file), file);
-    }
-}
-
 void ContentFaults::Using(std::string_view origin, std::string_view file) {
-    if (origin.empty()) {
+    // The uses are the main thread's; work elsewhere, such as a string read for a worker's job, is in none of them.
+    if (!Runtime::Current().IsMainThread() || origin.empty() || _uses.empty()) {
         return;
     }
     for (ContentTrail* trail : _uses) {

@@ -45,10 +45,8 @@ public:
     bool Blame(std::initializer_list<const ContentTrail*> trails, std::string_view why);
     bool Blame(std::initializer_list<const ContentTrail*> trails, const std::exception& error);
 
-    /// The code within the open uses holds or reads `asset`.
+    /// The code within the open uses holds or reads `asset`. Off the main thread, nothing.
     void Using(const Asset& asset);
-    /// ... or the file `file`, as the content is mounted now.
-    void UsingFile(std::string_view file);
     /// ... or the file `file` that `origin` supplied.
     void Using(std::string_view origin, std::string_view file);
     /// ... or everything of `trail`, such as what an asset of its own was made from.

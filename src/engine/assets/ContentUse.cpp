@@ -26,7 +26,8 @@ void ContentTrail::Add(const ContentTrail& other) {
     }
 }
 
-ContentUse::ContentUse(ContentTrail& trail) : _faults(FindPerGame<ContentFaults>()), _trail(&trail) {
+ContentUse::ContentUse(ContentTrail& trail)
+    : _faults(Runtime::Exists() ? &PerGame<ContentFaults>() : nullptr), _trail(&trail) {
     if (_faults) {
         _faults->_uses.push_back(_trail);
     }

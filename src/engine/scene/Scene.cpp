@@ -149,9 +149,12 @@ void Scene::RunUpdates(bool ComponentType::* has, void (Component::*update)()) {
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
                 EngineLog::Exception(error);
+                // The update may have destroyed its component before it threw; its slot then stands empty.
+                const Component* failed = _updating[i];
                 PerGame<ContentFaults>().Blame({&read, &PerGame<Assets>().Given()},
                                                fmt::format("an error in the update of {}: {}",
-                                                           component->Object().Path(), ExceptionMessage(error)));
+                                                           failed ? failed->Object().Path() : "a component",
+                                                           ExceptionMessage(error)));
             }
         }
     }

@@ -1,10 +1,13 @@
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentFaults.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/tasks/Task.h"
 #include "support/TestRuntime.h"
 
 #include <gmock/gmock.h>
+
+#include <sstream>
 
 namespace kestrel {
 namespace {
@@ -137,6 +140,76 @@ TEST_F(SceneTest, AnUpdateMayDestroyItsOwnTreeOrThrow) {
     Game.Step();
     EXPECT_EQ(Calls, "SSSUUDDXX");
     EXPECT_THAT(Game.Errors(), testing::ElementsAre(HasSubstr("boom")));
+}
+
+TEST_F(SceneTest, WhatEscapesAnUpdateIsTheFaultOfTheContentThatItReadAndNotOfWhatItsMessageNames) {
+    const std::string bundled = R"({"type": "Tuning", "speed": 2})";
+    Files.Add("Fast.json", std::make_shared<std::istringstream>(bundled), 0, bundled.size(), "b1");
+    Files.Add("Slow.json", R"({"type": "Tuning", "speed": 1})");
+    std::vector<ContentFault> faults;
+    const Subscription listening =
+        PerGame<ContentFaults>().Faulted.Subscribe([&](const ContentFault& fault) { faults.push_back(fault); });
+    const struct {
+        std::string_view kind;
+        std::function<void()> update;
+        std::string origin; ///< Blamed; empty for none.
+    } cases[] = {
+        // Before anything of the bundle is loaded, so that the game holds nothing of it.
+        {"an error that names the bundle's file, after reading the package's alone",
+         [] {
+             (void)PerGame<Assets>().Load<Tuning>("Slow");
+             throw ContentException("Fast.json: boom");
+         },
+         ""},
+        {"an error that names nothing, after reading the bundle's asset",
+         [] {
+             (void)PerGame<Assets>().Load<Tuning>("Fast");
+             throw Exception("boom");
+         },
+         "b1"},
+    };
+    for (const auto& [kind, update, origin] : cases) {
+        SCOPED_TRACE(kind);
+        faults.clear();
+        const Ref<SceneObject> thrower = SceneObject::Create("thrower");
+        thrower->AddComponent<Probe>()->EachFrame = update;
+        Game.Step(2);
+        if (origin.empty()) {
+            EXPECT_THAT(faults, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << "once, though it fails on every frame";
+            EXPECT_EQ(faults.front().Origin, origin);
+            EXPECT_EQ(faults.front().File, "Fast.json");
+        }
+        DestroyImmediate(thrower);
+    }
+}
+
+TEST_F(SceneTest, AUseOfContentNotesWhatItsCodeReadsAndSoDoesEveryUseAroundIt) {
+    const std::string bundled = R"({"type": "Tuning", "speed": 2})";
+    Files.Add("Fast.json", std::make_shared<std::istringstream>(bundled), 0, bundled.size(), "b1");
+    Files.Add("Slow.json", R"({"type": "Tuning", "speed": 1})");
+    ContentTrail outer;
+    ContentTrail inner;
+    {
+        const ContentUse around(outer);
+        {
+            const ContentUse use(inner);
+            (void)PerGame<Assets>().Load<Tuning>("Slow");
+            (void)PerGame<Assets>().Load<Tuning>("Fast");
+        }
+        // Loaded before, and found again.
+        (void)PerGame<Assets>().Load<Tuning>("Fast");
+    }
+    ContentTrail after;
+    (void)PerGame<Assets>().Load<Tuning>("Fast");
+    const std::vector<ContentTrail::Step> fast{{"b1", "Fast.json"}};
+    EXPECT_EQ(inner.Bundles(), fast) << "the package's asset is no bundle's";
+    EXPECT_EQ(outer.Bundles(), fast);
+    EXPECT_TRUE(after.Empty()) << "a trail outside a use notes nothing";
+    EXPECT_EQ(PerGame<Assets>().Load<Tuning>("Fast")->Origin(), "b1");
+    EXPECT_EQ(PerGame<Assets>().Load<Tuning>("Slow")->Origin(), "");
+    EXPECT_EQ(PerGame<Assets>().Given().Bundles(), fast);
 }
 
 TEST_F(SceneTest, NestedTemplatesTakeArgumentsAndCopiesPointIntoThemselves) {

@@ -83,6 +83,9 @@ std::vector<FaultInPlay> FaultsInPlay() {
                              R"("ui/screens/Spinner")");
          },
          "FAILED LOADING CHUNK"},
+        {"prelude_chunk_of_no_length", "track/sets/Prelude.json",
+         [] { return Replaced(PackageFile("track/sets/Prelude.json"), R"("Length":90)", R"("Length":0)"); },
+         "has the length 0"},
         {"scenery_theme_naming_no_chunk", "track/scenery/Brooklyn/Environment.json",
          [] {
              std::string theme = PackageFile("track/scenery/Brooklyn/Environment.json");

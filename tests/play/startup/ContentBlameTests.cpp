@@ -103,6 +103,15 @@ std::vector<PlaceThatFails> PlacesThatFail() {
              game.Step(300);
          },
          "FAILED LOADING CHUNK"},
+        {"the systems, scheduling a chunk of the set",
+         {{"track/sets/Prelude.json",
+           [] { return Replaced(PackageFile("track/sets/Prelude.json"), R"("Length":90)", R"("Length":0)"); }}},
+         [](Play& game) {
+             game.ReachHome();
+             game.Press("tapToStartTouchable");
+             game.Step(120);
+         },
+         "has the length 0"},
         {"a lookup that falls back on a default",
          {{"config/BoardsConfig.json", BoardsWithoutBoards}},
          [](Play& game) { game.ReachHome(); },
@@ -120,6 +129,14 @@ std::vector<PlaceThatFails> PlacesThatFail() {
              game.Step(10);
          },
          R"(the borders of the sprite "ui/sprites/Coin" leave it no middle to draw)",
+         true},
+        {"a picture that cannot be read to be drawn",
+         {{"ui/sprites/Coin.png", [] { return std::string("no picture at all"); }}},
+         [](Play& game) {
+             game.ReachHome();
+             game.Step(10);
+         },
+         R"(the picture of "ui/sprites/Coin" cannot be drawn)",
          true},
     };
 }
