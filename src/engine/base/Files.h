@@ -68,9 +68,9 @@ private:
 /// The one way to read back a file that the game keeps for itself. Only a regular file is read, or a link to one: it is
 /// opened without blocking, examined once open and read only up to `bound` bytes. Anything else that has the name (a
 /// folder, a FIFO, a device, a socket, a loop of links, a link to nothing) is never opened, and is set aside under the
-/// first free name of `NAME.corrupt`, `NAME.corrupt.1`, ... so that the file can be made anew. Where something other
-/// than a folder has the name of one of the file's folders, the file cannot be read, and that is set aside as
-/// MakeStoredFolder does.
+/// first free name of `NAME.corrupt`, `NAME.corrupt.1`, ... so that the file can be made anew; unless its name is
+/// already one of those, when it stays where it is. Where something other than a folder has the name of one of the
+/// file's folders, the file cannot be read, and that is set aside as MakeStoredFolder does.
 [[nodiscard]] StoredFile ReadStoredFile(const std::filesystem::path& path, std::size_t bound);
 
 /// Whether something has the name of a file that the game keeps for itself, a file or not, or stands where one of its

@@ -174,6 +174,11 @@ TEST_P(StoredFiles, ADamagedFileCostsNoProgressAndThePlayGoesOn) {
     verdict.ExpectLogged(first, names, damaged.File.ReadOffline ? prepared.CleanOffline : prepared.Clean, !quiet);
     const Start second = PlayStart(DriveArguments(saves, "builtin"), damaged.File.Linger);
     verdict.ExpectSound(second, "the next start", prepared.Clean.End.PeakKiB);
+    // What the first start set aside, the next leaves where it is.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(saves.Path())) {
+        const std::string name = entry.path().lexically_relative(saves.Path()).string();
+        verdict.Expect(name.find(".corrupt.corrupt") == std::string::npos, "set aside again: " + name);
+    }
     verdict.Expect(first.Played() || second.Played(),
                    fmt::format("played in neither start: {}; then {}; first line: {}", first.Trouble, second.Trouble,
                                FirstLine(first.Lines)));
