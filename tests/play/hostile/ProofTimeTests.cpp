@@ -153,6 +153,36 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
 INSTANTIATE_TEST_SUITE_P(Hostile, SlowProofs, testing::ValuesIn(SlowBundleTable()),
                          [](const testing::TestParamInfo<SlowBundle>& info) { return info.param.Name; });
 
+TEST(SlowProofs, AGoodBundleBesideOneWhoseProofNeverEndsIsLaidWithinTheSamePatience) {
+    Verdict verdict("slow_proof_beside_a_good_bundle");
+    TempFolder state;
+    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
+    const std::string address = services.Server.Address().ToString();
+    const Start clean = PlayCleanVeteran(address);
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+    net::BundleLocation good;
+    services.Server.Synchronized([&] {
+        good = services.Content.OfferBundle("harbor", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
+        const std::string movement = "config/PlayerMovementConfig.json";
+        services.Content.OfferBundle("city", "district_brooklyn",
+                                     {{movement, WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}})}});
+    });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const auto [first, seconds] = TimedStart(DriveArguments(saves, address));
+    verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
+    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
+    verdict.Expect(seconds < FetchingStartBound, fmt::format("the first start took {:.1f} s", seconds));
+    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
+                   "the good bundle beside it was not kept");
+    const Start next = PlayStart(DriveArguments(saves, address));
+    verdict.Expect(next.Played(), "the next start did not play: " + next.Trouble);
+    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
+                   "the good bundle is gone after the next start");
+    std::cerr << fmt::format("a good bundle beside a slow one: the first start {:.1f} s\n", seconds);
+    verdict.Conclude({});
+}
+
 /// A bundle that its first start refuses, by what it finds, and that every server offers again.
 struct RefusedCase {
     std::string Name;
