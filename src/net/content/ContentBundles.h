@@ -79,9 +79,9 @@ struct BundleCandidate;
 /// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
 /// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
 /// counts as downloaded for the rest of the game, which plays on the package's content. One whose bytes are not the
-/// ones listed, or that fails its proof or whose proof does not end within `ProofPatience`, is refused for good: the
-/// cache records it (RefusedBundles), and no later start downloads or proves it until the package or the program
-/// changes. Only a network that cannot be reached fails a download.
+/// ones listed or are no bundle, or that fails its proof or whose proof does not end within `ProofPatience`, is refused
+/// for good: the cache records it (RefusedBundles), and no later start downloads or proves it until the package or the
+/// program changes. Only a network that cannot be reached fails a download.
 class ContentBundles {
 public:
     ContentBundles();

@@ -21,6 +21,7 @@ std::string RefusedBundles::Key() const {
 }
 
 void RefusedBundles::Open(const std::string& package) {
+    _opened = true;
     _record = {package, {}};
     _hashes.clear();
     const std::string key = Key();
@@ -39,6 +40,9 @@ void RefusedBundles::Open(const std::string& package) {
     for (const Refusal& refusal : _record.Bundles) {
         _hashes.insert(refusal.Hash);
     }
+    for (Refusal& early : std::exchange(_early, {})) {
+        Remember(early.Hash, early.Name, std::move(early.Why));
+    }
     try {
         // Another package or program judges every bundle afresh.
         _store.Prune({key});
@@ -53,6 +57,10 @@ void RefusedBundles::Remember(const std::string& hash, const std::string& name, 
     }
     if (why.size() > WhyBound) {
         why.resize(WhyBound);
+    }
+    if (!_opened) {
+        _early.push_back({hash, name, std::move(why)});
+        return;
     }
     _record.Bundles.push_back({hash, name, std::move(why)});
     if (_record.Bundles.size() > Kept) {

@@ -33,7 +33,7 @@ public:
     void Open(const std::string& package);
     [[nodiscard]] bool Contains(const std::string& hash) const { return _hashes.contains(hash); }
     /// Records it and stores the record; one that cannot be stored says so in one warning, and the bundle stays refused
-    /// for this game.
+    /// for this game. Before Open, it is recorded as Open reads the record.
     void Remember(const std::string& hash, const std::string& name, std::string why);
 
 private:
@@ -47,6 +47,8 @@ private:
     FileStorage _store;
     Record _record;
     std::set<std::string> _hashes;
+    bool _opened = false;
+    std::vector<Refusal> _early; ///< Remembered before Open.
 };
 
 } // namespace kestrel::net

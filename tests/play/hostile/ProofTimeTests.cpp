@@ -153,5 +153,104 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
 INSTANTIATE_TEST_SUITE_P(Hostile, SlowProofs, testing::ValuesIn(SlowBundleTable()),
                          [](const testing::TestParamInfo<SlowBundle>& info) { return info.param.Name; });
 
+TEST(SlowProofs, AGoodBundleBesideOneWhoseProofNeverEndsIsLaidWithinTheSamePatience) {
+    Verdict verdict("slow_proof_beside_a_good_bundle");
+    TempFolder state;
+    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
+    const std::string address = services.Server.Address().ToString();
+    const Start clean = PlayCleanVeteran(address);
+    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+    net::BundleLocation good;
+    services.Server.Synchronized([&] {
+        good = services.Content.OfferBundle("harbor", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
+        const std::string movement = "config/PlayerMovementConfig.json";
+        services.Content.OfferBundle("city", "district_brooklyn",
+                                     {{movement, WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}})}});
+    });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const auto [first, seconds] = TimedStart(DriveArguments(saves, address));
+    verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
+    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
+    verdict.Expect(seconds < FetchingStartBound, fmt::format("the first start took {:.1f} s", seconds));
+    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
+                   "the good bundle beside it was not kept");
+    const Start next = PlayStart(DriveArguments(saves, address));
+    verdict.Expect(next.Played(), "the next start did not play: " + next.Trouble);
+    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
+                   "the good bundle is gone after the next start");
+    std::cerr << fmt::format("a good bundle beside a slow one: the first start {:.1f} s\n", seconds);
+    verdict.Conclude({});
+}
+
+/// A bundle that its first start refuses, by what it finds, and that every server offers again.
+struct RefusedCase {
+    std::string Name;
+    std::string Line; ///< How the first start's refusal begins.
+    /// Changes the bundle's answer, where it is the answer that is at fault.
+    std::function<void(standins::ServiceResponse&)> Answer;
+    net::BundleArchive::Files Files;
+};
+
+TEST(RefusedBundles, ABundleRefusedByItsHashOrItsProofIsNeitherFetchedNorProvenByTheNextStarts) {
+    const std::vector<RefusedCase> cases{
+        {"by_its_hash",
+         "Refused the content bundle city: Bundle city had invalid hash",
+         [](standins::ServiceResponse& answer) {
+             answer.Body = net::BundleArchive::Pack({{"track/Greeting.txt", "x"}});
+         },
+         {{"track/Greeting.txt", "downloaded"}}},
+        {"no_bundle_by_its_bytes",
+         "Refused the content bundle city: The gzip data is damaged",
+         [](standins::ServiceResponse&) {},
+         {}},
+        {"by_its_proof",
+         "Refused the content bundle city: ui/fonts/Default.json: ",
+         nullptr,
+         {{"ui/fonts/Default.json",
+           Replaced(PackageFile("ui/fonts/Default.json"), R"("ui/fonts/Sans")", R"("ui/fonts/Nowhere")")}}},
+    };
+    for (const RefusedCase& refused : cases) {
+        Verdict verdict("refused_offered_again_" + refused.Name);
+        TempFolder state;
+        standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
+        const std::string address = services.Server.Address().ToString();
+        const Start clean = PlayCleanVeteran(address);
+        ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
+        net::BundleLocation offered;
+        services.Server.Synchronized([&] {
+            offered = refused.Files.empty()
+                          ? services.Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle")
+                          : services.Content.OfferBundle("city", "district_brooklyn", refused.Files);
+        });
+        auto fetches = std::make_shared<std::atomic<int>>(0);
+        services.Server.Intercept([fetches, key = offered.Key, answer = refused.Answer](
+                                      const standins::ServiceRequest& request, standins::ServiceResponse& response) {
+            if (request.Path.ends_with(key)) {
+                ++*fetches;
+                if (answer) {
+                    answer(response);
+                }
+            }
+        });
+        const SaveFolder saves;
+        SeedVeteran(saves);
+        const Start first = PlayStart(DriveArguments(saves, address));
+        verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
+        verdict.ExpectSound(first, "the first start", clean.End.PeakKiB);
+        verdict.ExpectLogged(first, {refused.Line}, clean, true);
+        for (const std::string_view which : {"the second start", "the third start"}) {
+            const Start later = PlayStart(DriveArguments(saves, address));
+            verdict.Expect(later.Played(), std::string(which) + " did not play: " + later.Trouble);
+            verdict.Expect(
+                std::ranges::none_of(later.Lines,
+                                     [](const std::string& line) { return line.find("city") != std::string::npos; }),
+                std::string(which) + " named the bundle again: " + FirstLine(later.Lines));
+        }
+        verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
+        verdict.Conclude({});
+    }
+}
+
 } // namespace
 } // namespace kestrel::hostile

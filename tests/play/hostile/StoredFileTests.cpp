@@ -57,6 +57,8 @@ const std::vector<StoredFile>& KeptFiles() {
         {"lastGoodStart"},
         {"settings/vorn.content.delivery.json"},
         {"cache/catalog/" + Digest::Sha1Hex(ReadFile(BinFolder() / "package/catalog.json"))},
+        // What the package and program came to, so that a start need not read them whole: a damaged one is read afresh.
+        {"cache/identity", true, true},
         // The room kept for the next save: filler whose bytes mean nothing.
         {".reserve", false, true, true},
     };
