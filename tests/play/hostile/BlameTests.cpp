@@ -4,6 +4,7 @@
 #include "engine/crypto/Digest.h"
 #include "play/hostile/Hostile.h"
 #include "play/support/CachedBundle.h"
+#include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
 // Bundles that are in play and fail it in places that name no file: a string whose format item no caller gives, a chunk
@@ -14,19 +15,6 @@
 
 namespace kestrel::hostile {
 namespace {
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
-
-/// `text` with the first `from` replaced by `to`; throws when it is not there, as the package has changed.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
 
 void OpenRidersAndGoBack(GameProcess& game) {
     std::vector<std::string> shown;

@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "net/content/BundleFormat.h"
 #include "play/hostile/Hostile.h"
+#include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
 // Served bundles that ask two things of the game. That the start which downloads a stack shows that stack whole, and
@@ -15,19 +16,6 @@
 
 namespace kestrel::hostile {
 namespace {
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
-
-/// `text` with the first `from` replaced by `to`; throws when it is not there, as the package has changed.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
 
 /// The package's English strings, with these texts set.
 std::string StringsWith(const std::vector<std::pair<std::string, std::string>>& texts) {

@@ -4,6 +4,7 @@
 #include "net/content/BundleFormat.h"
 #include "play/hostile/Hostile.h"
 #include "play/hostile/HostileServer.h"
+#include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
 #include <atomic>
@@ -16,19 +17,6 @@
 
 namespace kestrel::hostile {
 namespace {
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
-
-/// `text` with the first `from` replaced by `to`; throws when it is not there, as the package has changed.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
 
 /// A binary model of one node and no mesh at all.
 std::string ModelWithoutMesh() {

@@ -5,6 +5,7 @@
 #include "engine/base/Files.h"
 #include "net/content/ContentBundles.h"
 #include "play/support/CachedBundle.h"
+#include "play/support/PackageFiles.h"
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
@@ -18,19 +19,6 @@ namespace kestrel {
 namespace {
 
 using namespace testing;
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
-
-/// `text` with the first `from` replaced by `to`; throws when it is not there, as the package has changed.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
 
 /// The lines that distrust a bundle.
 std::vector<std::string> Distrusts(const std::vector<std::string>& lines) {
