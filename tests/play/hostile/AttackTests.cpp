@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <random>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -225,6 +226,23 @@ std::string PictureOfSide(int side) {
                        side);
 }
 
+/// Templates each of which holds the next, `depth` of them.
+net::BundleArchive::Files TemplatesNested(int depth) {
+    // With bytes that do not pack, so that the bundle is not taken for one that unpacks to far more than its size.
+    std::mt19937 random(7);
+    std::string noise(64 * 1024, ' ');
+    std::ranges::generate(noise, [&] { return static_cast<char>('a' + random() % 26); });
+    net::BundleArchive::Files files{{"track/Greeting.txt", noise}};
+    for (int at = 0; at < depth; ++at) {
+        files.emplace(
+            fmt::format("ui/kit/deep/Deep{}.template.json", at),
+            at + 1 == depth
+                ? std::string(R"({"components": {}})")
+                : fmt::format(R"({{"children": [{{"name": "In", "extends": "ui/kit/deep/Deep{}"}}]}})", at + 1));
+    }
+    return files;
+}
+
 std::vector<SlowContent> SlowContents() {
     std::vector<SlowContent> cases{
         {"every_prelude_chunk_a_million_metres_long",
@@ -252,6 +270,15 @@ std::vector<SlowContent> SlowContents() {
              return net::BundleArchive::Files{{"localization_strings_en.txt", strings.Text()}};
          },
          true},
+        // A replacement that extends its own name extends the file that it replaces.
+        {"label_that_extends_itself",
+         [] {
+             std::string label = PackageFile("ui/kit/Label.template.json");
+             label.insert(label.find('{') + 1, R"("children": [{"name": "Again", "extends": "ui/kit/Label"}],)");
+             return net::BundleArchive::Files{{"ui/kit/Label.template.json", label}};
+         }},
+        {"templates_nested_three_thousand_deep", [] { return TemplatesNested(3000); }},
+        {"templates_nested_forty_deep", [] { return TemplatesNested(40); }},
         {"picture_of_twenty_thousand_pixels_a_side",
          [] {
              // The coin that home and the shop draw, from a picture that is small as a file and huge as pixels.
