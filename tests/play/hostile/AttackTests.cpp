@@ -12,6 +12,7 @@
 #include <chrono>
 #include <iostream>
 #include <random>
+#include <ranges>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -733,6 +734,66 @@ TEST_P(AttackSetAside, WhatIsLaidWhereTheGameKeepsARecordIsSetAsideOnceAndSaidOn
 
 INSTANTIATE_TEST_SUITE_P(Hostile, AttackSetAside, testing::ValuesIn(Things()),
                          [](const testing::TestParamInfo<LaidThing>& info) { return info.param.Name; });
+
+TEST(AttackSetAsideRefusals, AFifoInPlaceOfTheRecordOfRefusalsIsSetAsideOnceAndTheRefusalIsMadeAgainOnce) {
+    if (!FullForm()) {
+        GTEST_SKIP() << "played in the full form";
+    }
+    Verdict verdict("attack_aside_fifo_at_the_record_of_refusals");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    net::BundleLocation offered;
+    served.Services.Server.Synchronized([&] {
+        offered = served.Services.Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle");
+    });
+    auto fetches = std::make_shared<std::atomic<int>>(0);
+    served.Services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
+        if (request.Path.ends_with(key)) {
+            ++*fetches;
+        }
+    });
+    const SaveFolder saves;
+    SeedVeteran(saves);
+    const Start refusing = PlayStart(DriveArguments(saves, served.Address));
+    ASSERT_TRUE(refusing.Played()) << "the start that refuses did not play: " << refusing.Trouble;
+    const fs::path folder = saves.Path() / "cache/refused";
+    ASSERT_TRUE(fs::is_directory(folder)) << "no record of refusals";
+    std::vector<fs::path> records;
+    std::ranges::copy(fs::directory_iterator(folder) | std::views::transform(&fs::directory_entry::path),
+                      std::back_inserter(records));
+    ASSERT_EQ(records.size(), 1U) << "not one record of refusals";
+    Fifo(records.front());
+
+    std::set<std::string> keptAfterFirst;
+    int fetchedByTheFirst = 0;
+    for (int number = 1; number <= 3; ++number) {
+        const std::string which = fmt::format("start {}", number);
+        const Start played = PlayStart(DriveArguments(saves, served.Address));
+        verdict.Expect(played.Played(), which + " did not play: " + played.Trouble);
+        verdict.ExpectSound(played, which, served.Clean.End.PeakKiB);
+        const std::set<std::string> names = NamesIn(saves.Path());
+        if (number == 1) {
+            const std::string kept = (records.front().lexically_relative(saves.Path()).string() + ".corrupt");
+            verdict.Expect(names.contains(kept), "the first start did not keep it as " + kept);
+            verdict.ExpectLogged(played, {"cache/refused"}, served.Clean, true);
+            keptAfterFirst = SetAside(names);
+            fetchedByTheFirst = *fetches;
+            continue;
+        }
+        verdict.Expect(SetAside(names) == keptAfterFirst, which + " changed what was set aside");
+        for (const std::string& line : played.Lines) {
+            verdict.Expect(line.find(".corrupt") == std::string::npos && line.find("city") == std::string::npos,
+                           which + " said it again: " + line);
+        }
+    }
+    std::cerr << fmt::format(
+        "the record of refusals made a FIFO: fetched {} times in all, {} before it was set aside\n", fetches->load(),
+        fetchedByTheFirst);
+    verdict.Expect(fetchedByTheFirst <= 2 && *fetches == fetchedByTheFirst,
+                   fmt::format("fetched {} times in all, {} of them before the record was set aside", fetches->load(),
+                               fetchedByTheFirst));
+    verdict.Conclude({});
+}
 
 } // namespace
 } // namespace kestrel::hostile
