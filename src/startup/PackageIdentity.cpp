@@ -141,8 +141,11 @@ std::string PackageIdentity(const std::filesystem::path& package, const std::vec
                 return kept.Identity;
             }
         }
-    } catch (const std::exception&) {
-        // Read afresh, and kept again.
+    } catch (const std::exception& error) {
+        // Found afresh and kept again; what stood in its place was set aside by the read, and is said here once.
+        Logs::Bootstrap().WarningFormat(
+            "The kept identity of the package ({0}) cannot be read, and is found again: {1}", PackageIdentityKey,
+            error);
     }
     KeptIdentity found{stamp, Identity(files)};
     if (!stamped.Settled) {

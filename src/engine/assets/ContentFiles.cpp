@@ -332,7 +332,8 @@ Json ContentFiles::Expand(std::string_view name, std::size_t version, const Json
     constexpr int MaxDepth = 24;
     const ScopeExit leave([this] { --_depth; });
     if (++_depth > MaxDepth) {
-        throw ContentException(fmt::format("{} extends itself", name));
+        // A chain this deep is taken for a loop: said as both, since a deep chain that ends is no loop.
+        throw ContentException(fmt::format("{} extends itself, or templates nest more than {} deep", name, MaxDepth));
     }
     return Expansion(*this, name, version).Run(arguments);
 }

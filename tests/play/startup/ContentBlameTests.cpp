@@ -91,6 +91,18 @@ std::vector<PlaceThatFails> PlacesThatFail() {
              game.Step(300);
          },
          "FAILED LOADING CHUNK"},
+        {"the track's making of a theme layer that a chunk needs",
+         {{"track/themes/Brooklyn.json",
+           [] {
+               return Replaced(PackageFile("track/themes/Brooklyn.json"), R"("track/scenery/Brooklyn/Skyline")",
+                               R"("ui/screens/Spinner")");
+           }}},
+         [](Play& game) {
+             game.ReachHome();
+             game.Press("tapToStartTouchable");
+             game.Step(300);
+         },
+         "FAILED LOADING DISTRICT"},
         {"the systems, scheduling a chunk of the set",
          {{"track/sets/Prelude.json",
            [] { return Replaced(PackageFile("track/sets/Prelude.json"), R"("Length":90)", R"("Length":0)"); }}},

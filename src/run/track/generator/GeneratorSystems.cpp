@@ -161,9 +161,19 @@ void GeneratorLoaderSystem::CompleteLoad(Entity entity) {
     }
     const Generator& generator = GeneratorOf(entity);
     const Chunk& chunk = World().Get<Chunk>(entity);
+    ThemeStack theme;
     try {
-        World().Add(entity,
-                    ChunkLoaded{generator.Themes->Fetch(chunk.ThemeRefs), generator.Chunks->Fetch(chunk.ChunkRef)});
+        theme = generator.Themes->Fetch(chunk.ThemeRefs);
+    } catch (const Exception&) {
+        // A layer whose skyline or pieces cannot be made fails whichever chunk first needs it: the fault is the
+        // layers', not the chunk's.
+        const ThemeConfigReference* district = chunk.ThemeRefs.MostSpecific();
+        return Drop(entity,
+                    "[GeneratorLoader] FAILED LOADING DISTRICT:", district ? district->Address : chunk.ChunkRef.Address,
+                    std::current_exception(), &chunk.ThemeRefs);
+    }
+    try {
+        World().Add(entity, ChunkLoaded{std::move(theme), generator.Chunks->Fetch(chunk.ChunkRef)});
         World().Del<ChunkHandles>(entity);
     } catch (const Exception&) {
         // A template that is no chunk is as useless as one that did not load.
@@ -198,17 +208,27 @@ void GeneratorLoaderSystem::Release(Entity entity) {
 }
 
 void GeneratorLoaderSystem::Drop(Entity entity, std::string_view message, std::string_view address,
-                                 const std::exception_ptr& error) {
+                                 const std::exception_ptr& error, const ThemeStackReferences* layers) {
     // One line that says what failed and why, whatever the load left behind.
     const std::string reason = error ? ExceptionMessage(error) : "the load ended without an asset";
     const std::string line =
         fmt::format("{} {}: {}", message, Strings::Quote(address), reason.empty() ? "no reason given" : reason);
     _logger.Error(line);
-    // The fault is that of the content that named the chunk, and of the files that the address reads.
-    ContentTrail used = World().Get<Chunk>(entity).Named;
+    // The fault is that of the content that named the chunk, and of the files that the address reads; or, for theme
+    // layers that cannot be made, that of the layers' files alone.
+    ContentTrail used = layers ? ContentTrail() : World().Get<Chunk>(entity).Named;
     const Assets& assets = PerGame<Assets>();
-    for (const std::string& file : assets.Files.Names(std::string(address) + ".")) {
-        used.Note(assets.Files.OriginOf(file), file);
+    const auto noteFilesOf = [&](std::string_view read) {
+        for (const std::string& file : assets.Files.Names(std::string(read) + ".")) {
+            used.Note(assets.Files.OriginOf(file), file);
+        }
+    };
+    if (!layers) {
+        noteFilesOf(address);
+    } else {
+        for (const ThemeConfigReference& layer : layers->References) {
+            noteFilesOf(layer.Address);
+        }
     }
     PerGame<ContentFaults>().Blame({&used}, line);
     World().DelEntity(entity);

@@ -58,7 +58,9 @@ private:
     void CompleteLoad(Entity entity);
     void StartLoad(Entity entity);
     void Release(Entity entity);
-    void Drop(Entity entity, std::string_view message, std::string_view address, const std::exception_ptr& error);
+    /// `layers`, where given, are the theme layers that the failing code was making, and bear the blame alone.
+    void Drop(Entity entity, std::string_view message, std::string_view address, const std::exception_ptr& error,
+              const ThemeStackReferences* layers = nullptr);
     Generator& GeneratorOf(Entity chunk);
     /// Starts loading the next theme of a district that the run may come to, in a frame with nothing else to load or
     /// release: loaded once, a theme stays, and the frame that first reaches the district need not load it.
