@@ -5,6 +5,7 @@
 #include "engine/json/Json.h"
 #include "play/hostile/Hostile.h"
 #include "play/support/CachedBundle.h"
+#include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
 #include <fmt/ranges.h>
@@ -27,19 +28,6 @@ namespace kestrel::hostile {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
-
-/// `text` with the first `from` replaced by `to`; throws when it is not there, as the package has changed.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
 
 std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
     const auto found = std::ranges::find_if(
@@ -203,12 +191,6 @@ INSTANTIATE_TEST_SUITE_P(Hostile, AttackQuestions, testing::ValuesIn(OpenQuestio
 
 constexpr double FetchingStartBound = 20;
 constexpr double LaterStartMargin = 2;
-
-std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments) {
-    const auto launched = std::chrono::steady_clock::now();
-    Start start = PlayStart(arguments);
-    return {std::move(start), std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()};
-}
 
 struct SlowContent {
     std::string Name;
@@ -658,22 +640,6 @@ std::vector<LaidThing> Things() {
         std::erase_if(things, [](const LaidThing& thing) { return !thing.Quick; });
     }
     return things;
-}
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.insert(entry.path().lexically_relative(folder).string());
-    }
-    return names;
-}
-
-std::set<std::string> SetAside(const std::set<std::string>& names) {
-    std::set<std::string> aside;
-    std::ranges::copy_if(names, std::inserter(aside, aside.end()), [](const std::string& name) {
-        return std::ranges::any_of(fs::path(name), [](const fs::path& part) { return IsSetAsideName(part.string()); });
-    });
-    return aside;
 }
 
 class AttackSetAside : public testing::TestWithParam<LaidThing> {};

@@ -1,6 +1,7 @@
 #include "play/hostile/Hostile.h"
 
 #include "drive/DriverStatus.h"
+#include "engine/base/Files.h"
 #include "gamedata/DataTags.h"
 
 #include <chrono>
@@ -119,6 +120,29 @@ void AnswerQuestions(GameProcess& game, const Json& answer, std::vector<std::str
 
 bool ShowsHome(const std::optional<Json>& answer) {
     return answer && Shows(*answer, "ScreenMain");
+}
+
+std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments) {
+    const auto launched = std::chrono::steady_clock::now();
+    Start start = PlayStart(arguments);
+    return {std::move(start), std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()};
+}
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.insert(entry.path().lexically_relative(folder).string());
+    }
+    return names;
+}
+
+std::set<std::string> SetAside(const std::set<std::string>& names) {
+    std::set<std::string> aside;
+    std::ranges::copy_if(names, std::inserter(aside, aside.end()), [](const std::string& name) {
+        return std::ranges::any_of(std::filesystem::path(name),
+                                   [](const std::filesystem::path& part) { return IsSetAsideName(part.string()); });
+    });
+    return aside;
 }
 
 bool FullForm() {

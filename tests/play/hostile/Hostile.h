@@ -4,7 +4,9 @@
 #include "play/support/Play.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +59,14 @@ struct Start {
 [[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0,
                               const std::function<void(GameProcess&)>& atHome = {},
                               const std::function<void(GameProcess&, Start&)>& first = {});
+/// A start, and how long it took from its launch to its end, through home, a run and a quit.
+[[nodiscard]] std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments);
+
+/// Every name in the folder and below it, links not followed: what a start left.
+[[nodiscard]] std::set<std::string> NamesIn(const std::filesystem::path& folder);
+/// Those of the names that are, or lie within, what was set aside.
+[[nodiscard]] std::set<std::string> SetAside(const std::set<std::string>& names);
+
 /// Taps the first visible, enabled control of these names; false when there is none. What the screen shows is noted in
 /// `shown`.
 bool TapAny(GameProcess& game, const std::vector<std::string_view>& names, std::vector<std::string>& shown);

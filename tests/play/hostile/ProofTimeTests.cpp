@@ -89,13 +89,6 @@ std::vector<SlowBundle> SlowBundleTable() {
     return bundles;
 }
 
-/// A start, and how long it took from its launch to its end, through home, a run and a quit.
-std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments) {
-    const auto launched = std::chrono::steady_clock::now();
-    Start start = PlayStart(arguments);
-    return {std::move(start), std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()};
-}
-
 class SlowProofs : public testing::TestWithParam<SlowBundle> {};
 
 TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProvesIt) {

@@ -140,24 +140,6 @@ void PrintTo(const LaidThing& thing, std::ostream* out) {
     *out << thing.Name;
 }
 
-/// Every name in the folder and below it, links not followed: what a start left.
-std::set<std::string> NamesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.insert(entry.path().lexically_relative(folder).string());
-    }
-    return names;
-}
-
-/// The names of what was set aside, where a start set aside nothing new.
-std::set<std::string> SetAside(const std::set<std::string>& names) {
-    std::set<std::string> aside;
-    std::ranges::copy_if(names, std::inserter(aside, aside.end()), [](const std::string& name) {
-        return std::ranges::any_of(fs::path(name), [](const fs::path& part) { return IsSetAsideName(part.string()); });
-    });
-    return aside;
-}
-
 class SetAsideAgain : public testing::TestWithParam<LaidThing> {};
 
 TEST_P(SetAsideAgain, WhatTheFirstStartSetAsideStaysAsideAndUnsaid) {
