@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -112,6 +113,55 @@ void RequireWhatThePackageGives(const std::string& name, const Asset& asset, con
     }
 }
 
+/// The quoted strings of a JSON text: among them, the addresses of the files that it names.
+std::set<std::string, std::less<>> QuotedIn(std::string_view text) {
+    std::set<std::string, std::less<>> quoted;
+    for (std::size_t open = text.find('"'); open != std::string_view::npos;) {
+        std::size_t close = open + 1;
+        while (close < text.size() && text[close] != '"') {
+            close += text[close] == '\\' ? 2 : 1;
+        }
+        if (close >= text.size()) {
+            break;
+        }
+        quoted.emplace(text.substr(open + 1, close - open - 1));
+        open = text.find('"', close + 1);
+    }
+    return quoted;
+}
+
+/// The files of the content, beyond `files`, that name one of them or name a file that does, however far: what reads
+/// the bundles' files, and is proven with them, as its own check is what knows how it uses them (a config that names a
+/// timeline requires of it the signals that the game waits for). Templates are left to the proving start, which builds
+/// every screen as the game does and names the file at fault.
+std::vector<std::string> ReadersOf(const ContentFiles& content,
+                                   const std::map<std::string, const net::BundleProof::Laid*>& files) {
+    std::set<std::string, std::less<>> named;
+    for (const auto& [name, laid] : files) {
+        named.emplace(ContentFiles::AddressOf(name));
+    }
+    std::vector<std::pair<std::string, std::set<std::string, std::less<>>>> others;
+    for (const std::string& name : content.Names()) {
+        if (name.ends_with(".json") && !name.ends_with(".template.json") && !files.contains(name)) {
+            others.emplace_back(name, QuotedIn(content.Bytes(name)));
+        }
+    }
+    std::vector<std::string> readers;
+    for (bool found = true; found;) {
+        found = false;
+        for (auto& [name, quoted] : others) {
+            if (!quoted.empty() &&
+                std::ranges::any_of(quoted, [&](const std::string& text) { return named.contains(text); })) {
+                readers.push_back(name);
+                named.emplace(ContentFiles::AddressOf(name));
+                quoted.clear();
+                found = true;
+            }
+        }
+    }
+    return readers;
+}
+
 /// The cook's check of each file of the bundles, the game's loader with checking on, in a game of its own on this
 /// thread with the package's content beneath: a quick first gate before a start is spent on them. A file that replaces
 /// one of the package's gives what the package's gives.
@@ -133,6 +183,9 @@ void CheckEachFile(const std::filesystem::path& package, const net::BundleProof&
         if (const auto replaced = packaged.find(name); replaced != packaged.end()) {
             RequireWhatThePackageGives(name, *assets.LoadFile(name), replaced->second);
         }
+    }
+    for (const std::string& reader : ReadersOf(assets.Files, files)) {
+        ContentCheck::Prove(assets, reader);
     }
 }
 

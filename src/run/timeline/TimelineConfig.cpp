@@ -22,7 +22,16 @@ std::string Describe(const TimelineSignal& signal) {
     return signal.Call;
 }
 
-std::vector<std::string> SignalsInOrder(const Timeline& timeline, const SceneObject& receiver) {
+/// A signal, and the time of the timeline's own at which it is sent.
+struct SentSignal {
+    double Time = 0;
+    std::string Name;
+
+    bool operator==(std::string_view name) const { return Name == name; }
+};
+
+/// The signals of the timeline, first sent first.
+std::vector<SentSignal> SignalsInOrder(const Timeline& timeline, const SceneObject& receiver) {
     std::multimap<double, std::string> byTime;
     for (const SignalTrack* track : timeline.TracksOf<SignalTrack>()) {
         for (const TimelineSignal& signal : track->Signals) {
@@ -32,12 +41,16 @@ std::vector<std::string> SignalsInOrder(const Timeline& timeline, const SceneObj
             byTime.emplace(signal.Time, Describe(signal));
         }
     }
-    std::vector<std::string> signals;
+    std::vector<SentSignal> signals;
     for (const auto& [time, name] : byTime) {
-        signals.push_back(name);
+        signals.push_back({time, name});
     }
     return signals;
 }
+
+/// The longest that the game waits for a signal that it goes on by, of the timeline's own time: a run that starts or
+/// ends, or a revive, is never held past what a player would wait for.
+constexpr double LongestWait = 10;
 
 struct SignalRule {
     DataTag Timeline;
@@ -66,14 +79,18 @@ std::vector<SignalRule> Rules() {
 }
 
 void CheckRule(const SignalRule& rule, const TimelineConfig::ThemedTimeline& entry, const SceneObject& receiver) {
-    const std::vector<std::string> signals = SignalsInOrder(*entry.Timeline, receiver);
+    const std::vector<SentSignal> signals = SignalsInOrder(*entry.Timeline, receiver);
     auto position = signals.begin();
     for (const std::string& needed : rule.Needed) {
         if ((position = std::find(position, signals.end(), needed)) == signals.end()) {
             throw ContentException(fmt::format("it must send {}", fmt::join(rule.Needed, ", then ")));
         }
+        if (position->Time > LongestWait) {
+            throw ContentException(fmt::format("it sends {} only at {} s, and the game waits for it at most {} s",
+                                               needed, position->Time, LongestWait));
+        }
     }
-    if (std::ranges::find(signals, rule.Forbidden) != signals.end()) {
+    if (std::ranges::find(signals, rule.Forbidden, &SentSignal::Name) != signals.end()) {
         throw ContentException(fmt::format("it must not send {}", rule.Forbidden));
     }
     if (std::find(position, signals.end(), "PositionPlayerGuardEvent") != signals.end() && !rule.Needed.empty()) {

@@ -236,9 +236,9 @@ std::vector<SlowContent> SlowContents() {
              }
              return net::BundleArchive::Files{{"track/sets/Prelude.json", set.Text()}};
          }},
-        // Kept by the proof, whose run ends through a revive declined and never through this timeline, which ends a
-        // run once no revive is left. Only the time is judged here: the run's end that a player then never leaves is
-        // a fault that this case does not show.
+        // The proving start's run ends through a revive declined, never through this timeline, which ends a run once
+        // no revive is left; the config that reads the timeline is proven with it, and refuses a signal that the game
+        // would wait a day for.
         {"run_end_signal_a_day_late",
          [] {
              return net::BundleArchive::Files{

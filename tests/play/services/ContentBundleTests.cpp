@@ -242,6 +242,12 @@ TEST(ContentProof, AStartOfTheGameRefusesWhatTheGameCannotPlayOnInOneLineNamingT
         {"a coin whose border leaves it no middle",
          {{"ui/sprites/Coin.json", PackagedFileWith("ui/sprites/Coin.json", "[0,0,0,0]", "[128,128,128,128]")}},
          "ui/sprites/Coin.json: "},
+        // Played only when no revive is left, which the proving start's run never reaches: the config that reads it
+        // is proven with it.
+        {"a run's end whose signal comes a day late",
+         {{"timelines/EndRun.json", PackagedFileWith("timelines/EndRun.json", R"({"time": 1.3, "call": "ChangeState")",
+                                                     R"({"time": 86000, "call": "ChangeState")")}},
+         "config/TimelineConfig.json: the timeline Timelines.EndRun: it sends ChangeState(RunOver) only at 86000 s"},
         // Shown only when the player opens it: the proof builds it all the same.
         {"a settings screen whose close control names a text",
          {{"ui/screens/settings/Settings.template.json",

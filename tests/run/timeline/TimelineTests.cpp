@@ -186,6 +186,9 @@ TEST_F(Timelines, TheCookRefusesTimelinesThatWouldLeaveTheGameWaiting) {
          R"({"call": "ChangeState", "arg": {"State": "RunOver"}}, {"time": 1, "call": "PositionPlayerGuardEvent"})",
          "PositionPlayerGuardEvent before"},
         {"RevivePrompt", R"({"call": "Pause"})", "must not send Pause"},
+        // A run whose end waits a day for its signal holds the player at the end of every run.
+        {"EndRun", R"({"time": 86000, "call": "ChangeState", "arg": {"State": "RunOver"}})",
+         "EndRun: it sends ChangeState(RunOver) only at 86000 s, and the game waits for it at most 10 s"},
         // The trial over screen counts what the run was credited with, which is known once the run is over.
         {"TrialEnd",
          R"({"call": "ShowTrialEndScreen"}, {"time": 1, "call": "ChangeState", "arg": {"State": "RunOver"}})",
