@@ -181,6 +181,7 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
             candidate.Fault = candidate.Fault ? candidate.Fault : proven.Error();
         }
     }
+    LeaveToNextStart(*arrived);
     std::vector<BundleLocation> passed;
     for (const BundleCandidate& candidate : *arrived) {
         if (!candidate.Fault && !_mounted.contains(candidate.Bundle.Hash)) {

@@ -69,7 +69,39 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     // Proven again, for they may have been cached by a build that proved less, or proved against another package, or
     // under another stack.
     ProveTogether(Proof, Beneath(), found, true, ProofPatience);
+    LeaveToNextStart(found);
     Lay(found);
+}
+
+bool ContentBundles::LeaveToNextStart(std::vector<BundleCandidate>& candidates) const {
+    // What the game keeps stays as it was made, so laying files over it would set the new stack beside the old. The
+    // rest, the strings among it, follows the content as it lies.
+    const Assets& assets = PerGame<Assets>();
+    std::string read;
+    for (const BundleCandidate& candidate : candidates) {
+        if (candidate.Fault || _mounted.contains(candidate.Bundle.Hash)) {
+            continue;
+        }
+        for (const UnpackedBundle::Entry& entry : candidate.Unpacked.Entries()) {
+            if (read.empty() && assets.Kept(entry.Name)) {
+                read = entry.Name;
+            }
+        }
+    }
+    if (read.empty()) {
+        return false;
+    }
+    std::string names;
+    std::erase_if(candidates, [&](const BundleCandidate& candidate) {
+        if (candidate.Fault || _mounted.contains(candidate.Bundle.Hash)) {
+            return false;
+        }
+        names += (names.empty() ? "" : ", ") + candidate.Bundle.Name();
+        return true;
+    });
+    Logs::Addressables().InfoFormat("Lays the content bundles {0} at the next start: this one has read {1} already",
+                                    names, read);
+    return true;
 }
 
 void ContentBundles::Lay(const std::vector<BundleCandidate>& proven) {
