@@ -170,8 +170,8 @@ private:
     UnpackedBundle OpenCached(const BundleLocation& bundle);
     void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
     /// Takes the proven bundles out of `candidates`, in one line naming them and the file, when any of them covers a
-    /// file that this game keeps: they are laid at the next start. Whether it did.
-    bool LeaveToNextStart(std::vector<BundleCandidate>& candidates) const;
+    /// file that this game keeps: they are laid at the next start, and count as downloaded. Whether it did.
+    bool LeaveToNextStart(std::vector<BundleCandidate>& candidates);
     /// The bundles laid over the content so far, in order, that are still cached.
     [[nodiscard]] std::vector<BundleProof::Lying> Beneath() const;
     void Unmounted(const std::string& hash);
@@ -206,6 +206,11 @@ private:
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
     std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
+    std::set<std::string> _leftToNextStart; ///< Proven and cached in this game, to be laid at the next start.
+    /// Such a bundle counts as downloaded for the rest of the game while it is still cached.
+    [[nodiscard]] bool IsLeftToNextStart(const std::string& hash) const {
+        return _leftToNextStart.contains(hash) && _bundleCache.Exists(hash);
+    }
     RefusedBundles _refusals;
 };
 

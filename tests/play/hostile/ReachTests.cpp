@@ -215,6 +215,15 @@ TEST(TwoStacksOverAConfig, AStackThatReplacesAConfigReadAtTheStartIsShownOnlyFro
             const std::optional<std::string> line = LineHolding(start, word);
             verdict.Expect(!line, planned.Which + " logged " + line.value_or(""));
         }
+        const std::optional<std::string> left = LineHolding(start, "to the next start");
+        if (shows == "TAP TO PLAY") {
+            verdict.Expect(left && left->find("city") != std::string::npos &&
+                               left->find("config/StatsConfig.json") != std::string::npos,
+                           planned.Which +
+                               " did not name the bundle and the config in one line: " + left.value_or("(none)"));
+        } else {
+            verdict.Expect(!left, planned.Which + " logged " + left.value_or(""));
+        }
     }
     verdict.Expect(!std::filesystem::is_empty(served.Saves.Path() / "cache/bundles"), "the good bundle is not kept");
     verdict.Conclude({});
