@@ -19,6 +19,8 @@ Task<GameReferences> GameReferencesConfig::LoadReferences(AssetRef reference) {
     if (!handle.Succeeded()) {
         std::rethrow_exception(handle.Error());
     }
+    // Bound into the container for the whole game: a bundle over any of their files waits for the next start.
+    PerGame<Assets>().Keep(*handle.Result());
     co_return handle.Result<GameReferencesConfig>()->References;
 }
 

@@ -93,6 +93,28 @@ TEST_F(Content, ABundleIsDownloadedCachedAndThenThereWithoutANetwork) {
     EXPECT_THAT(services.Game().Errors(), IsEmpty());
 }
 
+TEST_F(Content, ABundleOverAFileThatTheGameKeepsIsCachedAndLaidOnlyAtTheNextStart) {
+    Start();
+    const auto kept = PerGame<Assets>().Load<TextAsset>("harbor/Sign");
+    PerGame<Assets>().Keep(*kept);
+    const DownloadHandle download = content.DownloadContent({Harbor});
+    services.Await(download.Completion);
+    EXPECT_EQ(Sign(), "packaged") << "laid beside what the game keeps";
+    EXPECT_FALSE(PerGame<ContentBundles>().IsMounted(bundle.Hash));
+    EXPECT_TRUE(BundlesManager({}).IsCached("harbor"));
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
+    EXPECT_THAT(services.Game().Lines(),
+                ElementsAre(AllOf(HasSubstr("Left the content bundles " + bundle.Name() + " to the next start"),
+                                  HasSubstr("read harbor/Sign.txt already"))));
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(BundleRequests(), 1) << "fetched again in the same game";
+
+    Start(false);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_EQ(PerGame<Assets>().Load<TextAsset>("harbor/Sign")->Text, "new");
+}
+
 TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndTheNextStartFetchesItAgain) {
     services.Spoil(".bundle", TestServices::Stall());
     Start();

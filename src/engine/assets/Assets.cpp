@@ -60,6 +60,9 @@ std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type
     ContentFaults& faults = PerGame<ContentFaults>();
     const std::uint64_t laid = Files.LaidAt(name);
     if (const auto known = _loaded.find(name); known != _loaded.end() && known->second.Laid == laid) {
+        if (!_making.empty()) {
+            _making.back().insert(known->second.MadeOf.begin(), known->second.MadeOf.end());
+        }
         faults.Using(*known->second.Value);
         return known->second.Value;
     }
@@ -67,12 +70,41 @@ std::shared_ptr<Asset> Assets::LoadFile(const std::string& name, const std::type
         throw ContentException(fmt::format("{} refers to itself", name));
     }
     const ScopeExit done([&] { _loading.erase(name); });
+    // Every document that the expansions read, while the outermost load lasts, goes to the innermost asset.
+    std::function<void(std::string_view)> outer;
+    if (_making.empty()) {
+        outer = std::exchange(Files.Reading, [this, &outer](std::string_view document) {
+            _making.back().emplace(document);
+            if (outer) {
+                outer(document);
+            }
+        });
+    }
+    const bool outermost = _making.empty();
+    _making.emplace_back().insert(name);
+    const ScopeExit made([&] {
+        _making.pop_back();
+        if (outermost) {
+            Files.Reading = std::move(outer);
+        }
+    });
     std::shared_ptr<Asset> asset = ImportOrFallBack(name, wanted);
     // A fall-back to the package's version is loaded at the generation that now lies.
-    const std::shared_ptr<Asset>& loaded = (_loaded[name] = {std::move(asset), Files.LaidAt(name)}).Value;
+    Loaded& entry = (_loaded[name] = {std::move(asset), Files.LaidAt(name), std::move(_making.back())});
+    if (_making.size() > 1) {
+        _making[_making.size() - 2].insert(entry.MadeOf.begin(), entry.MadeOf.end());
+    }
+    const std::shared_ptr<Asset>& loaded = entry.Value;
     _given.Note(*loaded);
     faults.Using(*loaded);
     return loaded;
+}
+
+void Assets::Keep(const Asset& asset) {
+    if (const auto known = _loaded.find(asset.SourceFile()); known != _loaded.end()) {
+        _kept.insert(known->second.MadeOf.begin(), known->second.MadeOf.end());
+    }
+    _kept.insert(asset.SourceFile());
 }
 
 void Assets::Withdraw(std::string_view origin) {

@@ -88,6 +88,12 @@ public:
     /// from them, so that a later load reads what they hid. Whoever holds such an asset keeps it as it was loaded.
     void Withdraw(std::string_view origin);
 
+    /// Counts every file that the asset was made of, its own and those of the assets and documents that it took in, as
+    /// kept for the rest of the game: its holder keeps what it read, whatever is laid over the content later.
+    void Keep(const Asset& asset);
+    /// Whether a file is kept so.
+    [[nodiscard]] bool Kept(std::string_view name) const { return _kept.contains(name); }
+
     /// Every asset that this game has loaded, by where it came from: what the game's code as a whole holds.
     [[nodiscard]] const ContentTrail& Given() const { return _given; }
 
@@ -104,11 +110,14 @@ private:
 
     struct Loaded {
         std::shared_ptr<engine::Asset> Value;
-        std::uint64_t Laid = 0; ///< `ContentFiles::LaidAt` of its file when it was loaded.
+        std::uint64_t Laid = 0;                    ///< `ContentFiles::LaidAt` of its file when it was loaded.
+        std::set<std::string, std::less<>> MadeOf; ///< Its file, and those of all that it took in.
     };
     std::unordered_map<std::string, Loaded> _loaded;
     std::set<std::string> _loading;
-    std::vector<std::string> _reading; ///< The files being imported, the innermost last.
+    std::vector<std::string> _reading;                       ///< The files being imported, the innermost last.
+    std::vector<std::set<std::string, std::less<>>> _making; ///< What each of the assets being loaded is made of.
+    std::set<std::string, std::less<>> _kept;
     std::vector<AssetHandle> _pending;
     ContentTrail _given;
     int _openHandles = 0;

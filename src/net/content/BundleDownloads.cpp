@@ -31,7 +31,7 @@ DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& 
     handle._totalBytes = DownloadSize(bundles);
     auto queue = std::make_shared<DownloadQueue>();
     for (const CheckedCatalogEntry& bundle : bundles) {
-        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash)) {
+        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && !IsLeftToNextStart(bundle.Hash)) {
             queue->Bundles.push_back(bundle);
             queue->Received.push_back(handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0)));
         }
@@ -181,6 +181,7 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
             candidate.Fault = candidate.Fault ? candidate.Fault : proven.Error();
         }
     }
+    LeaveToNextStart(*arrived);
     std::vector<BundleLocation> passed;
     for (const BundleCandidate& candidate : *arrived) {
         if (!candidate.Fault && !_mounted.contains(candidate.Bundle.Hash)) {

@@ -48,8 +48,8 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     std::vector<CheckedCatalogEntry> cached;
     std::set<std::string> seen;
     for (const CheckedCatalogEntry& bundle : bundles) {
-        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && _bundleCache.Exists(bundle.Hash) &&
-            seen.insert(bundle.Hash).second) {
+        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && !_leftToNextStart.contains(bundle.Hash) &&
+            _bundleCache.Exists(bundle.Hash) && seen.insert(bundle.Hash).second) {
             cached.push_back(bundle);
         }
     }
@@ -69,7 +69,48 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     // Proven again, for they may have been cached by a build that proved less, or proved against another package, or
     // under another stack.
     ProveTogether(Proof, Beneath(), found, true, ProofPatience);
+    LeaveToNextStart(found);
     Lay(found);
+}
+
+bool ContentBundles::LeaveToNextStart(std::vector<BundleCandidate>& candidates) {
+    // What the game keeps stays as it was made, so laying files over it would set the new stack beside the old. The
+    // rest, the strings among it, follows the content as it lies.
+    const Assets& assets = PerGame<Assets>();
+    std::string read;
+    for (const BundleCandidate& candidate : candidates) {
+        if (candidate.Fault || _mounted.contains(candidate.Bundle.Hash)) {
+            continue;
+        }
+        for (const UnpackedBundle::Entry& entry : candidate.Unpacked.Entries()) {
+            if (read.empty() && assets.Kept(entry.Name)) {
+                read = entry.Name;
+            }
+        }
+    }
+    if (read.empty()) {
+        return false;
+    }
+    std::string names;
+    std::vector<BundleLocation> left;
+    std::erase_if(candidates, [&](const BundleCandidate& candidate) {
+        if (candidate.Fault || _mounted.contains(candidate.Bundle.Hash)) {
+            return false;
+        }
+        names += (names.empty() ? "" : ", ") + candidate.Bundle.Name();
+        _leftToNextStart.insert(candidate.Bundle.Hash);
+        left.push_back(candidate.Bundle);
+        return true;
+    });
+    // Proven and cached, they replace the versions in use, which this game reads from the files that it holds open.
+    for (const BundleLocation& bundle : left) {
+        PruneReplaced(bundle);
+    }
+    Logs::Addressables().WarningFormat(
+        "Left the content bundles {0} to the next start, which lays them before it reads anything: this one has read "
+        "{1} already",
+        names, read);
+    return true;
 }
 
 void ContentBundles::Lay(const std::vector<BundleCandidate>& proven) {

@@ -103,7 +103,9 @@ std::vector<BundleLocation> ContentBundles::Mounted() const {
 std::int64_t ContentBundles::DownloadSize(const std::vector<CheckedCatalogEntry>& bundles) const {
     std::int64_t size = 0;
     for (const CheckedCatalogEntry& bundle : bundles) {
-        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) ? 0 : bundle.Size;
+        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) || IsLeftToNextStart(bundle.Hash)
+                    ? 0
+                    : bundle.Size;
     }
     return size;
 }

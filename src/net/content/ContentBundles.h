@@ -74,7 +74,10 @@ struct BundleCandidate;
 /// Downloadable content: `PerGame<ContentBundles>()`, for the main thread. A bundle is verified against the
 /// catalogue's hash, unpacked within the bound that its size in the catalogue sets, proven, and only then cached, as
 /// one unpacked file whose files are laid over the package's content and read as they are wanted; the names in it never
-/// reach the file system. An asset that has already been loaded changes only at the next start.
+/// reach the file system. An asset that has already been loaded changes only at the next start. So that no game shows
+/// a mix of two stacks, bundles that would be laid over a file that this game keeps (`Assets::Kept`), such as a
+/// configuration read before the first step, are laid only at the next start, all those of one mount together; they
+/// stay cached.
 ///
 /// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
 /// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
@@ -166,6 +169,9 @@ private:
     /// Throws DamagedCacheException for a file that this device has damaged.
     UnpackedBundle OpenCached(const BundleLocation& bundle);
     void Mount(const BundleLocation& bundle, const UnpackedBundle& unpacked);
+    /// Takes the proven bundles out of `candidates`, in one line naming them and the file, when any of them covers a
+    /// file that this game keeps: they are laid at the next start, and count as downloaded. Whether it did.
+    bool LeaveToNextStart(std::vector<BundleCandidate>& candidates);
     /// The bundles laid over the content so far, in order, that are still cached.
     [[nodiscard]] std::vector<BundleProof::Lying> Beneath() const;
     void Unmounted(const std::string& hash);
@@ -200,6 +206,11 @@ private:
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
     std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
+    std::set<std::string> _leftToNextStart; ///< Proven and cached in this game, to be laid at the next start.
+    /// Such a bundle counts as downloaded for the rest of the game while it is still cached.
+    [[nodiscard]] bool IsLeftToNextStart(const std::string& hash) const {
+        return _leftToNextStart.contains(hash) && _bundleCache.Exists(hash);
+    }
     RefusedBundles _refusals;
 };
 

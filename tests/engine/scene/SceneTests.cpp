@@ -327,4 +327,27 @@ TEST_F(SceneTest, AFileLaidAnewOverTheContentIsLoadedAgainAsItNowLies) {
     EXPECT_EQ(PerGame<Assets>().Load<Tuning>("U"), other) << "what nothing covered stays as it was loaded";
 }
 
+TEST_F(SceneTest, WhatIsKeptIsEveryFileThatTheAssetWasMadeOfThoughOneWasLoadedBefore) {
+    Files.Add("constants/size.json", R"({"lane": 3})");
+    Files.Add("Fast.json", R"({"type": "Tuning", "speed": 9})");
+    Files.Add("Slow.json", R"({"type": "Tuning", "speed": 1})");
+    Files.Add("Pair.template.json",
+              R"({"position": ["=$size.lane", 0, 0], "components": {"Probe": {"settings": "Fast"}}})");
+    Files.Add("Row.template.json", R"({"children": [{"name": "Left", "extends": "Pair"}]})");
+    Files.Add("Lone.template.json", R"({"components": {"Probe": {"settings": "Slow"}}})");
+    // Loaded before, and taken in by the row from what was loaded.
+    (void)PerGame<Assets>().Load<Tuning>("Fast");
+    (void)LoadTemplate("Lone");
+
+    (void)LoadTemplate("Row");
+    PerGame<Assets>().Keep(*PerGame<Assets>().Load<Template>("Row"));
+    for (const std::string_view name :
+         {"Row.template.json", "Pair.template.json", "constants/size.json", "Fast.json"}) {
+        EXPECT_TRUE(PerGame<Assets>().Kept(name)) << name;
+    }
+    for (const std::string_view name : {"Lone.template.json", "Slow.json"}) {
+        EXPECT_FALSE(PerGame<Assets>().Kept(name)) << name << " is no part of the row";
+    }
+}
+
 } // namespace kestrel

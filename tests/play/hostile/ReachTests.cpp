@@ -174,6 +174,49 @@ TEST(TwoStacksOverTheCache, ABundleThatReplacesACachedOneIsShownWholeInTheStartT
     verdict.Conclude({});
 }
 
+TEST(TwoStacksOverAConfig, AStackThatReplacesAConfigReadAtTheStartIsShownOnlyFromTheNextStartAndThenWhole) {
+    // Beyond the list: the scoring config, which the game reads before its first step and keeps, in one bundle with a
+    // home that names a new key and the strings that hold it. The start that downloads it cannot lay the config, so it
+    // shows the old stack whole, home and all; the next start, and one offline, show the new one whole.
+    Verdict verdict("stack_over_a_config");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Offer(
+        {{"city",
+          {{"config/StatsConfig.json", Replaced(PackageFile("config/StatsConfig.json"),
+                                                R"("ScorePerCoin": {"Value": 3})", R"("ScorePerCoin": {"Value": 4})")},
+           {"ui/screens/Main.template.json", HomeNaming("ui.screen_main.tap_to_ride")},
+           {"localization_strings_en.txt", StringsWith({{"ui.screen_main.tap_to_ride", "TAP TO RIDE"}})}}}});
+    const std::vector<std::pair<PlannedStart, std::string>> starts{
+        {{"the start that downloads it", served.Address}, "TAP TO PLAY"},
+        {{"the next start online", served.Address}, "TAP TO RIDE"},
+        {{"a start offline", "none"}, "TAP TO RIDE"}};
+    for (const auto& [planned, shows] : starts) {
+        const Start start = PlayStart(DriveArguments(served.Saves, planned.Services));
+        verdict.ExpectSound(start, planned.Which, served.Clean.End.PeakKiB);
+        verdict.Expect(start.Played(), planned.Which + " did not play: " + start.Trouble);
+        verdict.Expect(start.Showed(shows), planned.Which + " did not show \"" + shows + "\"");
+        const std::string other = shows == "TAP TO PLAY" ? "TAP TO RIDE" : "TAP TO PLAY";
+        verdict.Expect(!start.Showed(other), planned.Which + " showed \"" + other + "\" too");
+        verdict.Expect(!start.Showed("Missing key"), planned.Which + " showed a missing key");
+        for (const std::string_view word : {"Refused", "Distrusted", "lacks"}) {
+            const std::optional<std::string> line = LineHolding(start, word);
+            verdict.Expect(!line, planned.Which + " logged " + line.value_or(""));
+        }
+        const std::optional<std::string> left = LineHolding(start, "to the next start");
+        if (shows == "TAP TO PLAY") {
+            verdict.Expect(left && left->find("city") != std::string::npos &&
+                               left->find("config/StatsConfig.json") != std::string::npos,
+                           planned.Which +
+                               " did not name the bundle and the config in one line: " + left.value_or("(none)"));
+        } else {
+            verdict.Expect(!left, planned.Which + " logged " + left.value_or(""));
+        }
+    }
+    verdict.Expect(!std::filesystem::is_empty(served.Saves.Path() / "cache/bundles"), "the good bundle is not kept");
+    verdict.Conclude({});
+}
+
 /// A bundle of one file that is sound to the cook's eye and breaks what a player reaches through it.
 struct ReachCase {
     std::string Name;
