@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <iostream>
-#include <random>
 #include <ranges>
 #include <regex>
 #include <set>
@@ -20,9 +19,9 @@
 
 // More of each kind of trouble that a start can meet from a player or a server, each from outside, through the game's
 // own processes: a question left open in ways that the player has (the first start's consent, a window put aside), a
-// served bundle that keeps the proving start from its end, a bundle in play that fails where no file is named, two
-// stacks that must be shown as one, and a thing laid where the game keeps its records of proofs, refusals, its own
-// identity and its crashes. Each start that meets one reaches home and a run, and the start after it plays.
+// bundle in play that fails where no file is named, two stacks that must be shown as one, and a thing laid where the
+// game keeps its records of proofs, refusals, its own identity and its crashes. Each start that meets one reaches home
+// and a run, and the start after it plays.
 
 namespace kestrel::hostile {
 namespace {
@@ -187,140 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Hostile, AttackQuestions, testing::ValuesIn(OpenQuestio
                          [](const testing::TestParamInfo<OpenQuestion>& info) { return info.param.Name; });
 
 // ---------------------------------------------------------------------------------------------------------------
-// Served content that keeps the proving start from its end, or makes it slow.
-
-constexpr double FetchingStartBound = 20;
-constexpr double LaterStartMargin = 2;
-
-struct SlowContent {
-    std::string Name;
-    std::function<net::BundleArchive::Files()> Files;
-    bool Quick = false;
-};
-
-void PrintTo(const SlowContent& slow, std::ostream* out) {
-    *out << slow.Name;
-}
-
-/// An SVG of `side` pixels square, drawn as a coin would be.
-std::string PictureOfSide(int side) {
-    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 10 10">)"
-                       R"(<circle cx="5" cy="5" r="5" fill="#fc0"/></svg>)",
-                       side);
-}
-
-/// Templates each of which holds the next, `depth` of them.
-net::BundleArchive::Files TemplatesNested(int depth) {
-    // With bytes that do not pack, so that the bundle is not taken for one that unpacks to far more than its size.
-    std::mt19937 random(7);
-    std::string noise(64 * 1024, ' ');
-    std::ranges::generate(noise, [&] { return static_cast<char>('a' + random() % 26); });
-    net::BundleArchive::Files files{{"track/Greeting.txt", noise}};
-    for (int at = 0; at < depth; ++at) {
-        files.emplace(
-            fmt::format("ui/kit/deep/Deep{}.template.json", at),
-            at + 1 == depth
-                ? std::string(R"({"components": {}})")
-                : fmt::format(R"({{"children": [{{"name": "In", "extends": "ui/kit/deep/Deep{}"}}]}})", at + 1));
-    }
-    return files;
-}
-
-std::vector<SlowContent> SlowContents() {
-    std::vector<SlowContent> cases{
-        {"every_prelude_chunk_a_million_metres_long",
-         [] {
-             Json set = Json::Parse(PackageFile("track/sets/Prelude.json"));
-             for (Json& chunk : set["chunks"].AsArray()) {
-                 chunk["Length"] = Json(1000000);
-             }
-             return net::BundleArchive::Files{{"track/sets/Prelude.json", set.Text()}};
-         }},
-        // The proving start's run ends through a revive declined, never through this timeline, which ends a run once
-        // no revive is left; the config that reads the timeline is proven with it, and refuses a signal that the game
-        // would wait a day for.
-        {"run_end_signal_a_day_late",
-         [] {
-             return net::BundleArchive::Files{
-                 {"timelines/EndRun.json",
-                  Replaced(PackageFile("timelines/EndRun.json"), R"({"time": 1.3, "call": "ChangeState")",
-                           R"({"time": 86000, "call": "ChangeState")")}};
-         }},
-        {"home_strings_of_a_megabyte_each",
-         [] {
-             Json strings = Json::Parse(PackageFile("localization_strings_en.txt"));
-             strings.AsObject()["ui.screen_main.tap_to_play"] = Json(std::string(1 << 20, 'W'));
-             return net::BundleArchive::Files{{"localization_strings_en.txt", strings.Text()}};
-         },
-         true},
-        // A replacement that extends its own name extends the file that it replaces.
-        {"label_that_extends_itself",
-         [] {
-             std::string label = PackageFile("ui/kit/Label.template.json");
-             label.insert(label.find('{') + 1, R"("children": [{"name": "Again", "extends": "ui/kit/Label"}],)");
-             return net::BundleArchive::Files{{"ui/kit/Label.template.json", label}};
-         }},
-        {"templates_nested_three_thousand_deep", [] { return TemplatesNested(3000); }},
-        {"templates_nested_forty_deep", [] { return TemplatesNested(40); }},
-        {"picture_of_twenty_thousand_pixels_a_side",
-         [] {
-             // The coin that home and the shop draw, from a picture that is small as a file and huge as pixels.
-             return net::BundleArchive::Files{
-                 {"ui/sprites/Coin.json",
-                  Replaced(PackageFile("ui/sprites/Coin.json"), "ui/sprites/Coin.png", "ui/sprites/Giant.svg")},
-                 {"ui/sprites/Giant.svg", PictureOfSide(20000)}};
-         }},
-    };
-    if (!FullForm()) {
-        std::erase_if(cases, [](const SlowContent& slow) { return !slow.Quick; });
-    }
-    return cases;
-}
-
-class AttackSlowProofs : public testing::TestWithParam<SlowContent> {};
-
-TEST_P(AttackSlowProofs, TheStartThatFetchesItIsBriefAndTheNextAreAsQuickAsWithoutIt) {
-    const SlowContent& slow = GetParam();
-    Verdict verdict("attack_slow_" + slow.Name);
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const SaveFolder cleanSaves;
-    SeedVeteran(cleanSaves);
-    const auto [clean, cleanSeconds] = TimedStart(DriveArguments(cleanSaves, address));
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", slow.Files()); });
-    const SaveFolder saves;
-    SeedVeteran(saves);
-
-    const auto [first, firstSeconds] = TimedStart(DriveArguments(saves, address));
-    verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
-    verdict.ExpectSound(first, "the first start", clean.End.PeakKiB);
-    verdict.Expect(firstSeconds < FetchingStartBound,
-                   fmt::format("the first start took {:.1f} s from its launch to its end", firstSeconds));
-    double slowest = 0;
-    for (const std::string_view which : {"the second start", "the third start"}) {
-        const auto [later, seconds] = TimedStart(DriveArguments(saves, address));
-        slowest = std::max(slowest, seconds);
-        verdict.Expect(later.Played(), std::string(which) + " did not play: " + later.Trouble);
-        verdict.ExpectSound(later, which, clean.End.PeakKiB);
-        verdict.Expect(seconds < cleanSeconds + LaterStartMargin,
-                       fmt::format("{} took {:.1f} s, a clean start {:.1f} s", which, seconds, cleanSeconds));
-    }
-    const Start offline = PlayStart(DriveArguments(saves, "none"));
-    verdict.Expect(offline.Played(), "a start offline did not play: " + offline.Trouble);
-    const fs::path cache = saves.Path() / "cache/bundles";
-    const bool kept = fs::exists(cache) && !fs::is_empty(cache);
-    std::cerr << fmt::format("{}: a clean start {:.1f} s, the first {:.1f} s, the slower later one {:.1f} s; {}\n",
-                             slow.Name, cleanSeconds, firstSeconds, slowest,
-                             LineHolding(first, "city").value_or(kept ? "kept" : "neither kept nor named"));
-    verdict.Conclude({});
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, AttackSlowProofs, testing::ValuesIn(SlowContents()),
-                         [](const testing::TestParamInfo<SlowContent>& info) { return info.param.Name; });
-
-// ---------------------------------------------------------------------------------------------------------------
 // Bundles in play that fail it where no file is named.
 
 struct FaultInPlay {
@@ -480,9 +345,6 @@ INSTANTIATE_TEST_SUITE_P(Hostile, AttackFaultsInPlay, testing::ValuesIn(FaultsIn
                          [](const testing::TestParamInfo<FaultInPlay>& info) { return info.param.Name; });
 
 TEST(AttackFaultsInPlayDownloaded, AThemeWhoseSkylineIsNoneIsRefusedByTheProofOrTakenBackInPlay) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "played in the full form";
-    }
     Verdict verdict("attack_downloaded_theme_skyline_naming_what_is_no_skyline");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
@@ -541,9 +403,6 @@ TEST(AttackTwoStacks, AFontAndTheTextThatNamesItInTwoBundlesAreLaidTogether) {
 }
 
 TEST(AttackTwoStacks, ACatalogueThatReplacesOneOfTwoCachedBundlesKeepsTheOther) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "played in the full form";
-    }
     Verdict verdict("attack_stack_replacing_one_of_two_cached");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
@@ -702,9 +561,6 @@ INSTANTIATE_TEST_SUITE_P(Hostile, AttackSetAside, testing::ValuesIn(Things()),
                          [](const testing::TestParamInfo<LaidThing>& info) { return info.param.Name; });
 
 TEST(AttackSetAsideRefusals, AFifoInPlaceOfTheRecordOfRefusalsIsSetAsideOnceAndTheRefusalIsMadeAgainOnce) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "played in the full form";
-    }
     Verdict verdict("attack_aside_fifo_at_the_record_of_refusals");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;

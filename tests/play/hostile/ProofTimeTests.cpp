@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Files.h"
+#include "engine/json/Json.h"
 #include "play/hostile/Hostile.h"
+#include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <random>
 
-// Served bundles whose every file is sound, but that keep the proving start from reaching its end: a rider who never
-// comes to an obstacle, a run whose end never comes. The start that fetches one waits for its proof no longer than a
-// proof's patience, refuses it, and comes home; the next start is offered it again, and neither fetches nor proves it,
-// and comes home as soon as a start without it does.
+// Served bundles that keep the proving start from reaching its end or make it slow: a rider who never comes to an
+// obstacle, a run whose end never comes, chunks a million metres long, templates nested past any depth, a picture huge
+// in pixels. The start that fetches one waits for its proof no longer than a proof's patience, refuses it (or keeps
+// it, where it is sound), and comes home; the next start is offered it again, and neither fetches nor proves it, and
+// comes home as soon as a start without it does.
 
 namespace kestrel::hostile {
 namespace {
@@ -19,10 +23,6 @@ namespace {
 /// The issue's bounds: the start that fetches such a bundle, from its launch; each later one, beyond a clean start.
 constexpr double FetchingStartBound = 20;
 constexpr double LaterStartMargin = 2;
-
-std::string PackageFile(const std::string& name) {
-    return ReadFile(BinFolder() / "package/content" / name);
-}
 
 /// The package's file with the values of these keys (numbers) replaced; throws when the package has changed.
 std::string WithNumbers(const std::string& name,
@@ -40,47 +40,115 @@ std::string WithNumbers(const std::string& name,
     return text;
 }
 
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) {
-        throw Exception(fmt::format("The package's file no longer holds {}", from));
-    }
-    return text.replace(at, from.size(), to);
-}
-
 struct SlowBundle {
     std::string Name;
-    std::string File;
-    std::function<std::string()> Bytes;
+    std::function<net::BundleArchive::Files()> Files;
     bool Quick = false;
+    /// Slow to prove but sound: the proof keeps it, and the starts that follow mount it from the cache.
+    bool Kept = false;
 };
+
+/// One file of the package, replaced.
+std::function<net::BundleArchive::Files()> OneFile(std::string name, std::function<std::string()> bytes) {
+    return [name = std::move(name), bytes = std::move(bytes)] { return net::BundleArchive::Files{{name, bytes()}}; };
+}
 
 void PrintTo(const SlowBundle& bundle, std::ostream* out) {
     *out << bundle.Name;
+}
+
+/// An SVG of `side` pixels square, drawn as a coin would be.
+std::string PictureOfSide(int side) {
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}" viewBox="0 0 10 10">)"
+                       R"(<circle cx="5" cy="5" r="5" fill="#fc0"/></svg>)",
+                       side);
+}
+
+/// Templates each of which holds the next, `depth` of them.
+net::BundleArchive::Files TemplatesNested(int depth) {
+    // With bytes that do not pack, so that the bundle is not taken for one that unpacks to far more than its size.
+    std::mt19937 random(7);
+    std::string noise(64 * 1024, ' ');
+    std::ranges::generate(noise, [&] { return static_cast<char>('a' + random() % 26); });
+    net::BundleArchive::Files files{{"track/Greeting.txt", noise}};
+    for (int at = 0; at < depth; ++at) {
+        files.emplace(
+            fmt::format("ui/kit/deep/Deep{}.template.json", at),
+            at + 1 == depth
+                ? std::string(R"({"components": {}})")
+                : fmt::format(R"({{"children": [{{"name": "In", "extends": "ui/kit/deep/Deep{}"}}]}})", at + 1));
+    }
+    return files;
 }
 
 std::vector<SlowBundle> SlowBundleTable() {
     const std::string movement = "config/PlayerMovementConfig.json";
     std::vector<SlowBundle> bundles{
         // The issue's: the rider never moves, so the run never ends.
-        {"movement_speeds_zero", movement,
-         [=] { return WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}}); }, true},
+        {"movement_speeds_zero",
+         OneFile(movement, [=] { return WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}}); }), true},
         // Beyond the list: other ways in which the proving start's run never comes to its end.
-        {"movement_speeds_a_crawl", movement,
-         [=] { return WithNumbers(movement, {{"SpeedStart", "0.01"}, {"SpeedEnd", "0.01"}}); }},
-        {"movement_backwards", movement,
-         [=] { return WithNumbers(movement, {{"SpeedStart", "-18"}, {"SpeedEnd", "-36"}}); }},
-        {"movement_gravity_upwards", movement, [=] { return WithNumbers(movement, {{"Gravity", "30"}}); }},
+        {"movement_speeds_a_crawl",
+         OneFile(movement, [=] { return WithNumbers(movement, {{"SpeedStart", "0.01"}, {"SpeedEnd", "0.01"}}); })},
+        {"movement_backwards",
+         OneFile(movement, [=] { return WithNumbers(movement, {{"SpeedStart", "-18"}, {"SpeedEnd", "-36"}}); })},
+        {"movement_gravity_upwards", OneFile(movement, [=] { return WithNumbers(movement, {{"Gravity", "30"}}); })},
         // The proving start declines the revive, so its run ends through this timeline.
-        {"revive_declined_signal_a_day_late", "timelines/ReviveToEndRun.json",
+        {"revive_declined_signal_a_day_late", OneFile("timelines/ReviveToEndRun.json",
+                                                      [] {
+                                                          return Replaced(PackageFile("timelines/ReviveToEndRun.json"),
+                                                                          R"({"time": 0.47, "call": "ChangeState")",
+                                                                          R"({"time": 86000, "call": "ChangeState")");
+                                                      })},
+        {"run_start_signal_a_day_late", OneFile("timelines/StartRun.json",
+                                                [] {
+                                                    return Replaced(PackageFile("timelines/StartRun.json"),
+                                                                    R"({"time": 0.98, "call": "ChangeState")",
+                                                                    R"({"time": 86000, "call": "ChangeState")");
+                                                })},
+        // Beyond the list, found by attacking the proof: content that holds it or makes it slow.
+        {"every_prelude_chunk_a_million_metres_long",
          [] {
-             return Replaced(PackageFile("timelines/ReviveToEndRun.json"), R"({"time": 0.47, "call": "ChangeState")",
-                             R"({"time": 86000, "call": "ChangeState")");
+             Json set = Json::Parse(PackageFile("track/sets/Prelude.json"));
+             for (Json& chunk : set["chunks"].AsArray()) {
+                 chunk["Length"] = Json(1000000);
+             }
+             return net::BundleArchive::Files{{"track/sets/Prelude.json", set.Text()}};
          }},
-        {"run_start_signal_a_day_late", "timelines/StartRun.json",
+        // The proving start's run ends through a revive declined, never through this timeline, which ends a run once
+        // no revive is left; the config that reads the timeline is proven with it, and refuses a signal that the game
+        // would wait a day for.
+        {"run_end_signal_a_day_late",
          [] {
-             return Replaced(PackageFile("timelines/StartRun.json"), R"({"time": 0.98, "call": "ChangeState")",
-                             R"({"time": 86000, "call": "ChangeState")");
+             return net::BundleArchive::Files{
+                 {"timelines/EndRun.json",
+                  Replaced(PackageFile("timelines/EndRun.json"), R"({"time": 1.3, "call": "ChangeState")",
+                           R"({"time": 86000, "call": "ChangeState")")}};
+         }},
+        {"home_strings_of_a_megabyte_each",
+         [] {
+             Json strings = Json::Parse(PackageFile("localization_strings_en.txt"));
+             strings.AsObject()["ui.screen_main.tap_to_play"] = Json(std::string(1 << 20, 'W'));
+             return net::BundleArchive::Files{{"localization_strings_en.txt", strings.Text()}};
+         },
+         true},
+        // A replacement that extends its own name extends the file that it replaces.
+        {"label_that_extends_itself",
+         [] {
+             std::string label = PackageFile("ui/kit/Label.template.json");
+             label.insert(label.find('{') + 1, R"("children": [{"name": "Again", "extends": "ui/kit/Label"}],)");
+             return net::BundleArchive::Files{{"ui/kit/Label.template.json", label}};
+         },
+         false, true},
+        {"templates_nested_three_thousand_deep", [] { return TemplatesNested(3000); }},
+        {"templates_nested_forty_deep", [] { return TemplatesNested(40); }},
+        {"picture_of_twenty_thousand_pixels_a_side",
+         [] {
+             // The coin that home and the shop draw, from a picture that is small as a file and huge as pixels.
+             return net::BundleArchive::Files{
+                 {"ui/sprites/Coin.json",
+                  Replaced(PackageFile("ui/sprites/Coin.json"), "ui/sprites/Coin.png", "ui/sprites/Giant.svg")},
+                 {"ui/sprites/Giant.svg", PictureOfSide(20000)}};
          }},
     };
     if (!FullForm()) {
@@ -104,7 +172,7 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
 
     net::BundleLocation offered;
     services.Server.Synchronized(
-        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", {{bundle.File, bundle.Bytes()}}); });
+        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", bundle.Files()); });
     auto fetches = std::make_shared<std::atomic<int>>(0);
     services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
         if (request.Path.ends_with(key)) {
@@ -117,7 +185,12 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
     const auto [first, firstSeconds] = TimedStart(DriveArguments(saves, address));
     verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
     verdict.ExpectSound(first, "the first start", clean.End.PeakKiB);
-    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
+    if (bundle.Kept) {
+        verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / offered.Hash),
+                       "the first start did not keep it");
+    } else {
+        verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
+    }
     verdict.Expect(*fetches == 1, fmt::format("the first start fetched it {} times", fetches->load()));
     verdict.Expect(firstSeconds < FetchingStartBound,
                    fmt::format("the first start took {:.1f} s from its launch to its end", firstSeconds));
