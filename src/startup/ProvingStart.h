@@ -18,7 +18,10 @@ struct ProvingVerdict {
     /// exception in the game's systems as the log gives it.
     std::vector<std::string> Faults;
     std::int64_t Frames = 0; ///< That the start ran.
-    KESTREL_FIELDS(HomeReached, RunDone, BackHome, Faults, Frames)
+    /// The start's wall deadline came before its frames decided anything: the verdict says nothing of the content, and
+    /// the bundles stay unproven, to be proven again. What the content does is judged by frames alone.
+    bool CutShort = false;
+    KESTREL_FIELDS(HomeReached, RunDone, BackHome, Faults, Frames, CutShort)
 
     [[nodiscard]] bool Passed() const { return HomeReached && RunDone && BackHome && Faults.empty(); }
 };
