@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "engine/json/Json.h"
+#include "play/hostile/Hostile.h"
+#include "play/hostile/HostileServer.h"
+#include "standins/server/StandInServices.h"
+
+#include <fmt/ranges.h>
+
+#include <chrono>
+#include <iostream>
+#include <regex>
+
+// What a start says of a fault from outside is what happened, once: the cause of the offline notice in one line, a
+// stalled download's line giving the time that passed since its last byte, and a download that failed on the way
+// asked for again. Each start reaches home and a run.
+
+namespace kestrel::hostile {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool ShowsScreenLike(const std::optional<Json>& answer, std::string_view part) {
+    const Json* screens = answer ? answer->Find("screens") : nullptr;
+    return screens && screens->IsArray() && std::ranges::any_of(screens->AsArray(), [&](const Json& shown) {
+               return shown.IsString() && shown.AsString().find(part) != std::string::npos;
+           });
+}
+
+/// Steps until a dialogue shows, for at most `rounds` of half a second; whether one did.
+bool AwaitDialogue(GameProcess& game, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        if (ShowsScreenLike(game.Send("step 30"), "Dialogue")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The lines of the start that a clean start of the same veteran did not log, numbers aside.
+std::vector<std::string> LinesBeyond(const Start& start, const Start& clean) {
+    const auto masked = [](const std::string& line) { return std::regex_replace(line, std::regex("[0-9]+"), "#"); };
+    std::set<std::string> known;
+    for (const std::string& line : clean.Lines) {
+        known.insert(masked(line));
+    }
+    std::vector<std::string> added;
+    std::ranges::copy_if(start.Lines, std::back_inserter(added),
+                         [&](const std::string& line) { return !known.contains(masked(line)); });
+    return added;
+}
+
+/// The stand-in services offering a bundle for the veteran's district, and a clean start against them.
+struct Served {
+    TempFolder State;
+    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
+    std::string Address = Services.Server.Address().ToString();
+    Start Clean = PlayCleanVeteran(Address);
+    net::BundleLocation Offered;
+
+    void Offer() {
+        Services.Server.Synchronized([&] {
+            Offered = Services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The offline notice: the network is lost as the player agrees to download, and its cause is one line.
+
+TEST(FaultLines, TheOfflineNoticesCauseIsOneLine) {
+    Verdict verdict("offline_notice_of_a_download_is_one_line");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Offer();
+    SaveFolder saves;
+    SeedVeteran(saves);
+    bool asked = false;
+    bool told = false;
+    const auto offline = [&](GameProcess& game, Start& start) {
+        asked = AwaitDialogue(game, 40);
+        game.Send("network off");
+        AnswerQuestions(game, Json::Parse(R"({"screens":[]})"), start.Shown);
+        told = AwaitDialogue(game, 20);
+        AnswerQuestions(game, Json::Parse(R"({"screens":[]})"), start.Shown);
+        game.Send("network on");
+    };
+    const Start first = PlayStart(DriveArguments(saves, served.Address), 0, {}, offline);
+    verdict.Expect(asked, "the start did not ask to download");
+    verdict.Expect(told && first.Showed("You're offline"), "the start did not say that it is offline");
+    verdict.Expect(first.Played(), "the start did not play: " + first.Trouble);
+    verdict.ExpectSound(first, "the start", served.Clean.End.PeakKiB);
+    // The analytics' upload, which the lost network fails too, says so in a line of its own.
+    std::vector<std::string> added = LinesBeyond(first, served.Clean);
+    std::erase_if(added, [](const std::string& line) { return line.starts_with("warning: [analytics] Failed: POST"); });
+    std::cerr << fmt::format("offline notice: {}\n", fmt::join(added, " | "));
+    verdict.Expect(added.size() == 1,
+                   fmt::format("the notice's cause took {} lines: {}", added.size(), fmt::join(added, " | ")));
+    verdict.Conclude({});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A stalled download's line: half the bundle arrives at once, and then nothing while the connection stays open.
+
+TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
+    Verdict verdict("stalled_download_line_gives_the_time_since_the_last_byte");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Offer();
+    const int upstream = served.Services.Server.Address().Port().value();
+    std::atomic<std::int64_t> lastByte{0};
+    HostileServer proxy("127.0.0.1", [&](const RawRequest& request) {
+        std::string answer = HostileServer::Forward(upstream, request);
+        if (!request.Path.ends_with(served.Offered.Key)) {
+            return RawAnswer{answer};
+        }
+        const std::size_t head = answer.find("\r\n\r\n") + 4;
+        RawAnswer half{answer.substr(0, head + (answer.size() - head) / 2)};
+        half.Pace = std::chrono::seconds(80);
+        half.PaceBytes = half.Bytes.size();
+        lastByte = Clock::now().time_since_epoch().count();
+        return half;
+    });
+    SaveFolder saves;
+    SeedVeteran(saves);
+    std::optional<double> seen;
+    const std::regex said("nothing arrived for ([0-9]+) s");
+    std::smatch figure;
+    const auto watch = [&](GameProcess& game, Start& start) {
+        if (!AwaitDialogue(game, 40)) {
+            return;
+        }
+        AnswerQuestions(game, Json::Parse(R"({"screens":[]})"), start.Shown);
+        for (int round = 0; round < 400 && !seen; ++round) {
+            game.Send("step 6");
+            const std::string log = game.Log();
+            if (std::regex_search(log, figure, said)) {
+                seen = std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(lastByte.load()))
+                           .count();
+            }
+        }
+    };
+    const Start first = PlayStart(DriveArguments(saves, proxy.Address()), 0, {}, watch);
+    verdict.Expect(first.Played(), "the start did not play: " + first.Trouble);
+    verdict.ExpectSound(first, "the start", served.Clean.End.PeakKiB);
+    verdict.Expect(seen.has_value(), "no line said that nothing arrived");
+    if (seen) {
+        const int stated = std::stoi(figure[1].str());
+        std::cerr << fmt::format("stall: the line says {} s; {:.1f} s passed since the last byte\n", stated, *seen);
+        verdict.Expect(std::abs(*seen - stated) < 2.5,
+                       fmt::format("the line says {} s where {:.1f} s passed since the last byte", stated, *seen));
+    }
+    verdict.Conclude({});
+}
+
+} // namespace
+} // namespace kestrel::hostile
