@@ -154,5 +154,109 @@ TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
     verdict.Conclude({});
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// A district's download that failed on the way is asked for again in the same game: the player claims the district of
+// a ladder's step, loses the network as they agree to download it, and claims it again once it is back.
+
+/// The visible element of that name whose text holds `text`, enabled, if there is one.
+std::optional<Json> ElementWith(GameProcess& game, std::string_view name, std::string_view text) {
+    const std::optional<Json> ui = game.Send("ui");
+    const Json* elements = ui ? ui->Find("elements") : nullptr;
+    if (!elements || !elements->IsArray()) {
+        return std::nullopt;
+    }
+    for (const Json& element : elements->AsArray()) {
+        if ((name.empty() || element["name"].AsString() == name) && element["enabled"].AsBool() &&
+            element["text"].IsString() && element["text"].AsString().find(text) != std::string::npos) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Tap(GameProcess& game, const std::optional<Json>& element) {
+    if (!element) {
+        return false;
+    }
+    const std::int64_t x = (*element)["x"].AsInt64() + (*element)["w"].AsInt64() / 2;
+    const std::int64_t y = (*element)["y"].AsInt64() + (*element)["h"].AsInt64() / 2;
+    return game.Send(fmt::format("tap {} {}", x, y)).has_value();
+}
+
+/// Steps until some element's text holds `text`, for at most `rounds` of half a second.
+bool AwaitText(GameProcess& game, std::string_view text, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        game.Send("step 30");
+        if (ElementWith(game, {}, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(FaultLines, ADistrictsDownloadThatFailedOnTheWayIsAskedForAgainInTheSameGame) {
+    Verdict verdict("failed_download_of_a_district_is_asked_for_again");
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Services.Server.Synchronized([&] {
+        served.Offered =
+            served.Services.Content.OfferBundle("commercial", "district_commercial", {{"track/Greeting.txt", "new"}});
+    });
+    std::atomic<int> fetched{0};
+    served.Services.Server.Intercept(
+        [&, key = served.Offered.Key](const standins::ServiceRequest& request, standins::ServiceResponse&) {
+            fetched += request.Path.ends_with(key) ? 1 : 0;
+        });
+    SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) {
+        veteran.Runs = 89;
+        veteran.Level = 4;
+        veteran.PlayerLadderClaimed = std::vector<std::string>{"level-2", "level-3"};
+    });
+    bool askedFirst = false;
+    bool toldOffline = false;
+    bool askedAgain = false;
+    int fetchedAgain = 0;
+    const auto claim = [&](GameProcess& game) {
+        std::vector<std::string> shown;
+        TapAny(game, {"btnPlayerScoreLadder"}, shown);
+        game.Send("step 180");
+        Tap(game, ElementWith(game, "ClaimRewardButton", "Commercial"));
+        askedFirst = AwaitText(game, "MB", 20);
+        game.Send("network off");
+        TapAny(game, {"buttonContinue"}, shown);
+        toldOffline = AwaitText(game, "You're offline", 20);
+        TapAny(game, {"buttonContinue"}, shown);
+        game.Send("network on");
+        game.Send("step 60");
+        const int before = fetched;
+        Tap(game, ElementWith(game, "ClaimRewardButton", "Commercial"));
+        askedAgain = AwaitText(game, "MB", 20);
+        TapAny(game, {"buttonContinue"}, shown);
+        game.Send("step 300");
+        fetchedAgain = fetched - before;
+        for (int closes = 0; closes < 4; ++closes) {
+            TapAny(game, {"TapToContinue", "buttonContinue", "close"}, shown);
+            game.Send("step 60");
+        }
+    };
+    const Start start = PlayStart(DriveArguments(saves, served.Address), 0, claim);
+    verdict.Expect(askedFirst, "the claim did not ask to download the district");
+    verdict.Expect(toldOffline, "the download that met no network did not say that it is offline");
+    verdict.Expect(askedAgain, "the claim made again did not ask to download the district again");
+    verdict.Expect(fetchedAgain == 1, fmt::format("the claim made again fetched the bundle {} times", fetchedAgain));
+    verdict.Expect(start.Played(), "the start did not play: " + start.Trouble);
+    verdict.ExpectSound(start, "the start", served.Clean.End.PeakKiB);
+    // The claim's offline notice, as the start's, says its cause in one line.
+    std::vector<std::string> added = LinesBeyond(start, served.Clean);
+    std::erase_if(added, [](const std::string& line) { return line.starts_with("warning: [analytics] Failed: POST"); });
+    std::cerr << fmt::format("claim offline: {}\n", fmt::join(added, " | "));
+    verdict.Expect(added.size() == 1,
+                   fmt::format("the claim's offline notice took {} lines: {}", added.size(), fmt::join(added, " | ")));
+    verdict.Expect(saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{}).size() == 3,
+                   "the district's step was not claimed once");
+    verdict.Conclude({});
+}
+
 } // namespace
 } // namespace kestrel::hostile
