@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Files.h"
+#include "engine/base/Strings.h"
 #include "engine/json/Json.h"
 #include "play/hostile/Hostile.h"
 #include "play/hostile/HostileServer.h"
@@ -255,6 +256,55 @@ TEST(FaultLines, ADistrictsDownloadThatFailedOnTheWayIsAskedForAgainInTheSameGam
                    fmt::format("the claim's offline notice took {} lines: {}", added.size(), fmt::join(added, " | ")));
     verdict.Expect(saves.ReadProfile().PlayerLadderClaimed.value_or(std::vector<std::string>{}).size() == 3,
                    "the district's step was not claimed once");
+    verdict.Conclude({});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A step set aside after it ended: the game-data update goes on after its step, and its write fails. The start's
+// analytics tell the step Failed, with why, as its line does.
+
+TEST(FaultLines, AStepSetAsideAfterItEndedIsFailedWithWhyInTheAnalytics) {
+    Verdict verdict("step_set_aside_after_it_ended_is_failed_in_the_analytics");
+    const TempFolder serverState;
+    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
+    const std::string address = services.Server.Address().ToString();
+    const std::string boards = ReadFile(BinFolder() / "package/pylon/gamedata/boards.json");
+    services.Server.Synchronized([&] { services.Content.OfferGamedata("2", {{"boards", boards + "\n"}}); });
+    SaveFolder saves;
+    SeedVeteran(saves);
+    Start first;
+    {
+        setenv("KESTREL_FAULT", "pylon:while-writing", 1);
+        first = PlayStart(DriveArguments(saves, address));
+        unsetenv("KESTREL_FAULT");
+    }
+    verdict.Expect(first.Played(), "the start did not play: " + first.Trouble);
+    const auto line = std::ranges::find_if(first.Lines, [](const std::string& said) {
+        return said.find("Set aside the optional step pylon") != said.npos;
+    });
+    verdict.Expect(line != first.Lines.end(), "no line said that the update was set aside");
+    // What the first start gathered is sent by the next.
+    const Start next = PlayStart(DriveArguments(saves, address));
+    verdict.Expect(next.Played(), "the next start did not play: " + next.Trouble);
+    std::vector<std::string> told;
+    for (const std::string& event : Strings::Split(ReadFile(serverState.Path() / "analytics.log"), '\n')) {
+        if (event.empty()) {
+            continue;
+        }
+        const Json parsed = Json::Parse(event);
+        if (parsed["event_name"].AsString() == "bootstrap_step" && parsed["custom"]["item"].AsString() == "pylon") {
+            const Json* error = parsed["custom"].Find("error");
+            told.push_back(parsed["custom"]["status"].AsString() + (error ? ": " + error->AsString() : ""));
+        }
+    }
+    std::cerr << fmt::format("set aside late: {}; told {}\n", line != first.Lines.end() ? *line : "no line",
+                             fmt::join(told, " | "));
+    verdict.Expect(std::ranges::count_if(told,
+                                         [](const std::string& step) {
+                                             return step.starts_with("Failed: what it began failed: a fault planted");
+                                         }) == 1,
+                   "the analytics did not tell the update Failed with why once: " +
+                       fmt::format("{}", fmt::join(told, " | ")));
     verdict.Conclude({});
 }
 
