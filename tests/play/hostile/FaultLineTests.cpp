@@ -102,10 +102,22 @@ TEST(FaultLines, TheOfflineNoticesCauseIsOneLine) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// A stalled download's line: half the bundle arrives at once, and then nothing while the connection stays open.
+// A stalled answer's line: half the answer arrives at once, and then nothing while the connection stays open.
 
-TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
-    Verdict verdict("stalled_download_line_gives_the_time_since_the_last_byte");
+struct StalledAnswer {
+    std::string Name;
+    bool Catalogue = false; ///< The catalogue's answer, asked at once; else the bundle's, once the player agrees.
+};
+
+void PrintTo(const StalledAnswer& stalled, std::ostream* out) {
+    *out << stalled.Name;
+}
+
+class StalledAnswers : public testing::TestWithParam<StalledAnswer> {};
+
+TEST_P(StalledAnswers, ALineGivesTheTimeSinceTheLastByte) {
+    const StalledAnswer& stalled = GetParam();
+    Verdict verdict(stalled.Name + "_line_gives_the_time_since_the_last_byte");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
     served.Offer();
@@ -113,7 +125,7 @@ TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
     std::atomic<std::int64_t> lastByte{0};
     HostileServer proxy("127.0.0.1", [&](const RawRequest& request) {
         std::string answer = HostileServer::Forward(upstream, request);
-        if (!request.Path.ends_with(served.Offered.Key)) {
+        if (!request.Path.ends_with(stalled.Catalogue ? std::string("/catalog.json") : served.Offered.Key)) {
             return RawAnswer{answer};
         }
         const std::size_t head = answer.find("\r\n\r\n") + 4;
@@ -125,20 +137,35 @@ TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
     });
     SaveFolder saves;
     SeedVeteran(saves);
+    // Measured on the game's clock, which the driver's frames are, and on the wall's, for the report.
+    std::optional<std::int64_t> byteFrame;
     std::optional<double> seen;
+    double seenOnTheWall = 0;
+    int stated = 0;
     const std::regex said("nothing arrived for ([0-9]+) s");
-    std::smatch figure;
     const auto watch = [&](GameProcess& game, Start& start) {
-        if (!AwaitDialogue(game, 40)) {
-            return;
+        if (!stalled.Catalogue) {
+            if (!AwaitDialogue(game, 40)) {
+                return;
+            }
+            AnswerQuestions(game, Json::Parse(R"({"screens":[]})"), start.Shown);
         }
-        AnswerQuestions(game, Json::Parse(R"({"screens":[]})"), start.Shown);
         for (int round = 0; round < 400 && !seen; ++round) {
-            game.Send("step 6");
+            const std::optional<Json> answer = game.Send("step 6");
+            const Json* frame = answer ? answer->Find("frame") : nullptr;
+            if (!frame || !frame->IsNumber()) {
+                return;
+            }
+            if (!byteFrame && lastByte.load() != 0) {
+                byteFrame = frame->AsInt64();
+            }
             const std::string log = game.Log();
-            if (std::regex_search(log, figure, said)) {
-                seen = std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(lastByte.load()))
-                           .count();
+            if (std::smatch figure; byteFrame && std::regex_search(log, figure, said)) {
+                stated = std::stoi(figure[1].str());
+                seen = static_cast<double>(frame->AsInt64() - *byteFrame) / 60;
+                seenOnTheWall =
+                    std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(lastByte.load()))
+                        .count();
             }
         }
     };
@@ -147,13 +174,19 @@ TEST(FaultLines, AStalledDownloadsLineGivesTheTimeSinceItsLastByte) {
     verdict.ExpectSound(first, "the start", served.Clean.End.PeakKiB);
     verdict.Expect(seen.has_value(), "no line said that nothing arrived");
     if (seen) {
-        const int stated = std::stoi(figure[1].str());
-        std::cerr << fmt::format("stall: the line says {} s; {:.1f} s passed since the last byte\n", stated, *seen);
-        verdict.Expect(std::abs(*seen - stated) < 2.5,
+        std::cerr << fmt::format("{}: the line says {} s; {:.1f} s of the game's ({:.1f} s of the wall's) passed since "
+                                 "the last byte\n",
+                                 stalled.Name, stated, *seen, seenOnTheWall);
+        verdict.Expect(std::abs(*seen - stated) < 1.5,
                        fmt::format("the line says {} s where {:.1f} s passed since the last byte", stated, *seen));
     }
     verdict.Conclude({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Hostile, StalledAnswers,
+                         testing::Values(StalledAnswer{"bundle_stalls_at_half"},
+                                         StalledAnswer{"catalogue_stalls_at_half", true}),
+                         [](const testing::TestParamInfo<StalledAnswer>& info) { return info.param.Name; });
 
 // ---------------------------------------------------------------------------------------------------------------
 // A district's download that failed on the way is asked for again in the same game: the player claims the district of
