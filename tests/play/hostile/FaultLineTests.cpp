@@ -293,30 +293,56 @@ TEST(FaultLines, ADistrictsDownloadThatFailedOnTheWayIsAskedForAgainInTheSameGam
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// A step set aside after it ended: the game-data update goes on after its step, and its write fails. The start's
-// analytics tell the step Failed, with why, as its line does.
+// The game-data update's step ends at once and leaves its update running, which later steps wait for. Whatever becomes
+// of that update, the start's analytics tell the step as its log does: Failed with the line's why where a line says
+// that it was set aside, and Completed where none does.
 
-TEST(FaultLines, AStepSetAsideAfterItEndedIsFailedWithWhyInTheAnalytics) {
-    Verdict verdict("step_set_aside_after_it_ended_is_failed_in_the_analytics");
+struct LateUpdate {
+    std::string Name;
+    std::string Fault;       ///< KESTREL_FAULT for the start.
+    std::string StalledPath; ///< A pattern of the paths whose answers the server holds back for 90 s.
+    bool SetAside = false;   ///< Whether the boundary must set the step aside.
+};
+
+void PrintTo(const LateUpdate& update, std::ostream* out) {
+    *out << update.Name;
+}
+
+class LateUpdates : public testing::TestWithParam<LateUpdate> {};
+
+TEST_P(LateUpdates, TheAnalyticsTellTheUpdatesStepAsItsLineDoes) {
+    const LateUpdate& update = GetParam();
+    Verdict verdict("late_update_" + update.Name);
     const TempFolder serverState;
     standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
     const std::string address = services.Server.Address().ToString();
     const std::string boards = ReadFile(BinFolder() / "package/pylon/gamedata/boards.json");
     services.Server.Synchronized([&] { services.Content.OfferGamedata("2", {{"boards", boards + "\n"}}); });
+    if (!update.StalledPath.empty()) {
+        services.Server.Intercept([target = std::regex(update.StalledPath)](const standins::ServiceRequest& request,
+                                                                            standins::ServiceResponse& response) {
+            if (std::regex_search(request.Path, target)) {
+                response.Delay = TimeSpan::FromSeconds(90);
+            }
+        });
+    }
     SaveFolder saves;
     SeedVeteran(saves);
-    Start first;
-    {
-        setenv("KESTREL_FAULT", "pylon:while-writing", 1);
-        first = PlayStart(DriveArguments(saves, address));
-        unsetenv("KESTREL_FAULT");
+    if (!update.Fault.empty()) {
+        setenv("KESTREL_FAULT", update.Fault.c_str(), 1);
     }
+    const Start first = PlayStart(DriveArguments(saves, address));
+    unsetenv("KESTREL_FAULT");
+    services.Server.Intercept({});
     verdict.Expect(first.Played(), "the start did not play: " + first.Trouble);
-    const auto line = std::ranges::find_if(first.Lines, [](const std::string& said) {
-        return said.find("Set aside the optional step pylon") != said.npos;
-    });
-    verdict.Expect(line != first.Lines.end(), "no line said that the update was set aside");
-    // What the first start gathered is sent by the next.
+    const std::string aside = "Set aside the optional step pylon, and the start goes on without it: ";
+    const auto line =
+        std::ranges::find_if(first.Lines, [&](const std::string& said) { return said.find(aside) != said.npos; });
+    const std::string said = line != first.Lines.end() ? *line : "";
+    verdict.Expect(!said.empty() == update.SetAside, update.SetAside
+                                                         ? "no line said that the update was set aside"
+                                                         : "a line said that the update was set aside: " + said);
+    // What the first start gathered is sent by the next; its update's step is the first told.
     const Start next = PlayStart(DriveArguments(saves, address));
     verdict.Expect(next.Played(), "the next start did not play: " + next.Trouble);
     std::vector<std::string> told;
@@ -325,21 +351,28 @@ TEST(FaultLines, AStepSetAsideAfterItEndedIsFailedWithWhyInTheAnalytics) {
             continue;
         }
         const Json parsed = Json::Parse(event);
-        if (parsed["event_name"].AsString() == "bootstrap_step" && parsed["custom"]["item"].AsString() == "pylon") {
-            const Json* error = parsed["custom"].Find("error");
-            told.push_back(parsed["custom"]["status"].AsString() + (error ? ": " + error->AsString() : ""));
+        const Json& step = parsed["custom"];
+        if (parsed["event_name"].AsString() == "bootstrap_step" && step["item"].AsString() == "pylon" &&
+            step["stage"].IsString() && step["stage"].AsString() == "update") {
+            const Json* error = step.Find("error");
+            told.push_back(step["status"].AsString() + (error && error->IsString() ? ": " + error->AsString() : ""));
         }
     }
-    std::cerr << fmt::format("set aside late: {}; told {}\n", line != first.Lines.end() ? *line : "no line",
-                             fmt::join(told, " | "));
-    verdict.Expect(std::ranges::count_if(told,
-                                         [](const std::string& step) {
-                                             return step.starts_with("Failed: what it began failed: a fault planted");
-                                         }) == 1,
-                   "the analytics did not tell the update Failed with why once: " +
-                       fmt::format("{}", fmt::join(told, " | ")));
+    const std::string expected = said.empty() ? "Completed" : "Failed: " + said.substr(said.find(aside) + aside.size());
+    std::cerr << fmt::format("{}: {}; told {}\n", update.Name, said.empty() ? "no line" : said, fmt::join(told, " | "));
+    verdict.Expect(!told.empty() && told.front() == expected,
+                   fmt::format("the analytics told the update's step {} where its log says {}",
+                               told.empty() ? "nothing" : told.front(), expected));
     verdict.Conclude({});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, LateUpdates,
+    testing::Values(LateUpdate{"write_fails_after_its_step_ended", "pylon:while-writing", {}, true},
+                    LateUpdate{"document_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/boards\\.json$"},
+                    LateUpdate{
+                        "manifest_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/manifest\\.json$"}),
+    [](const testing::TestParamInfo<LateUpdate>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace kestrel::hostile
