@@ -107,7 +107,21 @@ TEST(FaultLines, TheOfflineNoticesCauseIsOneLine) {
 struct StalledAnswer {
     std::string Name;
     bool Catalogue = false; ///< The catalogue's answer, asked at once; else the bundle's, once the player agrees.
+    bool Quick = false;
 };
+
+std::vector<StalledAnswer> StalledAnswerCases() {
+    std::vector<StalledAnswer> cases{
+        // The case.
+        {"bundle_stalls_at_half", false, true},
+        // Beyond it: the other answer that the same watch gives up on.
+        {"catalogue_stalls_at_half", true},
+    };
+    if (!FullForm()) {
+        std::erase_if(cases, [](const StalledAnswer& stalled) { return !stalled.Quick; });
+    }
+    return cases;
+}
 
 void PrintTo(const StalledAnswer& stalled, std::ostream* out) {
     *out << stalled.Name;
@@ -183,9 +197,7 @@ TEST_P(StalledAnswers, ALineGivesTheTimeSinceTheLastByte) {
     verdict.Conclude({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, StalledAnswers,
-                         testing::Values(StalledAnswer{"bundle_stalls_at_half"},
-                                         StalledAnswer{"catalogue_stalls_at_half", true}),
+INSTANTIATE_TEST_SUITE_P(Hostile, StalledAnswers, testing::ValuesIn(StalledAnswerCases()),
                          [](const testing::TestParamInfo<StalledAnswer>& info) { return info.param.Name; });
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -302,7 +314,22 @@ struct LateUpdate {
     std::string Fault;       ///< KESTREL_FAULT for the start.
     std::string StalledPath; ///< A pattern of the paths whose answers the server holds back for 90 s.
     bool SetAside = false;   ///< Whether the boundary must set the step aside.
+    bool Quick = false;
 };
+
+std::vector<LateUpdate> LateUpdateCases() {
+    std::vector<LateUpdate> cases{
+        // The case: what the step left running fails after it ended.
+        {"write_fails_after_its_step_ended", "pylon:while-writing", {}, true, true},
+        // Beyond it: what later steps wait for comes late, and the step gives up on it by itself.
+        {"document_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/boards\\.json$"},
+        {"manifest_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/manifest\\.json$"},
+    };
+    if (!FullForm()) {
+        std::erase_if(cases, [](const LateUpdate& update) { return !update.Quick; });
+    }
+    return cases;
+}
 
 void PrintTo(const LateUpdate& update, std::ostream* out) {
     *out << update.Name;
@@ -366,13 +393,8 @@ TEST_P(LateUpdates, TheAnalyticsTellTheUpdatesStepAsItsLineDoes) {
     verdict.Conclude({});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, LateUpdates,
-    testing::Values(LateUpdate{"write_fails_after_its_step_ended", "pylon:while-writing", {}, true},
-                    LateUpdate{"document_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/boards\\.json$"},
-                    LateUpdate{
-                        "manifest_stalls_after_its_step_ended", {}, "/v1\\.0/[^/]+/[0-9a-f]{40}/manifest\\.json$"}),
-    [](const testing::TestParamInfo<LateUpdate>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Hostile, LateUpdates, testing::ValuesIn(LateUpdateCases()),
+                         [](const testing::TestParamInfo<LateUpdate>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace kestrel::hostile
