@@ -12,10 +12,11 @@
 #include <chrono>
 #include <iostream>
 #include <regex>
+#include <set>
 
-// What a start says of a fault from outside is what happened, once: the cause of the offline notice in one line, a
-// stalled download's line giving the time that passed since its last byte, and a download that failed on the way
-// asked for again. Each start reaches home and a run.
+// What a start says of a fault met from outside is what happened, once: the cause of the offline notice in one line, a
+// stalled answer's line giving the time that passed since its last byte, a download that failed on the way asked for
+// again, and a step set aside after it ended told Failed with why in the analytics. Each start reaches home and a run.
 
 namespace kestrel::hostile {
 namespace {
