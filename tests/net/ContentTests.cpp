@@ -115,21 +115,24 @@ TEST_F(Content, ABundleOverAFileThatTheGameKeepsIsCachedAndLaidOnlyAtTheNextStar
     EXPECT_EQ(PerGame<Assets>().Load<TextAsset>("harbor/Sign")->Text, "new");
 }
 
-TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndTheNextStartFetchesItAgain) {
+TEST_F(Content, ADownloadThatNeverArrivesEndsInOneLineAndIsOfferedAgainUntilItArrives) {
     services.Spoil(".bundle", TestServices::Stall());
     Start();
     const DownloadHandle download = content.DownloadContent({Harbor});
+    EXPECT_EQ(content.EstimateDownloadSize({Harbor}), bundle.Size) << "nothing has arrived yet";
     EXPECT_NO_THROW(services.Await(download.Completion)) << "a server answered: the district plays on the package";
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
                                        "start; the first, harbor: TimeoutException")));
-    EXPECT_FALSE(content.IsDownloadPending({Harbor})) << "the district plays on the package in this start";
+    EXPECT_TRUE(content.IsDownloadPending({Harbor})) << "offered again in this game";
+    EXPECT_EQ(content.EstimateDownloadSize({Harbor}), bundle.Size);
 
     services.Mend();
-    Start();
-    EXPECT_TRUE(content.IsDownloadPending({Harbor})) << "not refused: the next start fetches it";
     services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(Sign(), "new") << "fetched again in the same game";
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
+    Start(false);
     EXPECT_EQ(Sign(), "new");
 }
 
@@ -142,7 +145,7 @@ TEST_F(Content, ADownloadGivenUpOnEndsAtOnceNamingWhatDidNotArrive) {
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre(StartsWith("1 of 1 content bundles were not downloaded, and are fetched again by a later "
                                        "start; the first, harbor: the download's deadline")));
-    EXPECT_FALSE(content.IsDownloadPending({Harbor})) << "the district plays on the package";
+    EXPECT_TRUE(content.IsDownloadPending({Harbor})) << "offered again: the district plays on the package meanwhile";
 }
 
 TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlineAndOffline) {

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "engine/base/Runtime.h"
 #include "engine/crypto/Digest.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "net/content/CDN.h"
 
 namespace kestrel::net {
@@ -12,6 +13,29 @@ namespace {
 constexpr TimeSpan CatalogPatience = TimeSpan::FromSeconds(5);
 constexpr TimeSpan BundlePatience = TimeSpan::FromSeconds(15);
 constexpr std::int64_t MaxBundleBytes = std::int64_t{64} << 20;
+
+/// How long nothing has arrived of an answer, as seen once a frame: the one figure by which a stalled transfer is given
+/// up and that its line gives, so that the line says the time that passed since the last byte.
+class Silence {
+public:
+    explicit Silence(std::shared_ptr<std::atomic<std::int64_t>> received)
+        : _received(std::move(received)), _seen(*_received), _movedAt(RealSeconds()) {}
+
+    /// Seconds since the count last moved.
+    double Seconds() {
+        const double now = RealSeconds();
+        if (const std::int64_t count = *_received; count != _seen) {
+            _seen = count;
+            _movedAt = now;
+        }
+        return now - _movedAt;
+    }
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> _received;
+    std::int64_t _seen;
+    double _movedAt;
+};
 
 } // namespace
 
@@ -48,18 +72,18 @@ Task<HttpResponse> FetchWatched(Uri address, ResourceType type, HttpLimits limit
     const std::string failed = "Failed: GET " + request.Display();
 
     const CancellationSource stop = CancellationSource::Linked({token});
+    const auto silence = std::make_shared<Silence>(request.BytesReceived);
     const Task<HttpResponse> send = PerGame<HttpClient>().Send(request, stop.Token());
-    for (std::int64_t seen = 0; co_await WhenAny(send, Delay(patience, stop.Token())) != 0;) {
-        const std::int64_t now = *request.BytesReceived;
-        if (std::exchange(seen, now) == now) {
-            stop.Cancel();
-            // A bundle's is named in its download's line.
-            if (type != ResourceType::AssetBundle) {
-                Logs::Addressables().WarningFormat("{0}, error: nothing arrived for {1} s", failed,
-                                                   patience.TotalSeconds());
-            }
-            throw TimeoutException(Format("{0}: nothing arrived for {1} s", failed, patience.TotalSeconds()));
+    const Task<> stalled =
+        WaitUntil([silence, patience] { return silence->Seconds() >= patience.TotalSeconds(); }, stop.Token());
+    if (co_await WhenAny(send, stalled) != 0) {
+        stop.Cancel();
+        const std::string why = Format("nothing arrived for {0:F0} s", silence->Seconds());
+        // A bundle's is named in its download's line.
+        if (type != ResourceType::AssetBundle) {
+            Logs::Addressables().WarningFormat("{0}, error: {1}", failed, why);
         }
+        throw TimeoutException(Format("{0}: {1}", failed, why));
     }
     stop.Cancel();
     try {

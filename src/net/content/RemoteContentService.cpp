@@ -5,11 +5,19 @@
 namespace kestrel::net {
 
 Task<> RemoteContentService::UpdateDownloadSizeForAllContent() {
-    ContentBundles& bundles = PerGame<ContentBundles>();
     for (const RemoteContentModel& model : _content) {
-        _downloadSizeForDataTags[model.DataTag] = bundles.DownloadSize(bundles.Locations({model.BundleLabel}));
+        _measured.insert(model.DataTag);
     }
     co_return;
+}
+
+std::optional<std::int64_t> RemoteContentService::BytesToFetch(DataTag tag) const {
+    const auto model = std::ranges::find(_content, tag, &RemoteContentModel::DataTag);
+    if (model == _content.end() || !_measured.contains(tag)) {
+        return std::nullopt;
+    }
+    ContentBundles& bundles = PerGame<ContentBundles>();
+    return bundles.DownloadSize(bundles.Locations({model->BundleLabel}));
 }
 
 bool RemoteContentService::IsContentAvailable(const std::vector<DataTag>& tags) const {
@@ -18,17 +26,13 @@ bool RemoteContentService::IsContentAvailable(const std::vector<DataTag>& tags) 
 }
 
 bool RemoteContentService::IsDownloadPending(const std::vector<DataTag>& tags) const {
-    return std::ranges::any_of(tags, [this](DataTag tag) {
-        const auto size = _downloadSizeForDataTags.find(tag);
-        return size == _downloadSizeForDataTags.end() || size->second > 0;
-    });
+    return std::ranges::any_of(tags, [this](DataTag tag) { return BytesToFetch(tag).value_or(1) > 0; });
 }
 
 std::int64_t RemoteContentService::EstimateDownloadSize(const std::vector<DataTag>& tags) const {
     std::int64_t total = 0;
     for (const DataTag tag : tags) {
-        const auto size = _downloadSizeForDataTags.find(tag);
-        total += size == _downloadSizeForDataTags.end() ? 0 : size->second;
+        total += BytesToFetch(tag).value_or(0);
     }
     return total;
 }
@@ -43,15 +47,11 @@ DownloadHandle RemoteContentService::DownloadContent(const std::vector<DataTag>&
             _logger.Error(fmt::format("No Remote Content for the following DataTag {}", tag));
         }
     }
+    // What does not arrive (a download that failed, was cut off by a deadline or was left behind by a start that went
+    // on without it) still counts in the district's size, so it is offered again in this game and fetched by a later
+    // start; the district plays on the package and on what did arrive meanwhile.
     ContentBundles& bundles = PerGame<ContentBundles>();
-    DownloadHandle handle = bundles.Download(bundles.Locations(labels));
-    // Asked for once in a game: however the download ends (done, failed, cut off by a deadline or left behind by a
-    // start that went on without it), what did not arrive is fetched again by a later start, and the district plays on
-    // the package and on what did.
-    for (const DataTag tag : tags) {
-        _downloadSizeForDataTags[tag] = 0;
-    }
-    return handle;
+    return bundles.Download(bundles.Locations(labels));
 }
 
 int DownloadContentHelper::ConvertBytesToMegaBytes(std::int64_t bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <optional>
+#include <unordered_set>
 
 #include "core/logging/Log.h"
 #include "gamedata/DataTag.h"
@@ -39,8 +40,9 @@ public:
     /// or was given up on can leave a district unplayable.
     [[nodiscard]] virtual bool IsContentAvailable(const std::vector<DataTag>& tags) const = 0;
     /// Whether any of them has bytes still to fetch, or a size not measured yet: what the player is asked to download.
+    /// A district's bytes go only as they arrive and are laid, so one whose download failed is asked for again.
     [[nodiscard]] virtual bool IsDownloadPending(const std::vector<DataTag>& tags) const = 0;
-    /// Bytes.
+    /// Bytes still to fetch.
     [[nodiscard]] virtual std::int64_t EstimateDownloadSize(const std::vector<DataTag>& tags) const = 0;
     [[nodiscard]] virtual DownloadHandle DownloadContent(const std::vector<DataTag>& tags) = 0;
 };
@@ -59,9 +61,14 @@ public:
     [[nodiscard]] DownloadHandle DownloadContent(const std::vector<DataTag>& tags) override;
 
 private:
+    /// What is still to fetch for the district, asked of the bundles each time, so that no size can go before its bytes
+    /// have arrived; nothing before the sizes are measured, or for a tag of no district.
+    [[nodiscard]] std::optional<std::int64_t> BytesToFetch(DataTag tag) const;
+
     Log _logger;
     std::vector<RemoteContentModel> _content;
-    std::unordered_map<DataTag, std::int64_t> _downloadSizeForDataTags;
+    /// The districts whose sizes count: until the start has updated the catalogues, a size would be the old one's.
+    std::unordered_set<DataTag> _measured;
 };
 
 struct DownloadContentHelper {

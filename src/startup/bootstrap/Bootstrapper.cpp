@@ -23,6 +23,7 @@ public:
         _analytics.ReportBootstrapStarted(_tree.ID);
         const Task<> run = ExecuteNode(&_root, context, {});
         co_await run.Done();
+        co_await Settled(context.Token());
         _analytics.ReportBootstrapEnd(_tree.ID, _root.Outcome.ElapsedWithoutUserInput);
         if (_owner._reporter) {
             Guarded("Exception while sending reporting:",
@@ -110,11 +111,13 @@ private:
         std::exception_ptr failure;
         std::string reason;
         std::optional<TimeSpan> worked;
+        Task<std::string> late = TaskFromResult(std::string());
         try {
             if (item->Plan.Optional) {
                 const Optionally ended = co_await ExecuteOptional(item->Plan, context);
                 reason = ended.Why;
                 worked = ended.Worked;
+                late = ended.Later;
             } else {
                 const Task<> step = item->Plan.Step->Execute(context);
                 co_await Yield();
@@ -140,22 +143,46 @@ private:
         TellWatcher(item, failure).Forget();
 
         BootstrapReport& outcome = item->Outcome;
-        outcome.State = failure || !reason.empty() ? BootstrapState::Failed : BootstrapState::Completed;
-        outcome.Reason = reason;
         outcome.Elapsed = watch.Elapsed();
         outcome.ElapsedWithoutUserInput = item->Plan.WaitForUserInput ? TimeSpan() : worked.value_or(outcome.Elapsed);
-        _analytics.ReportBootstrapStep(outcome, item->Plan.WaitForUserInput, item->Parent->Outcome, _tree.ID,
-                                       before + outcome.ElapsedWithoutUserInput);
+        // The start goes on at once, and the item is reported once nothing more can set it aside.
+        const Task<> reported =
+            Report(item, failure != nullptr, reason, late, before + outcome.ElapsedWithoutUserInput);
+        if (!reported.IsDone()) {
+            _reporting.push_back(reported);
+        }
         if (failure) {
             std::rethrow_exception(failure);
         }
     }
 
-    /// How an optional item ended: why it was set aside (nothing when it was not), and the time of its work, which
-    /// leaves out its waits for the player.
+    /// The one way an item's state reaches the report and analytics: Failed with why where it failed or was set aside,
+    /// whether then or, for an optional item whose work went on after it ended, later.
+    Task<> Report(Node* item, bool failed, std::string reason, Task<std::string> later, TimeSpan total) {
+        if (reason.empty() && !failed) {
+            reason = co_await later;
+        }
+        BootstrapReport& outcome = item->Outcome;
+        outcome.State = failed || !reason.empty() ? BootstrapState::Failed : BootstrapState::Completed;
+        outcome.Reason = reason;
+        _analytics.ReportBootstrapStep(outcome, item->Plan.WaitForUserInput, item->Parent->Outcome, _tree.ID, total);
+    }
+
+    /// Waits until every item is reported, unless the whole start is cancelled.
+    Task<> Settled(CancellationToken token) {
+        const CancellationSource stop = CancellationSource::Linked({token});
+        const Task<> gaveUp = WaitUntil([] { return false; }, stop.Token());
+        co_await WhenAny(WhenAll(std::exchange(_reporting, {})), gaveUp);
+        stop.Cancel();
+    }
+
+    /// How an optional item ended: why it was set aside (nothing when it was not), the time of its work, which leaves
+    /// out its waits for the player, and why what it began and left running was set aside after it ended (nothing when
+    /// that was kept).
     struct Optionally {
         std::string Why;
         TimeSpan Worked;
+        Task<std::string> Later = TaskFromResult(std::string());
     };
 
     /// The one boundary of the optional items: whatever becomes of one ends it alone, in one line that names it and
@@ -203,8 +230,10 @@ private:
             why = "it was cancelled";
         }
         if (why.empty() && !plan.Signals.empty()) {
-            AwaitSignals(plan.Signals, plan.ID, plan.Deadline, scope, failed.GetTask(), _owner._logger).Forget();
-            co_return Optionally{{}, scope->WorkTime()};
+            co_return Optionally{
+                {},
+                scope->WorkTime(),
+                AwaitSignals(plan.Signals, plan.ID, plan.Deadline, scope, failed.GetTask(), _owner._logger)};
         }
         if (why.empty() && scope->Keep()) {
             co_return Optionally{{}, scope->WorkTime()};
@@ -215,15 +244,19 @@ private:
         own.Cancel();
         scope->GiveUp();
         Settle(plan);
-        _owner._logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", plan.ID,
-                                     why);
+        LogSetAside(_owner._logger, plan.ID, why);
         co_return Optionally{why, scope->WorkTime()};
     }
 
+    static void LogSetAside(const Log& logger, const std::string& id, const std::string& why) {
+        logger.WarningFormat("Set aside the optional step {0}, and the start goes on without it: {1}", id, why);
+    }
+
     /// What is still to come from an item that has ended gets until its deadline, counted again from now; it is then
-    /// undone as the item would have been.
-    static Task<> AwaitSignals(std::vector<TaskCompletionSource<bool>> signals, std::string id, TimeSpan deadline,
-                               std::shared_ptr<WorkScope> scope, Task<std::string> failed, Log logger) {
+    /// undone as the item would have been. Gives why it was set aside, or nothing when it was kept.
+    static Task<std::string> AwaitSignals(std::vector<TaskCompletionSource<bool>> signals, std::string id,
+                                          TimeSpan deadline, std::shared_ptr<WorkScope> scope, Task<std::string> failed,
+                                          Log logger) {
         std::vector<Task<>> waits;
         for (const TaskCompletionSource<bool>& signal : signals) {
             waits.push_back(Ignoring(signal.GetTask()));
@@ -232,16 +265,17 @@ private:
         const int first = co_await WhenAny(WhenAll(std::move(waits)), Delay(deadline, stop.Token()), failed);
         stop.Cancel();
         if (first == 0 && scope->Keep()) {
-            co_return;
+            co_return std::string();
         }
         scope->GiveUp();
         for (const TaskCompletionSource<bool>& signal : signals) {
             signal.TrySetResult(false);
         }
-        logger.WarningFormat(
-            "Set aside the optional step {0}, and the start goes on without it: {1}", id,
+        std::string why =
             first == 1 ? Format("what it began did not end within its deadline of {0} s", deadline.TotalSeconds())
-                       : "what it began failed: " + scope->Failure());
+                       : "what it began failed: " + scope->Failure();
+        LogSetAside(logger, id, why);
+        co_return why;
     }
 
     static void Settle(const BootstrapNode& plan) {
@@ -308,6 +342,8 @@ private:
 
     Bootstrapper _owner;
     BootstrapAnalytics _analytics;
+    /// The reports of items that have ended and may still be set aside.
+    std::vector<Task<>> _reporting;
     BootstrapNode _tree;
     Node _root;
 };

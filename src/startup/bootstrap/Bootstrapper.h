@@ -17,6 +17,9 @@ public:
           _analyticsLogEnabled(analyticsLogEnabled) {}
 
     /// Ends with the first failure. Steps that are still running then go on by themselves, with a cancelled token.
+    /// The report and the end are told once no optional item that has ended can still be set aside (within its
+    /// deadline), so that each item is told once, as it finally went; a cancelled start tells them at once, with an
+    /// item still unsettled as Pending.
     Task<> Execute(BootstrapNode tree, CancellationToken ct) const;
 
 private:

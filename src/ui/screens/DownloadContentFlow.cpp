@@ -23,18 +23,8 @@ Task<> ThenEmptyPopupView(Task<> flow) {
 
 Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags,
                                             CancellationToken token) const {
-    try {
-        co_await ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags), std::move(token)));
-    } catch (const CancelDownloadContentException&) {
-        throw;
-    } catch (const OperationCanceledException&) {
-        // Whoever gave up on the flow says why.
-        throw;
-    } catch (const std::exception& error) {
-        _logger.Error("Error while downloading content");
-        _logger.Exception(error);
-        throw;
-    }
+    // Passed on unsaid: the caller, which decides what becomes of it, says it in one line.
+    return ThenEmptyPopupView(AskAndDownload(canUserCancel, std::move(contentTags), std::move(token)));
 }
 
 Task<> DownloadContentFlow::ShowOffline() const {

@@ -52,6 +52,32 @@ struct Asking : IBootstrapExecutable {
     }
 };
 
+/// Ends at once, and leaves running what sends its signal some frames later, or what fails then.
+struct Signalling : IBootstrapExecutable {
+    Signalling(TaskCompletionSource<bool> signal, int frames, bool fails)
+        : Signal(std::move(signal)), Frames(frames), Fails(fails) {}
+    TaskCompletionSource<bool> Signal;
+    int Frames;
+    bool Fails;
+
+    Task<> Execute(BootstrapContext) override {
+        LeftRunning(Signal, Frames, Fails, WorkScope::Current()).Forget();
+        co_return;
+    }
+
+    static Task<> LeftRunning(TaskCompletionSource<bool> signal, int frames, bool fails,
+                              std::shared_ptr<WorkScope> scope) {
+        while (frames-- > 0) {
+            co_await NextFrame();
+        }
+        if (fails) {
+            scope->Fail("its write broke");
+        } else {
+            signal.TrySetResult(true);
+        }
+    }
+};
+
 struct Observer : IBootstrapWatcher, IBootstrapReporter {
     std::vector<float> Progress;
     std::vector<std::string> Failures;
@@ -135,6 +161,32 @@ TEST_F(BootstrapperTest, AnOptionalItemsDeadlineCountsItsWorkAndNotThePlayersAns
     EXPECT_NEAR(Seen->Report.Stages[0].Elapsed.TotalSeconds(), 5.5, 0.1);
     EXPECT_NEAR(Seen->Report.Stages[0].ElapsedWithoutUserInput.TotalSeconds(), 0.5, 0.1);
     EXPECT_THAT(undone, testing::IsEmpty());
+}
+
+TEST_F(BootstrapperTest, AnOptionalItemSetAsideAfterItEndedIsReportedFailedWithWhy) {
+    const struct {
+        std::string_view Name;
+        int Frames;
+        bool Fails;
+        BootstrapState State;
+        std::string_view Reason;
+    } cases[] = {
+        {"its signal in time", 30, false, BootstrapState::Completed, ""},
+        {"its signal late", 120, false, BootstrapState::Failed, "what it began did not end within its deadline of 1 s"},
+        {"what it began fails", 30, true, BootstrapState::Failed, "what it began failed: its write broke"},
+    };
+    for (const auto& [name, frames, fails, state, reason] : cases) {
+        const TaskCompletionSource<bool> signal;
+        Run(Sequentially("ROOT", {Optional(Item<Signalling>("update", signal, frames, fails), TimeSpan::FromSeconds(1),
+                                           {signal}),
+                                  Item<Step>("after", 0)}))
+            .Result();
+        const BootstrapReport& update = Seen->Report.Stages[0];
+        EXPECT_EQ(update.State, state) << name;
+        EXPECT_EQ(update.Reason, reason) << name;
+        EXPECT_EQ(Seen->Report.Stages[1].State, BootstrapState::Completed) << name;
+        EXPECT_LT(Seen->Report.Stages[1].Elapsed.TotalSeconds(), 0.1) << name << ": the start went on at once";
+    }
 }
 
 TEST(BootstrapContext, ValuesAreSharedAndTyped) {

@@ -245,8 +245,7 @@ Task<> LadderScrollView::ClaimWithDistrict(std::string id, std::vector<Reward> r
     if (!failing.empty()) {
         _claimInFlight = false;
         ShowOfflinePopup();
-        Logs::Game().Error(Format("Error while claiming District reward: {0}", id));
-        Logs::Game().Error(failing);
+        Logs::Game().Error(Format("Error while claiming District reward: {0}: {1}", id, failing));
         co_return;
     }
     if (!_networkService->IsOnline()) {
@@ -267,8 +266,7 @@ Task<> LadderScrollView::ClaimWithDistrict(std::string id, std::vector<Reward> r
             // The player declined: nothing is claimed, and the step stays available.
         } catch (const std::exception& error) {
             ShowOfflinePopup();
-            Logs::Game().Error(Format("Error while claiming District reward: {0}", id));
-            Logs::Game().Exception(error);
+            Logs::Game().Error(Format("Error while claiming District reward: {0}: {1}", id, ExceptionText(error)));
         }
         co_return;
     }
