@@ -248,17 +248,26 @@ bool ProvingWalk::InTutorial(int step) const {
 }
 
 bool ProvingWalk::Played(const TutorialPart& part) const {
-    const auto holds = [&](const auto& wanted) {
-        return std::ranges::any_of(_partsPlayed, [&](const TutorialPart* played) { return wanted(*played); });
-    };
-    if (!part.OnboardingChunkset ||
-        !holds([&](const TutorialPart& played) { return played.OnboardingRuleset == part.OnboardingRuleset; })) {
+    if (!part.OnboardingChunkset) {
         return false;
     }
-    return std::ranges::all_of(part.OnboardingChunkset->Chunks, [&](const run::SchedulerChunkDescription& chunk) {
-        return holds([&](const TutorialPart& played) {
-            return played.OnboardingChunkset && std::ranges::count(played.OnboardingChunkset->Chunks, chunk) > 0;
-        });
+    const std::vector<run::SchedulerChunkDescription>& chunks = part.OnboardingChunkset->Chunks;
+    return std::ranges::any_of(_partsPlayed, [&](const TutorialPart* played) {
+        if (played->OnboardingRuleset != part.OnboardingRuleset || !played->OnboardingChunkset) {
+            return false;
+        }
+        // Its chunks, in their order, among those of a part played, and the same chunk last, that brought the tutorial
+        // to its end there.
+        const std::vector<run::SchedulerChunkDescription>& through = played->OnboardingChunkset->Chunks;
+        auto next = through.begin();
+        for (const run::SchedulerChunkDescription& chunk : chunks) {
+            next = std::find(next, through.end(), chunk);
+            if (next == through.end()) {
+                return false;
+            }
+            ++next;
+        }
+        return !chunks.empty() && next == through.end();
     });
 }
 

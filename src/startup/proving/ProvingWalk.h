@@ -24,8 +24,8 @@ struct WalkPlan {
     /// Builds every screen of the screen table by the UI's own loading, once home is up.
     bool Screens = false;
     /// Plays the tutorial: each part of it that a profile can take up, in a run of its own, to the tutorial's end, and
-    /// ends that run there as a player may, by its pause screen. A part whose chunks and rules a part played already
-    /// holds all of is played by that part.
+    /// ends that run there as a player may, by its pause screen. A part whose chunks a part played already went
+    /// through, in their order and to the same last chunk, by the same rules, is played by that part.
     bool Tutorial = false;
 };
 
@@ -58,7 +58,7 @@ private:
     /// What the infinite scheduler's config lists: the step from which a run takes each part up, with its track.
     [[nodiscard]] std::span<const TutorialPart> TutorialParts() const;
     [[nodiscard]] bool InTutorial(int step) const;
-    /// Whether the parts played hold every chunk and the rules of this one.
+    /// Whether a part played went through every chunk of this one as this one does.
     [[nodiscard]] bool Played(const TutorialPart& part) const;
     /// The key for the gesture that a prompt of the tutorial waits for, if one does and a player can make it.
     [[nodiscard]] const char* AskedGesture() const;
