@@ -13,6 +13,7 @@
 #include "engine/render/LoadedCode.h"
 #include "net/content/BundleFormat.h"
 #include "startup/PackageIdentity.h"
+#include "startup/lastgood/CrashWatch.h"
 #include "startup/proving/ProvingWalk.h"
 
 #include <CLI/CLI.hpp>
@@ -124,9 +125,11 @@ private:
 };
 
 /// Plays one way with the stack laid over the package, until it ends, meets a fault, runs out of frames or reaches
-/// the wall's `deadline`.
+/// the wall's `deadline`. A crash of its own is noted by `crashes`, which the first way's game makes, as soon as it is
+/// there, for this way and the rest.
 ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, const Way& way,
-                       std::chrono::steady_clock::time_point deadline) {
+                       std::optional<CrashWatch>& crashes, std::chrono::steady_clock::time_point deadline) {
+    const std::filesystem::path notes = options.DataFolder;
     options.DataFolder = way.DataFolder;
     options.Debug = way.EverySwitchOn;
     ProvingVerdict verdict;
@@ -137,6 +140,9 @@ ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, 
     std::vector<std::string> read;
     try {
         Game game(options, [&](Game&) {
+            if (!crashes) {
+                crashes.emplace(notes, false);
+            }
             std::istringstream listed(ReadStoredFile(stack, StoredFileBound::Profile).TakeBytes());
             for (std::string bundle; std::getline(listed, bundle);) {
                 if (!bundle.empty()) {
@@ -244,7 +250,14 @@ int ProvingStart::Play(GameOptions options) const {
     const auto deadline =
         std::chrono::steady_clock::now() +
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(DeadlineSeconds));
-    ProvingVerdict verdict = PlayWay(Stack, options, {"the start", "home and a run", options.DataFolder}, deadline);
+    // Asked to quit from outside, it ends by that signal, which says nothing of the content: it has no window whose
+    // quit it could wait for.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    // In the player's copy, whose note the prover reads.
+    std::optional<CrashWatch> crashes;
+    ProvingVerdict verdict =
+        PlayWay(Stack, options, {"the start", "home and a run", options.DataFolder}, crashes, deadline);
     if (verdict.Passed()) {
         try {
             // Made once the player's start has kept in the copy the identity of the game, which it then keeps too.
@@ -255,7 +268,7 @@ int ProvingStart::Play(GameOptions options) const {
                                                   newcomer.Path(),
                                                   true,
                                                   {.Screens = true, .Tutorial = true}},
-                                                 deadline);
+                                                 crashes, deadline);
             verdict.HomeReached = first.HomeReached;
             verdict.RunDone = first.RunDone;
             verdict.BackHome = first.BackHome;

@@ -137,5 +137,40 @@ TEST(ProvingStart, AWallDeadlineThatComesBeforeTheFramesDecideSaysNothingOfTheCo
     }
 }
 
+TEST(ProvingStart, EndedFromOutsideItSaysSoByTheSignalAndItsOwnCrashLeavesANote) {
+    const Veteran veteran;
+    for (const int signal : {SIGTERM, SIGKILL, SIGSEGV}) {
+        const TempFolder scratch;
+        std::filesystem::copy(veteran.Path(), scratch.Path() / "data", std::filesystem::copy_options::recursive);
+        WriteFile(scratch.Path() / "stack", "");
+        ChildProcess game({(BinFolder() / "kestrel").string(), "--package", (BinFolder() / "package").string(),
+                           "--data-dir", (scratch.Path() / "data").string(), "--services", "none", "--verdict",
+                           (scratch.Path() / "verdict.json").string(), "--prove-content",
+                           (scratch.Path() / "stack").string()});
+        // Into its second way, the newcomer's, whose game writes its first events in the folder made beside the copy.
+        const auto newcomer = [&] {
+            return std::ranges::any_of(std::filesystem::directory_iterator(scratch.Path()), [](const auto& entry) {
+                return entry.path().filename().string().starts_with("newcomer") &&
+                       std::filesystem::exists(entry.path() / "vorn_analytics");
+            });
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!newcomer() && game.IsRunning() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(newcomer()) << signal;
+        // A fatal signal from outside stands for the game's own crash, which the game cannot tell from it.
+        game.Signal(signal);
+        EXPECT_EQ(game.Wait(), 128 + signal) << signal;
+        EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "verdict.json")) << signal;
+        const std::filesystem::path note = scratch.Path() / "data/crashNote";
+        if (signal == SIGSEGV) {
+            EXPECT_EQ(std::filesystem::exists(note) ? ReadFile(note) : "(no note)", "the game crashed on signal 11");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(note)) << signal;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrel
