@@ -36,7 +36,8 @@ struct ProvingVerdict {
 /// of it that a profile can take up. A run's rider crashes and the revive is declined, or, past the tutorial, the run
 /// is ended from its pause screen. Nothing but the game's own code reads the content, so the proof cannot disagree
 /// with the game. A way that does not come to its end within so many frames is kept from it by the content, on any
-/// device alike; the wall's deadline only cuts the proof short. It plays without services.
+/// device alike; the wall's deadline only cuts the proof short. A crash of its own is noted in the data folder of the
+/// options, as the game notes one; a quit signal ends it. It plays without services.
 struct ProvingStart {
     /// A file that lists the unpacked bundles, one a line, in the order in which they are laid over the package.
     std::filesystem::path Stack;
