@@ -1,28 +1,27 @@
 #include "startup/ProvingStart.h"
 
-#include "core/container/DiContainer.h"
+#include "core/features/DebugSettings.h"
+#include "core/storage/Paths.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
 #include "engine/base/EngineLog.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Files.h"
 #include "engine/base/FrameLoop.h"
 #include "engine/base/ScopeExit.h"
-#include "engine/base/TypeName.h"
-#include "engine/canvas/CanvasSystem.h"
-#include "engine/input/Input.h"
 #include "engine/json/JsonCodec.h"
 #include "engine/render/LoadedCode.h"
 #include "net/content/BundleFormat.h"
-#include "run/flow/GameSystems.h"
-#include "run/triggers/TutorialComponents.h"
-#include "startup/GameReferences.h"
-#include "ui/library/UIScreenTable.h"
-#include "ui/library/UITransition.h"
-#include "ui/library/UIView.h"
+#include "startup/PackageIdentity.h"
+#include "startup/lastgood/CrashWatch.h"
+#include "startup/proving/ProvingWalk.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <unistd.h>
@@ -31,7 +30,13 @@ namespace kestrel::startup {
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60;
-constexpr std::int64_t HomeFrames = 3600;
+
+/// Of the game's own clock, within which each way through the game comes to its end with good content, on any device
+/// alike: one that takes more is kept from its end by the content. Good content takes a veteran's start through home,
+/// a run and home again in 730 to 820 frames, and a newcomer's through the questions of a first start, home, every
+/// screen, the tutorial and home again in 2,280; this allows either more than 5 times as many, 200 s of the game's
+/// time, so that content that makes a way long but not endless passes.
+constexpr std::int64_t WayFrames = 12000;
 
 /// A line for a fault that names its file first.
 std::string Naming(std::string_view file, std::string_view why) {
@@ -47,189 +52,6 @@ std::string NamingRead(const std::vector<std::string>& read, const std::string& 
     return fmt::format("{}: {}", fmt::join(read, ", "), fault);
 }
 
-/// Builds every screen of the table into its screen, by the UI's own loading, and takes it away again.
-Task<> BuildEveryScreen(std::shared_ptr<ui::UIScreenTable> table, std::shared_ptr<std::vector<std::string>> faults,
-                        std::shared_ptr<bool> done) {
-    std::vector<ui::UIScreenReference> templates;
-    for (const ui::UIScreenTable::Layout& layout : table->Layouts) {
-        for (const ui::UIScreenTable::Layer& layer : layout.Layers) {
-            for (const ui::UIScreenTable::Screen& screen : layer.Screens) {
-                templates.push_back(screen.Template);
-            }
-        }
-    }
-    for (const ui::UIScreenTable::Screen& screen : table->Outside) {
-        templates.push_back(screen.Template);
-    }
-    ui::UIView& view = ui::UIViews::Get(ui::Views::Default);
-    for (const ui::UIScreenReference& reference : templates) {
-        const Task<Ref<ui::UIScreen>> load = view.Load<ui::UIScreen>(reference);
-        co_await load.Done();
-        if (load.Succeeded()) {
-            view.Unload(load.Result());
-        } else {
-            try {
-                std::rethrow_exception(load.Error());
-            } catch (const std::exception& error) {
-                faults->push_back(Naming(reference.Address + ".template.json", error.what()));
-            }
-        }
-    }
-    *done = true;
-}
-
-/// Plays the way through the game, one frame at a time, as a player would: taps where the controls are.
-class Walk {
-public:
-    Walk(Game& game, ProvingVerdict& verdict) : _game(game), _verdict(verdict) {}
-
-    /// Gives false once there is nothing more to do.
-    bool Next() {
-        const Entrypoint& entry = _game.Entry();
-        if (entry.State() == EntryPointState::Error) {
-            _faults->push_back("the start failed: " + entry.Failure());
-            return false;
-        }
-        switch (_stage) {
-        case Stage::ComingUp:
-            // As long as the game's own last good start gives a start to reach home.
-            if (PerGame<FrameTime>().Frame > HomeFrames) {
-                _faults->push_back(fmt::format("home did not come within {} frames", HomeFrames));
-                return false;
-            }
-            // A data folder where the player has not yet answered the questions of a first start has them asked
-            // here: answered as a player would, in the scratch folder alone.
-            if (Shows("ScreenConsentAge") || Shows("ScreenConsentData") || Shows("ScreenConsentPersonalizedAds")) {
-                Press({"buttonConfirm", "okButton", "sliderAge"});
-                break;
-            }
-            if (AtHome()) {
-                _verdict.HomeReached = true;
-                _stage = Stage::Screens;
-                BuildEveryScreen(entry.Container().Get<GameReferences>().UIScreens, _faults, _screensBuilt).Forget();
-            }
-            break;
-        case Stage::Screens:
-            if (*_screensBuilt) {
-                _stage = Stage::ToRun;
-            }
-            break;
-        case Stage::ToRun:
-            if (State() == run::GameState::Run) {
-                _stage = Stage::Running;
-            } else if (Shows("ScreenScoreLadder") || Shows("ScreenPlayerLadder")) {
-                Press({"close"});
-            } else if (AtHome()) {
-                _frames += PerGame<Input>().ScriptKey("Space");
-            }
-            break;
-        case Stage::Running:
-            if (State() == run::GameState::RunOver) {
-                _verdict.RunDone = true;
-                _stage = Stage::ToHome;
-            } else if (const char* key = AskedGesture()) {
-                // The first run of a new player stops at each prompt of the tutorial until its gesture is made.
-                _frames += PerGame<Input>().ScriptKey(key);
-            } else {
-                // The revive declined.
-                Press({"tapToContinue"});
-            }
-            break;
-        case Stage::ToHome:
-            if (AtHome()) {
-                _verdict.BackHome = true;
-                return false;
-            }
-            Press({"tapToContinue", "continueButton", "button", "close"});
-            break;
-        }
-        return true;
-    }
-
-    /// Frames that a gesture still takes before the next step.
-    int& Pending() { return _frames; }
-    [[nodiscard]] const std::vector<std::string>& Faults() const { return *_faults; }
-
-private:
-    enum class Stage { ComingUp, Screens, ToRun, Running, ToHome };
-
-    [[nodiscard]] run::GameState State() const {
-        const run::GameSystems* systems = _game.Entry().Systems();
-        return systems ? systems->States.Current() : run::GameState::None;
-    }
-
-    /// The key for the gesture that a prompt of the tutorial waits for, if one does.
-    [[nodiscard]] const char* AskedGesture() const {
-        const run::GameSystems* systems = _game.Entry().Systems();
-        if (!systems) {
-            return nullptr;
-        }
-        EcsWorld& world = systems->Worlds.Default();
-        for (const Entity game : world.Filter<run::GameTimeScaleCurveComponent>()) {
-            const run::GameTimeScaleCurveComponent& waiting = world.Get<run::GameTimeScaleCurveComponent>(game);
-            if (!waiting.ResetWithGesture) {
-                continue;
-            }
-            switch (waiting.TimeScaleResetGesture) {
-            case ui::Gesture::Up:
-                return "Up";
-            case ui::Gesture::Down:
-                return "Down";
-            case ui::Gesture::Left:
-                return "Left";
-            case ui::Gesture::Right:
-                return "Right";
-            case ui::Gesture::SingleTap:
-            case ui::Gesture::DoubleTap:
-                return "Space";
-            case ui::Gesture::None:
-                break;
-            }
-        }
-        return nullptr;
-    }
-
-    [[nodiscard]] bool AtHome() const {
-        return State() == run::GameState::Home && Shows("ScreenMain") &&
-               _game.Entry().Container().Get<ui::UITransition>().State() == ui::UITransition::TransitionState::Hidden;
-    }
-
-    [[nodiscard]] static bool Shows(std::string_view screen) {
-        return std::ranges::any_of(ui::UIViews::ShownScreens(), [&](const Ref<ui::UIScreen>& shown) {
-            return TypeName(*shown->Type().Class) == screen;
-        });
-    }
-
-    /// Taps the first of the controls that is offered once it has come to rest, as one still sliding in would be
-    /// missed.
-    void Press(std::initializer_list<std::string_view> controls) {
-        const std::vector<VisibleElement> elements = PerGame<CanvasSystem>().ListVisible();
-        for (const std::string_view control : controls) {
-            const auto front = std::ranges::find(elements.rbegin(), elements.rend(), control, &VisibleElement::Name);
-            if (front == elements.rend() || !front->Enabled) {
-                continue;
-            }
-            const Vec2 place = (front->Bounds.Min + front->Bounds.Max) / 2.0f;
-            const bool settled = _resting && _resting->first == control && glm::distance(_resting->second, place) < 1;
-            _resting = std::pair(std::string(control), place);
-            if (settled) {
-                _resting.reset();
-                const float height = static_cast<float>(PerGame<Application>().ScreenSize.y);
-                _frames += PerGame<Input>().ScriptTap({place.x, height - place.y});
-            }
-            return;
-        }
-    }
-
-    Game& _game;
-    ProvingVerdict& _verdict;
-    Stage _stage = Stage::ComingUp;
-    std::shared_ptr<std::vector<std::string>> _faults = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<bool> _screensBuilt = std::make_shared<bool>(false);
-    std::optional<std::pair<std::string, Vec2>> _resting;
-    int _frames = 0;
-};
-
 /// Test-only: "hang" keeps the proving start from ever ending, as a start caught in a loop would.
 void ActOnFaultSwitch() {
     if (const char* fault = std::getenv("KESTREL_PROVING_FAULT"); fault && std::string_view(fault) == "hang") {
@@ -239,34 +61,77 @@ void ActOnFaultSwitch() {
     }
 }
 
-} // namespace
+/// A way into the game that some player of the device takes with the content, played by a start of its own.
+struct Way {
+    std::string_view Name; ///< As a line names the start that plays it.
+    std::string_view Through;
+    std::filesystem::path DataFolder;
+    /// Every feature switch on, as the debug menu's switches turn them on, so that what a switch reveals is played.
+    bool EverySwitchOn = false;
+    WalkPlan Plan;
+};
 
-void ProvingStart::Declare(CLI::App& command) {
-    CLI::Option* prove = command
-                             .add_option("--prove-content", Stack,
-                                         "Proves the unpacked bundles that this file lists, one a line, laid over the "
-                                         "package in that order, by a start without a window through home and a run, "
-                                         "and quits")
-                             ->type_name("STACK")
-                             ->check(CLI::ExistingFile);
-    command.add_option("--verdict", Verdict, "Where --prove-content writes what it found")
-        ->type_name("FILE")
-        ->needs(prove)
-        ->check([](const std::string& text) { return PathChecks::FileToWrite(text, "verdict"); });
-    command.add_option("--prove-deadline", DeadlineSeconds, "Seconds of wall time that --prove-content may take")
-        ->type_name("SECONDS")
-        ->needs(prove)
-        ->check(CLI::PositiveNumber);
-}
+/// The data folder of a player who has never played: made beside the player's copy, gone with the proof. It keeps
+/// the identity of the game that the copy keeps, which a start would otherwise read whole again, and the debug
+/// settings that turn every feature switch on.
+class NewcomerFolder {
+public:
+    /// Throws IOException when the folder cannot be made.
+    explicit NewcomerFolder(const std::filesystem::path& copy) {
+        const std::filesystem::path beside = copy.empty() ? std::filesystem::temp_directory_path() : copy.parent_path();
+        std::string pattern = (beside / "newcomer-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw IOException(
+                fmt::format("cannot make a newcomer's data folder for the proof: {}", std::strerror(errno)));
+        }
+        _path = pattern;
+        try {
+            Fill(copy);
+        } catch (...) {
+            Remove();
+            throw;
+        }
+    }
+    NewcomerFolder(const NewcomerFolder&) = delete;
+    NewcomerFolder& operator=(const NewcomerFolder&) = delete;
+    ~NewcomerFolder() { Remove(); }
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
 
-int ProvingStart::Play(GameOptions options) const {
-    ActOnFaultSwitch();
-    options.Driven = true;
-    options.Services = "none";
-    options.Seed = options.Seed.value_or(1);
-    const auto deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(DeadlineSeconds));
+private:
+    void Fill(const std::filesystem::path& copy) const {
+        std::error_code unkept;
+        if (!copy.empty()) {
+            std::filesystem::create_directories(_path / "cache", unkept);
+            std::filesystem::copy_file(copy / "cache" / PackageIdentityKey, _path / "cache" / PackageIdentityKey,
+                                       unkept);
+        }
+        core::DebugSettings switches;
+        for (const Enumerator& feature : Enumerators<core::Feature>()) {
+            if (const auto known = static_cast<core::Feature>(feature.Value); known != core::Feature::None) {
+                switches.FeatureSettings.emplace_back(
+                    core::FeatureSetting{known, core::FeatureProvider::Debug, core::FeatureState::Enabled});
+            }
+        }
+        std::filesystem::create_directories(_path / "settings", unkept);
+        WriteFile(_path / "settings" / (core::Paths::Filename(core::DebugSettings::SettingsId) + ".json"),
+                  ToJson(switches).Text());
+    }
+    void Remove() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+
+    std::filesystem::path _path;
+};
+
+/// Plays one way with the stack laid over the package, until it ends, meets a fault, runs out of frames or reaches
+/// the wall's `deadline`. A crash of its own is noted by `crashes`, which the first way's game makes, as soon as it is
+/// there, for this way and the rest.
+ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, const Way& way,
+                       std::optional<CrashWatch>& crashes, std::chrono::steady_clock::time_point deadline) {
+    const std::filesystem::path notes = options.DataFolder;
+    options.DataFolder = way.DataFolder;
+    options.Debug = way.EverySwitchOn;
     ProvingVerdict verdict;
     std::vector<std::string> bundleFaults;
     std::vector<std::string> exceptions;
@@ -275,7 +140,10 @@ int ProvingStart::Play(GameOptions options) const {
     std::vector<std::string> read;
     try {
         Game game(options, [&](Game&) {
-            std::istringstream listed(ReadStoredFile(Stack, StoredFileBound::Profile).TakeBytes());
+            if (!crashes) {
+                crashes.emplace(notes, false);
+            }
+            std::istringstream listed(ReadStoredFile(stack, StoredFileBound::Profile).TakeBytes());
             for (std::string bundle; std::getline(listed, bundle);) {
                 if (!bundle.empty()) {
                     net::UnpackedBundle::Open(bundle, net::BundleLocation::MaxUnpackedBytes)
@@ -301,7 +169,7 @@ int ProvingStart::Play(GameOptions options) const {
             })] { PerGame<EngineLog>().RemoveHook(hook); });
         // As a display would on opening and again at home, the code that loading ran is let go of.
         LoadedCode::LetGoOfAll();
-        Walk walk(game, verdict);
+        ProvingWalk walk(game, verdict, way.Plan);
         const auto failed = [&] {
             const std::lock_guard lock(exceptionsMutex);
             return !exceptions.empty() ||
@@ -309,20 +177,16 @@ int ProvingStart::Play(GameOptions options) const {
                                        [](const engine::ContentFault& fault) { return !fault.Origin.empty(); });
         };
         bool homeSeen = false;
-        for (;;) {
-            if (walk.Pending() > 0) {
-                --walk.Pending();
-            } else if (!walk.Next()) {
+        while (walk.Step()) {
+            // The frames decide before the wall does: a device slow enough to reach the deadline first says nothing
+            // of the content.
+            if (PerGame<FrameTime>().Frame >= WayFrames) {
+                verdict.Faults.push_back(fmt::format("{} did not come through {} within {} frames ({})", way.Name,
+                                                     way.Through, WayFrames, walk.Whereabouts()));
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                std::vector<std::string> shown;
-                for (const Ref<ui::UIScreen>& screen : ui::UIViews::ShownScreens()) {
-                    shown.push_back(TypeName(*screen->Type().Class));
-                }
-                verdict.Faults.push_back(fmt::format("the start did not come through home and a run within {} s (it "
-                                                     "showed {})",
-                                                     DeadlineSeconds, fmt::join(shown, ", ")));
+                verdict.CutShort = true;
                 break;
             }
             PerGame<FrameLoop>().RunFrame(FrameSeconds);
@@ -342,18 +206,79 @@ int ProvingStart::Play(GameOptions options) const {
         }
         PerGame<Assets>().Files.Reading = nullptr;
         verdict.Frames = PerGame<FrameTime>().Frame;
-        for (const std::string& fault : walk.Faults()) {
-            verdict.Faults.push_back(NamingRead(read, fault));
+        verdict.Faults.insert(verdict.Faults.end(), walk.Faults().begin(), walk.Faults().end());
+        for (std::string& fault : verdict.Faults) {
+            fault = NamingRead(read, fault);
         }
     } catch (const std::exception& error) {
-        verdict.Faults.push_back(fmt::format("the start failed: {}", error.what()));
+        verdict.Faults.push_back(fmt::format("{} failed: {}", way.Name, error.what()));
     }
     // A reader's fault names the file of the bundle; the rest come after it.
     verdict.Faults.insert(verdict.Faults.begin(), bundleFaults.begin(), bundleFaults.end());
-    {
-        const std::lock_guard lock(exceptionsMutex);
-        for (const std::string& exception : exceptions) {
-            verdict.Faults.push_back(NamingRead(read, "an error in the game: " + exception));
+    const std::lock_guard lock(exceptionsMutex);
+    for (const std::string& exception : exceptions) {
+        verdict.Faults.push_back(NamingRead(read, "an error in the game: " + exception));
+    }
+    return verdict;
+}
+
+} // namespace
+
+void ProvingStart::Declare(CLI::App& command) {
+    CLI::Option* prove = command
+                             .add_option("--prove-content", Stack,
+                                         "Proves the unpacked bundles that this file lists, one a line, laid over the "
+                                         "package in that order, by starts without a window through home and a run "
+                                         "(a player's own and a newcomer's), and quits")
+                             ->type_name("STACK")
+                             ->check(CLI::ExistingFile);
+    command.add_option("--verdict", Verdict, "Where --prove-content writes what it found")
+        ->type_name("FILE")
+        ->needs(prove)
+        ->check([](const std::string& text) { return PathChecks::FileToWrite(text, "verdict"); });
+    command.add_option("--prove-deadline", DeadlineSeconds, "Seconds of wall time that --prove-content may take")
+        ->type_name("SECONDS")
+        ->needs(prove)
+        ->check(CLI::PositiveNumber);
+}
+
+int ProvingStart::Play(GameOptions options) const {
+    ActOnFaultSwitch();
+    options.Driven = true;
+    options.Services = "none";
+    options.Seed = options.Seed.value_or(1);
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(DeadlineSeconds));
+    // Asked to quit from outside, it ends by that signal, which says nothing of the content: it has no window whose
+    // quit it could wait for.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    // In the player's copy, whose note the prover reads.
+    std::optional<CrashWatch> crashes;
+    ProvingVerdict verdict =
+        PlayWay(Stack, options, {"the start", "home and a run", options.DataFolder}, crashes, deadline);
+    if (verdict.Passed()) {
+        try {
+            // Made once the player's start has kept in the copy the identity of the game, which it then keeps too.
+            const NewcomerFolder newcomer(options.DataFolder);
+            const ProvingVerdict first = PlayWay(Stack, options,
+                                                 {"a newcomer's first start",
+                                                  "home, every screen and the tutorial",
+                                                  newcomer.Path(),
+                                                  true,
+                                                  {.Screens = true, .Tutorial = true}},
+                                                 crashes, deadline);
+            verdict.HomeReached = first.HomeReached;
+            verdict.RunDone = first.RunDone;
+            verdict.BackHome = first.BackHome;
+            verdict.Faults = first.Faults;
+            verdict.Frames += first.Frames;
+            verdict.CutShort = first.CutShort;
+        } catch (const std::exception& error) {
+            // The device could not give the way the folder that it plays on: nothing is known of the content.
+            fmt::print(stderr, "The proof is cut short: {}\n", error.what());
+            verdict.CutShort = true;
         }
     }
     if (!Verdict.empty()) {

@@ -16,7 +16,9 @@ void AudioDataAsset::Check() const {
 
 const AudioEventDescription* AudioDataAsset::FindEvent() const {
     const AudioEventDescription* found = engine::PerGame<AudioEngine>().FindEvent(AudioData.Reference);
-    if (!found && !AudioData.Reference.empty()) {
+    // One that a bank of the package holds waits for that bank to be loaded, which says nothing of this file: the
+    // questions of a first start click before any bank is.
+    if (!found && !AudioData.Reference.empty() && !AudioEngine::PackageHas(AudioData.Reference)) {
         engine::PerGame<ContentFaults>().Lacks(
             *this, fmt::format("the sound \"{}\" is no event of the banks", AudioData.Reference));
     }

@@ -284,7 +284,7 @@ TEST(ContentProof, TheProvingStartPlaysARun) {
   "SpeedEnd": 0,)")}};
     const auto started = std::chrono::steady_clock::now();
     EXPECT_THAT(ProofOf(still, {BinFolder() / "kestrel", 4}),
-                StartsWith("the start did not come through home and a run"));
+                StartsWith("config/PlayerMovementConfig.json: the start did not come through home and a run"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }
 
