@@ -30,7 +30,7 @@ namespace kestrel::startup {
 /// thread.
 class LastGoodStart : public std::enable_shared_from_this<LastGoodStart> {
 public:
-    /// The frames that a start with something on trial has to reach home, less those in which it waits for the player
+    /// The frames that a start has to reach home, less those in which it waits for the player
     /// or a download: a minute at 60 a second. Frames, not seconds, so that a driven start repeats.
     static constexpr int HomeFrames = 3600;
     /// The stored record's key in the data folder.
@@ -57,7 +57,7 @@ public:
     /// Wraps the tree's items so that the first that fails is named, and the frames in which one that waits for the
     /// player, or one of `waiting`, runs do not count.
     void Watch(BootstrapNode& tree, const std::vector<std::string>& waiting);
-    /// Once a frame until home is up, at its end: drops what is on trial once the start has used its frames.
+    /// Once a frame until home is up, at its end: once the start has used its frames, it has failed, as Fail says.
     void Tick();
     /// The start failed: takes back what it had on trial, or what a fault in a row costs, naming the step that failed,
     /// or else the failure.
