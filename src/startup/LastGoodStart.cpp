@@ -104,6 +104,12 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
             self->Lay(laid);
         }
     };
+    // What was trusted stays until a start has reached home with what replaces it, so that a fault of the replacement
+    // falls back on it.
+    bundles.KeepsReplaced = [weak = weak_from_this()](const std::string& hash) {
+        const auto self = weak.lock();
+        return self && self->_record.Trusts(hash);
+    };
     bundles.Initialize();
 }
 

@@ -193,7 +193,7 @@ void ContentBundles::PruneReplaced(const BundleLocation& bundle) {
                               std::ranges::none_of(_catalog.Bundles, [&](const CheckedCatalogEntry& listed) {
                                   return listed.Hash == mounted->first;
                               });
-        if (replaced && _bundleCache.Exists(mounted->first)) {
+        if (replaced && _bundleCache.Exists(mounted->first) && !(KeepsReplaced && KeepsReplaced(mounted->first))) {
             _bundleCache.Delete(mounted->first);
         }
         ++mounted;

@@ -151,6 +151,9 @@ public:
     /// Told of bundles on the main thread just before their files are first read to be laid over the content: cached
     /// ones, and downloaded ones once proven, all those of one mount at once.
     std::function<void(const std::vector<BundleLocation>&)> BeforeMount;
+    /// Whether a cached bundle, by its hash, stays in the cache when a newer one of its name is laid, as one that a
+    /// later start may fall back on. Without it, a replaced bundle goes as its replacement is laid.
+    std::function<bool(const std::string&)> KeepsReplaced;
 
 private:
     void AdoptStoredCatalog();

@@ -206,6 +206,12 @@ const Update* StartRecord::NewestOf(const std::vector<std::string>& hashes) cons
     return nullptr;
 }
 
+bool StartRecord::Trusts(const std::string& hash) const {
+    return std::ranges::any_of(Updates, [&](const Update& update) {
+        return update.Trusted && std::ranges::count(update.Bundles, hash, &BundleIdentity::Hash) > 0;
+    });
+}
+
 bool StartRecord::IsDropped(const BundleIdentity& bundle) const {
     return std::ranges::find(DroppedBundles, bundle) != DroppedBundles.end();
 }

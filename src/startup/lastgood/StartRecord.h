@@ -133,6 +133,8 @@ struct StartRecord {
     [[nodiscard]] PlayedOn Trial() const { return Held(false); }
     [[nodiscard]] PlayedOn Trusted() const { return Held(true); }
     [[nodiscard]] bool OnTrial() const { return !Trial().Empty(); }
+    /// Whether a trusted update holds the bundle of this hash.
+    [[nodiscard]] bool Trusts(const std::string& hash) const;
     /// The newest update that holds a bundle of one of these hashes; null when none does.
     [[nodiscard]] const Update* NewestOf(const std::vector<std::string>& hashes) const;
     /// Whether it says anything beyond the package.

@@ -73,10 +73,7 @@ struct Served {
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
-const std::vector<KnownCase> KnownCrashCases{
-    {"crash_over_a_bundle_that_replaces_a_trusted_one",
-     "the cache deletes the bundle that a replacement replaces as soon as the replacement is laid, so once the crash "
-     "takes the replacement back the next start plays on the package's files of that name"}};
+const std::vector<KnownCase> KnownCrashCases{};
 
 /// The lines that drop or distrust something.
 std::vector<std::string> Drops(const Start& start) {
@@ -230,6 +227,26 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
         }
         verdict.Conclude({});
     }
+    {
+        // An update that replaces a trusted bundle of the same name, and a crash once it is laid: the trusted one
+        // is what the next start plays on.
+        Verdict verdict("crash_over_a_bundle_that_replaces_a_trusted_one");
+        Served served;
+        const std::string v1 = served.Offer("city", {{"track/Greeting.txt", "first"}}).Hash;
+        if (PlayUntilTrusted(served, verdict, {v1}, "")) {
+            const std::string v2 = served.Offer("city", {{"track/Greeting.txt", "second"}}).Hash;
+            ExpectCrashed(
+                verdict,
+                CrashBeforeHome(served.Online(), SIGSEGV, [&] { return served.Cached(v2) && served.Tries(v2); }),
+                SIGSEGV, "the start that caches the replacement");
+            ExpectRecovered(verdict, served, PlayStart(served.Online()), "the start after the crash",
+                            {"city (" + v2.substr(0, 8)});
+            verdict.Expect(!served.Cached(v2), "the replacement stays cached");
+            verdict.Expect(served.Cached(v1), "the trusted bundle that it replaced is gone from the cache");
+            verdict.Expect(served.Trusts(v1), "the trusted bundle that it replaced is no longer trusted");
+        }
+        verdict.Conclude(KnownFaultOf(KnownCrashCases, "crash_over_a_bundle_that_replaces_a_trusted_one"));
+    }
     if (!FullForm()) {
         return;
     }
@@ -282,26 +299,6 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
             verdict.Expect(served.Cached(a) && served.Trusts(a) && !served.Cached(b), "A went, or B stayed");
         }
         verdict.Conclude({});
-    }
-    {
-        // An update that replaces a trusted bundle of the same name, and a crash once it is laid: the trusted one
-        // is what the next start plays on.
-        Verdict verdict("crash_over_a_bundle_that_replaces_a_trusted_one");
-        Served served;
-        const std::string v1 = served.Offer("city", {{"track/Greeting.txt", "first"}}).Hash;
-        if (PlayUntilTrusted(served, verdict, {v1}, "")) {
-            const std::string v2 = served.Offer("city", {{"track/Greeting.txt", "second"}}).Hash;
-            ExpectCrashed(
-                verdict,
-                CrashBeforeHome(served.Online(), SIGSEGV, [&] { return served.Cached(v2) && served.Tries(v2); }),
-                SIGSEGV, "the start that caches the replacement");
-            ExpectRecovered(verdict, served, PlayStart(served.Online()), "the start after the crash",
-                            {"city (" + v2.substr(0, 8)});
-            verdict.Expect(!served.Cached(v2), "the replacement stays cached");
-            verdict.Expect(served.Cached(v1), "the trusted bundle that it replaced is gone from the cache");
-            verdict.Expect(served.Trusts(v1), "the trusted bundle that it replaced is no longer trusted");
-        }
-        verdict.Conclude(KnownFaultOf(KnownCrashCases, "crash_over_a_bundle_that_replaces_a_trusted_one"));
     }
     {
         // A crash while a downloaded bundle waits to be laid by the next start: it was never played on, and the next
