@@ -3,12 +3,18 @@
 #include "core/json/KestrelJson.h"
 #include "engine/base/Files.h"
 #include "play/hostile/Hostile.h"
+#include "play/support/CachedBundle.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 #include "startup/LastGoodStart.h"
 #include "startup/lastgood/CrashWatch.h"
+#include "support/ChildProcess.h"
+#include "support/WrittenFile.h"
 
 #include <csignal>
+#include <cstring>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 
 // Starts that crash with a real signal around updates: once a new update is cached and laid, before home; with game
 // data newly pinned over trusted bundles; at home; several in a row; then killed; over a bundle that replaces a trusted
@@ -17,6 +23,20 @@
 
 namespace kestrel::hostile {
 namespace {
+
+/// The record of starts as the game stored it.
+startup::StartRecord RecordOf(const SaveFolder& saves) {
+    const std::filesystem::path file = saves.Path() / startup::LastGoodStart::Key;
+    if (!std::filesystem::exists(file)) {
+        return {};
+    }
+    std::vector<std::string> mended;
+    return KestrelJson::DeserializeStored<startup::StartRecord>(ReadFile(file), "test", mended);
+}
+
+bool Holds(const startup::PlayedOn& played, const std::string& hash) {
+    return std::ranges::count(played.Bundles, hash, &startup::BundleIdentity::Hash) > 0;
+}
 
 /// The stand-in services, a clean start's record against them, and a veteran's data folder.
 struct Served {
@@ -43,14 +63,7 @@ struct Served {
     [[nodiscard]] std::vector<std::string> Online() const { return DriveArguments(Saves, Address); }
     [[nodiscard]] std::vector<std::string> Offline() const { return DriveArguments(Saves, "none"); }
 
-    [[nodiscard]] startup::StartRecord Record() const {
-        const std::filesystem::path file = Saves.Path() / startup::LastGoodStart::Key;
-        if (!std::filesystem::exists(file)) {
-            return {};
-        }
-        std::vector<std::string> mended;
-        return KestrelJson::DeserializeStored<startup::StartRecord>(ReadFile(file), "test", mended);
-    }
+    [[nodiscard]] startup::StartRecord Record() const { return RecordOf(Saves); }
     [[nodiscard]] bool Cached(const std::string& hash) const {
         return std::filesystem::exists(Saves.Path() / "cache/bundles" / hash);
     }
@@ -58,18 +71,12 @@ struct Served {
         const auto pin = Saves.Path() / "pylon/configuration/pinned";
         return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
     }
-    [[nodiscard]] bool Trusts(const std::string& hash) const {
-        const std::vector<startup::BundleIdentity> trusted = Record().Trusted().Bundles;
-        return std::ranges::count(trusted, hash, &startup::BundleIdentity::Hash) > 0;
-    }
+    [[nodiscard]] bool Trusts(const std::string& hash) const { return Holds(Record().Trusted(), hash); }
     [[nodiscard]] bool TrustsPin(const std::string& key) const {
         const std::optional<startup::GamedataIdentity> trusted = Record().Trusted().Gamedata;
         return trusted && trusted->Key == key;
     }
-    [[nodiscard]] bool Tries(const std::string& hash) const {
-        const std::vector<startup::BundleIdentity> trial = Record().Trial().Bundles;
-        return std::ranges::count(trial, hash, &startup::BundleIdentity::Hash) > 0;
-    }
+    [[nodiscard]] bool Tries(const std::string& hash) const { return Holds(Record().Trial(), hash); }
 };
 
 /// The cases that the game still fails; each flag goes as its mend lands.
@@ -322,6 +329,75 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
         }
         verdict.Conclude({});
     }
+}
+
+/// The game itself, in its window, on `saves` and its built-in services.
+ChildProcess WindowedGame(const SaveFolder& saves) {
+    return ChildProcess({BinFolder() / "kestrel", "--data-dir", saves.Path().string(), "--services", "builtin"},
+                        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"});
+}
+
+/// Waits, as the game writes its record of starts, until `holds` holds of it; false when a minute passes first.
+bool AwaitRecord(const SaveFolder& saves, const std::function<bool(const startup::StartRecord&)>& holds) {
+    const WrittenFile written(saves.Path(), startup::LastGoodStart::Key);
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         std::chrono::steady_clock::now() < until;) {
+        if (holds(RecordOf(saves))) {
+            return true;
+        }
+        std::ignore = written.Await(std::chrono::seconds(1));
+    }
+    return false;
+}
+
+TEST(CrashUpdates, AMainThreadThatStopsAnsweringTakesBackWhatTheStartHadOnTrialAlone) {
+    if (!FullForm()) {
+        GTEST_SKIP() << "played in the long form: the game's watchdog waits 10 s";
+    }
+    // The windowed game, whose watchdog notes a main thread that ends no frame for 10 s, stopped from outside while
+    // a new bundle is on trial beside one that an earlier start trusted.
+    Verdict verdict("main_thread_that_stops_answering_with_an_update_on_trial");
+    const Start clean = PlayCleanVeteran("none");
+    SaveFolder saves;
+    SeedVeteran(saves);
+    const std::string city = CacheBundle(saves, "city", {{"track/Greeting.txt", "city"}});
+    {
+        ChildProcess game = WindowedGame(saves);
+        verdict.Expect(AwaitRecord(saves,
+                                   [&](const startup::StartRecord& record) {
+                                       return Holds(record.Trusted(), city) &&
+                                              record.Latest == startup::StartProgress::Home;
+                                   }),
+                       "the windowed game never trusted the bundle: " + game.ErrorOutput().substr(0, 2000));
+        game.Signal(SIGKILL);
+        std::ignore = game.Wait();
+    }
+    const std::string town = CacheBundle(saves, "town", {{"track/Farewell.txt", "town"}});
+    {
+        const WrittenFile note(saves.Path(), startup::CrashWatch::Key);
+        ChildProcess game = WindowedGame(saves);
+        verdict.Expect(
+            AwaitRecord(saves, [&](const startup::StartRecord& record) { return Holds(record.Trial(), town); }),
+            "the windowed game never tried the new bundle");
+        bool stopped = ::ptrace(PTRACE_SEIZE, game.Id(), nullptr, nullptr) == 0 &&
+                       ::ptrace(PTRACE_INTERRUPT, game.Id(), nullptr, nullptr) == 0;
+        int status = 0;
+        stopped = stopped && ::waitpid(game.Id(), &status, __WALL) == game.Id() && WIFSTOPPED(status);
+        verdict.Expect(stopped, std::string("the main thread could not be stopped: ") + std::strerror(errno));
+        verdict.Expect(note.Await(std::chrono::seconds(20)), "the watchdog never noted the stuck main thread");
+        game.Signal(SIGKILL);
+        std::ignore = game.Wait();
+    }
+    const Start next = PlayStart(DriveArguments(saves, "none"));
+    verdict.Expect(next.Played(), "the start after the stuck one did not play: " + next.Trouble);
+    verdict.ExpectSound(next, "the start after the stuck one", clean.End.PeakKiB);
+    const std::vector<std::string> drops = Drops(next);
+    verdict.Expect(drops.size() == 1 && drops.front().find("town") != std::string::npos &&
+                       drops.front().find("the main thread stopped answering for 10 s") != std::string::npos,
+                   "the start after the stuck one did not drop the new bundle alone: " + Joined(drops));
+    verdict.Expect(std::filesystem::exists(saves.Path() / "cache/bundles" / city), "the trusted bundle went");
+    verdict.Expect(!std::filesystem::exists(saves.Path() / "cache/bundles" / town), "the new bundle stayed");
+    verdict.Conclude({});
 }
 
 } // namespace
