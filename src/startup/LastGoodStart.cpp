@@ -192,6 +192,10 @@ void LastGoodStart::Reach() {
     Settle();
     _record.Reach(Now());
     Store();
+    if (_bundles) {
+        // What the start has reached home with needs no fallback any longer.
+        _bundles->DropReplaced([this](const std::string& hash) { return _record.Trusts(hash); });
+    }
 }
 
 PlayedOn LastGoodStart::Now() const {
