@@ -61,7 +61,7 @@ private:
 };
 
 LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log)
-    : _storage(dataFolder.string(), Logs::Storage(), StoredFileBound::Record), _log(std::move(log)) {
+    : _storage(dataFolder.string(), Logs::Storage(), StoredFileBound::Record), _log(std::move(log)), _package(package) {
     try {
         std::vector<std::string> mended;
         _record = KestrelJson::DeserializeStored<StartRecord>(Convert::ToBytes(_storage.ReadStream(Key)),
@@ -76,7 +76,6 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std:
             "The record of the last start that reached home ({0}) cannot be read, and counts as none: {1}", Key, error);
     }
     _stored = _record;
-    _record.Open(package);
     _crash = CrashWatch::TakeNote(dataFolder, _log);
     if (Runtime::Exists()) {
         _faults = PerGame<ContentFaults>().Faulted.Subscribe([this](const ContentFault& fault) { Faulted(fault); });
@@ -85,13 +84,16 @@ LastGoodStart::LastGoodStart(const std::filesystem::path& dataFolder, const std:
 
 void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
     _bundles = &bundles;
+    const LastStart last = _record.Begin(_package, _crash.has_value());
     if (_crash) {
-        // Stored first: should this start end here too, the next one plays on the package all the same.
-        DropAll("the last start", *_crash);
-    } else if (const PlayedOn killed = _record.TakeUnfinished(); !killed.Empty()) {
+        // Stored first: should this start end here too, the next one goes by what this one took back.
+        TakeBack(last.Crash, "the last start", *_crash);
+    } else {
         Store();
-        _log.Info("The last start ended before home with no note of a crash, killed: " + killed.Text() +
-                  " stays on trial");
+        if (!last.Retried.Empty()) {
+            _log.Info("The last start ended before home with no note of a crash, killed: " + last.Retried.Text() +
+                      " stays on trial");
+        }
     }
     // Not played on in this start, though a server offers them in it.
     for (const BundleIdentity& bundle : _record.DroppedBundles) {
@@ -101,6 +103,12 @@ void LastGoodStart::OpenContent(net::ContentBundles& bundles) {
         if (const auto self = weak.lock()) {
             self->Lay(laid);
         }
+    };
+    // What was trusted stays until a start has reached home with what replaces it, so that a fault of the replacement
+    // falls back on it.
+    bundles.KeepsReplaced = [weak = weak_from_this()](const std::string& hash) {
+        const auto self = weak.lock();
+        return self && self->_record.Trusts(hash);
     };
     bundles.Initialize();
 }
@@ -116,6 +124,8 @@ Task<> LastGoodStart::OpenGamedata(std::shared_ptr<net::IPylonService> pylon, Ca
 Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identity, CancellationToken token) {
     _gamedata.reset();
     if (origin != GamedataOrigin::Pinned) {
+        _record.Play(std::nullopt);
+        Store();
         co_return true;
     }
     if (_record.IsDropped(identity) && _pylon) {
@@ -125,10 +135,8 @@ Task<bool> LastGoodStart::Accept(GamedataOrigin origin, GamedataIdentity identit
         co_return false;
     }
     _gamedata = identity;
-    if (!_settled) {
-        _record.Try({{}, identity});
-        Store();
-    }
+    _record.Play(identity);
+    Store();
     co_return true;
 }
 
@@ -162,13 +170,19 @@ void LastGoodStart::Tick() {
         return;
     }
     if (++_frames > HomeFrames) {
-        DropAll("the start", fmt::format("the start did not reach home within {} frames", HomeFrames));
+        Settle();
+        TakeBack(_record.Fail(), "the start", fmt::format("the start did not reach home within {} frames", HomeFrames));
     }
 }
 
 void LastGoodStart::Fail(const std::exception& error) {
-    DropAll("the start", _failedStep.empty() ? std::string("the start failed: ") + error.what()
-                                             : "the start failed in its step \"" + _failedStep + "\"");
+    if (_settled) {
+        return;
+    }
+    Settle();
+    TakeBack(_record.Fail(), "the start",
+             _failedStep.empty() ? std::string("the start failed: ") + error.what()
+                                 : "the start failed in its step \"" + _failedStep + "\"");
 }
 
 void LastGoodStart::Reach() {
@@ -178,6 +192,10 @@ void LastGoodStart::Reach() {
     Settle();
     _record.Reach(Now());
     Store();
+    if (_bundles) {
+        // What the start has reached home with needs no fallback any longer.
+        _bundles->DropReplaced([this](const std::string& hash) { return _record.Trusts(hash); });
+    }
 }
 
 PlayedOn LastGoodStart::Now() const {
@@ -195,46 +213,44 @@ PlayedOn LastGoodStart::Now() const {
 }
 
 void LastGoodStart::Lay(const std::vector<net::BundleLocation>& laid) {
-    std::vector<BundleIdentity>& update = _updates.emplace_back();
+    std::vector<BundleIdentity> update;
     for (const net::BundleLocation& bundle : laid) {
         update.push_back({bundle.Name(), bundle.Hash});
     }
-    if (!_settled) {
-        PlayedOn now;
-        for (const net::BundleLocation& bundle : laid) {
-            now.Bundles.push_back({bundle.Name(), bundle.Hash});
-        }
-        _record.Try(now);
-        Store();
-    }
+    _record.Lay(update);
+    Store();
 }
 
-void LastGoodStart::DropAll(const std::string& whose, const std::string& why) {
-    if (_settled) {
-        return;
-    }
-    // What the last start played on is what the record trusted and what it was trying.
-    const PlayedOn dropped = _record.Fail(whose == "the start" ? Now() : _record.Trusted);
-    if (whose == "the start") {
-        Settle();
-    }
-    if (dropped.Empty()) {
-        return;
-    }
+void LastGoodStart::TakeBack(const TakenBack& taken, const std::string& whose, const std::string& why) {
     Store();
+    const PlayedOn& dropped = taken.Dropped;
+    if (dropped.Empty()) {
+        if (taken.InARow == 1) {
+            // Trusted content may yet play: what broke this start may have been the device's or the moment's.
+            _log.Warning("Nothing beyond the package was on trial when " + whose + " failed (" + why +
+                         "): nothing is dropped, unless the next start fails too");
+        }
+        return;
+    }
+    if (taken.InARow == 0) {
+        _log.Error("Dropped " + dropped.Text() + ", which " + whose + " played on beyond the package: " + why);
+    } else {
+        _log.Error(fmt::format("Dropped {}, the newest update that {} played on beyond the package, as {} starts in a "
+                               "row have failed with nothing new: {}",
+                               dropped.Text(), whose, taken.InARow, why));
+    }
     for (const BundleIdentity& bundle : dropped.Bundles) {
-        _log.Error("Dropped " + bundle.Text() + ", which " + whose + " played on beyond the package: " + why);
         Distrust(bundle);
     }
     if (dropped.Gamedata) {
-        _log.Error("Dropped " + dropped.Gamedata->Text() + ", which " + whose +
-                   " played on beyond the package: " + why);
         if (_pylon) {
             Unpin(dropped.Gamedata->Key, {}).Forget();
         }
+        // A start that ends drops its game data too, which OpenGamedata unpins when it comes after.
+        if (_gamedata == dropped.Gamedata) {
+            _gamedata.reset();
+        }
     }
-    // A start that ends drops its game data too, which OpenGamedata unpins when it comes after.
-    _gamedata.reset();
 }
 
 void LastGoodStart::Faulted(const ContentFault& fault) {
@@ -279,12 +295,8 @@ std::vector<BundleIdentity> LastGoodStart::Named(const std::vector<std::string>&
 
 std::vector<BundleIdentity> LastGoodStart::NewestUpdateOf(const std::vector<std::string>& suspects) const {
     // As an A/B update rolls back a boot that fails without saying why: everything that came with the newest.
-    for (const std::vector<BundleIdentity>& update : std::views::reverse(_updates)) {
-        if (std::ranges::any_of(update, [&](const BundleIdentity& bundle) {
-                return std::ranges::count(suspects, bundle.Hash) > 0 && !_record.IsDropped(bundle);
-            })) {
-            return update;
-        }
+    if (const Update* newest = _record.NewestOf(suspects)) {
+        return newest->Bundles;
     }
     return Named(suspects);
 }

@@ -16,18 +16,21 @@ class IPylonService;
 namespace kestrel::startup {
 
 /// Takes back what an update brought when a fault is met with it. What a start plays on beyond the package (the cached
-/// content bundles, the pinned game data) and that no start has reached home with is on trial: it is written down
-/// before it is loaded, and trusted once home is up. When a step fails, or home is not up in time, everything beyond
-/// the package that the start played on, trusted before or not, is dropped, each in one line, and never played on
-/// again, so the next start plays on the package; so is what a start that noted its own crash (CrashWatch) played on,
-/// by the next start before anything is loaded. A start that was killed is no fault: what it tried is tried again.
-/// Any fault that the game meets in a bundle's content (`engine::ContentFaults`), at any time in the session, drops
-/// that bundle at once, or the newest update of the bundles that the failing code was using where it names none: its
-/// files are taken off the content, so what is read from then on is the package's, and no later start mounts it. The
-/// game data can be dropped within the start that fails to load it. One for each start of the game, on the main thread.
+/// content bundles, the pinned game data) comes in updates, each batch of bundles mounted together one and a pinned set
+/// one, which the record (StartRecord) keeps in the order in which they were laid or pinned. An update that no start
+/// has reached home with is on trial: it is written down before it is loaded, and trusted once home is up. When a step
+/// fails, when home is not up in time, or when a start noted its own crash (CrashWatch) at any time, what it had on
+/// trial is dropped for good in one line, by the start itself or by the next before anything is loaded, and what was
+/// trusted stays. A fault with nothing on trial drops nothing, in one warning; the second such start in a row drops the
+/// newest update, and each further one the next newest. A start that was killed is no fault: what it tried is tried
+/// again. Any fault that the game meets in a bundle's content (`engine::ContentFaults`), at any time in the session,
+/// drops that bundle at once, or the newest update of the bundles that the failing code was using where it names none:
+/// its files are taken off the content, so what is read from then on is the package's, and no later start mounts it.
+/// The game data can be dropped within the start that fails to load it. One for each start of the game, on the main
+/// thread.
 class LastGoodStart : public std::enable_shared_from_this<LastGoodStart> {
 public:
-    /// The frames that a start with something on trial has to reach home, less those in which it waits for the player
+    /// The frames that a start has to reach home, less those in which it waits for the player
     /// or a download: a minute at 60 a second. Frames, not seconds, so that a driven start repeats.
     static constexpr int HomeFrames = 3600;
     /// The stored record's key in the data folder.
@@ -35,11 +38,11 @@ public:
 
     /// Reads the record: a field that cannot be read reads as its default, and a file that cannot be read at all
     /// counts as none, each with one warning. Without a record, or under another `package` (the build's identity),
-    /// every cached bundle and the pin are on trial. Takes the note of a crash that the last start left.
+    /// every cached bundle and the pin are on trial. Takes the note of a crash that the last process left.
     LastGoodStart(const std::filesystem::path& dataFolder, const std::string& package, Log log);
 
-    /// Before anything is loaded: drops what the last start played on if it noted its crash, and refuses what starts
-    /// have dropped; then initializes the bundles, of which those that no start has reached home with are on
+    /// Before anything is loaded: takes back what the last start's crash costs, if it noted one, and refuses what
+    /// starts have dropped; then initializes the bundles, of which those that no start has reached home with are on
     /// trial as they are laid over the content.
     void OpenContent(net::ContentBundles& bundles);
     /// Once the game-data service is built, before it loads: unpins a set that a start has dropped.
@@ -54,10 +57,10 @@ public:
     /// Wraps the tree's items so that the first that fails is named, and the frames in which one that waits for the
     /// player, or one of `waiting`, runs do not count.
     void Watch(BootstrapNode& tree, const std::vector<std::string>& waiting);
-    /// Once a frame until home is up, at its end: drops what is on trial once the start has used its frames.
+    /// Once a frame until home is up, at its end: once the start has used its frames, it has failed, as Fail says.
     void Tick();
-    /// The start failed: drops everything beyond the package that it played on, naming the step that failed, or else
-    /// the failure.
+    /// The start failed: takes back what it had on trial, or what a fault in a row costs, naming the step that failed,
+    /// or else the failure.
     void Fail(const std::exception& error);
     /// Home is up: what the start plays on is trusted.
     void Reach();
@@ -71,18 +74,19 @@ private:
 
     /// What the start plays on beyond the package, less what a fault has taken back.
     [[nodiscard]] PlayedOn Now() const;
-    /// Bundles laid over the content at once, an update: before home they are on trial in this start, noted with one
-    /// write of the record.
+    /// Bundles laid over the content at once, an update, on trial until a start reaches home with it: noted with one
+    /// write of the record, before or after home.
     void Lay(const std::vector<net::BundleLocation>& laid);
-    /// Drops everything beyond the package that the start played on, each in one line saying why, and stores the
-    /// record.
-    void DropAll(const std::string& whose, const std::string& why);
+    /// Stores the record, then says in one line what a fault of `whose` ("the start", "the last start") took back and
+    /// why, and drops it.
+    void TakeBack(const TakenBack& taken, const std::string& whose, const std::string& why);
     /// The game met a fault in its content: the bundle that it names is dropped for good, in one line naming bundle and
     /// file; where it names only suspects, so is every bundle of the newest update among them, in one line.
     void Faulted(const engine::ContentFault& fault);
     /// The mounted bundles of these hashes.
     [[nodiscard]] std::vector<BundleIdentity> Named(const std::vector<std::string>& hashes) const;
-    /// The bundles laid with the newest update that holds one of the suspects not yet dropped.
+    /// The bundles of the newest update that holds one of the suspects, by the record's order; the mounted suspects
+    /// where no update holds one.
     [[nodiscard]] std::vector<BundleIdentity> NewestUpdateOf(const std::vector<std::string>& suspects) const;
     /// Refuses the bundle for this game and deletes it from the cache, or says in one warning why it cannot.
     void Distrust(const BundleIdentity& bundle);
@@ -93,6 +97,7 @@ private:
 
     FileStorage _storage;
     Log _log;
+    std::string _package;
     StartRecord _record;
     StartRecord _stored; ///< As the file holds it.
     net::ContentBundles* _bundles = nullptr;
@@ -100,7 +105,6 @@ private:
     std::optional<GamedataIdentity> _gamedata;
     std::optional<std::string> _crash; ///< How the last start ended, when it noted its crash.
     Subscription _faults;
-    std::vector<std::vector<BundleIdentity>> _updates; ///< The bundles of each mount, in order.
     std::string _failedStep;
     int _frames = 0;
     int _waitingForPlayer = 0;

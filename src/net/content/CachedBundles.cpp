@@ -193,10 +193,25 @@ void ContentBundles::PruneReplaced(const BundleLocation& bundle) {
                               std::ranges::none_of(_catalog.Bundles, [&](const CheckedCatalogEntry& listed) {
                                   return listed.Hash == mounted->first;
                               });
-        if (replaced && _bundleCache.Exists(mounted->first)) {
+        if (replaced && KeepsReplaced && KeepsReplaced(mounted->first)) {
+            _keptReplaced[mounted->first] = bundle.Hash;
+        } else if (replaced && _bundleCache.Exists(mounted->first)) {
             _bundleCache.Delete(mounted->first);
         }
         ++mounted;
+    }
+}
+
+void ContentBundles::DropReplaced(const std::function<bool(const std::string&)>& trusted) {
+    for (auto kept = _keptReplaced.begin(); kept != _keptReplaced.end();) {
+        if (!trusted(kept->second)) {
+            ++kept;
+            continue;
+        }
+        if (_bundleCache.Exists(kept->first)) {
+            _bundleCache.Delete(kept->first);
+        }
+        kept = _keptReplaced.erase(kept);
     }
 }
 

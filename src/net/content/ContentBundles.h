@@ -151,6 +151,12 @@ public:
     /// Told of bundles on the main thread just before their files are first read to be laid over the content: cached
     /// ones, and downloaded ones once proven, all those of one mount at once.
     std::function<void(const std::vector<BundleLocation>&)> BeforeMount;
+    /// Whether a cached bundle, by its hash, stays in the cache when a newer one of its name is laid or left to the
+    /// next start, as one that a later start may fall back on. Without it, a replaced bundle goes at once.
+    std::function<bool(const std::string&)> KeepsReplaced;
+    /// Deletes the bundles that KeepsReplaced kept in this game whose replacements `trusted` holds of, by their hash.
+    /// What it keeps longer goes once a later catalogue no longer lists it.
+    void DropReplaced(const std::function<bool(const std::string&)>& trusted);
 
 private:
     void AdoptStoredCatalog();
@@ -206,7 +212,8 @@ private:
     std::map<std::string, BundleLocation> _mounted; ///< By hash.
     std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
     std::set<std::string> _refused;
-    std::set<std::string> _leftToNextStart; ///< Proven and cached in this game, to be laid at the next start.
+    std::set<std::string> _leftToNextStart;           ///< Proven and cached in this game, to be laid at the next start.
+    std::map<std::string, std::string> _keptReplaced; ///< The hash of what KeepsReplaced kept, and of its replacement.
     /// Such a bundle counts as downloaded for the rest of the game while it is still cached.
     [[nodiscard]] bool IsLeftToNextStart(const std::string& hash) const {
         return _leftToNextStart.contains(hash) && _bundleCache.Exists(hash);

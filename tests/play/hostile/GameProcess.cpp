@@ -149,6 +149,12 @@ void GameProcess::Sample() {
     }
 }
 
+void GameProcess::Signal(int number) const {
+    if (!_ending) {
+        kill(_id, number);
+    }
+}
+
 std::string GameProcess::Log() const {
     return ReadFile(_streams.Path() / "log");
 }

@@ -31,6 +31,8 @@ public:
     std::optional<Json> Send(const std::string& command, std::chrono::seconds patience = std::chrono::seconds(40));
     /// Sends `quit`, closes the input, and waits for the end; kills the process once `patience` has passed.
     Ending Quit(std::chrono::seconds patience = std::chrono::seconds(10));
+    /// Sends the process this signal, as the system, or the game's own fault, would.
+    void Signal(int number) const;
     /// What it has logged so far.
     [[nodiscard]] std::string Log() const;
 

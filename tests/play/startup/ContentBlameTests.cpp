@@ -1,5 +1,6 @@
 // A fault that the game meets in play is blamed on where the content that the failing code was using came from, never
 // on the words of its message: each place where play can fail, with a bundle that makes it fail there.
+#include "core/json/KestrelJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
 #include "engine/base/Files.h"
@@ -9,6 +10,7 @@
 #include "play/support/Play.h"
 #include "standins/server/StandInServices.h"
 #include "startup/Entrypoint.h"
+#include "startup/LastGoodStart.h"
 #include "support/TestFolders.h"
 
 #include <gmock/gmock.h>
@@ -198,6 +200,52 @@ TEST(ContentBlame, AFaultThatNamesNoOneBundleDistrustsEveryBundleOfTheNewestUpda
     EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting") || PerGame<Assets>().Exists("track/Farewell"));
 }
 
+/// The record of starts as the game stored it.
+startup::StartRecord StoredRecord(const SaveFolder& saves) {
+    std::vector<std::string> mended;
+    return core::KestrelJson::DeserializeStored<startup::StartRecord>(
+        ReadFile(saves.Path() / startup::LastGoodStart::Key), "test", mended);
+}
+
+TEST(ContentBlame, AFaultThatNamesNoOneBundleTakesBackTheNewestUpdateOfThoseThatTheCodeWasUsingAcrossStarts) {
+    // City came in an update that an earlier start trusted; town comes in the next, and the two are mounted together.
+    // Code that was using both fails, whichever it used first: town goes, and city stays in this start and the next.
+    for (const bool cityFirst : {true, false}) {
+        SCOPED_TRACE(cityFirst ? "city used first" : "town used first");
+        const SaveFolder saves;
+        saves.WriteVeteran();
+        const std::string city = CacheBundle(saves, "city", Greeting);
+        {
+            Play game(saves);
+            game.ReachHome();
+        }
+        const std::string town = CacheBundle(saves, "town", {{"track/Farewell.txt", "bye"}});
+        {
+            Play game(saves);
+            game.ReachHome();
+            ContentTrail used;
+            for (const char* file : cityFirst ? std::array{"track/Greeting", "track/Farewell"}
+                                              : std::array{"track/Farewell", "track/Greeting"}) {
+                used.Note(*PerGame<Assets>().Load<TextAsset>(file));
+            }
+            EXPECT_TRUE(PerGame<ContentFaults>().Blame({&used}, "it failed"));
+            EXPECT_THAT(Distrusts(game.Errors()),
+                        ElementsAre(StartsWith("Distrusted the content bundle town (" + town.substr(0, 8) +
+                                               ") for every later start, the newest update")));
+            EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
+            EXPECT_FALSE(PerGame<Assets>().Exists("track/Farewell"));
+        }
+        const startup::StartRecord record = StoredRecord(saves);
+        EXPECT_THAT(record.Trusted().Bundles, ElementsAre(startup::BundleIdentity{"city", city}));
+        EXPECT_TRUE(record.IsDropped(startup::BundleIdentity{"town", town}));
+        Play game(saves);
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), IsEmpty());
+        EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
+        EXPECT_FALSE(PerGame<Assets>().Exists("track/Farewell"));
+    }
+}
+
 TEST(ContentBlame, WhatThePackageAloneSuppliedBlamesNoBundle) {
     const SaveFolder saves;
     saves.WriteVeteran();
@@ -223,8 +271,12 @@ TEST(ContentBlame, ABundleDistrustedInPlayIsNeitherDownloadedNorMountedWhenTheCa
         game.ReachHome();
         ASSERT_THAT(game.Errors(), Contains(StartsWith("Distrusted the content bundle city")));
     }
-    // The cached file is gone with the distrust; what keeps the bundle out now is the record of it alone.
+    // The cached file is gone with the distrust; what keeps the bundle out now is the record of refusals, and the
+    // record of starts, which no longer trusts it.
     ASSERT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+    const startup::StartRecord record = StoredRecord(saves);
+    EXPECT_THAT(record.Trusted().Bundles, IsEmpty());
+    EXPECT_TRUE(record.IsDropped(startup::BundleIdentity{"city", hash}));
     std::atomic<int> fetched = 0;
     Play game(Play::Online(saves), [&](startup::Game& started) {
         standins::StandInServices& services = *started.BuiltinServices();

@@ -1,5 +1,6 @@
 // What a start does when what it plays on beyond the package fails it: a cached bundle, a pinned set of game data.
 #include "core/container/DiContainer.h"
+#include "core/json/KestrelJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
@@ -16,6 +17,7 @@
 #include "startup/Entrypoint.h"
 #include "startup/LastGoodStart.h"
 #include "startup/lastgood/CrashWatch.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingChannel.h"
 
 #include <gmock/gmock.h>
@@ -115,18 +117,46 @@ TEST(LastGoodStart, AGoodBundleStaysInUseAfterAnyNumberOfKillsBeforeHome) {
     EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
 }
 
-TEST(LastGoodStart, TheStartAfterOneThatCrashedOrHungDropsWhatItPlayedOn) {
+/// A start of the driver on `saves` that reaches home and quits. What a start trusts, it trusts under its own program,
+/// so the starts before a crash of the driver are the driver's too.
+void HomeInDriver(const SaveFolder& saves) {
+    ChildProcess game = StartDriveProcess(saves, "until ScreenMain 2400\nstep 30\nquit\n");
+    ASSERT_EQ(game.Wait(), 0) << game.ErrorOutput();
+    ASSERT_THAT(game.Output(), HasSubstr(R"("reached":true)")) << game.ErrorOutput();
+}
+
+/// The record as the game stored it.
+startup::StartRecord StoredRecord(const SaveFolder& saves) {
+    std::vector<std::string> mended;
+    return core::KestrelJson::DeserializeStored<startup::StartRecord>(
+        ReadFile(saves.Path() / startup::LastGoodStart::Key), "test", mended);
+}
+
+std::string PinnedKey(const SaveFolder& saves) {
+    const auto pin = saves.Path() / "pylon/configuration/pinned";
+    return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
+}
+
+TEST(LastGoodStart, ACrashOrAHangTakesBackWhatTheStartHadOnTrialAndKeepsWhatWasTrusted) {
+    const auto homeInProcess = [](const SaveFolder& saves) {
+        Play game(saves);
+        game.ReachHome();
+    };
     const struct {
         std::string_view kind;
+        std::function<void(const SaveFolder&)> home;
         std::function<void(const SaveFolder&)> crash;
         std::string why;
     } cases[] = {
-        {"a fatal signal", [](const SaveFolder& saves) { EndDriverWith(saves, SIGSEGV); },
+        {"a fatal signal", HomeInDriver, [](const SaveFolder& saves) { EndDriverWith(saves, SIGSEGV); },
          "the game crashed on signal " + std::to_string(SIGSEGV)},
-        {"a main thread that stops answering",
+        {"an abort", HomeInDriver, [](const SaveFolder& saves) { EndDriverWith(saves, SIGABRT); },
+         "the game crashed on signal " + std::to_string(SIGABRT)},
+        {"a main thread that stops answering", homeInProcess,
          [](const SaveFolder& saves) {
              Play game(saves);
-             game.ReachHome();
+             game.Step(10);
+             ASSERT_FALSE(game.Shows("ScreenMain"));
              startup::CrashWatch watch(saves.Path(), false);
              const auto start = std::chrono::steady_clock::now();
              EXPECT_FALSE(watch.Look(start));
@@ -137,33 +167,76 @@ TEST(LastGoodStart, TheStartAfterOneThatCrashedOrHungDropsWhatItPlayedOn) {
          },
          "the main thread stopped answering for 10 s"},
     };
-    for (const auto& [kind, crash, why] : cases) {
+    for (const auto& [kind, home, crash, why] : cases) {
         SCOPED_TRACE(kind);
         const SaveFolder saves;
         saves.WriteVeteran();
-        const std::string hash = CacheBundle(saves, "greeting", {{"track/Greeting.txt", "hello"}});
-        {
-            Play game(saves);
-            game.ReachHome();
-        }
+        const std::string city = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
+        home(saves);
+        // The next start mounts the trusted bundle and a new one together, and crashes before home.
+        const std::string town = CacheBundle(saves, "town", {{"track/Farewell.txt", "bye"}});
         crash(saves);
         ASSERT_TRUE(std::filesystem::exists(saves.Path() / startup::CrashWatch::Key));
         {
             Play game(saves);
             PlayOneRun(game);
-            EXPECT_THAT(game.Errors(), ElementsAre("Dropped the content bundle greeting (" + hash.substr(0, 8) +
+            EXPECT_THAT(game.Errors(), ElementsAre("Dropped the content bundle town (" + town.substr(0, 8) +
                                                    "), which the last start played on beyond the package: " + why));
-            EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+            EXPECT_FALSE(PerGame<Assets>().Exists("track/Farewell"));
+            EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting")) << "what was trusted stays";
         }
-        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
+        EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / town));
+        EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / city));
         EXPECT_FALSE(std::filesystem::exists(saves.Path() / startup::CrashWatch::Key));
+        EXPECT_FALSE(StoredRecord(saves).IsDropped(startup::BundleIdentity{"city", city}));
         Play game(saves);
         game.ReachHome();
         EXPECT_THAT(game.Errors(), IsEmpty());
+        EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
     }
 }
 
-TEST(LastGoodStart, AStartThatFailsDropsWhatWasTrustedBeforeAndTheNextPlaysOnThePackage) {
+TEST(LastGoodStart, CrashesInARowWithNothingOnTrialTakeBackTheNewestUpdateEachFromTheSecond) {
+    const SaveFolder saves;
+    saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
+    {
+        Play game(Play::Online(saves),
+                  [](startup::Game& started) { started.BuiltinServices()->Content.OfferGamedata("update", {}); });
+        PlayOneRun(game);
+    }
+    // The next start mounts the bundle first, and plays on the pinned game data after it.
+    const std::string city = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
+    const std::string pin = PinnedKey(saves);
+    ASSERT_NE(pin, "");
+    HomeInDriver(saves);
+    ASSERT_EQ(StoredRecord(saves).Trusted(),
+              (startup::PlayedOn{{{"city", city}}, startup::GamedataIdentity{"update", pin}}));
+    const std::string crashed = "the game crashed on signal " + std::to_string(SIGSEGV);
+    EndDriverWith(saves, SIGSEGV);
+    EndDriverWith(saves, SIGSEGV);
+    EXPECT_EQ(StoredRecord(saves).FaultsInARow, 1) << "the first crash with nothing on trial is counted";
+    EXPECT_THAT(StoredRecord(saves).DroppedGamedata, IsEmpty()) << "and takes nothing";
+    EndDriverWith(saves, SIGSEGV);
+    const startup::StartRecord afterSecond = StoredRecord(saves);
+    EXPECT_THAT(afterSecond.DroppedGamedata, ElementsAre(Field(&startup::GamedataIdentity::Key, pin)))
+        << "the second takes the newest update, the pinned game data";
+    EXPECT_THAT(afterSecond.Trusted().Bundles, ElementsAre(startup::BundleIdentity{"city", city}));
+    {
+        Play game(saves);
+        PlayOneRun(game);
+        EXPECT_THAT(game.Errors(),
+                    ElementsAre("Dropped the content bundle city (" + city.substr(0, 8) +
+                                "), the newest update that the last start played on beyond the package, as 3 starts "
+                                "in a row have failed with nothing new: " +
+                                crashed));
+        EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+        EXPECT_EQ(game.Game().Entry().Container().Get<IGamedataService>().Details().Origin, GamedataOrigin::Static);
+    }
+    EXPECT_EQ(PinnedKey(saves), "");
+    EXPECT_EQ(saves.ReadProfile().Runs, 9) << "the player's counts are kept";
+}
+
+TEST(LastGoodStart, AStartThatFailsWithNothingOnTrialDropsNothingAndTheSecondInARowDropsTheNewestUpdate) {
     const SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) { veteran.Runs = 7; });
     const std::string hash = CacheBundle(saves, "city", {{"track/Greeting.txt", "hello"}});
@@ -171,19 +244,23 @@ TEST(LastGoodStart, AStartThatFailsDropsWhatWasTrustedBeforeAndTheNextPlaysOnThe
         Play game(saves);
         PlayOneRun(game);
     }
-    ASSERT_THAT(ReadFile(saves.Path() / startup::LastGoodStart::Key), HasSubstr(hash)) << "trusted";
-    {
-        // What the bundle would bring that no proof knows: a set of districts that holds none.
+    ASSERT_THAT(StoredRecord(saves).Trusted().Bundles, ElementsAre(startup::BundleIdentity{"city", hash}));
+    // What no proof knows, and what the trusted bundle may bring all the same: a set of districts that holds none.
+    const auto failing = [&] {
         Play game(saves, [](startup::Game&) {
             PerGame<Assets>().Files.Add("config/DistrictSetConfig.json",
                                         R"({"type": "DistrictSetConfig", "districts": []})");
         });
         std::ignore = game.Until([&] { return game.Game().Entry().State() == startup::EntryPointState::Error; },
                                  startup::LastGoodStart::HomeFrames + 600);
-        EXPECT_THAT(game.Errors(), Contains(AllOf(StartsWith("Dropped the content bundle city (" + hash.substr(0, 8) +
-                                                             "), which the start played on beyond the package: "),
-                                                  HasSubstr("the start failed"))));
-    }
+        return game.Errors();
+    };
+    EXPECT_THAT(failing(), Not(Contains(HasSubstr("Dropped"))));
+    EXPECT_TRUE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash)) << "one failure takes nothing";
+    EXPECT_THAT(failing(), Contains(AllOf(StartsWith("Dropped the content bundle city (" + hash.substr(0, 8) +
+                                                     "), the newest update that the start played on beyond the "
+                                                     "package, as 2 starts in a row have failed with nothing new: "),
+                                          HasSubstr("the start failed"))));
     EXPECT_FALSE(std::filesystem::exists(saves.Path() / "cache/bundles" / hash));
     Play game(saves);
     PlayOneRun(game);
@@ -253,8 +330,11 @@ TEST(LastGoodStart, ARecordOfTheLastBuildReads) {
     const auto channel = std::make_shared<RecordingChannel>();
     const auto start = std::make_shared<startup::LastGoodStart>(folder.Path(), "build", Log(channel));
     EXPECT_THAT(channel->Lines, IsEmpty());
-    EXPECT_THAT(start->Record().Trusted.Bundles, ElementsAre(startup::BundleIdentity{"city", "c1"}));
     EXPECT_TRUE(start->Record().IsDropped(startup::BundleIdentity{"old", "01"}));
+    // Its fields that this build no longer has are left aside: what they trusted is on trial again, as under any new
+    // build.
+    EXPECT_FALSE(start->Record().OnTrial());
+    EXPECT_EQ(start->Record().Trusted(), startup::PlayedOn{});
 }
 
 TEST(LastGoodStart, ARecordLargerThanAnyThatTheGameWritesCountsAsNoneInOneLineThatNamesIt) {
@@ -311,11 +391,6 @@ std::function<void(startup::Game&)> OfferTwice(std::string key, std::string list
         document[list].AsArray().push_back(document[list].AsArray()[0]);
         game.BuiltinServices()->Content.OfferGamedata("update", {{key, document.Text()}});
     };
-}
-
-std::string PinnedKey(const SaveFolder& saves) {
-    const auto pin = saves.Path() / "pylon/configuration/pinned";
-    return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
 }
 
 TEST(LastGoodStart, APinnedSetThatTheGameCannotLoadIsDroppedForThePackagesInTheSameStart) {
