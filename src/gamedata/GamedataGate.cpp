@@ -4,10 +4,12 @@
 
 namespace kestrel::gamedata {
 
-UsableGamedataSet GamedataGate::Prove(const GamedataObjects& objects) const {
-    std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
-    GamedataRules::Check(*collection, _package);
-    return UsableGamedataSet(std::move(collection));
+GamedataGate::Proof GamedataGate::ProofNow() const {
+    return [content = _content ? _content() : nullptr](const GamedataObjects& objects) {
+        std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
+        GamedataRules::Check(*collection, content.get());
+        return UsableGamedataSet(std::move(collection));
+    };
 }
 
 UsableGamedataSet GamedataGate::Nothing() {

@@ -163,7 +163,7 @@ Task<std::optional<gamedata::UsableGamedataSet>> DefaultPylonService::RequireUsa
                                              Strings::Quote(_identifier.Game)));
         }
         if (_check) {
-            co_return co_await RunOnWorker([check = _check, objects = loaded.Objects] { return check(objects); },
+            co_return co_await RunOnWorker([prove = _check(), objects = loaded.Objects] { return prove(objects); },
                                            token);
         }
     } catch (const std::exception&) {

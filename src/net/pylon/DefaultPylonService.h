@@ -10,9 +10,10 @@ class DefaultStateManager;
 
 enum class ClearPolicy { Default = 0, Overrides = 1, All = -1 };
 
-/// Gives the documents as the game may play on them, or throws when the game could not run on them. Called on the
-/// worker thread.
-using GamedataCheck = std::function<gamedata::UsableGamedataSet(const GamedataObjects&)>;
+/// Called on the main thread as a set is to be proven, it gives the proof, which runs on the worker thread: the
+/// documents as the game may play on them, or an exception when the game could not run on them. So a set is held to
+/// the content as it lies when it is proven.
+using GamedataCheck = std::function<std::function<gamedata::UsableGamedataSet(const GamedataObjects&)>()>;
 
 /// Decides which set of game data the game runs on, and keeps it current. The first of these that the check lets
 /// through wins: a set forced by the settings, a stored override, the set pinned by the last update, the packaged set.
