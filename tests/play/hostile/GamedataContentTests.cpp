@@ -26,7 +26,7 @@ struct NamingCase {
     std::string Name;
     std::string Document; ///< Its key, "mainlineMissions".
     std::function<void(Json&)> Change;
-    std::string Refusal; ///< What the one line says: the document and the field.
+    std::string Refusal; ///< What the one line says: the document and the field; empty for a set that is taken.
     bool Quick = false;
 };
 
@@ -56,9 +56,12 @@ std::vector<NamingCase> NamingCases() {
         {"daily_mission_names_no_text", "dailyMissions",
          [](Json& document) { document["gameplayMissions"].AsArray()[0]["localizationId"] = Json("names_nothing"); },
          "dailyMissions.json: gameplayMissions[0].localizationId"},
-        {"meta_mission_names_no_text", "dailyMissions",
-         [](Json& document) { document["metaMissions"].AsArray()[0]["localizationId"] = Json("names_nothing"); },
-         "dailyMissions.json: metaMissions[0].localizationId"},
+        {"meta_mission_names_no_text", "mainlineMissions",
+         [](Json& document) {
+             document["missionSets"].AsArray()[2]["metaMissions"].AsArray()[0]["localizationId"] =
+                 Json("names_nothing");
+         },
+         "mainlineMissions.json: missionSets[2].metaMissions[0].localizationId"},
         {"daily_mission_counts_nothing", "dailyMissions",
          [](Json& document) { document["gameplayMissions"].AsArray()[0]["progressProperties"] = Json(Json::Array()); },
          "dailyMissions.json: gameplayMissions[0].progressProperties"},
@@ -96,6 +99,15 @@ std::vector<NamingCase> NamingCases() {
         {"reward_of_no_currency", "mainlineMissions",
          [](Json& document) { FirstMainline(document)["rewards"].AsArray()[0]["rewardType"] = Json(12345); },
          "mainlineMissions.json: missionSets[0].gameplayMissions[0].rewards[0].rewardType"},
+        {"daily_shop_section_names_no_text", "shopSections",
+         [](Json& document) { document["Sections"].AsArray()[0]["Name"] = Json("ui.shop_v2.section.names_nothing"); },
+         "shopSections.json: Sections[0].Name"},
+        // Texts that no screen looks up as keys are taken: the trials' screens name a trial by the content's own
+        // key, and the shop shows a category's text as it is where the strings lack it.
+        {"trial_key_that_no_screen_shows", "trials",
+         [](Json& document) { document["trials"].AsArray()[0]["localizationKey"] = Json("names_nothing"); }, ""},
+        {"shop_category_text_that_is_no_key", "shopInfo",
+         [](Json& document) { document["categories"].AsArray()[0]["categoryText"] = Json("Great deals"); }, ""},
     };
     if (!FullForm()) {
         std::erase_if(cases, [](const NamingCase& served) { return !served.Quick; });
@@ -193,6 +205,12 @@ TEST_P(ServedNaming, ASetThatNamesWhatTheContentLacksIsRefusedInOneLineAndShowsN
         verdict.Expect(std::ranges::count(missions, std::string("(no missions button)")) == 0,
                        planned.Which + " found no missions button at home");
         if (planned.Services == "none") {
+            continue;
+        }
+        if (served.Refusal.empty()) {
+            const std::optional<std::string> line = LineHolding(start, "is refused");
+            verdict.Expect(!line, planned.Which + " refused the set: " + line.value_or(""));
+            verdict.ExpectLogged(start, {"is refused"}, clean, false);
             continue;
         }
         verdict.ExpectLogged(start, {served.Refusal}, clean, planned.MustName);
@@ -317,8 +335,7 @@ TEST(ServedNamingOfABundle, ASetAndTheBundleThatHoldsItsTextOfferedTogetherShowB
         if (ShowsText(missions, words) && shownBy == 0) {
             shownBy = index;
         }
-        std::cout << fmt::format("start {}: {}\n", index,
-                                 LineHolding(start, "mainlineMissions.json").value_or("no line of the set"));
+        std::cout << fmt::format("start {}: {}\n", index, LineHolding(start, "is refused").value_or("nothing refused"));
     }
     std::cout << fmt::format("the text shows from start {}\n", shownBy);
     verdict.Expect(shownBy == 1 || shownBy == 2, fmt::format("the text shows from start {}", shownBy));
