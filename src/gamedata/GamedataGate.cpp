@@ -4,8 +4,9 @@
 
 namespace kestrel::gamedata {
 
-GamedataGate::Proof GamedataGate::ProofNow() const {
-    return [content = _content ? _content() : nullptr](const GamedataObjects& objects) {
+GamedataGate::Proof GamedataGate::ProofNow(GamedataOrigin origin) const {
+    const bool served = origin != GamedataOrigin::Static;
+    return [content = _content && served ? _content() : nullptr](const GamedataObjects& objects) {
         std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
         GamedataRules::Check(*collection, content.get());
         return UsableGamedataSet(std::move(collection));

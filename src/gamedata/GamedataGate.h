@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/Collection.h"
+#include "gamedata/Details.h"
 #include "gamedata/GamedataRules.h"
 
 #include <functional>
@@ -36,13 +37,19 @@ public:
     /// Without `content`, what the documents name of the content goes unlooked-up.
     explicit GamedataGate(ContentSource content) : _content(std::move(content)) {}
 
-    /// The proof against the content as it lies now. Main thread: the proof itself may then run anywhere. It reads
-    /// every document and checks the whole set; it throws GamedataRuleException naming the document and field
-    /// ("playerLadder.json: playerLadderSteps[0].rewards[0].value: ..."), or what reading throws for a document that
-    /// is missing or does not parse.
-    [[nodiscard]] Proof ProofNow() const;
-    /// `ProofNow()(objects)`.
-    [[nodiscard]] UsableGamedataSet Prove(const GamedataObjects& objects) const { return ProofNow()(objects); }
+    /// The proof of a set that came by `origin`, against the content as it lies now. Main thread: the proof itself may
+    /// then run anywhere. It reads every document and checks the whole set; it throws GamedataRuleException naming the
+    /// document and field ("playerLadder.json: playerLadderSteps[0].rewards[0].value: ..."), or what reading throws
+    /// for a document that is missing or does not parse. The package's own set was held to the package's content as
+    /// it was cooked, so it is held to the rules alone: a bundle laid over the package that lacks what the package's
+    /// set names is the bundle's fault, which play finds in the bundle, and the set that every start falls back on
+    /// always comes up.
+    [[nodiscard]] Proof ProofNow(GamedataOrigin origin) const;
+    /// `ProofNow(origin)(objects)`.
+    [[nodiscard]] UsableGamedataSet Prove(const GamedataObjects& objects,
+                                          GamedataOrigin origin = GamedataOrigin::Pinned) const {
+        return ProofNow(origin)(objects);
+    }
 
     /// No documents at all, which grants nothing: what the game holds before the first set is loaded.
     [[nodiscard]] static UsableGamedataSet Nothing();

@@ -168,6 +168,13 @@ TEST(GamedataGate, RefusesWhatTheContentLacksByDocumentAndField) {
                     ThrowsMessage<GamedataRuleException>(fault))
             << text;
     }
+    // The package's own set, which the cook held to the package's content, is held to the rules alone: what a bundle
+    // laid over the package lacks of it is the bundle's fault.
+    for (const auto& [key, text, fault] : cases) {
+        EXPECT_NO_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}), GamedataOrigin::Static)) << text;
+    }
+    EXPECT_THROW(std::ignore = Gate.Prove(SmallSet({{"riders", R"({"riders": []})"}}), GamedataOrigin::Static),
+                 GamedataRuleException);
     // What the content holds passes, and an item may go without a picture.
     for (const auto& [key, text] :
          {std::pair{"mainlineMissions", mission(R"("localizationId": "mm_score")")},

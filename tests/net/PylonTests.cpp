@@ -28,7 +28,7 @@ public:
         settings.Secret = TestServices::Secret;
         adjust(settings);
         const PylonHooks hooks{[this](const std::string& file, const std::string&) { pulled.push_back(file); },
-                               [this] {
+                               [this](gamedata::GamedataOrigin) {
                                    return [this](const GamedataObjects& objects) {
                                        ++proofs;
                                        // Only whether the riders parse; the rules of the documents are the gate's own
