@@ -23,6 +23,11 @@ struct ShownContent {
     std::set<DataTag> Riders;
     std::set<DataTag> Boards; ///< The default board among them.
     std::set<DataTag> Districts;
+    /// Only the districts are known, and the rest goes unlooked-up.
+    bool OnlyDistricts = false;
+
+    /// The districts alone, which every set is held to (GamedataGate).
+    [[nodiscard]] ShownContent Districted() const { return {.Districts = Districts, .OnlyDistricts = true}; }
 };
 
 /// The keys by which the screens show a text of game data; "{0}" stands for the field's text.

@@ -41,9 +41,9 @@ public:
     /// then run anywhere. It reads every document and checks the whole set; it throws GamedataRuleException naming the
     /// document and field ("playerLadder.json: playerLadderSteps[0].rewards[0].value: ..."), or what reading throws
     /// for a document that is missing or does not parse. The package's own set was held to the package's content as
-    /// it was cooked, so it is held to the rules alone: a bundle laid over the package that lacks what the package's
-    /// set names is the bundle's fault, which play finds in the bundle, and the set that every start falls back on
-    /// always comes up.
+    /// it was cooked, so it is held to the rules and the districts that the track is built of alone: a bundle laid
+    /// over the package that lacks a text, picture, rider or board that the package's set names is the bundle's fault,
+    /// which play finds in the bundle, and the set that every start falls back on comes up.
     [[nodiscard]] Proof ProofNow(GamedataOrigin origin) const;
     /// `ProofNow(origin)(objects)`.
     [[nodiscard]] UsableGamedataSet Prove(const GamedataObjects& objects,

@@ -214,6 +214,9 @@ private:
     /// What a field names of the content, looked up as the screens will: a text by each key that is made of it.
     template <const std::string_view&... Patterns>
     void LookUp(const std::string& text, Names::Texts<Patterns...>) const {
+        if (_defined->Content->OnlyDistricts) {
+            return;
+        }
         for (const std::string_view pattern : Names::Texts<Patterns...>::Keys) {
             if (const std::string key = ShownTexts::Key(pattern, text); !_defined->Content->Texts.contains(key)) {
                 Fail({}, fmt::format("{} names the text {}, which the strings of the game lack", Strings::Quote(text),
@@ -224,13 +227,21 @@ private:
 
     /// No picture is shown for an empty address.
     void LookUp(const std::string& address, Names::Sprite) const {
-        if (!address.empty() && !_defined->Content->Sprites.contains(address)) {
+        if (!_defined->Content->OnlyDistricts && !address.empty() && !_defined->Content->Sprites.contains(address)) {
             Fail({}, fmt::format("{} is no picture of the game", Strings::Quote(address)));
         }
     }
 
-    void LookUp(DataTag tag, Names::Rider) const { RequireContent(tag, _defined->Content->Riders, "rider"); }
-    void LookUp(DataTag tag, Names::Board) const { RequireContent(tag, _defined->Content->Boards, "board"); }
+    void LookUp(DataTag tag, Names::Rider) const {
+        if (!_defined->Content->OnlyDistricts) {
+            RequireContent(tag, _defined->Content->Riders, "rider");
+        }
+    }
+    void LookUp(DataTag tag, Names::Board) const {
+        if (!_defined->Content->OnlyDistricts) {
+            RequireContent(tag, _defined->Content->Boards, "board");
+        }
+    }
     /// None stands for any district.
     void LookUp(DataTag tag, Names::District) const {
         if (tag != DataTag::None) {

@@ -168,13 +168,18 @@ TEST(GamedataGate, RefusesWhatTheContentLacksByDocumentAndField) {
                     ThrowsMessage<GamedataRuleException>(fault))
             << text;
     }
-    // The package's own set, which the cook held to the package's content, is held to the rules alone: what a bundle
-    // laid over the package lacks of it is the bundle's fault.
+    // The package's own set, which the cook held to the package's content, is held to the rules and the districts
+    // alone: what else a bundle laid over the package lacks of it is the bundle's fault.
     for (const auto& [key, text, fault] : cases) {
         EXPECT_NO_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}), GamedataOrigin::Static)) << text;
     }
-    EXPECT_THROW(std::ignore = Gate.Prove(SmallSet({{"riders", R"({"riders": []})"}}), GamedataOrigin::Static),
-                 GamedataRuleException);
+    for (const auto& [key, text] :
+         {std::pair{"riders", R"({"riders": []})"}, std::pair{"dailyMissions", R"({"gameplayMissions": [{"missionId":
+                                        <GameplayMissions.DM_Score_Easy>, "progressProperties": [300],
+                                        "district": <Districts.Sewer>}]})"}}) {
+        EXPECT_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}), GamedataOrigin::Static), GamedataRuleException)
+            << text;
+    }
     // What the content holds passes, and an item may go without a picture.
     for (const auto& [key, text] :
          {std::pair{"mainlineMissions", mission(R"("localizationId": "mm_score")")},
