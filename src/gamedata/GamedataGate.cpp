@@ -4,10 +4,16 @@
 
 namespace kestrel::gamedata {
 
-UsableGamedataSet GamedataGate::Prove(const GamedataObjects& objects) const {
-    std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
-    GamedataRules::Check(*collection, _package);
-    return UsableGamedataSet(std::move(collection));
+GamedataGate::Proof GamedataGate::ProofNow(GamedataOrigin origin) const {
+    std::shared_ptr<const ShownContent> content = _content ? _content() : nullptr;
+    if (content && origin == GamedataOrigin::Static) {
+        content = std::make_shared<const ShownContent>(content->Districted());
+    }
+    return [content = std::move(content)](const GamedataObjects& objects) {
+        std::shared_ptr<Collection> collection = Collection::FromGamedataObjects(objects);
+        GamedataRules::Check(*collection, content.get());
+        return UsableGamedataSet(std::move(collection));
+    };
 }
 
 UsableGamedataSet GamedataGate::Nothing() {

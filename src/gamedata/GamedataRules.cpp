@@ -1,5 +1,6 @@
 #include "gamedata/GamedataRules.h"
 
+#include "engine/base/Strings.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
@@ -14,12 +15,18 @@ constexpr int MostLikely = 100;
 
 namespace Tag = DataTags::Currencies;
 
-/// What the documents of a set define, and the package beside it, for the tags that other documents name.
+template <class T>
+inline constexpr bool IsNaming = false;
+template <class Value, class What>
+inline constexpr bool IsNaming<Naming<Value, What>> = true;
+
+/// What the documents of a set define, and the content that it is shown with, for what other documents name.
 struct Defined {
     std::set<DataTag> Riders, Boards, Boxes, Products;
-    std::optional<std::set<DataTag>> Districts;
+    /// Without it, what the documents name of the content goes unlooked-up, as in the cook before the package is laid.
+    const ShownContent* Content = nullptr;
 
-    Defined(const Collection& collection, const GamedataRules::PackageDefinitions& package) {
+    Defined(const Collection& collection, const ShownContent* content) : Content(content) {
         for (const Rider& rider : collection.Riders.Riders) {
             Riders.insert(rider.DataTag);
         }
@@ -39,9 +46,6 @@ struct Defined {
                     Products.insert(product.ProductDataTag);
                 }
             }
-        }
-        if (package.Districts) {
-            Districts.emplace(package.Districts->begin(), package.Districts->end());
         }
     }
 };
@@ -63,7 +67,11 @@ public:
 
     template <class T>
     void Visit(T& value) {
-        if constexpr (DescribedRecord<T>) {
+        if constexpr (IsNaming<T>) {
+            if (_defined && _defined->Content) {
+                LookUp(value, typename T::Named{});
+            }
+        } else if constexpr (DescribedRecord<T>) {
             if (_defined) {
                 Refer(value);
             } else {
@@ -76,7 +84,7 @@ public:
                 Visit(*value);
             }
         } else if constexpr (std::ranges::range<T> && !std::derived_from<T, std::string>) {
-            if constexpr (DescribedRecord<std::ranges::range_value_t<T>> ||
+            if constexpr (DescribedRecord<std::ranges::range_value_t<T>> || IsNaming<std::ranges::range_value_t<T>> ||
                           requires(std::ranges::range_value_t<T> item) { item.get(); }) {
                 std::size_t index = 0;
                 for (auto& item : value) {
@@ -154,8 +162,11 @@ private:
         }
     }
 
-    /// A property type that the game does not know would count nothing, and so stall the mission.
+    /// A property type that the game does not know would count nothing, and so stall the mission; so would none.
     void Apply(const GameplayMissionData& mission) {
+        if (mission.ProgressProperties.empty()) {
+            Fail("progressProperties", "the mission counts nothing, so it could never be completed");
+        }
         const auto named = Enumerators<GameplayMissionPropertyType>();
         const auto check = [&](std::string_view field, const std::vector<GameplayMissionPropertyType>& types) {
             for (std::size_t index = 0; index < types.size(); ++index) {
@@ -200,9 +211,47 @@ private:
         }
     }
 
-    void RequireDistrict(std::string_view field, DataTag tag) const {
-        if (_defined->Districts && !_defined->Districts->contains(tag)) {
-            Fail(field, DataTags::NameOf(tag) + " is no district of the game");
+    /// What a field names of the content, looked up as the screens will: a text by each key that is made of it.
+    template <const std::string_view&... Patterns>
+    void LookUp(const std::string& text, Names::Texts<Patterns...>) const {
+        if (_defined->Content->OnlyDistricts) {
+            return;
+        }
+        for (const std::string_view pattern : Names::Texts<Patterns...>::Keys) {
+            if (const std::string key = ShownTexts::Key(pattern, text); !_defined->Content->Texts.contains(key)) {
+                Fail({}, fmt::format("{} names the text {}, which the strings of the game lack", Strings::Quote(text),
+                                     Strings::Quote(key)));
+            }
+        }
+    }
+
+    /// No picture is shown for an empty address.
+    void LookUp(const std::string& address, Names::Sprite) const {
+        if (!_defined->Content->OnlyDistricts && !address.empty() && !_defined->Content->Sprites.contains(address)) {
+            Fail({}, fmt::format("{} is no picture of the game", Strings::Quote(address)));
+        }
+    }
+
+    void LookUp(DataTag tag, Names::Rider) const {
+        if (!_defined->Content->OnlyDistricts) {
+            RequireContent(tag, _defined->Content->Riders, "rider");
+        }
+    }
+    void LookUp(DataTag tag, Names::Board) const {
+        if (!_defined->Content->OnlyDistricts) {
+            RequireContent(tag, _defined->Content->Boards, "board");
+        }
+    }
+    /// None stands for any district.
+    void LookUp(DataTag tag, Names::District) const {
+        if (tag != DataTag::None) {
+            RequireContent(tag, _defined->Content->Districts, "district");
+        }
+    }
+
+    void RequireContent(DataTag tag, const std::set<DataTag>& held, std::string_view what) const {
+        if (!held.contains(tag)) {
+            Fail({}, fmt::format("{} is no {} of the game", DataTags::NameOf(tag), what));
         }
     }
 
@@ -222,7 +271,7 @@ private:
             lacks("board of boards.json");
         } else if (base == Tag::MysteryBoxUnlock && !_defined->Boxes.contains(item)) {
             lacks("box of mysteryBox.json");
-        } else if (base == Tag::DistrictUnlock && _defined->Districts && !_defined->Districts->contains(item)) {
+        } else if (base == Tag::DistrictUnlock && _defined->Content && !_defined->Content->Districts.contains(item)) {
             lacks("district of the game");
         }
     }
@@ -250,17 +299,11 @@ private:
         for (std::size_t index = 0; index < trial.Riders.size(); ++index) {
             RequireRider(fmt::format("riders[{}]", index), trial.Riders[index]);
         }
-        if (trial.District != DataTag::None) {
-            RequireDistrict("district", trial.District);
-        }
     }
 
     void ReferMission(const IMissionData& mission) const {
         if (mission.RiderTag != DataTag::None) {
             RequireRider("rider", mission.RiderTag);
-        }
-        if (mission.DistrictTag != DataTag::None) {
-            RequireDistrict("district", mission.DistrictTag);
         }
     }
 
@@ -290,10 +333,9 @@ void GamedataRules::CheckDocument(const Collection& collection, std::string_view
     UsableRules::CheckDocument(collection, key);
 }
 
-void GamedataRules::CheckReferences(const Collection& collection, std::string_view key,
-                                    const PackageDefinitions& package) {
+void GamedataRules::CheckReferences(const Collection& collection, std::string_view key, const ShownContent* content) {
     UsableRules::CheckReferences(collection, key);
-    const Defined defined(collection, package);
+    const Defined defined(collection, content);
     const_cast<Collection&>(collection).ForEachDocument([&](std::string_view documentKey, auto& document) {
         if (documentKey == key) {
             RuleWalker(defined).Visit(document);
@@ -301,8 +343,8 @@ void GamedataRules::CheckReferences(const Collection& collection, std::string_vi
     });
 }
 
-void GamedataRules::Check(const Collection& collection, const PackageDefinitions& package) {
-    const Defined defined(collection, package);
+void GamedataRules::Check(const Collection& collection, const ShownContent* content) {
+    const Defined defined(collection, content);
     const auto each = [&](auto check) {
         const_cast<Collection&>(collection).ForEachDocument([&](std::string_view key, auto& document) {
             try {

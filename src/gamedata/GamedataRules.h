@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/Collection.h"
+#include "gamedata/ContentNames.h"
 
 namespace kestrel::gamedata {
 
@@ -10,7 +11,8 @@ KESTREL_EXCEPTION(GamedataRuleException, Exception);
 /// What every set of game data must keep, whether the package holds it or a server sends it: a reward list (of a box,
 /// a gift, a ladder, a mission, a season tier, a shop product) grants no negative amount, draws between bounds in
 /// order with chances from 0 to 100, and names a currency; no amount, price or prize is above `MostGranted`; a ladder
-/// step gives something; a mission counts a kind of progress that exists.
+/// step gives something; a mission counts at least one kind of progress, and only kinds that exist; and whatever a
+/// field names of the content (its type says what, ContentNames.h) is in the content that the set is shown with.
 namespace GamedataRules {
 
 /// The most that one amount, price or prize may be: a reward, a drawn amount, a shop product or price, an upgrade's
@@ -22,20 +24,16 @@ inline constexpr int MostGranted = 1'000'000;
 /// "mysteryBoxes[0].rewards[1].amountMin: -5 is a negative amount".
 void CheckDocument(const Collection& collection, std::string_view key);
 
-/// What the package defines that the game data names and does not define itself: the districts that the track is
-/// built of. Without them the districts that a document names go unchecked, as in the cook before its package holds
-/// the district set.
-struct PackageDefinitions {
-    std::optional<std::vector<DataTag>> Districts;
-};
-
 /// Every tag that the document under `key` names is defined where its kind is: a rider in riders.json, a board in
-/// boards.json, a box in mysteryBox.json, a product in shopInfo.json, a district in the package; so the whole set must
-/// have been read. `Check` holds this too.
-void CheckReferences(const Collection& collection, std::string_view key, const PackageDefinitions& package = {});
+/// boards.json, a box in mysteryBox.json, a product in shopInfo.json; so the whole set must have been read. With
+/// `content`, every text, picture, rider, board and district that the document names is in it too:
+/// "missionSets[0].gameplayMissions[0].localizationId: "x" names the text "missions.x.description", which the strings
+/// of the game lack". Without it, as in the cook before the package is laid, the content goes unlooked-up. `Check`
+/// holds this too.
+void CheckReferences(const Collection& collection, std::string_view key, const ShownContent* content = nullptr);
 
 /// Every document; the message starts with the document's name, "mysteryBox.json: ...".
-void Check(const Collection& collection, const PackageDefinitions& package);
+void Check(const Collection& collection, const ShownContent* content);
 
 } // namespace GamedataRules
 

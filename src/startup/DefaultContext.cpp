@@ -35,6 +35,7 @@
 #include "profile/timers/TimerService.h"
 #include "run/flow/SharedData.h"
 #include "startup/GameReferences.h"
+#include "startup/ShownContentReader.h"
 #include "trials/ITrialsService.h"
 #include "trials/Trial.h"
 #include "ui/localization/Localization.h"
@@ -110,15 +111,10 @@ void BindOfflineServices(DiContainer& container, const GameReferences& reference
     container.RegisterFromInstance<net::INetworkService>(network);
     container.RegisterFromInstance<net::MetaEnvironment>(net::MetaEnvironment::Default());
     container.RegisterFromInstance<net::IPylonService>(make_shared<net::NullPylonService>());
-    // Every set of game data is held to the districts that the package builds the track of.
-    std::vector<DataTag> districts;
-    for (const auto& district : references.DistrictSetConfig->Districts) {
-        if (district) {
-            districts.push_back(district->DistrictTag);
-        }
-    }
-    container.RegisterFromInstance<GamedataGate>(
-        make_shared<GamedataGate>(GamedataRules::PackageDefinitions{std::move(districts)}));
+    // Every set of game data is held to the content that it will be shown with, as it lies when the set is proven.
+    const auto content = make_shared<ShownContentReader>(references.CharactersDataConfig, references.BoardsConfig,
+                                                         references.DistrictSetConfig);
+    container.RegisterFromInstance<GamedataGate>(make_shared<GamedataGate>([content] { return content->Current(); }));
     container.RegisterFromInstance<net::IHttpRequester>(make_shared<net::HttpRequester>(Logs::HTTP()));
     container.RegisterFromInstance<net::IRemoteContentService>(make_shared<net::RemoteContentService>(
         Logs::Addressables(), net::RemoveContentModelsProvider::CreateModels(*references.DistrictSetConfig)));

@@ -1,6 +1,7 @@
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataGate.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace kestrel::gamedata {
@@ -18,13 +19,14 @@ std::string Ids(std::string text) {
     return text;
 }
 
-/// A small set that passes: two riders, a board, a box, a season and the trials' spans; `changes` replace documents.
+/// A small set that passes: two riders, two boards, a box, a season and the trials' spans; `changes` replace documents.
 GamedataObjects SmallSet(const std::map<std::string, std::string>& changes = {}) {
     const std::map<std::string, std::string> usual{
         {"riders", R"({"riders": [{"dataTag": <Character.Ilko>}, {"dataTag": <Character.Abrin>}]})"},
-        {"boards", R"({"defaultBoard": {"dataTag": <Boards.Default>}, "boards": [{"dataTag": <Boards.Ilko>}]})"},
+        {"boards", R"({"defaultBoard": {"dataTag": <Boards.Default>, "localizationKey": "default"},
+                       "boards": [{"dataTag": <Boards.Ilko>, "localizationKey": "ilko"}]})"},
         {"mysteryBox", R"({"mysteryBoxes": [{"dataTag": <ShopProducts.MysteryBox_Regular>}]})"},
-        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024 10:00:00"}]})"},
+        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024 10:00:00", "localizationKey": "first"}]})"},
         {"trials", R"({"introductionTrial": {"typeTag": <Trials.BR_Trial_Intro>, "duration": "7.00:00:00"},
                        "claimDelay": "2.00:00:00"})"},
     };
@@ -40,8 +42,17 @@ GamedataObjects SmallSet(const std::map<std::string, std::string>& changes = {})
     return GamedataObjects(objects);
 }
 
-const GamedataGate Gate(GamedataRules::PackageDefinitions{
-    {{DataTags::Districts::Brooklyn, DataTags::Districts::Harbor}}});
+/// The content that the small set is shown with.
+ShownContent Content() {
+    return {.Texts = {"boards.default.name", "boards.ilko.name", "seasons.first.title", "missions.mm_score.description",
+                      "missions.mm_score.notification"},
+            .Sprites = {"ui/shop/CoinChest"},
+            .Riders = {DataTags::Character::Ilko, DataTags::Character::Abrin},
+            .Boards = {DataTags::Boards::Default, DataTags::Boards::Ilko},
+            .Districts = {DataTags::Districts::Brooklyn, DataTags::Districts::Harbor}};
+}
+
+const GamedataGate Gate([] { return std::make_shared<const ShownContent>(Content()); });
 
 TEST(GamedataGate, ProvesASetThatKeepsTheRulesAndHoldsWhatItRead) {
     const UsableGamedataSet usable = Gate.Prove(SmallSet());
@@ -54,7 +65,7 @@ TEST(GamedataGate, ProvesASetThatKeepsTheRulesAndHoldsWhatItRead) {
 }
 
 /// What a served document names must be defined where its kind is: a rider in riders.json, a board in boards.json, a
-/// box in mysteryBox.json, a product in shopInfo.json, a district in the package.
+/// box in mysteryBox.json, a product in shopInfo.json, a district in the content.
 TEST(GamedataGate, RefusesATagThatNoDocumentDefinesByDocumentAndField) {
     const std::string step = R"({"playerLadderSteps": [{"id": "a", "rewards": [{"rewardType": %, "value": 1}]}]})";
     const auto stepOf = [&](std::string_view type) { return std::string(step).replace(step.find('%'), 1, type); };
@@ -64,10 +75,10 @@ TEST(GamedataGate, RefusesATagThatNoDocumentDefinesByDocumentAndField) {
         std::string Key, Text, Fault;
     } cases[] = {
         {"dailyMissions", R"({"gameplayMissions": [{"missionId": <GameplayMissions.DM_Score_Easy>,
-             "district": <Districts.Sewer>}]})",
+             "progressProperties": [300], "district": <Districts.Sewer>}]})",
          "dailyMissions.json: gameplayMissions[0].district: Districts.Sewer is no district of the game"},
         {"mainlineMissions", R"({"missionSets": [{"gameplayMissions": [{"missionId": <GameplayMissions.MM_Score_5000>,
-             "rider": <Character.Joralt>}]}]})",
+             "progressProperties": [300], "rider": <Character.Joralt>}]}]})",
          "mainlineMissions.json: missionSets[0].gameplayMissions[0].rider: Character.Joralt is no rider of "
          "riders.json"},
         {"dailyMissions", R"({"metaMissions": [{"missionId": <MetaMissions.MM_Spend_Coins_3000>, "type": 4,
@@ -103,9 +114,90 @@ TEST(GamedataGate, RefusesATagThatNoDocumentDefinesByDocumentAndField) {
                     ThrowsMessage<GamedataRuleException>(fault))
             << text;
     }
-    // Without the package's districts, only they go unchecked.
-    EXPECT_NO_THROW(std::ignore = GamedataGate({}).Prove(
+    // Without the content, only what is named of it goes unchecked.
+    EXPECT_NO_THROW(std::ignore = GamedataGate(nullptr).Prove(
                         SmallSet({{"playerLadder", stepOf("<Currencies.DistrictUnlock^Districts.Sewer>")}})));
+}
+
+/// Each field that names something of the content is looked up in it as the screens will look it up: a mission's
+/// text by the keys that the missions screen and the run's notices make of its id.
+TEST(GamedataGate, RefusesWhatTheContentLacksByDocumentAndField) {
+    const auto mission = [](std::string_view fields) {
+        return fmt::format(R"({{"missionSets": [{{"gameplayMissions": [{{"missionId": <GameplayMissions.MM_Score_5000>,
+            "progressProperties": [300], {}}}]}}]}})",
+                           fields);
+    };
+    const auto item = [](std::string_view picture) {
+        return fmt::format(R"({{"categories": [{{"items": [{{"costInfo": {{"type": <CostTypes.Free>}},
+            "assetReference": "{}", "products": [{{"productDataTag": <ShopProducts.PremiumPass>}}]}}]}}]}})",
+                           picture);
+    };
+    const struct {
+        std::string Key, Text, Fault;
+    } cases[] = {
+        {"mainlineMissions", mission(R"("localizationId": "names_nothing")"),
+         "mainlineMissions.json: missionSets[0].gameplayMissions[0].localizationId: \"names_nothing\" names the text "
+         "\"missions.names_nothing.description\", which the strings of the game lack"},
+        {"mainlineMissions", mission(R"("localizationId": "")"),
+         "mainlineMissions.json: missionSets[0].gameplayMissions[0].localizationId: \"\" names the text "
+         "\"missions..description\", which the strings of the game lack"},
+        {"dailyMissions", R"({"metaMissions": [{"missionId": <MetaMissions.MM_Spend_Coins_3000>, "type": 5,
+             "localizationId": "mm_spend"}]})",
+         "dailyMissions.json: metaMissions[0].localizationId: \"mm_spend\" names the text "
+         "\"missions.mm_spend.description\", which the strings of the game lack"},
+        {"boards", R"({"defaultBoard": {"dataTag": <Boards.Default>, "localizationKey": "default"},
+             "boards": [{"dataTag": <Boards.Ilko>, "localizationKey": "ilk"}]})",
+         "boards.json: boards[0].localizationKey: \"ilk\" names the text \"boards.ilk.name\", which the strings of "
+         "the game lack"},
+        {"boards", R"({"defaultBoard": {"dataTag": <Boards.Default>, "localizationKey": "default"},
+             "boards": [{"dataTag": <Boards.Wendel>, "localizationKey": "ilko"}]})",
+         "boards.json: boards[0].dataTag: Boards.Wendel is no board of the game"},
+        {"riders", R"({"riders": [{"dataTag": <Character.Ilko>}, {"dataTag": <Character.Joralt>}]})",
+         "riders.json: riders[1].dataTag: Character.Joralt is no rider of the game"},
+        {"seasonPass", R"({"seasons": [{"startDate": "01-01-2024 10:00:00", "localizationKey": "second"}]})",
+         "seasonPass.json: seasons[0].localizationKey: \"second\" names the text \"seasons.second.title\", which "
+         "the strings of the game lack"},
+        {"shopSections", R"({"Sections": [{"Id": 1, "Name": "ui.shop_v2.section.gift"}]})",
+         "shopSections.json: Sections[0].Name: \"ui.shop_v2.section.gift\" names the text \"ui.shop_v2.section.gift\", "
+         "which the strings of the game lack"},
+        {"shopInfo", item("ui/shop/CoinCrate"),
+         "shopInfo.json: categories[0].items[0].assetReference: \"ui/shop/CoinCrate\" is no picture of the game"},
+    };
+    for (const auto& [key, text, fault] : cases) {
+        EXPECT_THAT([&] { std::ignore = Gate.Prove(SmallSet({{key, text}})); },
+                    ThrowsMessage<GamedataRuleException>(fault))
+            << text;
+    }
+    // The package's own set, which the cook held to the package's content, is held to the rules and the districts
+    // alone: what else a bundle laid over the package lacks of it is the bundle's fault.
+    for (const auto& [key, text, fault] : cases) {
+        EXPECT_NO_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}), GamedataOrigin::Static)) << text;
+    }
+    for (const auto& [key, text] :
+         {std::pair{"riders", R"({"riders": []})"}, std::pair{"dailyMissions", R"({"gameplayMissions": [{"missionId":
+                                        <GameplayMissions.DM_Score_Easy>, "progressProperties": [300],
+                                        "district": <Districts.Sewer>}]})"}}) {
+        EXPECT_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}), GamedataOrigin::Static), GamedataRuleException)
+            << text;
+    }
+    // What the content holds passes, and an item may go without a picture.
+    for (const auto& [key, text] :
+         {std::pair{"mainlineMissions", mission(R"("localizationId": "mm_score")")},
+          std::pair{"shopInfo", item("ui/shop/CoinChest")}, std::pair{"shopInfo", item("")}}) {
+        EXPECT_NO_THROW(std::ignore = Gate.Prove(SmallSet({{key, text}}))) << text;
+    }
+}
+
+/// A mission whose progress counts nothing could never be completed.
+TEST(GamedataGate, RefusesAMissionThatCountsNothing) {
+    EXPECT_THAT(
+        [] {
+            std::ignore = Gate.Prove(SmallSet({{"dailyMissions", R"({"gameplayMissions": [
+                {"missionId": <GameplayMissions.DM_Score_Easy>, "localizationId": "mm_score",
+                 "progressProperties": []}]})"}}));
+        },
+        ThrowsMessage<GamedataRuleException>("dailyMissions.json: gameplayMissions[0].progressProperties: the mission "
+                                             "counts nothing, so it could never be completed"));
 }
 
 } // namespace

@@ -28,12 +28,14 @@ public:
         settings.Secret = TestServices::Secret;
         adjust(settings);
         const PylonHooks hooks{[this](const std::string& file, const std::string&) { pulled.push_back(file); },
-                               [this](const GamedataObjects& objects) {
-                                   ++proofs;
-                                   // Only whether the riders parse; the rules of the documents are the gate's own
-                                   // tests.
-                                   (void)Json::Parse(objects["riders"]->Bytes);
-                                   return gamedata::GamedataGate::Nothing();
+                               [this](gamedata::GamedataOrigin) {
+                                   return [this](const GamedataObjects& objects) {
+                                       ++proofs;
+                                       // Only whether the riders parse; the rules of the documents are the gate's own
+                                       // tests.
+                                       (void)Json::Parse(objects["riders"]->Bytes);
+                                       return gamedata::GamedataGate::Nothing();
+                                   };
                                }};
         pylon = std::make_shared<DefaultPylonServiceWrapper>(
             DefaultPylonBuilder::FromSettings(settings, Logs::Pylon(), std::make_shared<HttpRequester>(Log::Null),

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/records/Upgrades.h"
 
 namespace kestrel::gamedata {
 
 struct BoardData {
-    gamedata::DataTag DataTag;
-    NullableText LocalizationKey;
+    Naming<gamedata::DataTag, Names::Board> DataTag;
+    Naming<NullableText, Names::Texts<ShownTexts::BoardName>> LocalizationKey;
     gamedata::UnlockType UnlockType{};
     int EnergyRequired = 0;
     int EnergyScale = 0; ///< Energy per unit of a board-charge pickup.

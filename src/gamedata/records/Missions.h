@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/records/Rewards.h"
 
 #include <boost/describe/enum.hpp>
@@ -69,12 +70,12 @@ struct MissionNotification {
 /// What the two kinds of mission share. Can be written as a document, but not read.
 struct IMissionData {
     DataTag MissionId;
-    DataTag RiderTag;    ///< None for any rider.
-    DataTag DistrictTag; ///< None for any district.
+    DataTag RiderTag;                             ///< None for any rider.
+    Naming<DataTag, Names::District> DistrictTag; ///< None for any district.
     int XP = 0;
     NullableArray<Reward> Rewards;
     int AmountToComplete = 0;
-    NullableText LocalizationId;
+    MissionTextId LocalizationId;
     NullableArray<MissionNotification> Notifications;
     MissionDifficultyLevel DifficultyLevel{};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/records/Upgrades.h"
 
 namespace kestrel::gamedata {
@@ -16,7 +17,7 @@ struct RiderUpgradeCondition {
 };
 
 struct Rider {
-    gamedata::DataTag DataTag;
+    Naming<gamedata::DataTag, Names::Rider> DataTag;
     bool Unlocked = false;
     bool Available = false;
     gamedata::UnlockType UnlockType{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/records/Rewards.h"
 
 namespace kestrel::gamedata {
@@ -27,7 +28,7 @@ struct SeasonTierGameData {
 };
 
 struct SeasonGameData {
-    NullableText LocalizationKey;
+    Naming<NullableText, Names::Texts<ShownTexts::SeasonTitle>> LocalizationKey;
     NullableText StartDate; ///< The season's id derives from it.
     NullableArray<SeasonTierGameData> Tiers;
 

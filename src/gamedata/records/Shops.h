@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/DataTag.h"
 #include "gamedata/records/Nullable.h"
 
@@ -61,7 +62,7 @@ struct ShopProductInfo {
 struct ShopItemInfo {
     gamedata::CostInfo CostInfo;
     NullableText ItemText;
-    NullableText ItemAssetReference;
+    Naming<NullableText, Names::Sprite> ItemAssetReference; ///< The item's picture; none when empty.
     std::int64_t CooldownInSeconds = 0;
     NullableArray<ShopProductInfo> Products;
 
@@ -124,7 +125,7 @@ struct ShopV2Collection {
 
 struct ShopV2Section {
     int Id = 0;
-    NullableText Name;
+    Naming<NullableText, Names::Texts<ShownTexts::ShopSectionName>> Name;
     NullableArray<NullableText> ShopProductCategories;
 
     void Describe(auto& field) {

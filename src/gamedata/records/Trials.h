@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
 #include "gamedata/records/Ladders.h"
 
 namespace kestrel::gamedata {
@@ -8,7 +9,7 @@ struct TrialGameData {
     DataTag TypeTag;
     NullableText LocalizationKey;
     NullableArray<DataTag> Riders;
-    DataTag District;
+    Naming<DataTag, Names::District> District; ///< None for any district.
     NullableArray<LadderStep> LadderSteps;
 
     void Describe(auto& field) {

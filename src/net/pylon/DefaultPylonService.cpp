@@ -103,7 +103,7 @@ Task<LoadedGamedata> DefaultPylonService::LoadGamedataWithMetaInformation(Object
                 co_await _gamedataManager->Pull(current.Identifier, token);
             }
             loaded = co_await _gamedataManager->Load(current.Identifier, std::nullopt, token);
-            usable = co_await RequireUsable(*loaded, token);
+            usable = co_await RequireUsable(*loaded, current.Origin, token);
         } catch (const std::exception&) {
             // A cancelled read says nothing about the set.
             token.ThrowIfCancellationRequested();
@@ -150,8 +150,8 @@ GamedataObjects DefaultPylonService::Only(GamedataObjects objects, const ObjectN
     return GamedataObjects(std::move(kept));
 }
 
-Task<std::optional<gamedata::UsableGamedataSet>> DefaultPylonService::RequireUsable(const LoadedSet& loaded,
-                                                                                    CancellationToken token) {
+Task<std::optional<gamedata::UsableGamedataSet>>
+DefaultPylonService::RequireUsable(const LoadedSet& loaded, GamedataOrigin origin, CancellationToken token) {
     const std::string& key = loaded.Set.Identifier.Key;
     if (const auto refused = _refused.find(key); refused != _refused.end()) {
         throw GamedataRefusedException(refused->second);
@@ -163,8 +163,8 @@ Task<std::optional<gamedata::UsableGamedataSet>> DefaultPylonService::RequireUsa
                                              Strings::Quote(_identifier.Game)));
         }
         if (_check) {
-            co_return co_await RunOnWorker([check = _check, objects = loaded.Objects] { return check(objects); },
-                                           token);
+            co_return co_await RunOnWorker(
+                [prove = _check(origin), objects = loaded.Objects] { return prove(objects); }, token);
         }
     } catch (const std::exception&) {
         token.ThrowIfCancellationRequested();
@@ -243,7 +243,8 @@ Task<GamedataSet> DefaultPylonService::StageGamedataUpdate(CancellationToken tok
     try {
         pulled = co_await _gamedataManager->Pull(*_gamedataLatest, token);
         // Right digests do not make right data, and applying deletes the last good set.
-        co_await RequireUsable(co_await _gamedataManager->Load(pulled->Identifier, std::nullopt, token), token);
+        co_await RequireUsable(co_await _gamedataManager->Load(pulled->Identifier, std::nullopt, token),
+                               GamedataOrigin::Pinned, token);
     } catch (const std::exception&) {
         // A cancelled download says nothing about the set, and its files may still be written.
         token.ThrowIfCancellationRequested();

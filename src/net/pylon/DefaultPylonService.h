@@ -10,9 +10,12 @@ class DefaultStateManager;
 
 enum class ClearPolicy { Default = 0, Overrides = 1, All = -1 };
 
-/// Gives the documents as the game may play on them, or throws when the game could not run on them. Called on the
-/// worker thread.
-using GamedataCheck = std::function<gamedata::UsableGamedataSet(const GamedataObjects&)>;
+/// Called on the main thread as a set that came by an origin is to be proven, it gives the proof, which runs on the
+/// worker thread: the
+/// documents as the game may play on them, or an exception when the game could not run on them. So a set is held to
+/// the content as it lies when it is proven.
+using GamedataCheck =
+    std::function<std::function<gamedata::UsableGamedataSet(const GamedataObjects&)>(gamedata::GamedataOrigin)>;
 
 /// Decides which set of game data the game runs on, and keeps it current. The first of these that the check lets
 /// through wins: a set forced by the settings, a stored override, the set pinned by the last update, the packaged set.
@@ -63,7 +66,8 @@ private:
     Task<std::vector<CurrentGamedata>> Candidates(CancellationToken token);
     Task<CurrentGamedata> ReadCurrentGamedataKey(CancellationToken token);
     /// Fails unless the set is of this game and passes the check; gives what the check proved.
-    Task<std::optional<gamedata::UsableGamedataSet>> RequireUsable(const LoadedSet& loaded, CancellationToken token);
+    Task<std::optional<gamedata::UsableGamedataSet>> RequireUsable(const LoadedSet& loaded, GamedataOrigin origin,
+                                                                   CancellationToken token);
     Task<> ForgetPin(CancellationToken token);
     void MarkStaged(const GamedataSet& set);
     [[nodiscard]] static GamedataObjects Only(GamedataObjects objects, const ObjectNames& names);

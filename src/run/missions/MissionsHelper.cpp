@@ -55,8 +55,8 @@ std::string GetLocalizedNotificationDescription(const gamedata::IMissionData& mi
     if (missionData.LocalizationId.empty()) {
         return std::string(ui::LocalizationHelper::UnassignedLocalization);
     }
-    const std::string text = ui::LocalizationHelper::GetString(
-        ui::LocalizationHelper::Tab::Missions, missionData.LocalizationId, ui::LocalizationHelper::NotificationKey);
+    const std::string text = ui::Localization::GetString(
+        gamedata::ShownTexts::Key(gamedata::ShownTexts::MissionNotification, missionData.LocalizationId));
     return Format(text, ToText(missionData.AmountToComplete, "N0"));
 }
 

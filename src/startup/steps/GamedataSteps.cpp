@@ -55,8 +55,8 @@ Task<LoadedCollection> LoadCollection(DiContainer* container, std::shared_ptr<La
     // that it chose on these very bytes, so it is proven once a start.
     UsableGamedataSet usable =
         loaded.Usable ? std::move(*loaded.Usable)
-                      : co_await RunOnWorker([gate = container->Resolve<GamedataGate>(),
-                                              objects = std::move(loaded.Objects)] { return gate->Prove(objects); });
+                      : co_await RunOnWorker([prove = container->Get<GamedataGate>().ProofNow(loaded.Origin),
+                                              objects = std::move(loaded.Objects)] { return prove(objects); });
     const std::shared_ptr<Collection>& collection = usable.Data();
     auto riders = std::make_shared<economy::RiderService>(
         container->Get<profile::PlayerProfile>(), collection->Riders.Riders, container->Resolve<economy::IRiderNames>(),
@@ -71,9 +71,10 @@ Task<> PylonBootstrapper::Execute(BootstrapContext context) {
     if (PerGame<Application>().Platform == Platform::Android) {
         settings->UseEncryption = true;
     }
-    // The service holds every set that it would pin or load to the gate, and hands on the set that passed it.
-    const auto check = [gate = _container.Resolve<GamedataGate>()](const GamedataObjects& objects) {
-        return gate->Prove(objects);
+    // The service holds every set that it would pin or load to the gate, against the content as it lies then, and
+    // hands on the set that passed it.
+    const auto check = [gate = _container.Resolve<GamedataGate>()](GamedataOrigin origin) {
+        return gate->ProofNow(origin);
     };
     // Its requests log nothing of their own: the service says each failure once, in a line that names the document
     // and what it costs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Format.h"
+#include "gamedata/ContentNames.h"
 #include "gamedata/DataTag.h"
 #include "ui/localization/Localization.h"
 
@@ -40,7 +41,7 @@ constexpr std::string_view MaxLavel = "ui.common.max_level";
 namespace SeasonPassKeys {
 constexpr std::string_view SeasonPassScreenPrefix = "ui.screen_season_pass.";
 constexpr std::string_view MaxProgress = "ui.screen_season_pass.max_progress";
-constexpr std::string_view SeasonTitle = "seasons.{0}.title";
+constexpr std::string_view SeasonTitle = gamedata::ShownTexts::SeasonTitle;
 } // namespace SeasonPassKeys
 
 namespace RewardTitle {
@@ -61,7 +62,7 @@ constexpr std::string_view UnlockedByLevelReward = "ui.screen_rider_details.unlo
 
 namespace BoardDetailKeys {
 constexpr std::string_view BoardPrefix = "boards.";
-constexpr std::string_view BoardName = "boards.{0}.name";
+constexpr std::string_view BoardName = gamedata::ShownTexts::BoardName;
 constexpr std::string_view BoardSelectionUIScreenPrefix = "ui.screen_board_selection.";
 constexpr std::string_view UnlockedByXP = "ui.screen_board_selection.unlock_requirement_xp";
 constexpr std::string_view UnlockedByMysteryBox = "ui.screen_board_selection.unlock_requirement_mystery_box";

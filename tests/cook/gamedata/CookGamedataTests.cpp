@@ -11,6 +11,7 @@
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataRules.h"
+#include "startup/ContentTypes.h"
 #include "support/TestFolders.h"
 #include "support/TestRuntime.h"
 
@@ -95,19 +96,21 @@ TEST(CookGamedata, AMistakeNamesItsFile) {
          R"({"starterPack": {"cost": {"type": "CostTypes.SoftCurrency", "costSoftCurrency": {"amount": -1}}}})",
          "negative price"},
         {"dailyMissions",
-         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy"},
-                                  {"missionId": "GameplayMissions.DM_Score_Easy"}]})",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300]},
+                                  {"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300]}]})",
          "the id of two missions"},
         {"dailyMissions",
          R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [999]}]})",
          "property type 999, which does not exist"},
-        {"dailyMissions", R"({"gameplayMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000"}]})", "wrong kind"},
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "progressProperties": [300]}]})",
+         "wrong kind"},
         {"mainlineMissions",
          R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]},
                              {"metaMissions": [{"missionId": "MetaMissions.MM_Spend_Coins_3000", "type": "Reach_Level"}]}]})",
          "the id of two missions"},
         {"mainlineMissions",
-         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "rewards": [
+         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "progressProperties": [300], "rewards": [
              {"rewardType": "Currencies.Coin", "value": 5}, {"rewardType": "Currencies.Key", "value": 1}]}]}]})",
          "more than one reward"},
         {"pets", "{}", "no such document"},
@@ -157,13 +160,13 @@ TEST(CookGamedata, ARewardThatWouldCostThePlayerOrCouldNeverBePaidIsRefusedByFil
         {"trials", R"({"trials": [{"ladderSteps": [{"id": "a", "rewards": []}]}]})",
          "trials[0].ladderSteps[0].rewards: the step gives nothing"},
         {"mainlineMissions",
-         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000",
+         R"({"missionSets": [{"gameplayMissions": [{"missionId": "GameplayMissions.MM_Score_5000", "progressProperties": [300],
              "rewards": [{"rewardType": 12345, "value": 5}]}]}]})",
          "missionSets[0].gameplayMissions[0].rewards[0].rewardType: DataTag(12345) is no currency"},
         {"mainlineMissions", R"({"missionSets": [{"rewards": [{"rewardType": "Currencies.Key", "value": -1}]}]})",
          "missionSets[0].rewards[0].value: -1 is a negative amount"},
         {"dailyMissions",
-         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "conditionProperties": [10, 0]}]})",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300], "conditionProperties": [10, 0]}]})",
          "gameplayMissions[0].conditionProperties[1]: the property type 0, which does not exist"},
         {"seasonPass",
          R"({"seasons": [{"tiers": [{"freeReward": {"reward": {"rewardType": "Currencies.Coin", "value": -5}}}]}]})",
@@ -253,7 +256,7 @@ TEST(CookGamedata, WhatItsPayerCannotGrantOrTheGameCannotUseIsRefusedByFileAndFi
          "seasons[0].tiers[0].premiumReward.reward.rewardType: Currencies.DistrictUnlock is nothing that the "
          "season pass can grant"},
         {"dailyMissions",
-         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300],
              "rewards": [{"rewardType": "Currencies.RiderUnlock^Character.Ilko", "value": 1}]}]})",
          "gameplayMissions[0].rewards[0].rewardType: Currencies.RiderUnlock^Character.Ilko is nothing that a mission "
          "can grant"},
@@ -326,7 +329,8 @@ TEST(CookGamedata, NoAmountPriceOrPrizeComesNearTheLimitOfACount) {
          R"({"riders": [{"dataTag": "Character.Ilko", "riderUpgradeSteps": [
              {"level": 1, "coinCost": 1500000000, "tokenCost": 0}]}]})",
          "riders[0].riderUpgradeSteps[0].coinCost: 1500000000 " + above},
-        {"dailyMissions", R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "xp": 1000001}]})",
+        {"dailyMissions",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300], "xp": 1000001}]})",
          "gameplayMissions[0].xp: 1000001 " + above},
     };
     for (const auto& [file, text, fault] : cases) {
@@ -345,7 +349,7 @@ TEST(CookGamedata, ABrokenDocumentIsOneFaultUnderItsOwnName) {
     cook.Sources.Add("gamedata/mainlineMissions.json", R"({"missionSets": [)");
     CookGamedata(cook);
     CheckRewards(cook);
-    CheckGamedataDistricts(cook);
+    CheckGamedataContent(cook);
     EXPECT_THAT(cook.Faults(),
                 testing::ElementsAre(testing::StartsWith("gamedata/mainlineMissions.json: parse error at line 1")));
 }
@@ -376,30 +380,58 @@ TEST(CookGamedata, EveryRewardThatTheGameDataCanGrantNeedsItsEntry) {
                                             "which has no entry"));
 }
 
-TEST(CookGamedata, WhatADocumentNamesOfADistrictIsInTheDistrictSet) {
-    const TempFolder folder;
-    Cook cook(SourceFolder() / "content", folder.Path() / "package");
-    const std::string file = "config/DistrictSetConfig.json";
-    // The player ladder gives Park, a daily mission is played there, and a trial runs there.
-    for (const std::string_view last : {"Park", "Sewer"}) {
+/// The package's content, with `file` replaced by `text`, as the cook lays it to check what the game data names.
+void LayPackageWith(Cook& cook, const std::string& file, const std::string& text) {
+    startup::RegisterContentTypes();
+    PerGame<Assets>().Files.Mount(BinFolder() / "package" / "content");
+    WriteFile(cook.Package() / "content" / file, text);
+    PerGame<Assets>().Files.Mount(cook.Package() / "content");
+}
+
+/// The shipped game data names only what the package's content holds: each text, picture, rider, board and district.
+TEST(CookGamedata, WhatTheGameDataNamesOfTheContentIsInIt) {
+    const std::string strings = "localization_strings_en.txt";
+    const std::string table = ReadFile(BinFolder() / "package" / "content" / strings);
+    const auto without = [&](std::string_view key) {
+        Json json = Json::Parse(table);
+        json.AsObject().erase(std::string(key));
+        return json.Text();
+    };
+    const std::string districts = R"({"type": "DistrictSetConfig", "districts": [{"districtTag": "Districts.Brooklyn"},
+        {"districtTag": "Districts.Commercial"}, {"districtTag": "Districts.Harbor"}, {"districtTag": "Districts.%"}]})";
+    const auto lastDistrict = [&](std::string_view last) {
+        return std::string(districts).replace(districts.find('%'), 1, last);
+    };
+    const struct {
+        std::string File, Text;
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"config/DistrictSetConfig.json", lastDistrict("Park"), {}},
+        // The player ladder gives Park, a daily mission is played there, and a trial runs there.
+        {"config/DistrictSetConfig.json",
+         lastDistrict("Sewer"),
+         {"gamedata/dailyMissions.json: gameplayMissions[20].district: Districts.Park is no district of the game",
+          "gamedata/playerLadder.json: playerLadderSteps[9].rewards[0].rewardType: "
+          "Currencies.DistrictUnlock^Districts.Park names Districts.Park, which is no district of the game",
+          "gamedata/trials.json: trials[7].district: Districts.Park is no district of the game"}},
+        {strings,
+         without("missions.mm_set1_pickup_coins.description"),
+         {"gamedata/mainlineMissions.json: missionSets[0].gameplayMissions[0].localizationId: "
+          "\"mm_set1_pickup_coins\" names the text \"missions.mm_set1_pickup_coins.description\", which the strings "
+          "of the game lack"}},
+        {strings,
+         without("seasons.open_line.title"),
+         {"gamedata/seasonPass.json: seasons[3].localizationKey: \"open_line\" names the text "
+          "\"seasons.open_line.title\", which the strings of the game lack"}},
+    };
+    for (const auto& [file, text, faults] : cases) {
+        const TempFolder folder;
+        Cook cook(SourceFolder() / "content", folder.Path() / "package");
         const TestRuntime runtime;
-        economy::RegisterEconomyTypes(PerGame<TypeRegistry>());
-        PerGame<TypeRegistry>().Add<economy::DistrictSetConfig, economy::DistrictConfig>();
-        WriteFile(cook.Package() / "content" / file,
-                  fmt::format(R"({{"type": "DistrictSetConfig", "districts": [{{"districtTag": "Districts.Brooklyn"}},
-                                  {{"districtTag": "Districts.Commercial"}}, {{"districtTag": "Districts.Harbor"}},
-                                  {{"districtTag": "Districts.{}"}}]}})",
-                              last));
-        PerGame<Assets>().Files.Mount(cook.Package() / "content");
-        CheckGamedataDistricts(cook);
+        LayPackageWith(cook, file, text);
+        CheckGamedataContent(cook);
+        EXPECT_THAT(cook.Faults(), testing::ElementsAreArray(faults)) << file;
     }
-    EXPECT_THAT(cook.Faults(),
-                testing::ElementsAre(
-                    "gamedata/dailyMissions.json: gameplayMissions[20].district: Districts.Park is no district of the "
-                    "game",
-                    "gamedata/playerLadder.json: playerLadderSteps[9].rewards[0].rewardType: "
-                    "Currencies.DistrictUnlock^Districts.Park names Districts.Park, which is no district of the game",
-                    "gamedata/trials.json: trials[7].district: Districts.Park is no district of the game"));
 }
 
 /// The shipped document with the entries of `list` that name `tag` left out.
@@ -421,7 +453,7 @@ TEST(CookGamedata, ATagThatNoDocumentDefinesIsRefusedByFileAndField) {
         std::string File, Text, Fault;
     } cases[] = {
         {"dailyMissions",
-         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "rider": "Character.Joralt"}]})",
+         R"({"gameplayMissions": [{"missionId": "GameplayMissions.DM_Score_Easy", "progressProperties": [300], "rider": "Character.Joralt"}]})",
          "gameplayMissions[0].rider: Character.Joralt is no rider of riders.json"},
         {"mainlineMissions",
          R"({"missionSets": [{"metaMissions": [{"missionId": "MetaMissions.MM_Upgrade_Ilko_Times_3",

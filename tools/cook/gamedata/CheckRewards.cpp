@@ -1,13 +1,16 @@
 #include "cook/gamedata/CheckRewards.h"
 
+#include "economy/boards/BoardsConfig.h"
 #include "economy/districts/DistrictConfigs.h"
 #include "economy/rewards/RewardConfigs.h"
+#include "economy/riders/RiderRoster.h"
 #include "engine/assets/Assets.h"
 #include "gamedata/Collection.h"
 #include "gamedata/Currencies.h"
 #include "gamedata/DataTags.h"
 #include "gamedata/GamedataJson.h"
 #include "gamedata/GamedataRules.h"
+#include "startup/ShownContentReader.h"
 
 namespace kestrel::cook {
 namespace {
@@ -64,27 +67,27 @@ Collection ReadCollection(Cook& cook) {
     return collection;
 }
 
+template <class Config>
+std::shared_ptr<Config> LoadConfig(std::string_view address) {
+    return PerGame<Assets>().Load<Config>(address);
+}
+
 } // namespace
 
-void CheckGamedataDistricts(Cook& cook) {
+void CheckGamedataContent(Cook& cook) {
     if (!GamedataCooked(cook)) {
         return;
     }
-    const std::string file = "config/DistrictSetConfig.json";
-    cook.Try(file, [&] {
+    cook.Try("config/GameReferencesConfig.json", [&] {
         Collection collection = ReadCollection(cook);
-        const auto set = PerGame<Assets>().Load<economy::DistrictSetConfig>(ContentFiles::AddressOf(file));
-        std::vector<DataTag> districts;
-        for (const auto& district : set->Districts) {
-            if (district) {
-                districts.push_back(district->DistrictTag);
-            }
-        }
-        // The rules that a served set is held to, now with the districts that the package builds.
-        const GamedataRules::PackageDefinitions package{std::move(districts)};
+        // The rules that a served set is held to, with the content that the package lays.
+        const ShownContent content =
+            startup::ShownContentReader::Read(*LoadConfig<economy::CharactersDataConfig>("config/CharactersDataConfig"),
+                                              *LoadConfig<economy::BoardsConfig>("config/BoardsConfig"),
+                                              *LoadConfig<economy::DistrictSetConfig>("config/DistrictSetConfig"));
         collection.ForEachDocument([&](std::string_view key, const auto&) {
             cook.Try("gamedata/" + GamedataJson::DocumentName(key),
-                     [&] { GamedataRules::CheckReferences(collection, key, package); });
+                     [&] { GamedataRules::CheckReferences(collection, key, &content); });
         });
     });
 }

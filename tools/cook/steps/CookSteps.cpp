@@ -65,7 +65,7 @@ void CheckPackage(Cook& cook) {
     CheckAssets(cook);
     CheckRewards(cook);
     CheckMysteryBoxes(cook);
-    CheckGamedataDistricts(cook);
+    CheckGamedataContent(cook);
     CheckTrack(cook);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/ContentNames.h"
+
 #include <string_view>
 
 /// The string keys of the missions screen and its cards.
@@ -16,8 +18,9 @@ constexpr std::string_view MissionsRewardsHeader = "ui.screen_missions.mainline_
 constexpr std::string_view MissionSetRewardsHeader = "ui.screen_missions.mainline_mission_set_rewards_header";
 /// Filled with the set's index, then looked up.
 constexpr std::string_view PolaroidName = "ui.screen_missions.mainline_mission_set_{0}_polaroid_name";
-/// Filled with the mission's localization id, then looked up and filled with its amount.
-constexpr std::string_view Description = "missions.{0}.description";
+/// Filled with the mission's localization id, then looked up and filled with its amount. The game data's rules make
+/// the same key of each mission, so that a set whose missions have no text is refused.
+constexpr std::string_view Description = gamedata::ShownTexts::MissionDescription;
 /// Where the advert that refreshes the daily missions is asked for.
 constexpr std::string_view AdScreenName = "screen_missions";
 
