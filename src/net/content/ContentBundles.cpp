@@ -81,12 +81,13 @@ void ContentBundles::DropCached(const std::string& hash) {
 
 void ContentBundles::Distrust(const std::string& hash) {
     // Refused first, so that it stays out of this game and the later ones when the file cannot be deleted.
-    _refused.insert(hash);
+    const ContentVerdictException verdict("distrusted for a fault in play");
+    _refused.emplace(hash, verdict.what());
     std::string name;
     if (const auto mounted = _mounted.find(hash); mounted != _mounted.end()) {
         name = mounted->second.Name();
     }
-    _refusals.Remember(hash, name, "distrusted for a fault in play");
+    _refusals.Remember(hash, name, verdict);
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);
     }
@@ -103,7 +104,8 @@ std::vector<BundleLocation> ContentBundles::Mounted() const {
 std::int64_t ContentBundles::DownloadSize(const std::vector<CheckedCatalogEntry>& bundles) const {
     std::int64_t size = 0;
     for (const CheckedCatalogEntry& bundle : bundles) {
-        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) || IsLeftToNextStart(bundle.Hash)
+        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) || IsLeftToNextStart(bundle.Hash) ||
+                        IsUnproven(bundle.Hash)
                     ? 0
                     : bundle.Size;
     }

@@ -30,6 +30,9 @@ Task<> DownloadContentFlow::DownloadContent(bool canUserCancel, std::vector<Data
     } catch (const OperationCanceledException&) {
         // Whoever gave up on the flow says why.
         throw;
+    } catch (const net::RefusedDownloadException&) {
+        // The refusal has its line already; whoever hears the failure says what it gave up.
+        throw;
     } catch (const std::exception& error) {
         _logger.Error("Error while downloading content");
         _logger.Exception(error);

@@ -19,6 +19,7 @@ public:
           _logger(std::move(logger)) {}
 
     /// Shows nothing when the content is there already. Once `token` is cancelled the flow ends, and its screens go.
+    /// Fails as the download does: with net::RefusedDownloadException where a bundle of it was refused.
     Task<> DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags, CancellationToken token = {}) const;
     /// Tells the player that the server is out of reach.
     Task<> ShowOffline() const;
