@@ -532,6 +532,31 @@ TEST(ContentProof, AProofThatNeverEndsHoldsAStartNoLongerThanItsPatienceAndRefus
     EXPECT_THAT(game.Errors(), IsEmpty());
 }
 
+TEST(ContentBundles, ADownloadWhoseBundleIsRefusedFailsItsStepWithWhy) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    {
+        Play game(Play::Online(saves), [](startup::Game& started) {
+            started.BuiltinServices()->Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle");
+        });
+        game.Reach("ScreenDialogue");
+        game.Press("buttonContinue");
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), Contains(StartsWith("Refused the content bundle city: ")));
+        game.AwaitUpload();
+    }
+    std::vector<Json> steps;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"].AsString() == "bootstrap_step" &&
+            event["custom"]["item"].AsString() == "remote-content-load") {
+            steps.push_back(event["custom"]);
+        }
+    }
+    ASSERT_EQ(steps.size(), 1U);
+    EXPECT_EQ(steps[0]["status"].AsString(), "Failed");
+    EXPECT_THAT(steps[0]["error"].AsString(), HasSubstr("Refused the content bundle city: "));
+}
+
 /// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the
 /// content.
 std::pair<std::vector<std::string>, bool> PlayOnTheCache(const SaveFolder& saves) {
