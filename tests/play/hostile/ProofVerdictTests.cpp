@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <sched.h>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -61,9 +62,9 @@ pid_t ParentOf(pid_t id) {
     return parent;
 }
 
-/// A proving start of the game that plays on `saves`, found from outside as a tool of the system would: a process
-/// whose command line proves content and whose parent plays on that data folder.
-std::optional<pid_t> ProvingChildOf(const SaveFolder& saves) {
+/// A proving start of the game that plays on `saves`, other than those `seen`, found from outside as a tool of the
+/// system would: a process whose command line proves content and whose parent plays on that data folder.
+std::optional<pid_t> ProvingChildOf(const SaveFolder& saves, const std::set<pid_t>& seen) {
     const std::string folder = saves.Path().string();
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
@@ -72,6 +73,9 @@ std::optional<pid_t> ProvingChildOf(const SaveFolder& saves) {
             continue;
         }
         const pid_t id = std::stoi(name);
+        if (seen.contains(id)) {
+            continue;
+        }
         const std::vector<std::string> words = CommandLineOf(id);
         if (std::ranges::find(words, "--prove-content") == words.end()) {
             continue;
@@ -84,51 +88,75 @@ std::optional<pid_t> ProvingChildOf(const SaveFolder& saves) {
     return std::nullopt;
 }
 
-/// Watches from outside for the first proving start of a game on `saves` and does `act` to it, once, on a thread of its
-/// own; gives up at the end of the start.
+/// What is done from outside to the proving starts of a game, each as it is found (the first is the one that the
+/// start waits for): whether to watch for another.
+using OutsideAct = std::function<bool(pid_t, int)>;
+
+/// Watches from outside for the proving starts of a game on `saves` and does `act` to each, on a thread of its own,
+/// until `act` says it is done or the start ends.
 class ProofWatcher {
 public:
-    ProofWatcher(const SaveFolder& saves, std::function<void(pid_t)> act)
+    ProofWatcher(const SaveFolder& saves, OutsideAct act)
         : _thread([&saves, act = std::move(act), this](const std::stop_token& stop) {
+              std::set<pid_t> seen;
               while (!stop.stop_requested()) {
-                  if (const std::optional<pid_t> child = ProvingChildOf(saves)) {
-                      _found = true;
-                      act(*child);
-                      return;
+                  if (const std::optional<pid_t> child = ProvingChildOf(saves, seen)) {
+                      seen.insert(*child);
+                      ++_found;
+                      if (!act(*child, _found)) {
+                          _done = true;
+                          return;
+                      }
                   }
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }
           }) {}
-    [[nodiscard]] bool Found() const { return _found; }
+    [[nodiscard]] int Found() const { return _found; }
+    [[nodiscard]] bool Done() const { return _done; }
 
 private:
-    std::atomic<bool> _found = false;
+    std::atomic<int> _found = 0;
+    std::atomic<bool> _done = false;
     std::jthread _thread;
 };
 
 /// How a proof is ended from outside.
 struct OutsideEnd {
     std::string Name;
-    std::function<void(pid_t)> Act;
-    bool Quick = false; ///< Played by ./check.
+    OutsideAct Act;
+    bool Quick = false;             ///< Played by ./check.
+    bool RecordedBesidePlay = true; ///< The proof beside play ends in the start that met it.
+    /// Prefixes the driver's command line: what else is done to the game that meets it.
+    std::vector<std::string> Before;
+    bool RefusedForThisGame = false; ///< A proof that could not be run: fetched again by the next start.
 };
 
 void PrintTo(const OutsideEnd& end, std::ostream* out) {
     *out << end.Name;
 }
 
-std::function<void(pid_t)> Sends(int signal) {
-    return [signal](pid_t child) { ::kill(child, signal); };
+/// Sends the signal to the first proving start.
+OutsideAct Sends(int signal) {
+    return [signal](pid_t child, int) {
+        ::kill(child, signal);
+        return false;
+    };
+}
+
+/// Holds the proving start still for that long, then lets it go.
+void Stops(pid_t child, std::chrono::seconds hold) {
+    ::kill(child, SIGSTOP);
+    std::this_thread::sleep_for(hold);
+    ::kill(child, SIGCONT);
 }
 
 std::vector<OutsideEnd> OutsideEnds() {
     std::vector<OutsideEnd> ends{
         // The issue's: held still longer than the start waits, as a crowded device would, then let go.
         {"stopped_past_the_wait",
-         [](pid_t child) {
-             ::kill(child, SIGSTOP);
-             std::this_thread::sleep_for(std::chrono::seconds(14));
-             ::kill(child, SIGCONT);
+         [](pid_t child, int) {
+             Stops(child, std::chrono::seconds(14));
+             return false;
          },
          true},
         {"killed", Sends(SIGKILL), true},
@@ -137,11 +165,31 @@ std::vector<OutsideEnd> OutsideEnds() {
         {"hung_up", Sends(SIGHUP)},
         {"interrupted", Sends(SIGINT)},
         {"stopped_briefly",
-         [](pid_t child) {
-             ::kill(child, SIGSTOP);
-             std::this_thread::sleep_for(std::chrono::seconds(2));
-             ::kill(child, SIGCONT);
+         [](pid_t child, int) {
+             Stops(child, std::chrono::seconds(2));
+             return false;
          }},
+        // Ended again as it is proven beside play: the next start proves it as it mounts it.
+        {"killed_at_the_start_and_beside_play",
+         [](pid_t child, int found) {
+             ::kill(child, SIGKILL);
+             return found < 2;
+         },
+         false, false},
+        // Held still beside play as the game quits: the quit ends it, and the next start proves the bundle.
+        {"killed_then_stopped_beside_play_as_the_game_quits",
+         [](pid_t child, int found) {
+             ::kill(child, found == 1 ? SIGKILL : SIGSTOP);
+             return found < 2;
+         },
+         false, false},
+        // No folder for a proof: it cannot be run, which refuses the bundle for this game alone.
+        {"no_folder_for_its_scratch_copy",
+         [](pid_t, int) { return false; },
+         false,
+         false,
+         {"/usr/bin/env", "TMPDIR=/nonexistent/kestrel-scratch"},
+         true},
     };
     if (!FullForm()) {
         std::erase_if(ends, [](const OutsideEnd& end) { return !end.Quick; });
@@ -231,33 +279,46 @@ TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStart
     double besidePlaySeconds = 0;
     const auto stayAtHome = [&](GameProcess& game) {
         const auto home = std::chrono::steady_clock::now();
-        while (!ProofRecorded(saves, offered.Hash) && std::chrono::steady_clock::now() - home < BesidePlayWait) {
+        while (!end.RefusedForThisGame &&
+               !(end.RecordedBesidePlay ? ProofRecorded(saves, offered.Hash) : watcher && watcher->Done()) &&
+               std::chrono::steady_clock::now() - home < BesidePlayWait) {
             game.Send("step 30");
         }
         besidePlaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - home).count();
+        game.Send("step 30");
     };
-    const Start first = PlayStart(DriveArguments(saves, address), 0, stayAtHome,
-                                  [&](GameProcess&, Start&) { watcher.emplace(saves, end.Act); });
+    std::vector<std::string> arguments = end.Before;
+    std::ranges::copy(DriveArguments(saves, address), std::back_inserter(arguments));
+    const Start first =
+        PlayStart(arguments, 0, stayAtHome, [&](GameProcess&, Start&) { watcher.emplace(saves, end.Act); });
     const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-    verdict.Expect(watcher && watcher->Found(), "no proving start was found from outside");
+    verdict.Expect(end.RefusedForThisGame || (watcher && watcher->Found() > 0),
+                   "no proving start was found from outside");
     watcher.reset();
     verdict.Expect(first.Played(), "the start that met it did not play: " + first.Trouble);
     verdict.ExpectSound(first, "the start that met it", clean.End.PeakKiB);
-    verdict.Expect(std::ranges::none_of(first.Lines,
-                                        [](const std::string& line) {
-                                            return line.find("Refused the content bundle") != std::string::npos;
-                                        }),
-                   "the start that met it refused it: " + FirstLine(first.Lines));
+    const bool refused = std::ranges::any_of(first.Lines, [](const std::string& line) {
+        return line.find("Refused the content bundle") != std::string::npos;
+    });
+    verdict.Expect(refused == end.RefusedForThisGame,
+                   (refused ? "the start that met it refused it: " : "the start that met it did not refuse it: ") +
+                       FirstLine(first.Lines));
     verdict.Expect(first.HomeSeconds < clean.HomeSeconds + net::ContentBundlesProofPatience.TotalSeconds() + 5,
                    fmt::format("home came {:.1f} s after the launch", first.HomeSeconds));
-    verdict.Expect(ProofRecorded(saves, offered.Hash),
-                   fmt::format("its proof was not recorded, beside play, within {} s at home", BesidePlayWait.count()));
+    const bool recordedBesidePlay = ProofRecorded(saves, offered.Hash);
+    verdict.Expect(recordedBesidePlay == end.RecordedBesidePlay,
+                   end.RecordedBesidePlay ? fmt::format("its proof was not recorded, beside play, within {} s at home",
+                                                        BesidePlayWait.count())
+                                          : std::string("a proof was recorded"));
     const int shownBy = StartsUntilShown(verdict, saves, address, clean);
-    verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
-    std::cerr << fmt::format("{}: the start that met it came home in {:.1f} s (a clean one in {:.1f} s), its proof was "
-                             "recorded {:.1f} s after home, the start ended in {:.1f} s; the bundle showed at start {} "
-                             "after\n",
-                             end.Name, first.HomeSeconds, clean.HomeSeconds, besidePlaySeconds, firstSeconds, shownBy);
+    const int fetched = end.RefusedForThisGame ? 2 : 1;
+    verdict.Expect(*fetches == fetched, fmt::format("it was fetched {} times", fetches->load()));
+    std::cerr << fmt::format(
+        "{}: the start that met it came home in {:.1f} s (a clean one in {:.1f} s) and stayed there "
+        "{:.1f} s, its proof {} recorded beside play, the start ended in {:.1f} s; the bundle "
+        "showed at start {} after\n",
+        end.Name, first.HomeSeconds, clean.HomeSeconds, besidePlaySeconds, recordedBesidePlay ? "was" : "was not",
+        firstSeconds, shownBy);
     verdict.Conclude({});
 }
 
@@ -270,7 +331,7 @@ class SlowDevice {
 public:
     SlowDevice() : _core(LastCore()) {
         for (int loop = 0; loop < 2; ++loop) {
-            std::vector<std::string> words{"/usr/bin/taskset", "-c", std::to_string(_core), "/usr/bin/nice", "-n", "15",
+            std::vector<std::string> words{"/usr/bin/taskset", "-c", std::to_string(_core),
                                            "/bin/sh",          "-c", "while :; do :; done"};
             std::vector<char*> argv;
             for (std::string& word : words) {
@@ -283,8 +344,10 @@ public:
             }
         }
     }
-    ~SlowDevice() {
-        for (const pid_t id : _loops) {
+    ~SlowDevice() { Relieve(); }
+    /// Ends the loops: the device is idle from here on.
+    void Relieve() {
+        for (const pid_t id : std::exchange(_loops, {})) {
             ::kill(id, SIGKILL);
             ::waitpid(id, nullptr, 0);
         }
@@ -292,9 +355,10 @@ public:
     SlowDevice(const SlowDevice&) = delete;
     SlowDevice& operator=(const SlowDevice&) = delete;
 
-    /// The driver's arguments, pinned to the starved core.
+    /// The driver's arguments, pinned to the starved core at nice 15.
     [[nodiscard]] std::vector<std::string> Pinned(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", std::to_string(_core)});
+        arguments.insert(arguments.begin(),
+                         {"/usr/bin/taskset", "-c", std::to_string(_core), "/usr/bin/nice", "-n", "15"});
         return arguments;
     }
     [[nodiscard]] bool Ready() const { return _loops.size() == 2; }
@@ -338,6 +402,7 @@ TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAft
         ASSERT_TRUE(slow.Ready());
         std::tie(first, firstSeconds) = TimedStart(slow.Pinned(DriveArguments(saves, address)));
     }
+    const bool recorded = ProofRecorded(saves, offered.Hash);
     verdict.Expect(first.Played(), "the slow start did not play: " + first.Trouble);
     verdict.Expect(std::ranges::none_of(first.Lines,
                                         [](const std::string& line) {
@@ -346,9 +411,11 @@ TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAft
                    "the slow start refused it: " + FirstLine(first.Lines));
     const int shownBy = StartsUntilShown(verdict, saves, address, clean);
     verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
-    std::cerr << fmt::format("a good bundle on a slow device: that start came home in {:.1f} s and ended in {:.1f} s "
-                             "(a clean start home in {:.1f} s); it showed at start {} after\n",
-                             first.HomeSeconds, firstSeconds, clean.HomeSeconds, shownBy);
+    std::cerr << fmt::format(
+        "a good bundle on a slow device: that start came home in {:.1f} s and ended in {:.1f} s "
+        "(a clean start home in {:.1f} s), its proof {} recorded by its end; it showed at start {} "
+        "after\n",
+        first.HomeSeconds, firstSeconds, clean.HomeSeconds, recorded ? "was" : "was not", shownBy);
     verdict.Conclude({});
 }
 
@@ -385,14 +452,23 @@ TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) 
         services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", StillRider()); });
         const SaveFolder saves;
         SeedVeteran(saves);
-        Start first;
-        if (starved) {
-            const SlowDevice slow;
-            ASSERT_TRUE(slow.Ready());
-            first = PlayStart(slow.Pinned(DriveArguments(saves, address)));
-        } else {
-            first = PlayStart(DriveArguments(saves, address));
+        // The slow device is slow for the start's wait; once home is up it is left idle, and the player stays home
+        // until the proof, at the start or beside play, has refused it.
+        SlowDevice slow;
+        ASSERT_TRUE(slow.Ready());
+        const auto stayUntilRefused = [&](GameProcess& game) {
+            slow.Relieve();
+            const auto home = std::chrono::steady_clock::now();
+            while (game.Log().find("Refused the content bundle") == std::string::npos &&
+                   std::chrono::steady_clock::now() - home < BesidePlayWait) {
+                game.Send("step 30");
+            }
+        };
+        if (!starved) {
+            slow.Relieve();
         }
+        const std::vector<std::string> arguments = DriveArguments(saves, address);
+        const Start first = PlayStart(starved ? slow.Pinned(arguments) : arguments, 0, stayUntilRefused);
         const std::string which = starved ? "the slow start" : "the fast start";
         verdict.Expect(first.Played(), which + " did not play: " + first.Trouble);
         refusals.push_back(RefusalIn(first));
