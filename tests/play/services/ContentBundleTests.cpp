@@ -474,6 +474,10 @@ TEST(ContentProof, OnlyWhatTheFramesFoundOrACrashOfItsOwnIsAVerdictOnTheContent)
         EXPECT_EQ(proof.Kind, decided.Kind) << kind << ": " << proof.Why;
         EXPECT_THAT(proof.Why, StartsWith(decided.Why)) << kind;
     }
+    // A check of the files as slow as the whole wait leaves no time for a start: that too is the device's.
+    const Decided slowCheck = ProofKindOf(good, {BinFolder() / "kestrel", 0.01});
+    EXPECT_EQ(slowCheck.Kind, "cut short") << slowCheck.Why;
+    EXPECT_THAT(slowCheck.Why, StartsWith("the check of its files took the 0.0 s that its proof may take"));
 }
 
 /// One start with a good bundle of the district's served, which the player agrees to download; gives the errors.
