@@ -55,6 +55,12 @@ protected:
 
     static std::string Sign() { return PerGame<Assets>().Files.Bytes("harbor/Sign.txt"); }
 
+    /// What a download of which `refused` of `of` bundles were refused fails with.
+    static std::string RefusedOf(int refused, int of) {
+        return fmt::format("{} of {} content bundles of the download were refused, each as its own line says", refused,
+                           of);
+    }
+
     /// Downloads the districts' bundles: nothing when the download succeeds, and why where a bundle of it was refused.
     std::string Downloaded(const std::vector<DataTag>& tags) {
         const Task<> download = content.DownloadContent(tags).Completion;
@@ -178,7 +184,7 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         services.Spoil(".bundle", fault);
         Start();
         BundleRequests();
-        EXPECT_THAT(Downloaded({Harbor}), StartsWith(line)) << "a refused bundle is a failed download";
+        EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 1)) << "a refused bundle is a failed download";
         EXPECT_EQ(BundleRequests(), 1) << line;
         EXPECT_FALSE(content.IsDownloadPending({Harbor})) << line;
         EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
@@ -307,7 +313,7 @@ TEST_F(Content, TheBundlesOfADownloadAreProvenTogetherAndWhatIsLaidIsAStackThatP
 
     // Nine bundles, one of which fails: it alone is refused, found by halves, and what lies is what last passed.
     Start();
-    EXPECT_EQ(Downloaded({Harbor}), "Refused the content bundle pier5: harbor/Pier5.txt: not a pier");
+    EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 9));
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre("Refused the content bundle pier5: harbor/Pier5.txt: not a pier"));
     EXPECT_EQ(mounted().size(), 8);
@@ -357,7 +363,7 @@ TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInThe
         SCOPED_TRACE(kind);
         services.Change([&](auto& server) { bundle = offer(server); });
         Start();
-        EXPECT_THAT(Downloaded({Harbor}), StartsWith(line));
+        EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 1));
         EXPECT_FALSE(content.IsDownloadPending({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
         EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));

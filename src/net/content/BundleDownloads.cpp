@@ -65,19 +65,14 @@ Task<> ContentBundles::DownloadAll(std::shared_ptr<DownloadQueue> queue) {
     if (!queue->Bundles.empty() && unanswered == queue->Bundles.size()) {
         throw NoContentServerException("No content server answered");
     }
-    // The download's outcome, which every caller hears: a bundle refused, however, is one that did not arrive.
-    std::vector<std::string> refused;
-    for (const CheckedCatalogEntry& bundle : queue->Bundles) {
-        if (const auto why = _refused.find(bundle.Hash); why != _refused.end()) {
-            refused.push_back(bundle.Name() + ": " + why->second);
-        }
-    }
-    if (refused.size() == 1) {
-        throw RefusedDownloadException("Refused the content bundle " + refused.front());
-    }
-    if (!refused.empty()) {
-        throw RefusedDownloadException(fmt::format("Refused {} of {} content bundles; the first, {}", refused.size(),
-                                                   queue->Bundles.size(), refused.front()));
+    // The download's outcome, which every caller hears: a bundle refused, however, is one that did not arrive. Each
+    // refusal has told its bundle and why in its own line.
+    const auto refused = std::ranges::count_if(
+        queue->Bundles, [this](const CheckedCatalogEntry& bundle) { return _refused.contains(bundle.Hash); });
+    if (refused > 0) {
+        throw RefusedDownloadException(
+            fmt::format("{} of {} content bundles of the download were refused, each as its own line says", refused,
+                        queue->Bundles.size()));
     }
 }
 

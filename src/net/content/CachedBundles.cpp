@@ -267,7 +267,7 @@ void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception_p
 }
 
 void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault) {
-    _refused.emplace(bundle.Hash, fault.what());
+    _refused.insert(bundle.Hash);
     _unproven.erase(bundle.Hash);
     if (const auto* verdict = dynamic_cast<const ContentVerdictException*>(&fault)) {
         // Recorded before the file goes, so that a start that ends between the two still knows it.

@@ -81,13 +81,12 @@ void ContentBundles::DropCached(const std::string& hash) {
 
 void ContentBundles::Distrust(const std::string& hash) {
     // Refused first, so that it stays out of this game and the later ones when the file cannot be deleted.
-    const ContentVerdictException verdict("distrusted for a fault in play");
-    _refused.emplace(hash, verdict.what());
+    _refused.insert(hash);
     std::string name;
     if (const auto mounted = _mounted.find(hash); mounted != _mounted.end()) {
         name = mounted->second.Name();
     }
-    _refusals.Remember(hash, name, verdict);
+    _refusals.Remember(hash, name, ContentVerdictException("distrusted for a fault in play"));
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);
     }

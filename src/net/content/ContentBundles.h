@@ -34,8 +34,8 @@ class DownloadHandle {
 public:
     /// Ends once every bundle has ended, however: one that arrived is kept, one whose proof was cut short is kept
     /// unproven, and one that failed is named in the download's one line and fetched again by a later start. Fails
-    /// with NoContentServerException when no server answered at all, and with RefusedDownloadException, naming the
-    /// first and why, when any bundle of it was refused.
+    /// with NoContentServerException when no server answered at all, and with RefusedDownloadException, which says how
+    /// many, when any bundle of it was refused (each refusal names its bundle and why in its own line).
     Task<> Completion;
 
     /// From 0 to 1.
@@ -236,7 +236,7 @@ private:
     std::string _catalogHash;
     std::map<std::string, BundleLocation> _mounted;       ///< By hash.
     std::vector<std::string> _mountOrder;                 ///< The hashes of `_mounted`, as they were laid.
-    std::map<std::string, std::string> _refused;          ///< By hash, why, in this game.
+    std::set<std::string> _refused;                       ///< By hash, in this game.
     std::map<std::string, CheckedCatalogEntry> _unproven; ///< By hash: cached with their proof cut short here.
     bool _provingBesidePlay = false;
     std::set<std::string> _leftToNextStart; ///< Proven and cached in this game, to be laid at the next start.

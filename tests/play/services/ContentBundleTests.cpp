@@ -558,7 +558,7 @@ TEST(ContentBundles, ADownloadWhoseBundleIsRefusedFailsItsStepWithWhy) {
     }
     ASSERT_EQ(steps.size(), 1U);
     EXPECT_EQ(steps[0]["status"].AsString(), "Failed");
-    EXPECT_THAT(steps[0]["error"].AsString(), HasSubstr("Refused the content bundle city: "));
+    EXPECT_THAT(steps[0]["error"].AsString(), HasSubstr("1 of 1 content bundles of the download were refused"));
 }
 
 /// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the
