@@ -113,9 +113,9 @@ public:
     /// Throws what is wrong with a stack of bundles: on the worker thread before the bundles of a download are cached,
     /// and on the main thread before cached ones are mounted. A ContentVerdictException is a fault of the content, and
     /// refuses for good; a ProofCutShortException leaves the stack unproven; anything else refuses it in this game. A
-    /// stack that fails is proven again by halves, each over what passed before it, down to the bundles that fail by
-    /// themselves, so that what is laid over the content is always a stack that passed as a whole, and one proof is
-    /// spent on any number of good bundles.
+    /// stack whose content is at fault is proven again by halves, each over what passed before it, down to the bundles
+    /// that fail by themselves, so that what is laid over the content is always a stack that passed as a whole, and one
+    /// proof is spent on any number of good bundles.
     std::function<void(const BundleProof&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
