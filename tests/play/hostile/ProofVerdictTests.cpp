@@ -315,7 +315,7 @@ TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStart
     verdict.Expect(*fetches == fetched, fmt::format("it was fetched {} times", fetches->load()));
     std::cerr << fmt::format(
         "{}: the start that met it came home in {:.1f} s (a clean one in {:.1f} s) and stayed there "
-        "{:.1f} s, its proof {} recorded beside play, the start ended in {:.1f} s; the bundle "
+        "{:.1f} s, its proof {} recorded by then, the start ended in {:.1f} s; the bundle "
         "showed at start {} after\n",
         end.Name, first.HomeSeconds, clean.HomeSeconds, besidePlaySeconds, recordedBesidePlay ? "was" : "was not",
         firstSeconds, shownBy);
@@ -381,7 +381,7 @@ private:
 
 TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAfter) {
     if (!FullForm()) {
-        GTEST_SKIP() << "a start on a starved processor takes minutes: KESTREL_HOSTILE=full plays it";
+        GTEST_SKIP() << "a start on a starved processor takes half a minute: KESTREL_HOSTILE=full plays it";
     }
     Verdict verdict("proof_on_a_slow_device");
     TempFolder state;
@@ -441,7 +441,7 @@ std::string RefusalIn(const Start& start) {
 
 TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) {
     if (!FullForm()) {
-        GTEST_SKIP() << "a start on a starved processor takes minutes: KESTREL_HOSTILE=full plays it";
+        GTEST_SKIP() << "a start on a starved processor takes half a minute: KESTREL_HOSTILE=full plays it";
     }
     Verdict verdict("still_rider_fast_and_slow");
     std::vector<std::string> refusals;
