@@ -10,9 +10,11 @@
 #include "engine/json/JsonCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "net/content/StackProof.h"
 #include "startup/ContentTypes.h"
 #include "startup/PackageIdentity.h"
 #include "startup/ProvingStart.h"
+#include "startup/lastgood/CrashWatch.h"
 
 #include <cerrno>
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <typeindex>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -235,8 +238,9 @@ void CopyPlayersFiles(const std::filesystem::path& from, const std::filesystem::
 /// How the proving game ended.
 struct Ended {
     int Status = -1; ///< The exit code; 128 and the signal's number when a signal ended it.
+    int Signal = 0;  ///< The signal that ended it, if one did.
     long PeakKiB = 0;
-    bool Killed = false;
+    bool Killed = false; ///< By this game, at its deadline.
 };
 
 /// Starts the game with these arguments, its output into `log`, and waits for it for at most `patience`; ends it then,
@@ -284,9 +288,25 @@ Ended RunGame(const std::filesystem::path& executable, const std::vector<std::st
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ended.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ended.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    ended.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + ended.Signal;
     ended.PeakKiB = usage.ru_maxrss;
     return ended;
+}
+
+/// The crash that the proving start noted of itself (CrashWatch) as the signal that ended it was raised: a fatal signal
+/// or an exception that nothing caught. A note of a main thread that stopped answering is of the wall time, and a note
+/// beside any other end is not of that end.
+std::optional<std::string> CrashOfItsOwn(const Ended& ended, const std::filesystem::path& dataFolder) {
+    const std::optional<std::string> note = CrashWatch::TakeNote(dataFolder, Logs::Addressables());
+    if (!note || ended.Signal == 0) {
+        return std::nullopt;
+    }
+    if (*note == fmt::format("the game crashed on signal {}", ended.Signal) ||
+        (ended.Signal == SIGABRT && *note == "the game crashed on an exception that nothing caught")) {
+        return note;
+    }
+    return std::nullopt;
 }
 
 /// The start of the whole game over the stack, on a scratch copy of the data folder, within `patience` seconds.
@@ -321,8 +341,18 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
     const Ended ended = RunGame(game.Executable, arguments, scratch.Path() / "log",
                                 std::chrono::duration<double>(patience), proof.Stop);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Only what the start's frames found, or a crash of its own, is a verdict on the content; what the wall time or
+    // the system did to it is not.
     if (ended.Killed) {
-        throw ContentException(fmt::format("the start that proves it did not end within {:.1f} s", patience));
+        throw net::ProofCutShortException(
+            fmt::format("the start that proves it did not end within the {:.1f} s that it was given", patience));
+    }
+    if (const std::optional<std::string> crash = CrashOfItsOwn(ended, scratch.Path() / "data")) {
+        throw net::ContentVerdictException("the start that proves it crashed: " + *crash);
+    }
+    if (ended.Signal != 0) {
+        throw net::ProofCutShortException(fmt::format(
+            "the start that proves it was ended by signal {}, which it did not raise itself", ended.Signal));
     }
     std::optional<ProvingVerdict> verdict;
     try {
@@ -331,8 +361,13 @@ void ProveByStart(const std::filesystem::path& package, const std::filesystem::p
     } catch (const std::exception&) {
         throw ContentException(fmt::format("the start that proves it ended with {} and gave no verdict", ended.Status));
     }
+    if (verdict->CutShort) {
+        throw net::ProofCutShortException(fmt::format(
+            "the start that proves it came to its wall deadline after {} frames, before they decided anything",
+            verdict->Frames));
+    }
     if (!verdict->Faults.empty()) {
-        throw ContentException(verdict->Faults.front());
+        throw net::ContentVerdictException(verdict->Faults.front());
     }
     if (!verdict->Passed() || ended.Status != 0) {
         throw ContentException(!verdict->HomeReached ? "the start that proves it never reached home"
@@ -374,6 +409,9 @@ ProofRecord RecordOf(const std::string& package, const net::BundleProof& proof) 
     }
     return record;
 }
+
+/// The priority of a proof beside play: below what the player is doing.
+constexpr int BesidePlayNice = 19;
 
 /// Less than this for the proving start is too little to start it at all.
 constexpr double LeastStartSeconds = 0.1;
@@ -426,10 +464,19 @@ void ProveBundles(const std::filesystem::path& package, const std::filesystem::p
                   const net::BundleProof& proof, const ProvingGame& game) {
     const auto started = std::chrono::steady_clock::now();
     const double patience = std::min(game.DeadlineSeconds, proof.Patience.TotalSeconds());
-    CheckEachFile(package, proof);
+    try {
+        CheckEachFile(package, proof);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const NoRoomException&) {
+        throw;
+    } catch (const std::exception& fault) {
+        // The game's own loader, reading the bundles' files: what it finds is of them.
+        throw net::ContentVerdictException(fault.what());
+    }
     const double left = patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (left < LeastStartSeconds) {
-        throw ContentException(fmt::format(
+        throw net::ProofCutShortException(fmt::format(
             "the check of its files took the {:.1f} s that its proof may take, and left no time for a start",
             patience));
     }
@@ -457,8 +504,22 @@ void RequireProof(net::ContentBundles& bundles) {
                                                    error);
             }
         }
-        ProveBundles(package, data, proof, ProvingGame::Beside(package));
-        records.WriteTransactional(key, Convert::ToStream(ToJson(record).Text()));
+        ProvingGame game = ProvingGame::Beside(package);
+        if (proof.BesidePlay) {
+            // What is left of the device: this thread is the proof's own, and the proving start inherits its priority.
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BesidePlayNice);
+            game.DeadlineSeconds = proof.Patience.TotalSeconds();
+        }
+        ProveBundles(package, data, proof, game);
+        try {
+            records.WriteTransactional(key, Convert::ToStream(ToJson(record).Text()));
+        } catch (const std::exception& error) {
+            // The proof stands: a later start that finds no record proves the stack again.
+            Logs::Addressables().WarningFormat(
+                "The proof of a stack of bundles could not be recorded (cache/proofs/{0}), "
+                "and a later start proves it again: {1}",
+                key, error);
+        }
     };
 }
 

@@ -171,6 +171,8 @@ void Entrypoint::WatchForHome() {
     }
     if (IsHomeUp()) {
         _lastGood->Reach();
+        // What this start's wait cut short is proven beside play, and laid by the next start.
+        PerGame<net::ContentBundles>().ProveBesidePlay();
     } else {
         _lastGood->Tick();
     }

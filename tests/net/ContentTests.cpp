@@ -7,9 +7,12 @@
 #include "net/content/CDN.h"
 #include "net/content/Catalogs.h"
 #include "net/content/RemoteContentService.h"
+#include "net/content/StackProof.h"
 #include "standins/server/StandInServices.h"
+#include "support/TestFolders.h"
 #include "support/services/TestServices.h"
 
+#include <atomic>
 #include <fmt/format.h>
 #include <set>
 
@@ -51,6 +54,24 @@ protected:
     }
 
     static std::string Sign() { return PerGame<Assets>().Files.Bytes("harbor/Sign.txt"); }
+
+    /// What a download of which `refused` of `of` bundles were refused fails with.
+    static std::string RefusedOf(int refused, int of) {
+        return fmt::format("{} of {} content bundles of the download were refused, each as its own line says", refused,
+                           of);
+    }
+
+    /// Downloads the districts' bundles: nothing when the download succeeds, and why where a bundle of it was refused.
+    std::string Downloaded(const std::vector<DataTag>& tags) {
+        const Task<> download = content.DownloadContent(tags).Completion;
+        services.StepUntil([&] { return download.IsDone(); });
+        try {
+            download.Result();
+        } catch (const RefusedDownloadException& refused) {
+            return refused.what();
+        }
+        return {};
+    }
 
     /// How many of the requests since the last call were for a bundle.
     int BundleRequests() {
@@ -166,8 +187,7 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         services.Spoil(".bundle", fault);
         Start();
         BundleRequests();
-        const DownloadHandle download = content.DownloadContent({Harbor});
-        services.Await(download.Completion);
+        EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 1)) << "a refused bundle is a failed download";
         EXPECT_EQ(BundleRequests(), 1) << line;
         EXPECT_FALSE(content.IsDownloadPending({Harbor})) << line;
         EXPECT_EQ(content.EstimateDownloadSize({Harbor}), 0) << "nothing more to fetch in this game";
@@ -182,7 +202,7 @@ TEST_F(Content, ABundleThatArrivesWrongIsRefusedInOneLineAndThePackagePlaysOnlin
         // A bundle whose bytes are not those listed is not fetched again; one that went wrong on the way is.
         Start();
         BundleRequests();
-        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_EQ(Downloaded({Harbor}).empty(), forGood) << line;
         EXPECT_EQ(BundleRequests(), forGood ? 0 : 1) << line;
         EXPECT_EQ(services.Game().Errors().size(), forGood ? 0u : 1u) << line;
         EXPECT_EQ(Sign(), "packaged");
@@ -196,7 +216,7 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedForGoodWhenDownloadedAndWhenFou
     const auto refuseTheSign = [&proofs](const UnpackedBundle& files) {
         ++proofs;
         if (files.Contains("harbor/Sign.txt")) {
-            throw ContentException("harbor/Sign.txt: not a sign");
+            throw ContentVerdictException("harbor/Sign.txt: not a sign");
         }
     };
     const std::string line = "Refused the content bundle harbor: harbor/Sign.txt: not a sign";
@@ -206,7 +226,7 @@ TEST_F(Content, ABundleThatFailsItsProofIsRefusedForGoodWhenDownloadedAndWhenFou
     Start();
     EXPECT_FALSE(services.Await(std::make_shared<BundlesManager>(Log())->TryDownloadBundleAsync("harbor")))
         << "a bundle refused by its proof is a failed download to whoever asked for it";
-    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(Downloaded({Harbor}), "") << "refused already";
     EXPECT_FALSE(content.IsDownloadPending({Harbor}));
     EXPECT_EQ(Sign(), "packaged");
     EXPECT_THAT(services.Game().Errors(), ElementsAre(line));
@@ -280,7 +300,7 @@ TEST_F(Content, TheBundlesOfADownloadAreProvenTogetherAndWhatIsLaidIsAStackThatP
         }
         for (const BundleProof::Laid& laid : stack.Bundles) {
             if (laid.Unpacked->Contains("harbor/Pier5.txt")) {
-                throw ContentException("harbor/Pier5.txt: not a pier");
+                throw ContentVerdictException("harbor/Pier5.txt: not a pier");
             }
             hashes.insert(laid.Bundle.Hash);
         }
@@ -296,7 +316,7 @@ TEST_F(Content, TheBundlesOfADownloadAreProvenTogetherAndWhatIsLaidIsAStackThatP
 
     // Nine bundles, one of which fails: it alone is refused, found by halves, and what lies is what last passed.
     Start();
-    services.Await(content.DownloadContent({Harbor}).Completion);
+    EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 9));
     EXPECT_THAT(services.Game().Errors(),
                 ElementsAre("Refused the content bundle pier5: harbor/Pier5.txt: not a pier"));
     EXPECT_EQ(mounted().size(), 8);
@@ -346,7 +366,7 @@ TEST_F(Content, ABundleIsHeldToTheSizeThatTheCatalogueListsAndLeavesNothingInThe
         SCOPED_TRACE(kind);
         services.Change([&](auto& server) { bundle = offer(server); });
         Start();
-        services.Await(content.DownloadContent({Harbor}).Completion);
+        EXPECT_EQ(Downloaded({Harbor}), RefusedOf(1, 1));
         EXPECT_FALSE(content.IsDownloadPending({Harbor}));
         EXPECT_EQ(Sign(), "packaged");
         EXPECT_THAT(services.Game().Errors(), ElementsAre(StartsWith(line)));
@@ -407,7 +427,7 @@ TEST_F(Content, ACachedBundleIsPlayedOnUntilItsReplacementIsProven) {
         {"refused by its proof", nullptr,
          [](const UnpackedBundle& files) {
              if (files.Contains("harbor/Newer.txt")) {
-                 throw ContentException("harbor/Newer.txt: not a sign");
+                 throw ContentVerdictException("harbor/Newer.txt: not a sign");
              }
          }},
         // What a full disk does where the replacement is unpacked or moved into the cache.
@@ -441,7 +461,7 @@ TEST_F(Content, ACachedBundleIsPlayedOnUntilItsReplacementIsProven) {
             Start(online);
             EXPECT_EQ(Sign(), "new") << name << ", online " << online;
             if (online) {
-                services.Await(content.DownloadContent({Harbor}).Completion);
+                Downloaded({Harbor});
                 EXPECT_EQ(Sign(), "new") << name;
             }
         }
@@ -465,7 +485,8 @@ TEST_F(Content, ProgressFollowsTheBytesReceived) {
     services.Spoil(".bundle", TestServices::CutOff());
     Start();
     const DownloadHandle download = content.DownloadContent({Harbor});
-    services.Await(download.Completion);
+    services.StepUntil([&] { return download.Completion.IsDone(); });
+    EXPECT_THROW(download.Completion.Result(), RefusedDownloadException);
     EXPECT_NEAR(download.Progress(), 0.5, 0.02) << "half of it came before the cut";
 }
 
@@ -572,6 +593,133 @@ TEST_F(Content, ACatalogueEntryThatFailsItsCheckIsDroppedInOneLineAndTheOthersAr
     }
     services.Await(content.DownloadContent({Harbor}).Completion);
     EXPECT_EQ(Sign(), "new") << "the good entry is served";
+}
+
+TEST_F(Content, AProofCutShortRefusesNothingAndTheBundleIsProvenBesidePlayAndLaidByTheNextStart) {
+    // A device too slow for the start's wait, or a proving start ended from outside: each proof at a start is cut
+    // short, and only the one beside play, with its own patience, gets to the end.
+    std::set<std::string> provenBesidePlay;
+    std::atomic<int> proofs = 0;
+    bool besidePlayCutShort = true;
+    stackProof = [&](const BundleProof& stack) {
+        ++proofs;
+        if (stack.BesidePlay) {
+            EXPECT_GT(stack.Patience, ContentBundles::ProofPatience) << "a patience of its own";
+            if (besidePlayCutShort) {
+                throw ProofCutShortException("the proving start was ended by signal 9");
+            }
+            for (const BundleProof::Laid& laid : stack.Bundles) {
+                provenBesidePlay.insert(laid.Bundle.Hash);
+            }
+            return;
+        }
+        if (std::ranges::any_of(stack.Bundles, [&](const BundleProof::Laid& laid) {
+                return !provenBesidePlay.contains(laid.Bundle.Hash);
+            })) {
+            throw ProofCutShortException("the start that proves it did not end within the 10.0 s that it was given");
+        }
+    };
+    const auto cached = services.DataFolder() / "cache/bundles" / bundle.Hash;
+    const auto provenBesidePlayOnce = [&] {
+        const int before = proofs;
+        const bool passes = !besidePlayCutShort;
+        PerGame<ContentBundles>().ProveBesidePlay();
+        services.StepUntil([&] {
+            return passes ? !PerGame<ContentBundles>().IsUnproven(bundle.Hash)
+                          : std::ranges::any_of(services.Game().Lines(), [](const std::string& line) {
+                                return line.find("beside play was cut short") != std::string::npos;
+                            });
+        });
+        PerGame<ContentBundles>().ProveBesidePlay();
+        services.StepFor(0.5);
+        EXPECT_EQ(proofs, before + 1) << "proven beside play once a game";
+    };
+
+    Start();
+    EXPECT_EQ(Downloaded({Harbor}), "") << "nothing was refused";
+    EXPECT_EQ(Sign(), "packaged") << "nothing unproven is laid";
+    EXPECT_TRUE(std::filesystem::exists(cached)) << "kept in the cache, unproven";
+    EXPECT_THAT(services.Game().Errors(), IsEmpty());
+    EXPECT_THAT(services.Game().Lines(), ElementsAre(HasSubstr("Left out the content bundle harbor in this start, "
+                                                               "unproven, to be proven beside play: the start that")));
+    EXPECT_FALSE(content.IsDownloadPending({Harbor}));
+    BundleRequests();
+    EXPECT_EQ(Downloaded({Harbor}), "");
+    EXPECT_EQ(BundleRequests(), 0) << "not fetched again";
+    provenBesidePlayOnce();
+    EXPECT_TRUE(std::filesystem::exists(cached)) << "a proof beside play cut short leaves it unproven";
+    EXPECT_THAT(
+        services.Game().Lines(),
+        Contains(HasSubstr("The proof of the content bundle harbor beside play was cut short, and a later start "
+                           "proves it again")));
+
+    // The next start proves it again at its mount, is cut short again, and beside play the proof ends.
+    proofs = 0;
+    Start();
+    EXPECT_EQ(proofs, 1);
+    EXPECT_EQ(Sign(), "packaged");
+    BundleRequests();
+    EXPECT_EQ(Downloaded({Harbor}), "");
+    EXPECT_EQ(BundleRequests(), 0) << "cached, unproven, it is not fetched again";
+    besidePlayCutShort = false;
+    provenBesidePlayOnce();
+    EXPECT_THAT(services.Game().Lines(), ElementsAre(HasSubstr("Left out the content bundle harbor")))
+        << "the proof beside play passed";
+    EXPECT_EQ(Sign(), "packaged") << "laid only by the next start";
+    EXPECT_EQ(Downloaded({Harbor}), "");
+    EXPECT_EQ(BundleRequests(), 0);
+
+    Start(false);
+    EXPECT_EQ(Sign(), "new");
+    EXPECT_THAT(services.Game().Lines(), IsEmpty());
+}
+
+TEST_F(Content, OnlyAVerdictOnItsContentRefusesABundleForGood) {
+    const struct {
+        std::string_view Kind;
+        std::function<std::exception_ptr()> Fault;
+        bool ForGood;
+        bool StaysCached; ///< Unproven, rather than refused.
+    } cases[] = {
+        {"a verdict", [] { return std::make_exception_ptr(ContentVerdictException("harbor/Sign.txt: bad")); }, true,
+         false},
+        {"a proof cut short", [] { return std::make_exception_ptr(ProofCutShortException("signal 15")); }, false, true},
+        {"a proof that could not be run",
+         [] { return std::make_exception_ptr(ContentException("the game that proves content cannot be started")); },
+         false, false},
+        {"a proof given up on", [] { return std::make_exception_ptr(OperationCanceledException()); }, false, true},
+    };
+    for (const auto& [kind, fault, forGood, staysCached] : cases) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(services.DataFolder() / "cache");
+        stackProof = [fault = fault](const BundleProof&) { std::rethrow_exception(fault()); };
+        Start();
+        EXPECT_EQ(Downloaded({Harbor}).empty(), staysCached);
+        EXPECT_EQ(std::filesystem::exists(services.DataFolder() / "cache/bundles" / bundle.Hash), staysCached);
+        // A later game with a proof that passes: only a verdict keeps the bundle out.
+        stackProof = nullptr;
+        Start();
+        Downloaded({Harbor});
+        EXPECT_EQ(Sign(), forGood ? "packaged" : "new");
+    }
+}
+
+TEST(RefusedBundles, ARefusalHeardBeforeTheRecordIsOpenedIsKeptInIt) {
+    const TempFolder folder;
+    {
+        RefusedBundles refusals(folder.Path());
+        refusals.Remember("early", "city", ContentVerdictException("distrusted for a fault in play"));
+        EXPECT_TRUE(refusals.Contains("early"));
+        refusals.Open("package 1");
+        EXPECT_TRUE(refusals.Contains("early"));
+        refusals.Remember("later", "harbor", ContentVerdictException("harbor/Sign.txt: bad"));
+    }
+    RefusedBundles next(folder.Path());
+    next.Open("package 1");
+    EXPECT_TRUE(next.Contains("early")) << "kept for later starts";
+    EXPECT_TRUE(next.Contains("later"));
+    next.Open("package 2");
+    EXPECT_FALSE(next.Contains("early")) << "another package judges afresh";
 }
 
 TEST(CDN, RewritesOnlyItsOwnAddresses) {

@@ -82,8 +82,9 @@ void QueueWork(std::function<void()> work, std::function<void()> done) {
     PerGame<TaskScheduler>().QueueWork(std::move(work), std::move(done));
 }
 
-void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done) {
-    PerGame<TaskScheduler>().RunOnThreadOfItsOwn(std::move(work), std::move(done));
+void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done,
+                         OwnThread waited) {
+    PerGame<TaskScheduler>().RunOnThreadOfItsOwn(std::move(work), std::move(done), waited);
 }
 
 } // namespace kestrel::engine

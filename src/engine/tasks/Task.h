@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/tasks/Cancellation.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/TaskState.h"
 
 namespace kestrel::engine {
@@ -316,16 +317,21 @@ Task<std::invoke_result_t<Work&>> RunOnWorker(Work work, CancellationToken token
 }
 
 /// Runs `work` on a thread of its own, then `done` on the main thread. Prefer RunOnThreadOfItsOwn.
-void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done);
+void StartThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done,
+                         OwnThread waited = OwnThread::Waited);
 
 /// Runs a plain function that waits long on something outside the game, such as a process, on a thread of its own, so
 /// that it holds up neither the worker's jobs nor the frames; the task ends on the main thread on a later turn. The
 /// function is given a token that quitting cancels, and quitting waits for it: it must end soon once that is cancelled.
+/// `OwnThread::BesidePlay` is for work whose end nothing in the game waits for, such as a proof for a later start: even
+/// a deterministic game plays on beside it.
 template <class Work>
-Task<std::invoke_result_t<Work&, const CancellationToken&>> RunOnThreadOfItsOwn(Work work) {
+Task<std::invoke_result_t<Work&, const CancellationToken&>> RunOnThreadOfItsOwn(Work work,
+                                                                                OwnThread waited = OwnThread::Waited) {
     using T = std::invoke_result_t<Work&, const CancellationToken&>;
     const auto job = std::make_shared<detail::OffMainThread<T, Work>>(std::move(work));
-    StartThreadOfItsOwn([job](const CancellationToken& quitting) { job->Run(quitting); }, [job] { job->Finish(); });
+    StartThreadOfItsOwn([job](const CancellationToken& quitting) { job->Run(quitting); }, [job] { job->Finish(); },
+                        waited);
     return Task<T>(job->State);
 }
 

@@ -166,14 +166,15 @@ void TaskScheduler::QueueWork(std::function<void()> work, std::function<void()> 
     _workChanged.notify_all();
 }
 
-void TaskScheduler::RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work,
-                                        std::function<void()> done) {
+void TaskScheduler::RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done,
+                                        OwnThread waited) {
     const std::lock_guard lock(_workMutex);
     if (_workerStops) {
         _quitting.Cancel();
     }
     const std::uint64_t number = ++_ownStarted;
-    _ownRunning.emplace(number, std::chrono::steady_clock::now() + OwnThreadWait);
+    const auto now = std::chrono::steady_clock::now();
+    _ownRunning.emplace(number, waited == OwnThread::Waited ? now + OwnThreadWait : now);
     // Joined by StopWorker, so the scheduler outlives it.
     _ownThreads.emplace_back(
         [this, number, quitting = _quitting.Token(), work = std::move(work), done = std::move(done)]() mutable {

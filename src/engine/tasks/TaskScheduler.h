@@ -18,6 +18,9 @@
 
 namespace kestrel::engine {
 
+/// Whether a deterministic game waits for a thread of its own (see TaskScheduler::RunOnThreadOfItsOwn).
+enum class OwnThread { Waited, BesidePlay };
+
 /// Holds one game's waiting coroutines and gives them a turn at the start of every frame: first the results of the
 /// worker, then posted actions, then the timed and conditional waits, each in the order in which they were made.
 /// In a deterministic game each round of a turn first waits for the worker, so that its results land on the same frame
@@ -53,9 +56,10 @@ public:
     /// Runs `work` on a thread of its own, then `done` on the main thread: for work that waits long on something
     /// outside the game, which must hold up neither the worker's jobs nor the frames. Its end lands on whichever turn
     /// follows it. A deterministic game waits for it as for the worker, but for no more than `OwnThreadWait` of wall
-    /// time from its start, so that work that never ends stalls it once, and briefly. Quitting cancels the token that
-    /// `work` is given, and waits for it.
-    void RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done);
+    /// time from its start, so that work that never ends stalls it once, and briefly; not at all for work beside play.
+    /// Quitting cancels the token that `work` is given, and waits for it.
+    void RunOnThreadOfItsOwn(std::function<void(const CancellationToken&)> work, std::function<void()> done,
+                             OwnThread waited = OwnThread::Waited);
     static constexpr std::chrono::seconds OwnThreadWait{20};
 
     /// Takes charge of a suspended coroutine and gives back the call that resumes it, which is safe on any thread

@@ -31,7 +31,8 @@ DownloadHandle ContentBundles::Download(const std::vector<CheckedCatalogEntry>& 
     handle._totalBytes = DownloadSize(bundles);
     auto queue = std::make_shared<DownloadQueue>();
     for (const CheckedCatalogEntry& bundle : bundles) {
-        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && !IsLeftToNextStart(bundle.Hash)) {
+        if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && !IsLeftToNextStart(bundle.Hash) &&
+            !IsUnproven(bundle.Hash)) {
             queue->Bundles.push_back(bundle);
             queue->Received.push_back(handle._received.emplace_back(std::make_shared<std::atomic<std::int64_t>>(0)));
         }
@@ -63,6 +64,15 @@ Task<> ContentBundles::DownloadAll(std::shared_ptr<DownloadQueue> queue) {
     }
     if (!queue->Bundles.empty() && unanswered == queue->Bundles.size()) {
         throw NoContentServerException("No content server answered");
+    }
+    // The download's outcome, which every caller hears: a bundle refused, however, is one that did not arrive. Each
+    // refusal has told its bundle and why in its own line.
+    const auto refused = std::ranges::count_if(
+        queue->Bundles, [this](const CheckedCatalogEntry& bundle) { return _refused.contains(bundle.Hash); });
+    if (refused > 0) {
+        throw RefusedDownloadException(
+            fmt::format("{} of {} content bundles of the download were refused, each as its own line says", refused,
+                        queue->Bundles.size()));
     }
 }
 
@@ -139,7 +149,7 @@ Task<std::optional<UnpackedBundle>> ContentBundles::DownloadBundle(CheckedCatalo
         co_return staged.Result();
     } catch (const FormatException& fault) {
         // Its bytes are those listed, or not, and are a bundle, or not, in every start alike.
-        Refuse(bundle, fault, true);
+        Refuse(bundle, ContentVerdictException(fault.what()));
     } catch (const std::exception& fault) {
         Refuse(bundle, fault);
     }
@@ -162,14 +172,15 @@ Task<> ContentBundles::LayDownloaded(std::shared_ptr<DownloadQueue> queue) {
                           beneath = Beneath()](const CancellationToken& quitting) mutable {
         ProveTogether(proof, std::move(beneath), *arrived, false, ProofPatience, quitting);
         for (BundleCandidate& candidate : *arrived) {
-            if (candidate.Fault) {
+            // One whose proof was cut short is cached all the same, to be proven beside play.
+            if (candidate.Fault && !LeavesUnproven(candidate.Fault)) {
                 RemoveStoredFile(candidate.Unpacked.File());
                 continue;
             }
             try {
                 candidate.Unpacked = Commit(cache, candidate.Unpacked, candidate.Bundle);
             } catch (...) {
-                candidate.Fault = std::current_exception();
+                candidate.Fault = candidate.Fault ? candidate.Fault : std::current_exception();
             }
         }
     };

@@ -49,7 +49,7 @@ void ContentBundles::MountCached(const std::vector<CheckedCatalogEntry>& bundles
     std::set<std::string> seen;
     for (const CheckedCatalogEntry& bundle : bundles) {
         if (!_mounted.contains(bundle.Hash) && !IsRefused(bundle.Hash) && !_leftToNextStart.contains(bundle.Hash) &&
-            _bundleCache.Exists(bundle.Hash) && seen.insert(bundle.Hash).second) {
+            !_unproven.contains(bundle.Hash) && _bundleCache.Exists(bundle.Hash) && seen.insert(bundle.Hash).second) {
             cached.push_back(bundle);
         }
     }
@@ -118,18 +118,74 @@ void ContentBundles::Lay(const std::vector<BundleCandidate>& proven) {
         if (candidate.Fault) {
             try {
                 std::rethrow_exception(candidate.Fault);
-            } catch (const ProofCutShortException& error) {
-                // Neither proven nor at fault: a cached one stays in the cache, a downloaded one is fetched again.
-                Logs::Addressables().WarningFormat("Left out the content bundle {0} in this start: {1}",
-                                                   candidate.Bundle.Name(), error);
+            } catch (const std::exception& error) {
+                if (!LeavesUnproven(candidate.Fault)) {
+                    Refuse(candidate.Bundle, error);
+                    continue;
+                }
+                // Neither proven nor at fault: it stays in the cache, and is proven beside play.
+                _unproven.emplace(candidate.Bundle.Hash, candidate.Bundle);
+                Logs::Addressables().WarningFormat(
+                    "Left out the content bundle {0} in this start, unproven, to be proven beside play: {1}",
+                    candidate.Bundle.Name(), error);
             } catch (...) {
-                Refuse(candidate.Bundle, candidate.Fault, candidate.ForGood);
+                Refuse(candidate.Bundle, candidate.Fault);
             }
             continue;
         }
         try {
             Mount(candidate.Bundle, candidate.Unpacked);
         } catch (const std::exception& fault) {
+            Refuse(candidate.Bundle, fault);
+        }
+    }
+}
+
+void ContentBundles::ProveBesidePlay() {
+    if (!Proof || std::exchange(_provingBesidePlay, true)) {
+        return;
+    }
+    // In the catalogue's order, as the next start lays them.
+    auto candidates = std::make_shared<std::vector<BundleCandidate>>();
+    for (const CheckedCatalogEntry& bundle : _catalog.Bundles) {
+        if (!IsUnproven(bundle.Hash) ||
+            std::ranges::any_of(*candidates, [&](const BundleCandidate& c) { return c.Bundle.Hash == bundle.Hash; })) {
+            continue;
+        }
+        try {
+            candidates->push_back({bundle, OpenCached(bundle), nullptr});
+        } catch (const std::exception& error) {
+            Logs::Addressables().WarningFormat("The cached bundle {0} is unusable: {1}", bundle.Name(), error);
+        }
+    }
+    if (!candidates->empty()) {
+        SettleBesidePlay(std::move(candidates)).Forget();
+    }
+}
+
+Task<> ContentBundles::SettleBesidePlay(std::shared_ptr<std::vector<BundleCandidate>> candidates) {
+    auto prove = [candidates, proof = Proof, beneath = Beneath()](const CancellationToken& quitting) mutable {
+        ProveTogether(proof, std::move(beneath), *candidates, true, BesidePlayPatience, quitting, true);
+    };
+    const Task<> proven = RunOnThreadOfItsOwn(std::move(prove), OwnThread::BesidePlay);
+    co_await proven.Done();
+    for (const BundleCandidate& candidate : *candidates) {
+        const std::string& hash = candidate.Bundle.Hash;
+        if (!_unproven.contains(hash)) {
+            continue;
+        }
+        const std::exception_ptr fault = candidate.Fault ? candidate.Fault : proven.Error();
+        if (!fault) {
+            // Its proof is recorded: the next start lays it without proving it again.
+            _unproven.erase(hash);
+            _leftToNextStart.insert(hash);
+            Logs::Addressables().InfoFormat("Proved the content bundle {0} beside play: the next start lays it",
+                                            candidate.Bundle.Name());
+        } else if (LeavesUnproven(fault)) {
+            Logs::Addressables().WarningFormat(
+                "The proof of the content bundle {0} beside play was cut short, and a later start proves it again: {1}",
+                candidate.Bundle.Name(), ExceptionText(fault));
+        } else {
             Refuse(candidate.Bundle, fault);
         }
     }
@@ -215,21 +271,22 @@ void ContentBundles::DropReplaced(const std::function<bool(const std::string&)>&
     }
 }
 
-void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception_ptr& fault, bool forGood) {
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception_ptr& fault) {
     try {
         std::rethrow_exception(fault);
     } catch (const std::exception& error) {
-        Refuse(bundle, error, forGood);
+        Refuse(bundle, error);
     } catch (...) {
-        Refuse(bundle, Exception("an exception of no known type"), forGood);
+        Refuse(bundle, Exception("an exception of no known type"));
     }
 }
 
-void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault, bool forGood) {
+void ContentBundles::Refuse(const BundleLocation& bundle, const std::exception& fault) {
     _refused.insert(bundle.Hash);
-    if (forGood) {
+    _unproven.erase(bundle.Hash);
+    if (const auto* verdict = dynamic_cast<const ContentVerdictException*>(&fault)) {
         // Recorded before the file goes, so that a start that ends between the two still knows it.
-        _refusals.Remember(bundle.Hash, bundle.Name(), ExceptionText(fault));
+        _refusals.Remember(bundle.Hash, bundle.Name(), *verdict);
     }
     if (_bundleCache.Exists(bundle.Hash)) {
         _bundleCache.Delete(bundle.Hash);

@@ -86,7 +86,7 @@ void ContentBundles::Distrust(const std::string& hash) {
     if (const auto mounted = _mounted.find(hash); mounted != _mounted.end()) {
         name = mounted->second.Name();
     }
-    _refusals.Remember(hash, name, "distrusted for a fault in play");
+    _refusals.Remember(hash, name, ContentVerdictException("distrusted for a fault in play"));
     if (_bundleCache.Exists(hash)) {
         _bundleCache.Delete(hash);
     }
@@ -103,7 +103,8 @@ std::vector<BundleLocation> ContentBundles::Mounted() const {
 std::int64_t ContentBundles::DownloadSize(const std::vector<CheckedCatalogEntry>& bundles) const {
     std::int64_t size = 0;
     for (const CheckedCatalogEntry& bundle : bundles) {
-        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) || IsLeftToNextStart(bundle.Hash)
+        size += _mounted.contains(bundle.Hash) || IsRefused(bundle.Hash) || IsLeftToNextStart(bundle.Hash) ||
+                        IsUnproven(bundle.Hash)
                     ? 0
                     : bundle.Size;
     }

@@ -25,12 +25,17 @@ struct ResourceLocation {
 /// No server answered any of a download's requests: the device is offline, or the content server is out of reach.
 KESTREL_EXCEPTION(NoContentServerException, NetworkException);
 
+/// Some of a download's bundles were refused, by their answer, their bytes or their proof: the download failed, though
+/// what else arrived is kept.
+KESTREL_EXCEPTION(RefusedDownloadException, Exception);
+
 /// A download of several bundles.
 class DownloadHandle {
 public:
-    /// Ends once every bundle has ended, however: one that arrived is kept, and one that failed is named in the
-    /// download's one line and fetched again by a later start. Fails with NoContentServerException only when no server
-    /// answered at all.
+    /// Ends once every bundle has ended, however: one that arrived is kept, one whose proof was cut short is kept
+    /// unproven, and one that failed is named in the download's one line and fetched again by a later start. Fails
+    /// with NoContentServerException when no server answered at all, and with RefusedDownloadException, which says how
+    /// many, when any bundle of it was refused (each refusal names its bundle and why in its own line).
     Task<> Completion;
 
     /// From 0 to 1.
@@ -48,6 +53,13 @@ private:
 
 /// The longest that the proofs of one download, or of one mount of cached bundles, may take together.
 inline constexpr TimeSpan ContentBundlesProofPatience = TimeSpan::FromSeconds(10);
+/// The longest that the proofs beside play may take together: a device many times slower than most finishes a proof.
+inline constexpr TimeSpan ContentBundlesBesidePlayPatience = TimeSpan::FromSeconds(600);
+
+/// A proof was cut short, by the wall time that a start waits for it, by a signal that its proving start did not raise
+/// itself, or by the game's quitting: its bundles are neither laid nor at fault, stay cached, and are proven again
+/// beside play or by a later start.
+KESTREL_EXCEPTION(ProofCutShortException, Exception);
 
 /// Bundles to prove together before they are laid over the content, in the order in which they will be laid, over the
 /// bundles that will lie beneath them: what is proven is the stack as the game will read it.
@@ -65,8 +77,10 @@ struct BundleProof {
     bool Cached = false;
     /// Cancelled when the game quits: the proof then ends at once, with OperationCanceledException.
     CancellationToken Stop;
-    /// Of wall time, for this proof: one that would take longer is ended by then, and fails.
+    /// Of wall time, for this proof: one that would take longer is ended by then, and is cut short.
     TimeSpan Patience = ContentBundlesProofPatience;
+    /// Proven beside play, after home, with what is left of the device: at low priority, with a patience of its own.
+    bool BesidePlay = false;
 };
 
 struct BundleCandidate;
@@ -81,10 +95,12 @@ struct BundleCandidate;
 ///
 /// A downloaded bundle that the server does not give, that is not the one listed, that is no bundle, or that fails its
 /// proof is refused: one error names the bundle (and the file and the fault), it is dropped from the cache, and it
-/// counts as downloaded for the rest of the game, which plays on the package's content. One whose bytes are not the
-/// ones listed or are no bundle, or that fails its proof or whose proof does not end within `ProofPatience`, is refused
-/// for good: the cache records it (RefusedBundles), and no later start downloads or proves it until the package or the
-/// program changes. Only a network that cannot be reached fails a download.
+/// counts as downloaded for the rest of the game, which plays on the package's content; its download fails. A verdict
+/// on its content (ContentVerdictException: its bytes are not the ones listed or are no bundle, or its proof found a
+/// fault) refuses it for good: the cache records it (RefusedBundles), and no later start downloads or proves it until
+/// the package or the program changes. A proof cut short (ProofCutShortException: the start's wait for it ran out, or
+/// the system ended its proving start) refuses nothing: the bundle stays cached, unproven, counts as downloaded, is
+/// proven beside play once home is up (ProveBesidePlay), and is laid by a later start, which finds its proof recorded.
 class ContentBundles {
 public:
     ContentBundles();
@@ -95,9 +111,11 @@ public:
     /// Turns a catalogue's addresses into real ones. Without it they are used as they stand.
     std::function<std::string(const ResourceLocation&)> InternalIdTransformFunc;
     /// Throws what is wrong with a stack of bundles: on the worker thread before the bundles of a download are cached,
-    /// and on the main thread before cached ones are mounted. A stack that fails is proven again by halves, each over
-    /// what passed before it, down to the bundles that fail by themselves, so that what is laid over the content is
-    /// always a stack that passed as a whole, and one proof is spent on any number of good bundles.
+    /// and on the main thread before cached ones are mounted. A ContentVerdictException is a fault of the content, and
+    /// refuses for good; a ProofCutShortException leaves the stack unproven; anything else refuses it in this game. A
+    /// stack whose content is at fault is proven again by halves, each over what passed before it, down to the bundles
+    /// that fail by themselves, so that what is laid over the content is always a stack that passed as a whole, and one
+    /// proof is spent on any number of good bundles.
     std::function<void(const BundleProof&)> Proof;
 
     /// Reads the catalogue and mounts the cached bundles. Call it before content is loaded; later calls do nothing.
@@ -141,6 +159,16 @@ public:
     /// over the content stays until the game ends. Throws IOException when the file cannot be deleted, and refuses it
     /// all the same.
     void Distrust(const std::string& hash);
+    /// Proves the cached bundles whose proof was cut short in this game, on a thread of their own beside play, with
+    /// `BesidePlayPatience`; the game's quitting ends the proof and leaves them unproven. One that passes is laid by
+    /// the next start, which finds its proof recorded; one whose content is at fault is refused for good. Call it once
+    /// home is up; later calls, and calls while one runs, do nothing.
+    void ProveBesidePlay();
+    static constexpr TimeSpan BesidePlayPatience = ContentBundlesBesidePlayPatience;
+    /// Whether the bundle is cached with its proof cut short, in this game: it counts as downloaded, and is not laid.
+    [[nodiscard]] bool IsUnproven(const std::string& hash) const {
+        return _unproven.contains(hash) && _bundleCache.Exists(hash);
+    }
     /// The bundles laid over the content in this game.
     [[nodiscard]] std::vector<BundleLocation> Mounted() const;
     [[nodiscard]] bool IsMounted(const std::string& hash) const { return _mounted.contains(hash); }
@@ -181,9 +209,9 @@ private:
     /// The bundles laid over the content so far, in order, that are still cached.
     [[nodiscard]] std::vector<BundleProof::Lying> Beneath() const;
     void Unmounted(const std::string& hash);
-    /// In one line naming the bundle; `forGood` records it for later starts too.
-    void Refuse(const BundleLocation& bundle, const std::exception& fault, bool forGood = false);
-    void Refuse(const BundleLocation& bundle, const std::exception_ptr& fault, bool forGood = false);
+    /// In one line naming the bundle; a ContentVerdictException records it for later starts too.
+    void Refuse(const BundleLocation& bundle, const std::exception& fault);
+    void Refuse(const BundleLocation& bundle, const std::exception_ptr& fault);
     struct DownloadQueue;
     Task<> DownloadAll(std::shared_ptr<DownloadQueue> queue);
     Task<> DownloadEach(std::shared_ptr<DownloadQueue> queue);
@@ -192,10 +220,13 @@ private:
     Task<std::optional<UnpackedBundle>> DownloadBundle(CheckedCatalogEntry bundle,
                                                        std::shared_ptr<std::atomic<std::int64_t>> received,
                                                        CancellationToken token);
-    /// Lays those of the proven bundles that passed, and refuses the others.
+    /// Lays those of the proven bundles that passed, leaves unproven those whose proof was cut short, and refuses the
+    /// others.
     void Lay(const std::vector<BundleCandidate>& proven);
     /// Proves the bundles that a download staged, together, and lays and caches those that pass.
     Task<> LayDownloaded(std::shared_ptr<DownloadQueue> queue);
+    /// Proves them beside play, and settles each as its proof decided.
+    Task<> SettleBesidePlay(std::shared_ptr<std::vector<BundleCandidate>> candidates);
     /// FetchWatched, at the address that the catalogue's turns into.
     Task<HttpResponse> Fetch(ResourceLocation location, HttpLimits limits,
                              std::shared_ptr<std::atomic<std::int64_t>> received, CancellationToken token);
@@ -209,9 +240,11 @@ private:
     CheckedCatalog _catalog;
     std::string _packagedHash; ///< Names the stored catalogue, so that a new package starts from its own.
     std::string _catalogHash;
-    std::map<std::string, BundleLocation> _mounted; ///< By hash.
-    std::vector<std::string> _mountOrder;           ///< The hashes of `_mounted`, as they were laid.
-    std::set<std::string> _refused;
+    std::map<std::string, BundleLocation> _mounted;       ///< By hash.
+    std::vector<std::string> _mountOrder;                 ///< The hashes of `_mounted`, as they were laid.
+    std::set<std::string> _refused;                       ///< By hash, in this game.
+    std::map<std::string, CheckedCatalogEntry> _unproven; ///< By hash: cached with their proof cut short here.
+    bool _provingBesidePlay = false;
     std::set<std::string> _leftToNextStart;           ///< Proven and cached in this game, to be laid at the next start.
     std::map<std::string, std::string> _keptReplaced; ///< The hash of what KeepsReplaced kept, and of its replacement.
     /// Such a bundle counts as downloaded for the rest of the game while it is still cached.

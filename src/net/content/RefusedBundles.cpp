@@ -41,7 +41,7 @@ void RefusedBundles::Open(const std::string& package) {
         _hashes.insert(refusal.Hash);
     }
     for (Refusal& early : std::exchange(_early, {})) {
-        Remember(early.Hash, early.Name, std::move(early.Why));
+        Add(early.Hash, early.Name, std::move(early.Why));
     }
     try {
         // Another package or program judges every bundle afresh.
@@ -51,7 +51,12 @@ void RefusedBundles::Open(const std::string& package) {
     }
 }
 
-void RefusedBundles::Remember(const std::string& hash, const std::string& name, std::string why) {
+void RefusedBundles::Remember(const std::string& hash, const std::string& name,
+                              const ContentVerdictException& verdict) {
+    Add(hash, name, verdict.what());
+}
+
+void RefusedBundles::Add(const std::string& hash, const std::string& name, std::string why) {
     if (!_hashes.insert(hash).second) {
         return;
     }

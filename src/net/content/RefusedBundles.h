@@ -5,14 +5,21 @@
 #include <vector>
 
 #include "core/storage/FileStorage.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Fields.h"
 #include "net/content/BundleFormat.h"
 
 namespace kestrel::net {
 
-/// The bundles refused for good: those whose bytes were not the ones listed, those that failed their proof or whose
-/// proof did not end in time, and those distrusted for a fault in play. Kept in the cache, one record for the package
-/// and program that refused them, so that none is downloaded or proven again until either changes. For the main thread.
+/// What a bundle's content alone decides, the same on any device: its bytes are not the ones listed or are no bundle, a
+/// reader found a fault in one of its files, the frames of its proving start found one, the proving start crashed of
+/// its own accord, or the game met a fault in it in play. The one fault that refuses a bundle for good, and thrown for
+/// nothing else: a proof that time or the system cut short, or that could not be run, decides nothing of the content.
+KESTREL_EXCEPTION(ContentVerdictException, ContentException);
+
+/// The bundles refused for good, each for a verdict on its content (ContentVerdictException), which is all that the
+/// record takes. Kept in the cache, one record for the package and program that refused them, so that none is
+/// downloaded or proven again until either changes. For the main thread.
 class RefusedBundles {
 public:
     struct Refusal {
@@ -33,8 +40,8 @@ public:
     void Open(const std::string& package);
     [[nodiscard]] bool Contains(const std::string& hash) const { return _hashes.contains(hash); }
     /// Records it and stores the record; one that cannot be stored says so in one warning, and the bundle stays refused
-    /// for this game. Before Open, it is recorded as Open reads the record.
-    void Remember(const std::string& hash, const std::string& name, std::string why);
+    /// for this game. Before Open, it is kept, and recorded as Open reads the record.
+    void Remember(const std::string& hash, const std::string& name, const ContentVerdictException& verdict);
 
 private:
     struct Record {
@@ -43,6 +50,7 @@ private:
         KESTREL_FIELDS(Package, Bundles)
     };
     [[nodiscard]] std::string Key() const;
+    void Add(const std::string& hash, const std::string& name, std::string why);
 
     FileStorage _store;
     Record _record;

@@ -55,7 +55,7 @@ Task<> RemoteContentForceDownloadBootstrapper::Execute(BootstrapContext context)
     const Task<> download = flow.DownloadContent(false, missing, context.Token());
     co_await download.Done();
     // The package holds every district's content, so a district whose download fails plays on that. What else ends
-    // the download is the boundary's to set aside.
+    // the download, a bundle of it refused among that, fails the step, which the boundary sets aside with why.
     try {
         download.Result();
     } catch (const net::NoContentServerException&) {

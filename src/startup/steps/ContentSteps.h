@@ -27,7 +27,8 @@ private:
 };
 
 /// Downloads whatever the player's unlocked districts lack. A district whose download fails plays on the package's
-/// content; the player is told that the game is offline only when no content server answered at all.
+/// content; the player is told that the game is offline only when no content server answered at all. A download of
+/// which a bundle was refused fails the step, with why.
 class RemoteContentForceDownloadBootstrapper final : public IBootstrapExecutable {
 public:
     KESTREL_EXCEPTION(FailedForceDownloadException, Exception);

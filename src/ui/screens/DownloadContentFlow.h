@@ -19,7 +19,8 @@ public:
           _logger(std::move(logger)) {}
 
     /// Shows nothing when the content is there already. Once `token` is cancelled the flow ends, and its screens go.
-    /// What ends the download is thrown as it is and logged by no one here: the caller ends it, in one line.
+    /// Fails as the download does, with net::RefusedDownloadException where a bundle of it was refused: what ends it
+    /// is thrown as it is and logged by no one here, and the caller says it in one line.
     Task<> DownloadContent(bool canUserCancel, std::vector<DataTag> contentTags, CancellationToken token = {}) const;
     /// Tells the player that the server is out of reach.
     Task<> ShowOffline() const;

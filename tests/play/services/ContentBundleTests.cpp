@@ -151,9 +151,14 @@ TEST(ContentBundles, ADamagedBundleIsRefusedInOneLineAndTheGamePlaysOnItsPackage
     }
 }
 
-/// What the proof says of a bundle of these files over the package, for a veteran's data folder: the first fault, or
-/// nothing.
-std::string ProofOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {},
+/// What a proof decided: nothing, where it passed.
+struct Decided {
+    std::string Kind; ///< "verdict" on the content, "cut short", or "not run"; empty where it passed.
+    std::string Why;
+};
+
+/// What the proof decides of a bundle of these files over the package, for a veteran's data folder.
+Decided ProofKindOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {},
                     const net::BundleArchive::Files& beneath = {}) {
     const SaveFolder saves;
     saves.WriteVeteran();
@@ -170,10 +175,20 @@ std::string ProofOf(const net::BundleArchive::Files& files, const startup::Provi
     try {
         startup::ProveBundles(package, saves.Path(), {{{{.Key = "city.bundle"}, &bundle}}, stack, false},
                               game.Executable.empty() ? startup::ProvingGame::Beside(package) : game);
+    } catch (const net::ContentVerdictException& error) {
+        return {"verdict", error.what()};
+    } catch (const net::ProofCutShortException& error) {
+        return {"cut short", error.what()};
     } catch (const std::exception& error) {
-        return error.what();
+        return {"not run", error.what()};
     }
     return {};
+}
+
+/// The first fault that the proof finds, or nothing.
+std::string ProofOf(const net::BundleArchive::Files& files, const startup::ProvingGame& game = {},
+                    const net::BundleArchive::Files& beneath = {}) {
+    return ProofKindOf(files, game, beneath).Why;
 }
 
 /// A binary glTF file whose scene holds one node and no mesh.
@@ -316,24 +331,31 @@ TEST(ContentProof, ABundleThatNoStartCanProveIsRefused) {
     // Without the game that proves it, nothing vouches for it: it is refused, and the player plays on the package.
     EXPECT_THAT(ProofOf(good, {BinFolder() / "no-such-game"}),
                 StartsWith("the game that proves content cannot be started"));
-    // A start that hangs is ended past its deadline.
+    // A start that hangs is ended past its deadline, which says nothing of the content.
     setenv("KESTREL_PROVING_FAULT", "hang", 1);
     const auto started = std::chrono::steady_clock::now();
-    const std::string hung = ProofOf(good, {BinFolder() / "kestrel", 0.5});
+    const Decided hung = ProofKindOf(good, {BinFolder() / "kestrel", 0.5});
     unsetenv("KESTREL_PROVING_FAULT");
-    EXPECT_THAT(hung, StartsWith("the start that proves it did not end within"));
+    EXPECT_EQ(hung.Kind, "cut short");
+    EXPECT_THAT(hung.Why, StartsWith("the start that proves it did not end within the 0.5 s"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
-/// A stand-in for the proving game: it writes `verdict` (nothing when empty) where it is told to, and exits with
-/// `status`.
-std::filesystem::path ProvingGameThatSays(const TempFolder& folder, const std::string& verdict, int status) {
+/// A stand-in for the proving game: it writes `verdict` (nothing when empty) where it is told to, and the note of a
+/// crash (nothing when empty) in its data folder, and exits with `status`, or ends by the signal `signal`.
+std::filesystem::path ProvingGameThatSays(const TempFolder& folder, const std::string& verdict, int status,
+                                          std::string_view signal = {}, std::string_view note = {}) {
     const std::filesystem::path script = folder.Path() / "proving-game";
-    std::string text =
-        "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = --verdict ]; then verdict=\"$2\"; fi\n  shift\n"
-        "done\n";
+    std::string text = "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = --verdict ]; then verdict=\"$2\"; fi\n"
+                       "  if [ \"$1\" = --data-dir ]; then data=\"$2\"; fi\n  shift\ndone\n";
     if (!verdict.empty()) {
         text += "cat > \"$verdict\" <<'END'\n" + verdict + "\nEND\n";
+    }
+    if (!note.empty()) {
+        text += fmt::format("printf '%s' '{}' > \"$data/crashNote\"\n", note);
+    }
+    if (!signal.empty()) {
+        text += fmt::format("kill -{} $$\n", signal);
     }
     text += fmt::format("exit {}\n", status);
     WriteFile(script, text);
@@ -374,6 +396,90 @@ TEST(ContentProof, TheVerdictOfTheProvingStartDecidesWhateverItExitsWith) {
     }
 }
 
+TEST(ContentProof, OnlyWhatTheFramesFoundOrACrashOfItsOwnIsAVerdictOnTheContent) {
+    const net::BundleArchive::Files good{{"track/Greeting.txt", "downloaded"}};
+    const std::string fault = R"({"HomeReached":true,"RunDone":false,"BackHome":false,"Frames":4000,"Faults":[)"
+                              R"("the start did not come through home and a run within 4000 frames"]})";
+    const std::string passed = R"({"HomeReached":true,"RunDone":true,"BackHome":true,"Faults":[],"Frames":900})";
+    const struct {
+        std::string_view kind;
+        std::string verdict;
+        int status;
+        std::string_view signal, note;
+        Decided decided; ///< How its line begins.
+    } cases[] = {
+        {"a fault that its frames found", fault, 1, {}, {}, {"verdict", "the start did not come through home"}},
+        {"its wall deadline before its frames decided",
+         R"({"HomeReached":false,"Frames":310,"CutShort":true,"Faults":["the start did not come within 9 s"]})",
+         1,
+         {},
+         {},
+         {"cut short", "the start that proves it came to its wall deadline after 310 frames"}},
+        {"a crash of its own",
+         "",
+         0,
+         "SEGV",
+         "the game crashed on signal 11",
+         {"verdict", "the start that proves it crashed: the game crashed on signal 11"}},
+        {"an exception that nothing caught",
+         "",
+         0,
+         "ABRT",
+         "the game crashed on an exception that nothing caught",
+         {"verdict", "the start that proves it crashed: the game crashed on an exception"}},
+        {"killed, as a memory killer does",
+         "",
+         0,
+         "KILL",
+         {},
+         {"cut short", "the start that proves it was ended by "
+                       "signal 9, which it did not raise itself"}},
+        {"killed beside an old note of a crash",
+         "",
+         0,
+         "KILL",
+         "the game crashed on signal 11",
+         {"cut short", "the start that proves it was ended by signal 9"}},
+        {"a main thread that stopped answering, then killed",
+         "",
+         0,
+         "KILL",
+         "the main thread stopped answering for 10 s",
+         {"cut short", "the start that proves it was ended by signal 9"}},
+        {"terminated from outside after a fault was found",
+         fault,
+         0,
+         "TERM",
+         {},
+         {"cut short", "the start that proves it was ended by signal 15"}},
+        {"hung up from outside", "", 0, "HUP", {}, {"cut short", "the start that proves it was ended by signal 1"}},
+        {"interrupted from outside",
+         passed,
+         0,
+         "INT",
+         {},
+         {"cut short", "the start that proves it was ended by signal 2"}},
+        {"a signal 11 that no crash of its own noted",
+         "",
+         0,
+         "SEGV",
+         {},
+         {"cut short", "the start that proves it was ended by signal 11"}},
+        {"no verdict, and 0", "", 0, {}, {}, {"not run", "the start that proves it ended with 0 and gave no verdict"}},
+        {"a pass, and 0", passed, 0, {}, {}, {}},
+    };
+    for (const auto& [kind, verdict, status, signal, note, decided] : cases) {
+        const TempFolder folder;
+        const Decided proof = ProofKindOf(good, {ProvingGameThatSays(folder, verdict, status, signal, note)});
+        EXPECT_EQ(proof.Kind, decided.Kind) << kind << ": " << proof.Why;
+        EXPECT_THAT(proof.Why, StartsWith(decided.Why)) << kind;
+    }
+    // A check of the files as slow as the whole wait leaves no time for a start: that too is the device's.
+    const Decided slowCheck = ProofKindOf(good, {BinFolder() / "kestrel", 0.01});
+    EXPECT_EQ(slowCheck.Kind, "cut short") << slowCheck.Why;
+    EXPECT_THAT(slowCheck.Why, StartsWith("the check of its files took the 0.0 s that its proof may take"));
+}
+
 /// One start with a good bundle of the district's served, which the player agrees to download; gives the errors.
 std::vector<std::string> DownloadAGoodBundle(const SaveFolder& saves) {
     Play game(Play::Online(saves), [](startup::Game& started) {
@@ -395,7 +501,7 @@ Play OfferedAGoodBundle(const SaveFolder& saves) {
     });
 }
 
-TEST(ContentProof, AProofThatNeverEndsHoldsAStartNoLongerThanItsPatienceAndItsRefusalIsRemembered) {
+TEST(ContentProof, AProofThatNeverEndsHoldsAStartNoLongerThanItsPatienceAndRefusesNothing) {
     const SaveFolder saves;
     saves.WriteVeteran();
     setenv("KESTREL_PROVING_FAULT", "hang", 1);
@@ -411,19 +517,48 @@ TEST(ContentProof, AProofThatNeverEndsHoldsAStartNoLongerThanItsPatienceAndItsRe
         EXPECT_LT(std::chrono::steady_clock::now() - started, patience + std::chrono::seconds(8));
         game.StartRun();
         EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting")) << "nothing is laid that was not proven";
-        EXPECT_THAT(game.Errors(), Contains(StartsWith("Refused the content bundle city: the start that proves it did "
-                                                       "not end within")));
+        EXPECT_THAT(game.Errors(), IsEmpty()) << "the wall time decides nothing of the content";
+        const auto cache = saves.Path() / "cache/bundles";
+        EXPECT_TRUE(std::filesystem::is_directory(cache) && !std::filesystem::is_empty(cache))
+            << "kept in the cache, unproven";
+        // Its proof beside play is under way, and never ends either.
         started = std::chrono::steady_clock::now();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "quitting took long";
 
-    // The next start is offered it again, and neither asks for it nor proves it.
+    // Kept in the cache, it is proven again as the next start mounts it: on a device that proves it, it is laid.
+    unsetenv("KESTREL_PROVING_FAULT");
     started = std::chrono::steady_clock::now();
     Play game = OfferedAGoodBundle(saves);
     game.StartRun();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-    EXPECT_FALSE(PerGame<Assets>().Exists("track/Greeting"));
+    EXPECT_TRUE(PerGame<Assets>().Exists("track/Greeting"));
     EXPECT_THAT(game.Errors(), IsEmpty());
+}
+
+TEST(ContentBundles, ADownloadWhoseBundleIsRefusedFailsItsStepWithWhy) {
+    const SaveFolder saves;
+    saves.WriteVeteran();
+    {
+        Play game(Play::Online(saves), [](startup::Game& started) {
+            started.BuiltinServices()->Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle");
+        });
+        game.Reach("ScreenDialogue");
+        game.Press("buttonContinue");
+        game.ReachHome();
+        EXPECT_THAT(game.Errors(), Contains(StartsWith("Refused the content bundle city: ")));
+        game.AwaitUpload();
+    }
+    std::vector<Json> steps;
+    for (const Json& event : saves.ReceivedEvents()) {
+        if (event["event_name"].AsString() == "bootstrap_step" &&
+            event["custom"]["item"].AsString() == "remote-content-load") {
+            steps.push_back(event["custom"]);
+        }
+    }
+    ASSERT_EQ(steps.size(), 1U);
+    EXPECT_EQ(steps[0]["status"].AsString(), "Failed");
+    EXPECT_THAT(steps[0]["error"].AsString(), HasSubstr("1 of 1 content bundles of the download were refused"));
 }
 
 /// One start without a network on what is cached; gives the errors, and whether the cached bundle was laid over the
