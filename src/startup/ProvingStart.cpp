@@ -35,8 +35,8 @@ constexpr double FrameSeconds = 1.0 / 60;
 /// Of the game's own clock, within which each way through the game comes to its end with good content, on any device
 /// alike: one that takes more is kept from its end by the content. Good content takes a veteran's start through home,
 /// a run and home again in 730 to 820 frames, and a newcomer's through the questions of a first start, home, every
-/// screen, the tutorial and home again in 2,280; this allows either more than 5 times as many, 200 s of the game's
-/// time, so that content that makes a way long but not endless passes.
+/// screen, each shop, the tutorial and home again in 2,290; this allows either more than 5 times as many, 200 s of the
+/// game's time, so that content that makes a way long but not endless passes.
 constexpr std::int64_t WayFrames = 12000;
 
 /// A line for a fault that names its file first.
