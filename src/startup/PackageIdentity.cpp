@@ -122,6 +122,10 @@ const std::string& GameIdentity() {
     return *found.Identity;
 }
 
+void KnowGameIdentity(std::string identity) {
+    PerGame<FoundIdentity>().Identity = std::move(identity);
+}
+
 std::filesystem::path RunningProgram() {
     std::error_code failed;
     return std::filesystem::read_symlink("/proc/self/exe", failed);

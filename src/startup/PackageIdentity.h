@@ -20,6 +20,10 @@ namespace kestrel::startup {
 /// content (ProvingGame), kept in its cache folder.
 [[nodiscard]] const std::string& GameIdentity();
 
+/// Gives this game the identity that GameIdentity gave an earlier game of the same package and program in this
+/// process, which would otherwise stamp every file of them again.
+void KnowGameIdentity(std::string identity);
+
 /// The file of the program that runs.
 [[nodiscard]] std::filesystem::path RunningProgram();
 

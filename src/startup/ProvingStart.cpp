@@ -4,6 +4,7 @@
 #include "core/storage/Paths.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentFaults.h"
+#include "engine/base/Application.h"
 #include "engine/base/EngineLog.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Files.h"
@@ -34,8 +35,8 @@ constexpr double FrameSeconds = 1.0 / 60;
 /// Of the game's own clock, within which each way through the game comes to its end with good content, on any device
 /// alike: one that takes more is kept from its end by the content. Good content takes a veteran's start through home,
 /// a run and home again in 730 to 820 frames, and a newcomer's through the questions of a first start, home, every
-/// screen, the tutorial and home again in 2,280; this allows either more than 5 times as many, 200 s of the game's
-/// time, so that content that makes a way long but not endless passes.
+/// screen, each shop, the tutorial and home again in 2,290; this allows either more than 5 times as many, 200 s of the
+/// game's time, so that content that makes a way long but not endless passes.
 constexpr std::int64_t WayFrames = 12000;
 
 /// A line for a fault that names its file first.
@@ -71,9 +72,8 @@ struct Way {
     WalkPlan Plan;
 };
 
-/// The data folder of a player who has never played: made beside the player's copy, gone with the proof. It keeps
-/// the identity of the game that the copy keeps, which a start would otherwise read whole again, and the debug
-/// settings that turn every feature switch on.
+/// The data folder of a player who has never played: made beside the player's copy, gone with the proof. It keeps the
+/// debug settings that turn every feature switch on.
 class NewcomerFolder {
 public:
     /// Throws IOException when the folder cannot be made.
@@ -86,7 +86,7 @@ public:
         }
         _path = pattern;
         try {
-            Fill(copy);
+            Fill();
         } catch (...) {
             Remove();
             throw;
@@ -98,13 +98,7 @@ public:
     [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
 
 private:
-    void Fill(const std::filesystem::path& copy) const {
-        std::error_code unkept;
-        if (!copy.empty()) {
-            std::filesystem::create_directories(_path / "cache", unkept);
-            std::filesystem::copy_file(copy / "cache" / PackageIdentityKey, _path / "cache" / PackageIdentityKey,
-                                       unkept);
-        }
+    void Fill() const {
         core::DebugSettings switches;
         for (const Enumerator& feature : Enumerators<core::Feature>()) {
             if (const auto known = static_cast<core::Feature>(feature.Value); known != core::Feature::None) {
@@ -112,6 +106,7 @@ private:
                     core::FeatureSetting{known, core::FeatureProvider::Debug, core::FeatureState::Enabled});
             }
         }
+        std::error_code unkept;
         std::filesystem::create_directories(_path / "settings", unkept);
         WriteFile(_path / "settings" / (core::Paths::Filename(core::DebugSettings::SettingsId) + ".json"),
                   ToJson(switches).Text());
@@ -124,11 +119,18 @@ private:
     std::filesystem::path _path;
 };
 
+/// What the first way's game finds that is the same for the games of the ways after it.
+struct Found {
+    /// Notes a crash of its own, made as soon as the first game is there.
+    std::optional<CrashWatch> Crashes;
+    /// Of the package and the program, which every game of this process plays.
+    std::optional<std::string> Identity;
+};
+
 /// Plays one way with the stack laid over the package, until it ends, meets a fault, runs out of frames or reaches
-/// the wall's `deadline`. A crash of its own is noted by `crashes`, which the first way's game makes, as soon as it is
-/// there, for this way and the rest.
-ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, const Way& way,
-                       std::optional<CrashWatch>& crashes, std::chrono::steady_clock::time_point deadline) {
+/// the wall's `deadline`.
+ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, const Way& way, Found& found,
+                       std::chrono::steady_clock::time_point deadline) {
     const std::filesystem::path notes = options.DataFolder;
     options.DataFolder = way.DataFolder;
     options.Debug = way.EverySwitchOn;
@@ -140,8 +142,14 @@ ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, 
     std::vector<std::string> read;
     try {
         Game game(options, [&](Game&) {
-            if (!crashes) {
-                crashes.emplace(notes, false);
+            // Each way's folder is a scratch one, thrown away with the proof: flushing every write to the disk cost
+            // the proof about a fifth of its time, and far more on a busy disk.
+            PerGame<Application>().DurableWrites = false;
+            if (!found.Crashes) {
+                found.Crashes.emplace(notes, false);
+            }
+            if (found.Identity) {
+                KnowGameIdentity(*found.Identity);
             }
             std::istringstream listed(ReadStoredFile(stack, StoredFileBound::Profile).TakeBytes());
             for (std::string bundle; std::getline(listed, bundle);) {
@@ -205,6 +213,7 @@ ProvingVerdict PlayWay(const std::filesystem::path& stack, GameOptions options, 
             }
         }
         PerGame<Assets>().Files.Reading = nullptr;
+        found.Identity = GameIdentity();
         verdict.Frames = PerGame<FrameTime>().Frame;
         verdict.Faults.insert(verdict.Faults.end(), walk.Faults().begin(), walk.Faults().end());
         for (std::string& fault : verdict.Faults) {
@@ -254,21 +263,20 @@ int ProvingStart::Play(GameOptions options) const {
     // quit it could wait for.
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
-    // In the player's copy, whose note the prover reads.
-    std::optional<CrashWatch> crashes;
+    // Its crash note in the player's copy, whose note the prover reads.
+    Found found;
     ProvingVerdict verdict =
-        PlayWay(Stack, options, {"the start", "home and a run", options.DataFolder}, crashes, deadline);
+        PlayWay(Stack, options, {"the start", "home and a run", options.DataFolder}, found, deadline);
     if (verdict.Passed()) {
         try {
-            // Made once the player's start has kept in the copy the identity of the game, which it then keeps too.
             const NewcomerFolder newcomer(options.DataFolder);
             const ProvingVerdict first = PlayWay(Stack, options,
                                                  {"a newcomer's first start",
-                                                  "home, every screen and the tutorial",
+                                                  "home, every screen, each shop and the tutorial",
                                                   newcomer.Path(),
                                                   true,
-                                                  {.Screens = true, .Tutorial = true}},
-                                                 crashes, deadline);
+                                                  {.Screens = true, .Shops = true, .Tutorial = true}},
+                                                 found, deadline);
             verdict.HomeReached = first.HomeReached;
             verdict.RunDone = first.RunDone;
             verdict.BackHome = first.BackHome;

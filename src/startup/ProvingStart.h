@@ -32,12 +32,13 @@ struct ProvingVerdict {
 /// player of the device can take with the content, one game after the other in this process, each through home, a run
 /// and home again: the player's own start, on the data folder of the options, which must be a scratch copy; then a
 /// newcomer's first start, on a folder made beside it, with every feature switch on, whose questions are answered,
-/// every screen of the screen table is built by the UI's own loading, and the tutorial is played to its end, each part
-/// of it that a profile can take up. A run's rider crashes and the revive is declined, or, past the tutorial, the run
-/// is ended from its pause screen. Nothing but the game's own code reads the content, so the proof cannot disagree
-/// with the game. A way that does not come to its end within so many frames is kept from it by the content, on any
-/// device alike; the wall's deadline only cuts the proof short. A crash of its own is noted in the data folder of the
-/// options, as the game notes one; a quit signal ends it. It plays without services.
+/// every screen of the screen table is built by the UI's own loading, each shop is shown until it has made its
+/// products, and the tutorial is played to its end, each part of it that a profile can take up. A run's rider crashes
+/// and the revive is declined, or, past the tutorial, the run is ended from its pause screen. Nothing but the game's
+/// own code reads the content, so the proof cannot disagree with the game. A way that does not come to its end within
+/// so many frames is kept from it by the content, on any device alike; the wall's deadline only cuts the proof short. A
+/// crash of its own is noted in the data folder of the options, as the game notes one; a quit signal ends it. It plays
+/// without services.
 struct ProvingStart {
     /// A file that lists the unpacked bundles, one a line, in the order in which they are laid over the package.
     std::filesystem::path Stack;

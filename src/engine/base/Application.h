@@ -28,6 +28,9 @@ struct Application {
     int TargetFrameRate = 60;
     /// Frames are driven at a fixed step, so whatever real time would decide must follow the frames instead.
     bool Deterministic = true;
+    /// What is written durably reaches the disk before it takes the old file's place. Off for a game whose data folder
+    /// is a scratch copy thrown away when it ends, which has no power cut to survive.
+    bool DurableWrites = true;
     bool Focused = true;
     bool QuitRequested = false;
     /// The program's exit status once the game has asked to quit by itself.

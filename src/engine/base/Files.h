@@ -168,7 +168,8 @@ public:
     ~StoredFileWriter();
 
     void Write(std::string_view bytes);
-    /// Takes the file's place. `durable`: on the disk before the rename, for what must survive a power cut.
+    /// Takes the file's place. `durable`: on the disk before the rename, for what must survive a power cut, unless the
+    /// game's data folder is a scratch copy (Application::DurableWrites).
     void Commit(bool durable);
     /// Closes the buffer and leaves it under its own name, for a caller that must read the file before it takes any
     /// other (a bundle on trial), and that then moves or removes it.

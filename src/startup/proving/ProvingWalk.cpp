@@ -11,12 +11,16 @@
 #include "run/triggers/TutorialComponents.h"
 #include "startup/GameReferences.h"
 #include "startup/ProvingStart.h"
+#include "ui/library/UILayouts.h"
 #include "ui/library/UIScreenTable.h"
 #include "ui/library/UITransition.h"
 #include "ui/library/UIView.h"
+#include "ui/screens/shopv2/ScreenShop.h"
 
 namespace kestrel::startup {
 namespace {
+
+namespace Screens = DataTags::Screens;
 
 constexpr std::int64_t HomeFrames = 3600;
 
@@ -106,6 +110,20 @@ bool ProvingWalk::Next() {
     case Stage::Screens:
         if (*_screensBuilt) {
             _stage = Stage::ToRun;
+            if (_plan.Shops) {
+                _stage = Stage::Shops;
+                const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+                for (const int shop : {Screens::ScreenShop, Screens::ScreenShopV2}) {
+                    if (menu.Contains(shop)) {
+                        _shops.push_back(shop);
+                    }
+                }
+            }
+        }
+        break;
+    case Stage::Shops:
+        if (!ShowShops()) {
+            _stage = Stage::ToRun;
         }
         break;
     case Stage::ToRun:
@@ -158,7 +176,7 @@ bool ProvingWalk::Next() {
         } else if (_runFrom && !InTutorial(TutorialStepReached())) {
             // Past the tutorial's end the run is one like any other: it is ended there.
             Press({"finishGame", "pause"});
-        } else {
+        } else if (Shows("ScreenRevive")) {
             // The revive declined.
             Press({"tapToContinue"});
         }
@@ -176,6 +194,51 @@ bool ProvingWalk::Next() {
         break;
     }
     return true;
+}
+
+bool ProvingWalk::ShowShops() {
+    if (_shops.empty()) {
+        return false;
+    }
+    const ui::UILayoutCommands menu = ui::UILayouts::Get(DataTags::Layouts::MainMenu);
+    const int shop = _shops.front();
+    switch (_shopShowing) {
+    case ShopShowing::Asked:
+        menu.Show(shop);
+        _shopShowing = ShopShowing::Shown;
+        break;
+    case ShopShowing::Shown:
+        if (menu.IsShowing(shop) && ShopMade(shop)) {
+            menu.Hide(shop);
+            _shopShowing = ShopShowing::TakenDown;
+        }
+        break;
+    case ShopShowing::TakenDown:
+        if (menu.IsHidden(shop)) {
+            _shops.erase(_shops.begin());
+            _shopShowing = ShopShowing::Asked;
+        }
+        break;
+    }
+    return true;
+}
+
+bool ProvingWalk::ShopMade(int shop) const {
+    // The first shop makes its products as it is shown; the second loads the template of each over frames.
+    if (shop != Screens::ScreenShopV2) {
+        return true;
+    }
+    const run::GameSystems* systems = Systems();
+    if (!systems) {
+        return false;
+    }
+    EcsWorld& world = systems->Worlds.ByName("ui");
+    const Entity screen = world.Filter<ui::UIScreenInstance<ui::shopv2::ScreenShop>>().First();
+    if (screen == NoEntity) {
+        return false;
+    }
+    const Ref<ui::shopv2::ScreenShop>& shown = world.Get<ui::UIScreenInstance<ui::shopv2::ScreenShop>>(screen).Screen;
+    return shown && shown->Active() && shown->IsDisplayed();
 }
 
 bool ProvingWalk::TakeUpTutorial() {

@@ -23,6 +23,9 @@ struct ProvingVerdict;
 struct WalkPlan {
     /// Builds every screen of the screen table by the UI's own loading, once home is up.
     bool Screens = false;
+    /// Then shows each shop of home's layout in turn over home, as its tab would, until the shop's own code has made
+    /// every product that it shows, and takes it down again: a shop makes its products only when it is shown.
+    bool Shops = false;
     /// Plays the tutorial: each part of it that a profile can take up, in a run of its own, to the tutorial's end, and
     /// ends that run there as a player may, by its pause screen. A part whose chunks a part played already went
     /// through, in their order and to the same last chunk, by the same rules, is played by that part.
@@ -45,10 +48,15 @@ public:
     [[nodiscard]] std::string Whereabouts() const;
 
 private:
-    enum class Stage { ComingUp, Screens, ToRun, Running, ToHome };
+    enum class Stage { ComingUp, Screens, Shops, ToRun, Running, ToHome };
+    enum class ShopShowing { Asked, Shown, TakenDown };
     using TutorialPart = run::InfiniteSchedulerConfig::OnboardingStep;
 
     bool Next();
+    /// Shows the next shop still to be shown once the last one has made its products; false once none is left.
+    bool ShowShops();
+    /// Whether the shop has made every product that its showing makes.
+    [[nodiscard]] bool ShopMade(int shop) const;
     /// Sets the profile to the next part of the tutorial that is still to be played; false when none is left.
     bool TakeUpTutorial();
     [[nodiscard]] const run::GameSystems* Systems() const;
@@ -77,6 +85,8 @@ private:
     Task<> _takingUp; ///< The track laid anew for the part of the tutorial taken up.
     /// The tutorial's step at which the current run took the tutorial up, where it did.
     std::optional<int> _runFrom;
+    std::vector<int> _shops; ///< Those still to be shown, the one showing first.
+    ShopShowing _shopShowing = ShopShowing::Asked;
 };
 
 } // namespace kestrel::startup

@@ -10,10 +10,10 @@
 #include <atomic>
 #include <iostream>
 
-// Served bundles that only some players' ways through the game meet: a newcomer's tutorial, and the part of it that a
-// player whose run ended halfway through takes up. A veteran downloads them; the proof plays those ways all the same,
-// refuses each in one line that names the bundle and the file, and no later start fetches it. The device's newcomer,
-// whose profile is made anew there, plays the tutorial through on the package.
+// Served bundles that only some players' ways through the game meet: a newcomer's tutorial, the part of it that a
+// player whose run ended halfway through takes up, and a shop that a feature switch reveals. A veteran downloads them;
+// the proof plays those ways all the same, refuses each in one line that names the bundle and the file, and no later
+// start fetches it. The device's newcomer, whose profile is made anew there, plays the tutorial through on the package.
 
 namespace kestrel::hostile {
 namespace {
@@ -41,6 +41,7 @@ std::string SecondPartThatNeverEnds() {
 std::vector<PathBundle> PathBundleTable() {
     const std::string jump = "track/objects/tutorial/WaitUp.template.json";
     const std::string tap = "track/objects/tutorial/WaitTap.template.json";
+    const std::string product = "ui/widgets/shopv2/ShopV2Product.template.json";
     std::vector<PathBundle> bundles{
         // The issue's: the jump prompt waits for a gesture that no player can make.
         {"tutorial_jump_waits_for_no_gesture", jump,
@@ -50,6 +51,9 @@ std::vector<PathBundle> PathBundleTable() {
         {"tutorial_tap_waits_for_no_gesture", tap,
          [=] { return Replaced(PackageFile(tap), R"("gesture": "SingleTap")", R"("gesture": "None")"); }},
         {"tutorial_second_part_never_ends", "track/sets/TutorialFromStomp.json", SecondPartThatNeverEnds, true},
+        // The second shop, shown only while its switch is on, makes its products from this template when it opens.
+        {"second_shop_product_names_no_label", product,
+         [=] { return Replaced(PackageFile(product), R"("#Cost/Text")", R"("#Cost/NoSuchLabel")"); }, true},
     };
     if (!FullForm()) {
         std::erase_if(bundles, [](const PathBundle& bundle) { return !bundle.Quick; });

@@ -95,8 +95,9 @@ TEST(ProvingStart, ATutorialPromptThatWaitsForNoGestureIsRefusedForTheNewcomerAV
     EXPECT_FALSE(still.Verdict.CutShort);
     ASSERT_THAT(still.Verdict.Faults, SizeIs(1));
     EXPECT_THAT(still.Verdict.Faults[0],
-                StartsWith(prompt + ": a newcomer's first start did not come through home, every screen and the "
-                                    "tutorial within "));
+                StartsWith(prompt +
+                           ": a newcomer's first start did not come through home, every screen, each shop and the "
+                           "tutorial within "));
     EXPECT_THAT(still.Verdict.Faults[0], HasSubstr("waits for the gesture None"));
     std::cerr << fmt::format("a good bundle proven in {:.2f} s, {} frames; the prompt refused in {:.2f} s: {}\n",
                              good.Seconds, good.Verdict.Frames, still.Seconds, still.Verdict.Faults[0]);

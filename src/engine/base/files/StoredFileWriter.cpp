@@ -5,6 +5,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/WorkScope.h"
 
+#include "engine/base/Application.h"
 #include "engine/base/Exception.h"
 #include "engine/base/files/RegularFiles.h"
 
@@ -52,6 +53,12 @@ std::string BufferName() {
         throw NoRoomException(message);
     }
     throw IOException(message);
+}
+
+/// Durable as the caller asks, unless the game's data folder is a scratch copy (Application::DurableWrites).
+bool Durable(bool asked) {
+    const Application* application = FindPerGame<Application>();
+    return asked && (application == nullptr || application->DurableWrites);
 }
 
 void FlushFolder(const std::filesystem::path& folder) {
@@ -161,7 +168,8 @@ void StoredFileWriter::Finish(bool durable) {
 }
 
 void StoredFileWriter::Commit(bool durable) {
-    Finish(durable);
+    const bool flushed = Durable(durable);
+    Finish(flushed);
     if (*_givenUp) {
         throw IOException(fmt::format("Cannot write {}: the work that wrote it was given up", _path.string()));
     }
@@ -169,7 +177,7 @@ void StoredFileWriter::Commit(bool durable) {
         ThrowNotWritten("replace", _path, errno);
     }
     _done = true;
-    if (durable) {
+    if (flushed) {
         FlushFolder(_buffer.parent_path());
     }
 }
