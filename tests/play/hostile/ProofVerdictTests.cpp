@@ -380,9 +380,6 @@ private:
 };
 
 TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAfter) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "a start on a starved processor takes half a minute: KESTREL_HOSTILE=full plays it";
-    }
     Verdict verdict("proof_on_a_slow_device");
     TempFolder state;
     standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
@@ -440,9 +437,6 @@ std::string RefusalIn(const Start& start) {
 }
 
 TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "a start on a starved processor takes half a minute: KESTREL_HOSTILE=full plays it";
-    }
     Verdict verdict("still_rider_fast_and_slow");
     std::vector<std::string> refusals;
     for (const bool starved : {false, true}) {
