@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SlowProofs, testing::ValuesIn(SlowBundleTable(
                          [](const testing::TestParamInfo<SlowBundle>& info) { return info.param.Name; });
 
 TEST(SlowProofs, AGoodBundleBesideOneWhoseProofNeverEndsIsLaidWithinTheSamePatience) {
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP()
+        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
+#endif
     Verdict verdict("slow_proof_beside_a_good_bundle");
     TempFolder state;
     standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};

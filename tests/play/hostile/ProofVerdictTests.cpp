@@ -380,6 +380,10 @@ private:
 };
 
 TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAfter) {
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP()
+        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
+#endif
     Verdict verdict("proof_on_a_slow_device");
     TempFolder state;
     standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
@@ -437,6 +441,10 @@ std::string RefusalIn(const Start& start) {
 }
 
 TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) {
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP()
+        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
+#endif
     Verdict verdict("still_rider_fast_and_slow");
     std::vector<std::string> refusals;
     for (const bool starved : {false, true}) {

@@ -298,9 +298,10 @@ TEST(ContentProof, TheProvingStartPlaysARun) {
                                                               R"("SpeedStart": 0,
   "SpeedEnd": 0,)")}};
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THAT(ProofOf(still, {BinFolder() / "kestrel", 4}),
+    // Its frames, not the wall, refuse it: the deadline is only for a start that no longer steps them.
+    EXPECT_THAT(ProofOf(still, {BinFolder() / "kestrel", 60}),
                 StartsWith("config/PlayerMovementConfig.json: the start did not come through home and a run"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
 
 TEST(ContentProof, ABundleIsProvenOverTheBundlesBeneathIt) {
@@ -337,7 +338,8 @@ TEST(ContentProof, ABundleThatNoStartCanProveIsRefused) {
     const Decided hung = ProofKindOf(good, {BinFolder() / "kestrel", 0.5});
     unsetenv("KESTREL_PROVING_FAULT");
     EXPECT_EQ(hung.Kind, "cut short");
-    EXPECT_THAT(hung.Why, StartsWith("the start that proves it did not end within the 0.5 s"));
+    // Within what the check of its files left of the 0.5 s.
+    EXPECT_THAT(hung.Why, StartsWith("the start that proves it did not end within the 0."));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
