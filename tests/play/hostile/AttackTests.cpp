@@ -4,6 +4,7 @@
 #include "engine/crypto/Digest.h"
 #include "engine/json/Json.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/CachedBundle.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
@@ -40,20 +41,6 @@ bool ShowsScreenLike(const std::optional<Json>& answer, std::string_view part) {
                return shown.IsString() && shown.AsString().find(part) != std::string::npos;
            });
 }
-
-/// The stand-in services with a clean veteran's start against them.
-struct Served {
-    TempFolder State;
-    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
-    std::string Address = Services.Server.Address().ToString();
-    Start Clean = PlayCleanVeteran(Address);
-
-    net::BundleLocation Offer(const std::string& name, const net::BundleArchive::Files& files) {
-        net::BundleLocation offered;
-        Services.Server.Synchronized([&] { offered = Services.Content.OfferBundle(name, "district_brooklyn", files); });
-        return offered;
-    }
-};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Questions left open in other ways.
@@ -116,15 +103,11 @@ TEST_P(AttackQuestions, AQuestionLeftOpenStaysUntilItIsAnsweredAndSetsNothingAsi
     Verdict verdict("attack_question_" + open.Name);
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    const net::BundleLocation offered = served.Offer("city", {{"track/Greeting.txt", "downloaded"}});
+    Offering how;
     if (open.DuringTheDownload) {
-        served.Services.Server.Intercept(
-            [key = offered.Key](const standins::ServiceRequest& request, standins::ServiceResponse& response) {
-                if (request.Path.ends_with(key)) {
-                    response.Delay = TimeSpan::FromSeconds(20);
-                }
-            });
+        how.Answer = [](standins::ServiceResponse& response) { response.Delay = TimeSpan::FromSeconds(20); };
     }
+    const net::BundleLocation offered = served.Offer("city", {{"track/Greeting.txt", "downloaded"}}, how);
     SaveFolder saves;
     if (open.Veteran) {
         SeedVeteran(saves);
@@ -564,16 +547,7 @@ TEST(AttackSetAsideRefusals, AFifoInPlaceOfTheRecordOfRefusalsIsSetAsideOnceAndT
     Verdict verdict("attack_aside_fifo_at_the_record_of_refusals");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    net::BundleLocation offered;
-    served.Services.Server.Synchronized([&] {
-        offered = served.Services.Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle");
-    });
-    auto fetches = std::make_shared<std::atomic<int>>(0);
-    served.Services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
-        if (request.Path.ends_with(key)) {
-            ++*fetches;
-        }
-    });
+    const net::BundleLocation offered = served.OfferRaw("city", "kestrel, and no bundle");
     const SaveFolder saves;
     SeedVeteran(saves);
     const Start refusing = PlayStart(DriveArguments(saves, served.Address));
@@ -599,7 +573,7 @@ TEST(AttackSetAsideRefusals, AFifoInPlaceOfTheRecordOfRefusalsIsSetAsideOnceAndT
             verdict.Expect(names.contains(kept), "the first start did not keep it as " + kept);
             verdict.ExpectLogged(played, {"cache/refused"}, served.Clean, true);
             keptAfterFirst = SetAside(names);
-            fetchedByTheFirst = *fetches;
+            fetchedByTheFirst = served.Fetches(offered);
             continue;
         }
         verdict.Expect(SetAside(names) == keptAfterFirst, which + " changed what was set aside");
@@ -609,11 +583,11 @@ TEST(AttackSetAsideRefusals, AFifoInPlaceOfTheRecordOfRefusalsIsSetAsideOnceAndT
         }
     }
     std::cerr << fmt::format(
-        "the record of refusals made a FIFO: fetched {} times in all, {} before it was set aside\n", fetches->load(),
-        fetchedByTheFirst);
-    verdict.Expect(fetchedByTheFirst <= 2 && *fetches == fetchedByTheFirst,
-                   fmt::format("fetched {} times in all, {} of them before the record was set aside", fetches->load(),
-                               fetchedByTheFirst));
+        "the record of refusals made a FIFO: fetched {} times in all, {} before it was set aside\n",
+        served.Fetches(offered), fetchedByTheFirst);
+    verdict.Expect(fetchedByTheFirst <= 2 && served.Fetches(offered) == fetchedByTheFirst,
+                   fmt::format("fetched {} times in all, {} of them before the record was set aside",
+                               served.Fetches(offered), fetchedByTheFirst));
     verdict.Conclude({});
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/KestrelJson.h"
 #include "engine/base/Files.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/CachedBundle.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
@@ -38,35 +39,9 @@ bool Holds(const startup::PlayedOn& played, const std::string& hash) {
     return std::ranges::count(played.Bundles, hash, &startup::BundleIdentity::Hash) > 0;
 }
 
-/// The stand-in services, a clean start's record against them, and a veteran's data folder.
-struct Served {
-    TempFolder State;
-    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
-    std::string Address = Services.Server.Address().ToString();
-    SaveFolder Saves;
-    Start Clean = PlayCleanVeteran(Address);
-
-    Served() { SeedVeteran(Saves); }
-
-    net::BundleLocation Offer(const std::string& name, const net::BundleArchive::Files& files) {
-        net::BundleLocation offered;
-        Services.Server.Synchronized([&] { offered = Services.Content.OfferBundle(name, "district_brooklyn", files); });
-        return offered;
-    }
-    /// A set of game data as the package's, under another version: gives its key.
-    std::string OfferGamedata(const std::string& version) {
-        std::string key;
-        Services.Server.Synchronized([&] { key = Services.Content.OfferGamedata(version, {}); });
-        return key;
-    }
-
-    [[nodiscard]] std::vector<std::string> Online() const { return DriveArguments(Saves, Address); }
-    [[nodiscard]] std::vector<std::string> Offline() const { return DriveArguments(Saves, "none"); }
-
+/// The served game and what its record of starts says of the bundles and the game data that its starts laid.
+struct ServedUpdates : Served {
     [[nodiscard]] startup::StartRecord Record() const { return RecordOf(Saves); }
-    [[nodiscard]] bool Cached(const std::string& hash) const {
-        return std::filesystem::exists(Saves.Path() / "cache/bundles" / hash);
-    }
     [[nodiscard]] std::string Pinned() const {
         const auto pin = Saves.Path() / "pylon/configuration/pinned";
         return std::filesystem::exists(pin) ? Json::Parse(ReadFile(pin))["key"].AsString() : "";
@@ -135,7 +110,7 @@ Start KilledBeforeHome(const std::vector<std::string>& arguments) {
 }
 
 /// Plays starts online until the record trusts each of the bundles and the pin; false when three did not.
-bool PlayUntilTrusted(Served& served, Verdict& verdict, const std::vector<std::string>& hashes,
+bool PlayUntilTrusted(ServedUpdates& served, Verdict& verdict, const std::vector<std::string>& hashes,
                       const std::string& pin) {
     for (int start = 0; start < 3; ++start) {
         const Start played = PlayStart(served.Online());
@@ -175,7 +150,7 @@ TEST(CrashUpdates, ACrashOnceANewUpdateIsCachedTakesBackThatUpdateAloneAndKeepsT
     }
     for (const int signal : signals) {
         Verdict verdict(signal == SIGSEGV ? "crash_once_an_update_is_cached" : "abort_once_an_update_is_cached");
-        Served served;
+        ServedUpdates served;
         ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
         const profile::Profile before = served.Saves.ReadProfile();
         const std::string a = served.Offer("cityA", {{"track/Greeting.txt", "update A"}}).Hash;
@@ -214,7 +189,7 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
     {
         // Game data newly pinned over bundles that earlier starts trusted, and a crash before home once it is loaded.
         Verdict verdict("crash_with_game_data_newly_pinned_over_trusted_bundles");
-        Served served;
+        ServedUpdates served;
         ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
         const std::string a = served.Offer("cityA", {{"track/Greeting.txt", "update A"}}).Hash;
         if (PlayUntilTrusted(served, verdict, {a}, "")) {
@@ -238,7 +213,7 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
         // An update that replaces a trusted bundle of the same name, and a crash once it is laid: the trusted one
         // is what the next start plays on.
         Verdict verdict("crash_over_a_bundle_that_replaces_a_trusted_one");
-        Served served;
+        ServedUpdates served;
         const std::string v1 = served.Offer("city", {{"track/Greeting.txt", "first"}}).Hash;
         if (PlayUntilTrusted(served, verdict, {v1}, "")) {
             const std::string v2 = served.Offer("city", {{"track/Greeting.txt", "second"}}).Hash;
@@ -260,7 +235,7 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
     {
         // A crash at home with nothing new takes nothing; starts that crash in a row at home take the newest each.
         Verdict verdict("crashes_in_a_row_at_home");
-        Served served;
+        ServedUpdates served;
         const std::string a = served.Offer("cityA", {{"track/Greeting.txt", "update A"}}).Hash;
         const std::string pin = served.OfferGamedata("update");
         if (PlayUntilTrusted(served, verdict, {a}, pin)) {
@@ -291,7 +266,7 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
     {
         // A crash with something new, then a start killed once it has dropped that, then a start that plays.
         Verdict verdict("crash_then_kill");
-        Served served;
+        ServedUpdates served;
         const std::string a = served.Offer("cityA", {{"track/Greeting.txt", "update A"}}).Hash;
         if (PlayUntilTrusted(served, verdict, {a}, "")) {
             const std::string b = served.Offer("cityB", {{"track/Farewell.txt", "update B"}}).Hash;
@@ -311,7 +286,7 @@ TEST(CrashUpdates, AroundOtherUpdatesACrashTakesBackWhatWasNewAndWhatFollowsInAR
         // A crash while a downloaded bundle waits to be laid by the next start: it was never played on, and the next
         // start lays and trusts it.
         Verdict verdict("crash_while_a_bundle_waits_for_the_next_start");
-        Served served;
+        ServedUpdates served;
         const std::string a = served.Offer("cityA", {{"track/Greeting.txt", "update A"}}).Hash;
         if (PlayUntilTrusted(served, verdict, {a}, "")) {
             const std::string c =

@@ -5,6 +5,7 @@
 #include "engine/json/Json.h"
 #include "play/hostile/Hostile.h"
 #include "play/hostile/HostileServer.h"
+#include "play/hostile/Served.h"
 #include "standins/server/StandInServices.h"
 
 #include <fmt/ranges.h>
@@ -53,21 +54,6 @@ std::vector<std::string> LinesBeyond(const Start& start, const Start& clean) {
     return added;
 }
 
-/// The stand-in services offering a bundle for the veteran's district, and a clean start against them.
-struct Served {
-    TempFolder State;
-    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
-    std::string Address = Services.Server.Address().ToString();
-    Start Clean = PlayCleanVeteran(Address);
-    net::BundleLocation Offered;
-
-    void Offer() {
-        Services.Server.Synchronized([&] {
-            Offered = Services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
-        });
-    }
-};
-
 // ---------------------------------------------------------------------------------------------------------------
 // The offline notice: the network is lost as the player agrees to download, and its cause is one line.
 
@@ -75,7 +61,7 @@ TEST(FaultLines, TheOfflineNoticesCauseIsOneLine) {
     Verdict verdict("offline_notice_of_a_download_is_one_line");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    served.Offer();
+    served.Offer("city", {{"track/Greeting.txt", "downloaded"}});
     SaveFolder saves;
     SeedVeteran(saves);
     bool asked = false;
@@ -135,12 +121,12 @@ TEST_P(StalledAnswers, ALineGivesTheTimeSinceTheLastByte) {
     Verdict verdict(stalled.Name + "_line_gives_the_time_since_the_last_byte");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    served.Offer();
+    const net::BundleLocation offered = served.Offer("city", {{"track/Greeting.txt", "downloaded"}});
     const int upstream = served.Services.Server.Address().Port().value();
     std::atomic<std::int64_t> lastByte{0};
     HostileServer proxy("127.0.0.1", [&](const RawRequest& request) {
         std::string answer = HostileServer::Forward(upstream, request);
-        if (!request.Path.ends_with(stalled.Catalogue ? std::string("/catalog.json") : served.Offered.Key)) {
+        if (!request.Path.ends_with(stalled.Catalogue ? std::string("/catalog.json") : offered.Key)) {
             return RawAnswer{answer};
         }
         const std::size_t head = answer.find("\r\n\r\n") + 4;
@@ -245,15 +231,8 @@ TEST(FaultLines, ADistrictsDownloadThatFailedOnTheWayIsAskedForAgainInTheSameGam
     Verdict verdict("failed_download_of_a_district_is_asked_for_again");
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    served.Services.Server.Synchronized([&] {
-        served.Offered =
-            served.Services.Content.OfferBundle("commercial", "district_commercial", {{"track/Greeting.txt", "new"}});
-    });
-    std::atomic<int> fetched{0};
-    served.Services.Server.Intercept(
-        [&, key = served.Offered.Key](const standins::ServiceRequest& request, standins::ServiceResponse&) {
-            fetched += request.Path.ends_with(key) ? 1 : 0;
-        });
+    const net::BundleLocation offered =
+        served.Offer("commercial", {{"track/Greeting.txt", "new"}}, {.District = "district_commercial"});
     SaveFolder saves;
     saves.WriteVeteran([](profile::Profile& veteran) {
         veteran.Runs = 89;
@@ -276,12 +255,12 @@ TEST(FaultLines, ADistrictsDownloadThatFailedOnTheWayIsAskedForAgainInTheSameGam
         TapAny(game, {"buttonContinue"}, shown);
         game.Send("network on");
         game.Send("step 60");
-        const int before = fetched;
+        const int before = served.Fetches(offered);
         Tap(game, ElementWith(game, "ClaimRewardButton", "Commercial"));
         askedAgain = AwaitText(game, "MB", 20);
         TapAny(game, {"buttonContinue"}, shown);
         game.Send("step 300");
-        fetchedAgain = fetched - before;
+        fetchedAgain = served.Fetches(offered) - before;
         for (int closes = 0; closes < 4; ++closes) {
             TapAny(game, {"TapToContinue", "buttonContinue", "close"}, shown);
             game.Send("step 60");

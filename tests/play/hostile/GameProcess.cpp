@@ -6,8 +6,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,7 +52,8 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments) {
 GameProcess::~GameProcess() {
     if (!_ending) {
         kill(_id, SIGKILL);
-        Reap(std::chrono::steady_clock::now(), std::chrono::seconds(30));
+        _byGivenTime = false;
+        Reap(std::chrono::seconds(30));
     }
     if (_input >= 0) {
         close(_input);
@@ -66,7 +69,8 @@ std::optional<Json> GameProcess::Send(const std::string& command, std::chrono::s
     if (write(_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
         return std::nullopt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto since = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds givenSince = GivenTime();
     while (true) {
         if (const std::size_t end = _pending.find('\n'); end != std::string::npos) {
             const std::string answer = _pending.substr(0, end);
@@ -77,14 +81,12 @@ std::optional<Json> GameProcess::Send(const std::string& command, std::chrono::s
                 return std::nullopt;
             }
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        if (Outlasted(since, givenSince, patience)) {
             return std::nullopt;
         }
         Sample();
         pollfd ready{.fd = _output, .events = POLLIN};
-        if (poll(&ready, 1, static_cast<int>(std::min<long>(left.count(), 20))) <= 0) {
+        if (poll(&ready, 1, 20) <= 0) {
             continue;
         }
         char buffer[65536];
@@ -100,15 +102,47 @@ Ending GameProcess::Quit(std::chrono::seconds patience) {
     if (_ending) {
         return *_ending;
     }
-    const auto since = std::chrono::steady_clock::now();
     const std::string line = "quit\n";
     [[maybe_unused]] const ssize_t written = write(_input, line.data(), line.size());
     close(_input);
     _input = -1;
-    return Reap(since, patience);
+    return Reap(patience);
 }
 
-Ending GameProcess::Reap(std::chrono::steady_clock::time_point since, std::chrono::seconds patience) {
+std::chrono::milliseconds GameProcess::GivenTime() const {
+    // The fields after the name, which is in brackets and may hold anything: the state is the first of them, and the
+    // time given in user and in system mode are the twelfth and the thirteenth, in clock ticks.
+    const std::string stat = [&] {
+        std::ifstream file(fmt::format("/proc/{}/stat", _id));
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) {
+        return std::chrono::milliseconds::zero();
+    }
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index) {
+        if (index >= 12) {
+            ticks += std::atoll(field.c_str());
+        }
+    }
+    return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+bool GameProcess::Outlasted(std::chrono::steady_clock::time_point since, std::chrono::milliseconds givenSince,
+                            std::chrono::seconds patience) const {
+    const auto passed = std::chrono::steady_clock::now() - since;
+    if (!_byGivenTime) {
+        return passed > patience;
+    }
+    return GivenTime() - givenSince > patience || passed > patience * GivenTimeWallFactor;
+}
+
+Ending GameProcess::Reap(std::chrono::seconds patience) {
+    const auto since = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds givenSince = GivenTime();
     Ending ending;
     int status = 0;
     while (true) {
@@ -125,7 +159,7 @@ Ending GameProcess::Reap(std::chrono::steady_clock::time_point since, std::chron
         if (done == _id) {
             break;
         }
-        if (std::chrono::steady_clock::now() - since > patience) {
+        if (Outlasted(since, givenSince, patience)) {
             kill(_id, SIGKILL);
             ending.Killed = true;
             waitpid(_id, &status, 0);

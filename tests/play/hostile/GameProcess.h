@@ -27,6 +27,12 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
+    /// From here on every wait goes by the processor time that the game was given, not the wall: a device that gives
+    /// the game little still has its answers, in the game's own time. Such a wait still ends once `GivenTimeWallFactor`
+    /// times its patience has passed on the wall, for a game that waits on nothing forever.
+    void WaitByGivenTime() { _byGivenTime = true; }
+    static constexpr int GivenTimeWallFactor = 20;
+
     /// The answer, or nothing when the process ended or gave none in time.
     std::optional<Json> Send(const std::string& command, std::chrono::seconds patience = std::chrono::seconds(40));
     /// Sends `quit`, closes the input, and waits for the end; kills the process once `patience` has passed.
@@ -37,7 +43,12 @@ public:
     [[nodiscard]] std::string Log() const;
 
 private:
-    Ending Reap(std::chrono::steady_clock::time_point since, std::chrono::seconds patience);
+    Ending Reap(std::chrono::seconds patience);
+    /// The processor time that the process has been given so far.
+    [[nodiscard]] std::chrono::milliseconds GivenTime() const;
+    /// Whether a wait begun at `since` with the game's time `givenSince` has outlasted `patience`.
+    [[nodiscard]] bool Outlasted(std::chrono::steady_clock::time_point since, std::chrono::milliseconds givenSince,
+                                 std::chrono::seconds patience) const;
     /// Notes the process's peak resident set so far.
     void Sample();
 
@@ -48,6 +59,7 @@ private:
     std::string _pending;
     std::optional<Ending> _ending;
     long _peakKiB = 0;
+    bool _byGivenTime = false;
 };
 
 } // namespace kestrel::hostile

@@ -122,9 +122,10 @@ bool ShowsHome(const std::optional<Json>& answer) {
     return answer && Shows(*answer, "ScreenMain");
 }
 
-std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments) {
+std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments,
+                                    const std::function<void(GameProcess&, Start&)>& first) {
     const auto launched = std::chrono::steady_clock::now();
-    Start start = PlayStart(arguments);
+    Start start = PlayStart(arguments, 0, {}, first);
     return {std::move(start), std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()};
 }
 

@@ -4,6 +4,7 @@
 #include "play/support/Play.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -28,6 +29,14 @@ inline constexpr long MemoryMarginKiB = 64 * 1024;
 [[nodiscard]] inline long MemoryBound(long cleanPeakKiB) {
     return 2 * cleanPeakKiB + MemoryMarginKiB;
 }
+
+/// The longest that a player waits at home for a proof beside play, here. The sanitized game proves, at the lowest
+/// priority, on a machine whose every core runs another such test: it is given the longer wait.
+#if __has_feature(address_sanitizer)
+inline constexpr auto BesidePlayWait = std::chrono::seconds(240);
+#else
+inline constexpr auto BesidePlayWait = std::chrono::seconds(60);
+#endif
 
 /// KESTREL_HOSTILE=full plays every case of each table; without it, a representative few.
 [[nodiscard]] bool FullForm();
@@ -59,8 +68,9 @@ struct Start {
 [[nodiscard]] Start PlayStart(const std::vector<std::string>& arguments, int linger = 0,
                               const std::function<void(GameProcess&)>& atHome = {},
                               const std::function<void(GameProcess&, Start&)>& first = {});
-/// A start, and how long it took from its launch to its end, through home, a run and a quit.
-[[nodiscard]] std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments);
+/// A start, and how long it took from its launch to its end, through home, a run and a quit; `first` as PlayStart's.
+[[nodiscard]] std::pair<Start, double> TimedStart(const std::vector<std::string>& arguments,
+                                                  const std::function<void(GameProcess&, Start&)>& first = {});
 
 /// Every name in the folder and below it, links not followed: what a start left.
 [[nodiscard]] std::set<std::string> NamesIn(const std::filesystem::path& folder);

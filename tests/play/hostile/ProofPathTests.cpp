@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "net/content/BundleFormat.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -90,22 +91,12 @@ class PathBundles : public testing::TestWithParam<PathBundle> {};
 TEST_P(PathBundles, AVeteransProofRefusesWhatOnlySomePlayersMeetAndTheNewcomerPlaysTheTutorialThrough) {
     const PathBundle& bundle = GetParam();
     Verdict verdict("proof_path_" + bundle.Name);
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const Start clean = PlayCleanVeteran(address);
+    Served served;
+    const Start& clean = served.Clean;
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    net::BundleLocation offered;
-    services.Server.Synchronized(
-        [&] { offered = services.Content.OfferBundle("tutor", "district_brooklyn", {{bundle.File, bundle.Bytes()}}); });
-    auto fetches = std::make_shared<std::atomic<int>>(0);
-    services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
-        if (request.Path.ends_with(key)) {
-            ++*fetches;
-        }
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
+    const net::BundleLocation offered = served.Offer("tutor", {{bundle.File, bundle.Bytes()}});
+    const SaveFolder& saves = served.Saves;
+    const std::string& address = served.Address;
 
     const Start first = PlayStart(DriveArguments(saves, address));
     verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
@@ -124,7 +115,7 @@ TEST_P(PathBundles, AVeteransProofRefusesWhatOnlySomePlayersMeetAndTheNewcomerPl
     std::filesystem::remove(saves.Path() / "profile");
     const double came = NewcomersRun(saves, address, 1800);
     verdict.Expect(came > 400, fmt::format("the newcomer's tutorial run stood still at {:.0f} m", came));
-    verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
+    verdict.Expect(served.Fetches(offered) == 1, fmt::format("it was fetched {} times", served.Fetches(offered)));
     verdict.Conclude({});
 }
 

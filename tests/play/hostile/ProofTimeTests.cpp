@@ -2,7 +2,9 @@
 
 #include "engine/base/Files.h"
 #include "engine/json/Json.h"
+#include "net/content/ContentBundles.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -162,25 +164,13 @@ class SlowProofs : public testing::TestWithParam<SlowBundle> {};
 TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProvesIt) {
     const SlowBundle& bundle = GetParam();
     Verdict verdict("slow_proof_" + bundle.Name);
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const SaveFolder cleanSaves;
-    SeedVeteran(cleanSaves);
-    const auto [clean, cleanSeconds] = TimedStart(DriveArguments(cleanSaves, address));
+    Served served;
+    const Start& clean = served.Clean;
+    const double cleanSeconds = served.CleanSeconds;
     ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-
-    net::BundleLocation offered;
-    services.Server.Synchronized(
-        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", bundle.Files()); });
-    auto fetches = std::make_shared<std::atomic<int>>(0);
-    services.Server.Intercept([fetches, key = offered.Key](const standins::ServiceRequest& request, auto&) {
-        if (request.Path.ends_with(key)) {
-            ++*fetches;
-        }
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
+    const net::BundleLocation offered = served.Offer("city", bundle.Files());
+    const SaveFolder& saves = served.Saves;
+    const std::string& address = served.Address;
 
     const auto [first, firstSeconds] = TimedStart(DriveArguments(saves, address));
     verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
@@ -191,7 +181,8 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
     } else {
         verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
     }
-    verdict.Expect(*fetches == 1, fmt::format("the first start fetched it {} times", fetches->load()));
+    verdict.Expect(served.Fetches(offered) == 1,
+                   fmt::format("the first start fetched it {} times", served.Fetches(offered)));
     verdict.Expect(firstSeconds < FetchingStartBound,
                    fmt::format("the first start took {:.1f} s from its launch to its end", firstSeconds));
 
@@ -207,7 +198,8 @@ TEST_P(SlowProofs, AStartWaitsForTheProofBrieflyAndTheNextNeitherFetchesNorProve
         verdict.Expect(seconds < cleanSeconds + LaterStartMargin,
                        fmt::format("{} took {:.1f} s, a clean start {:.1f} s", which, seconds, cleanSeconds));
     }
-    verdict.Expect(*fetches == 1, fmt::format("later starts fetched it again: {} fetches", fetches->load()));
+    verdict.Expect(served.Fetches(offered) == 1,
+                   fmt::format("later starts fetched it again: {} fetches", served.Fetches(offered)));
     const Start offline = PlayStart(DriveArguments(saves, "none"));
     verdict.Expect(offline.Played(), "a start offline did not play: " + offline.Trouble);
     std::cerr << fmt::format("{}: a clean start {:.1f} s, the first {:.1f} s, the slower later one {:.1f} s (launch to "
@@ -220,36 +212,36 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SlowProofs, testing::ValuesIn(SlowBundleTable(
                          [](const testing::TestParamInfo<SlowBundle>& info) { return info.param.Name; });
 
 TEST(SlowProofs, AGoodBundleBesideOneWhoseProofNeverEndsIsLaidWithinTheSamePatience) {
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP()
-        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
-#endif
     Verdict verdict("slow_proof_beside_a_good_bundle");
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const Start clean = PlayCleanVeteran(address);
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    net::BundleLocation good;
-    services.Server.Synchronized([&] {
-        good = services.Content.OfferBundle("harbor", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
-        const std::string movement = "config/PlayerMovementConfig.json";
-        services.Content.OfferBundle("city", "district_brooklyn",
-                                     {{movement, WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}})}});
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
-    const auto [first, seconds] = TimedStart(DriveArguments(saves, address));
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    const net::BundleLocation good = served.Offer("harbor", {{"track/Greeting.txt", "downloaded"}});
+    const std::string movement = "config/PlayerMovementConfig.json";
+    served.Offer("city", {{movement, WithNumbers(movement, {{"SpeedStart", "0"}, {"SpeedEnd", "0"}})}});
+    // The player stays at home until the rider that never moves is refused: within the start's wait where the device
+    // is quick enough, beside play where it is not.
+    double waitedAtHome = 0;
+    const auto stayUntilRefused = [&](GameProcess& game) {
+        const auto home = std::chrono::steady_clock::now();
+        while (game.Log().find("Refused the content bundle city") == std::string::npos &&
+               std::chrono::steady_clock::now() - home < BesidePlayWait) {
+            game.Send("step 30");
+        }
+        waitedAtHome = std::chrono::duration<double>(std::chrono::steady_clock::now() - home).count();
+    };
+    const Start first = PlayStart(served.Online(), 0, stayUntilRefused);
     verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
-    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, clean, true);
-    verdict.Expect(seconds < FetchingStartBound, fmt::format("the first start took {:.1f} s", seconds));
-    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
-                   "the good bundle beside it was not kept");
-    const Start next = PlayStart(DriveArguments(saves, address));
+    verdict.ExpectLogged(first, {"Refused the content bundle city: "}, served.Clean, true);
+    verdict.Expect(first.HomeSeconds < served.Clean.HomeSeconds + net::ContentBundlesProofPatience.TotalSeconds() + 5,
+                   fmt::format("home came {:.1f} s after the launch", first.HomeSeconds));
+    verdict.Expect(served.Cached(good.Hash), "the good bundle beside it was not kept");
+    const Start next = PlayStart(served.Online());
     verdict.Expect(next.Played(), "the next start did not play: " + next.Trouble);
-    verdict.Expect(std::filesystem::is_regular_file(saves.Path() / "cache/bundles" / good.Hash),
-                   "the good bundle is gone after the next start");
-    std::cerr << fmt::format("a good bundle beside a slow one: the first start {:.1f} s\n", seconds);
+    verdict.Expect(served.Cached(good.Hash), "the good bundle is gone after the next start");
+    verdict.Expect(served.Fetches(good) == 1,
+                   fmt::format("the good bundle was fetched {} times", served.Fetches(good)));
+    std::cerr << fmt::format("a good bundle beside a slow one: home in {:.1f} s, the refusal {:.1f} s after\n",
+                             first.HomeSeconds, waitedAtHome);
     verdict.Conclude({});
 }
 
@@ -282,29 +274,15 @@ TEST(RefusedBundles, ABundleRefusedByItsHashOrItsProofIsNeitherFetchedNorProvenB
     };
     for (const RefusedCase& refused : cases) {
         Verdict verdict("refused_offered_again_" + refused.Name);
-        TempFolder state;
-        standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-        const std::string address = services.Server.Address().ToString();
-        const Start clean = PlayCleanVeteran(address);
+        Served served;
+        const Start& clean = served.Clean;
         ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-        net::BundleLocation offered;
-        services.Server.Synchronized([&] {
-            offered = refused.Files.empty()
-                          ? services.Content.OfferRawBundle("city", "district_brooklyn", "kestrel, and no bundle")
-                          : services.Content.OfferBundle("city", "district_brooklyn", refused.Files);
-        });
-        auto fetches = std::make_shared<std::atomic<int>>(0);
-        services.Server.Intercept([fetches, key = offered.Key, answer = refused.Answer](
-                                      const standins::ServiceRequest& request, standins::ServiceResponse& response) {
-            if (request.Path.ends_with(key)) {
-                ++*fetches;
-                if (answer) {
-                    answer(response);
-                }
-            }
-        });
-        const SaveFolder saves;
-        SeedVeteran(saves);
+        const Offering how{.Answer = refused.Answer};
+        const net::BundleLocation offered = refused.Files.empty()
+                                                ? served.OfferRaw("city", "kestrel, and no bundle", how)
+                                                : served.Offer("city", refused.Files, how);
+        const SaveFolder& saves = served.Saves;
+        const std::string& address = served.Address;
         const Start first = PlayStart(DriveArguments(saves, address));
         verdict.Expect(first.Played(), "the first start did not play: " + first.Trouble);
         verdict.ExpectSound(first, "the first start", clean.End.PeakKiB);
@@ -317,7 +295,7 @@ TEST(RefusedBundles, ABundleRefusedByItsHashOrItsProofIsNeitherFetchedNorProvenB
                                      [](const std::string& line) { return line.find("city") != std::string::npos; }),
                 std::string(which) + " named the bundle again: " + FirstLine(later.Lines));
         }
-        verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
+        verdict.Expect(served.Fetches(offered) == 1, fmt::format("it was fetched {} times", served.Fetches(offered)));
         verdict.Conclude({});
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "net/content/ContentBundles.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -200,30 +201,6 @@ std::vector<OutsideEnd> OutsideEnds() {
 /// The starts after the one that met the fault, on an idle machine, by the third of which the good bundle must show.
 constexpr int StartsAfter = 3;
 
-/// Plays the starts after the first on `saves`: each must play, fetch nothing more and refuse nothing; gives the first
-/// of them (1 for the next start) that showed the good bundle's words at home, or 0.
-int StartsUntilShown(Verdict& verdict, const SaveFolder& saves, const std::string& address, const Start& clean) {
-    int shownBy = 0;
-    for (int after = 1; after <= StartsAfter; ++after) {
-        const Start later = PlayStart(DriveArguments(saves, address));
-        const std::string which = fmt::format("start {} after", after);
-        verdict.Expect(later.Played(), which + " did not play: " + later.Trouble);
-        verdict.ExpectSound(later, which, clean.End.PeakKiB);
-        verdict.Expect(std::ranges::none_of(later.Lines,
-                                            [](const std::string& line) {
-                                                return line.find("Refused the content bundle") != std::string::npos;
-                                            }),
-                       which + " refused it: " + FirstLine(later.Lines));
-        if (later.Showed(NewWords)) {
-            shownBy = shownBy == 0 ? after : shownBy;
-        } else {
-            verdict.Expect(shownBy == 0, which + " no longer showed it");
-        }
-    }
-    verdict.Expect(shownBy != 0, fmt::format("the good bundle did not show in the {} starts after", StartsAfter));
-    return shownBy;
-}
-
 /// Whether the cache holds the record of a proof of a stack that holds the bundle.
 bool ProofRecorded(const SaveFolder& saves, const std::string& hash) {
     std::error_code failed;
@@ -242,18 +219,38 @@ bool ProofRecorded(const SaveFolder& saves, const std::string& hash) {
     return false;
 }
 
-/// The longest that a player waits at home for a proof beside play, here.
-constexpr auto BesidePlayWait = std::chrono::seconds(60);
-
-/// Counts the fetches of a bundle from the server.
-std::shared_ptr<std::atomic<int>> CountFetches(standins::StandInServices& services, const std::string& key) {
-    auto fetches = std::make_shared<std::atomic<int>>(0);
-    services.Server.Intercept([fetches, key](const standins::ServiceRequest& request, auto&) {
-        if (request.Path.ends_with(key)) {
-            ++*fetches;
+/// Plays the starts after the first on `saves`: each must play, fetch nothing more and refuse nothing; gives the first
+/// of them (1 for the next start) that showed the good bundle's words at home, or 0. The player of each stays at home
+/// until the bundle's proof is recorded, as one who looks around a while: a device too busy for the start's wait to
+/// hold its proof proves it beside play.
+int StartsUntilShown(Verdict& verdict, const Served& served, const std::string& hash) {
+    const SaveFolder& saves = served.Saves;
+    const Start& clean = served.Clean;
+    const auto stayUntilProven = [&](GameProcess& game) {
+        const auto home = std::chrono::steady_clock::now();
+        while (!ProofRecorded(saves, hash) && std::chrono::steady_clock::now() - home < BesidePlayWait) {
+            game.Send("step 30");
         }
-    });
-    return fetches;
+    };
+    int shownBy = 0;
+    for (int after = 1; after <= StartsAfter; ++after) {
+        const Start later = PlayStart(served.Online(), 0, stayUntilProven);
+        const std::string which = fmt::format("start {} after", after);
+        verdict.Expect(later.Played(), which + " did not play: " + later.Trouble);
+        verdict.ExpectSound(later, which, clean.End.PeakKiB);
+        verdict.Expect(std::ranges::none_of(later.Lines,
+                                            [](const std::string& line) {
+                                                return line.find("Refused the content bundle") != std::string::npos;
+                                            }),
+                       which + " refused it: " + FirstLine(later.Lines));
+        if (later.Showed(NewWords)) {
+            shownBy = shownBy == 0 ? after : shownBy;
+        } else {
+            verdict.Expect(shownBy == 0, which + " no longer showed it");
+        }
+    }
+    verdict.Expect(shownBy != 0, fmt::format("the good bundle did not show in the {} starts after", StartsAfter));
+    return shownBy;
 }
 
 class ProofEndedFromOutside : public testing::TestWithParam<OutsideEnd> {};
@@ -261,17 +258,11 @@ class ProofEndedFromOutside : public testing::TestWithParam<OutsideEnd> {};
 TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStartAfter) {
     const OutsideEnd& end = GetParam();
     Verdict verdict("proof_" + end.Name);
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const Start clean = PlayCleanVeteran(address);
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    net::BundleLocation offered;
-    services.Server.Synchronized(
-        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", GoodStrings()); });
-    const auto fetches = CountFetches(services, offered.Key);
-    const SaveFolder saves;
-    SeedVeteran(saves);
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    const net::BundleLocation offered = served.Offer("city", GoodStrings());
+    const SaveFolder& saves = served.Saves;
+    const Start& clean = served.Clean;
 
     const auto launched = std::chrono::steady_clock::now();
     std::optional<ProofWatcher> watcher;
@@ -288,7 +279,7 @@ TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStart
         game.Send("step 30");
     };
     std::vector<std::string> arguments = end.Before;
-    std::ranges::copy(DriveArguments(saves, address), std::back_inserter(arguments));
+    std::ranges::copy(served.Online(), std::back_inserter(arguments));
     const Start first =
         PlayStart(arguments, 0, stayAtHome, [&](GameProcess&, Start&) { watcher.emplace(saves, end.Act); });
     const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
@@ -310,9 +301,9 @@ TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStart
                    end.RecordedBesidePlay ? fmt::format("its proof was not recorded, beside play, within {} s at home",
                                                         BesidePlayWait.count())
                                           : std::string("a proof was recorded"));
-    const int shownBy = StartsUntilShown(verdict, saves, address, clean);
+    const int shownBy = StartsUntilShown(verdict, served, offered.Hash);
     const int fetched = end.RefusedForThisGame ? 2 : 1;
-    verdict.Expect(*fetches == fetched, fmt::format("it was fetched {} times", fetches->load()));
+    verdict.Expect(served.Fetches(offered) == fetched, fmt::format("it was fetched {} times", served.Fetches(offered)));
     std::cerr << fmt::format(
         "{}: the start that met it came home in {:.1f} s (a clean one in {:.1f} s) and stayed there "
         "{:.1f} s, its proof {} recorded by then, the start ended in {:.1f} s; the bundle "
@@ -324,6 +315,14 @@ TEST_P(ProofEndedFromOutside, LeavesAGoodBundleUnprovenAndItShowsByTheThirdStart
 
 INSTANTIATE_TEST_SUITE_P(Hostile, ProofEndedFromOutside, testing::ValuesIn(OutsideEnds()),
                          [](const testing::TestParamInfo<OutsideEnd>& info) { return info.param.Name; });
+
+/// The first refusal of the start, or nothing.
+std::string RefusalIn(const Start& start) {
+    const auto found = std::ranges::find_if(start.Lines, [](const std::string& line) {
+        return line.find("Refused the content bundle") != std::string::npos;
+    });
+    return found == start.Lines.end() ? std::string() : *found;
+}
 
 /// A processor starved as a crowded phone's is: one core, shared with two busy loops at a lower priority than the
 /// game's. Ends the loops, which it started, as it goes.
@@ -362,6 +361,8 @@ public:
         return arguments;
     }
     [[nodiscard]] bool Ready() const { return _loops.size() == 2; }
+    /// Steers a game on the device: its answers are waited for by the time that it is given.
+    static void Answered(GameProcess& game, Start&) { game.WaitByGivenTime(); }
 
 private:
     static int LastCore() {
@@ -380,43 +381,27 @@ private:
 };
 
 TEST(SlowDeviceProofs, AGoodBundleDownloadedOnASlowDeviceShowsByTheThirdStartAfter) {
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP()
-        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
-#endif
     Verdict verdict("proof_on_a_slow_device");
-    TempFolder state;
-    standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-    const std::string address = services.Server.Address().ToString();
-    const Start clean = PlayCleanVeteran(address);
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    net::BundleLocation offered;
-    services.Server.Synchronized(
-        [&] { offered = services.Content.OfferBundle("city", "district_brooklyn", GoodStrings()); });
-    const auto fetches = CountFetches(services, offered.Key);
-    const SaveFolder saves;
-    SeedVeteran(saves);
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    const net::BundleLocation offered = served.Offer("city", GoodStrings());
     Start first;
     double firstSeconds = 0;
     {
         const SlowDevice slow;
         ASSERT_TRUE(slow.Ready());
-        std::tie(first, firstSeconds) = TimedStart(slow.Pinned(DriveArguments(saves, address)));
+        std::tie(first, firstSeconds) = TimedStart(slow.Pinned(served.Online()), SlowDevice::Answered);
     }
-    const bool recorded = ProofRecorded(saves, offered.Hash);
+    const bool recorded = ProofRecorded(served.Saves, offered.Hash);
     verdict.Expect(first.Played(), "the slow start did not play: " + first.Trouble);
-    verdict.Expect(std::ranges::none_of(first.Lines,
-                                        [](const std::string& line) {
-                                            return line.find("Refused the content bundle") != std::string::npos;
-                                        }),
-                   "the slow start refused it: " + FirstLine(first.Lines));
-    const int shownBy = StartsUntilShown(verdict, saves, address, clean);
-    verdict.Expect(*fetches == 1, fmt::format("it was fetched {} times", fetches->load()));
+    verdict.Expect(RefusalIn(first).empty(), "the slow start refused it: " + RefusalIn(first));
+    const int shownBy = StartsUntilShown(verdict, served, offered.Hash);
+    verdict.Expect(served.Fetches(offered) == 1, fmt::format("it was fetched {} times", served.Fetches(offered)));
     std::cerr << fmt::format(
         "a good bundle on a slow device: that start came home in {:.1f} s and ended in {:.1f} s "
         "(a clean start home in {:.1f} s), its proof {} recorded by its end; it showed at start {} "
         "after\n",
-        first.HomeSeconds, firstSeconds, clean.HomeSeconds, recorded ? "was" : "was not", shownBy);
+        first.HomeSeconds, firstSeconds, served.Clean.HomeSeconds, recorded ? "was" : "was not", shownBy);
     verdict.Conclude({});
 }
 
@@ -432,28 +417,12 @@ net::BundleArchive::Files StillRider() {
     return {{name, text}};
 }
 
-/// The first refusal of the start, or nothing.
-std::string RefusalIn(const Start& start) {
-    const auto found = std::ranges::find_if(start.Lines, [](const std::string& line) {
-        return line.find("Refused the content bundle") != std::string::npos;
-    });
-    return found == start.Lines.end() ? std::string() : *found;
-}
-
 TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) {
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP()
-        << "a sanitized game is itself a device too slow to decide within a start's wait: the plain build plays it";
-#endif
     Verdict verdict("still_rider_fast_and_slow");
     std::vector<std::string> refusals;
     for (const bool starved : {false, true}) {
-        TempFolder state;
-        standins::StandInServices services{state.Path(), BinFolder() / "package", WallClock};
-        const std::string address = services.Server.Address().ToString();
-        services.Server.Synchronized([&] { services.Content.OfferBundle("city", "district_brooklyn", StillRider()); });
-        const SaveFolder saves;
-        SeedVeteran(saves);
+        Served served;
+        served.Offer("city", StillRider());
         // The slow device is slow for the start's wait; once home is up it is left idle, and the player stays home
         // until the proof, at the start or beside play, has refused it.
         SlowDevice slow;
@@ -469,8 +438,8 @@ TEST(SlowDeviceProofs, ARiderThatNeverMovesIsRefusedAlikeOnAFastAndASlowDevice) 
         if (!starved) {
             slow.Relieve();
         }
-        const std::vector<std::string> arguments = DriveArguments(saves, address);
-        const Start first = PlayStart(starved ? slow.Pinned(arguments) : arguments, 0, stayUntilRefused);
+        const Start first = starved ? PlayStart(slow.Pinned(served.Online()), 0, stayUntilRefused, SlowDevice::Answered)
+                                    : PlayStart(served.Online(), 0, stayUntilRefused);
         const std::string which = starved ? "the slow start" : "the fast start";
         verdict.Expect(first.Played(), which + " did not play: " + first.Trouble);
         refusals.push_back(RefusalIn(first));

@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "net/content/BundleFormat.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -25,29 +26,6 @@ std::string StringsWith(const std::vector<std::pair<std::string, std::string>>& 
     }
     return strings.Text();
 }
-
-/// The stand-in services, a clean start's record against them, and a veteran's data folder.
-struct Served {
-    TempFolder State;
-    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
-    std::string Address = Services.Server.Address().ToString();
-    SaveFolder Saves;
-    Start Clean;
-
-    Served() {
-        Clean = PlayCleanVeteran(Address);
-        SeedVeteran(Saves);
-    }
-
-    /// Bundles of the district's, by name.
-    void Offer(const std::vector<std::pair<std::string, net::BundleArchive::Files>>& bundles) {
-        Services.Server.Synchronized([&] {
-            for (const auto& [name, files] : bundles) {
-                Services.Content.OfferBundle(name, "district_brooklyn", files);
-            }
-        });
-    }
-};
 
 /// The first line that holds `part`, or nothing.
 std::optional<std::string> LineHolding(const Start& start, std::string_view part) {

@@ -4,6 +4,7 @@
 #include "net/content/BundleFormat.h"
 #include "play/hostile/Hostile.h"
 #include "play/hostile/HostileServer.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -145,20 +146,6 @@ bool AnyLineHolds(const Start& start, const std::vector<std::string>& parts) {
     });
 }
 
-/// The stand-in services, a clean start's record against them, and a veteran's data folder.
-struct Served {
-    TempFolder State;
-    standins::StandInServices Services{State.Path(), BinFolder() / "package", WallClock};
-    std::string Address = Services.Server.Address().ToString();
-    SaveFolder Saves;
-    Start Clean;
-
-    Served() {
-        Clean = PlayCleanVeteran(Address);
-        SeedVeteran(Saves);
-    }
-};
-
 class HarmfulBundles : public testing::TestWithParam<HarmfulBundle> {};
 
 TEST_P(HarmfulBundles, AnyFaultTakesBackWhatTheUpdateBrought) {
@@ -166,8 +153,7 @@ TEST_P(HarmfulBundles, AnyFaultTakesBackWhatTheUpdateBrought) {
     Verdict verdict("taken_back_" + bundle.Name);
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    served.Services.Server.Synchronized(
-        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", FilesOf(bundle)); });
+    served.Offer("city", FilesOf(bundle));
     const profile::Profile before = served.Saves.ReadProfile();
 
     const std::vector<PlannedStart> starts{{"the first start", served.Address},
@@ -203,8 +189,7 @@ TEST_P(HarmfulBundles, TheProofRefusesItBeforeItIsLaid) {
     Verdict verdict("proof_refuses_" + bundle.Name);
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    served.Services.Server.Synchronized(
-        [&] { served.Services.Content.OfferBundle("city", "district_brooklyn", FilesOf(bundle)); });
+    served.Offer("city", FilesOf(bundle));
 
     const Start first = PlayStart(DriveArguments(served.Saves, served.Address));
     verdict.ExpectSound(first, "the first start", served.Clean.End.PeakKiB);
@@ -240,17 +225,7 @@ TEST_P(KilledStarts, AGoodBundleOutlivesKillsBeforeHome) {
     Verdict verdict("kills_" + kills.Name);
     Served served;
     ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
-    net::BundleLocation good;
-    served.Services.Server.Synchronized([&] {
-        good = served.Services.Content.OfferBundle("city", "district_brooklyn", {{"track/Greeting.txt", "downloaded"}});
-    });
-    auto fetches = std::make_shared<std::atomic<int>>(0);
-    served.Services.Server.Intercept(
-        [fetches, key = good.Key](const standins::ServiceRequest& request, standins::ServiceResponse&) {
-            if (request.Path.ends_with(key)) {
-                ++*fetches;
-            }
-        });
+    const net::BundleLocation good = served.Offer("city", {{"track/Greeting.txt", "downloaded"}});
     const auto cached = served.Saves.Path() / "cache/bundles" / good.Hash;
     if (kills.HomeFirst) {
         const Start trusted = PlayStart(DriveArguments(served.Saves, served.Address));
@@ -287,13 +262,14 @@ TEST_P(KilledStarts, AGoodBundleOutlivesKillsBeforeHome) {
     } // Killed as the process goes.
     verdict.Expect(killedBeforeHome == std::ssize(kills.Frames),
                    fmt::format("only {} of {} starts were killed before home", killedBeforeHome, kills.Frames.size()));
-    const int fetched = *fetches;
+    const int fetched = served.Fetches(good);
     const Start start = PlayStart(DriveArguments(served.Saves, served.Address));
     verdict.Expect(start.Played(), "the start after the kills did not play: " + start.Trouble);
     verdict.ExpectSound(start, "the start after the kills", served.Clean.End.PeakKiB);
     verdict.Expect(std::filesystem::is_regular_file(cached), "the good bundle is no longer cached");
-    verdict.Expect(*fetches == fetched, "the good bundle was fetched again after the kills" +
-                                            (named.empty() ? std::string() : "; a killed start logged: " + named));
+    verdict.Expect(served.Fetches(good) == fetched,
+                   "the good bundle was fetched again after the kills" +
+                       (named.empty() ? std::string() : "; a killed start logged: " + named));
     verdict.Expect(!AnyLineHolds(start, {"city"}), "a line names the good bundle: " + FirstLine(start.Lines));
     const Start offline = PlayStart(DriveArguments(served.Saves, "none"));
     verdict.Expect(offline.Played(), "a start offline did not play: " + offline.Trouble);

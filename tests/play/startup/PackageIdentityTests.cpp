@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <iostream>
@@ -88,10 +89,21 @@ TEST(PackageIdentity, ItCostsAStartLittleOnceKept) {
         return std::pair(identity, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     };
     const auto [first, read] = time();
-    const auto [second, kept] = time();
-    EXPECT_EQ(first, second);
+    // The best of three keeps: a busy machine can hold up any one of them, never all of them alike.
+    double kept = read;
+    for (int keep = 0; keep < 3; ++keep) {
+        const auto [again, took] = time();
+        EXPECT_EQ(again, first);
+        kept = std::min(kept, took);
+    }
     std::cerr << "The identity of the package and program: read whole in " << read << " s, kept in " << kept << " s\n";
-    EXPECT_LT(kept, 0.05);
+#if __has_feature(address_sanitizer)
+    // Every look at a file's stamp goes through the sanitizer's checks, some four times as slow as the plain build.
+    constexpr double Bound = 0.2;
+#else
+    constexpr double Bound = 0.05;
+#endif
+    EXPECT_LT(kept, Bound);
 }
 
 } // namespace
