@@ -326,9 +326,6 @@ bool AwaitRecord(const SaveFolder& saves, const std::function<bool(const startup
 }
 
 TEST(CrashUpdates, AMainThreadThatStopsAnsweringTakesBackWhatTheStartHadOnTrialAlone) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "played in the long form: the game's watchdog waits 10 s";
-    }
     // The windowed game, whose watchdog notes a main thread that ends no frame for 10 s, stopped from outside while
     // a new bundle is on trial beside one that an earlier start trusted.
     Verdict verdict("main_thread_that_stops_answering_with_an_update_on_trial");

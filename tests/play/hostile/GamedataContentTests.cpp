@@ -308,9 +308,6 @@ TEST(ServedNamingOfABundle, ATextThatALaidBundleHoldsIsTakenAndOneOnlyARefusedBu
 /// The bundle and the set that names its text offered at once: what the start that downloads both does, and by which
 /// start the text shows.
 TEST(ServedNamingOfABundle, ASetAndTheBundleThatHoldsItsTextOfferedTogetherShowByTheSecondStart) {
-    if (!FullForm()) {
-        GTEST_SKIP() << "the long form plays it";
-    }
     const std::string_view words = "Ride the bundle's line";
     Verdict verdict("gamedata_text_and_its_bundle_offered_together");
     const TempFolder serverState;
