@@ -29,12 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
-    const auto found = std::ranges::find_if(
-        start.Lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    return found == start.Lines.end() ? std::nullopt : std::optional(*found);
-}
-
 bool ShowsScreenLike(const std::optional<Json>& answer, std::string_view part) {
     const Json* screens = answer ? answer->Find("screens") : nullptr;
     return screens && screens->IsArray() && std::ranges::any_of(screens->AsArray(), [&](const Json& shown) {
@@ -267,23 +261,6 @@ std::string CacheAsProven(const SaveFolder& saves, const net::BundleArchive::Fil
 }
 
 /// A line with what differs from one start to the next (folders, digests, counts) masked.
-std::string Masked(const std::string& line) {
-    static const std::regex varying(R"(/tmp/[^ ,:]*|[0-9a-f]{16,}|[0-9]+(\.[0-9]+)?)");
-    return std::regex_replace(line, varying, "#");
-}
-
-/// The lines of `start` that `clean` did not log.
-std::vector<std::string> LinesBeyond(const Start& start, const Start& clean) {
-    std::set<std::string> known;
-    for (const std::string& line : clean.Lines) {
-        known.insert(Masked(line));
-    }
-    std::vector<std::string> added;
-    std::ranges::copy_if(start.Lines, std::back_inserter(added),
-                         [&](const std::string& line) { return !known.contains(Masked(line)); });
-    return added;
-}
-
 class AttackFaultsInPlay : public testing::TestWithParam<FaultInPlay> {};
 
 TEST_P(AttackFaultsInPlay, ABundleThatFailsPlayWhereNoFileIsNamedIsTakenBackOrPlaysWell) {

@@ -41,19 +41,6 @@ bool AwaitDialogue(GameProcess& game, int rounds) {
     return false;
 }
 
-/// The lines of the start that a clean start of the same veteran did not log, numbers aside.
-std::vector<std::string> LinesBeyond(const Start& start, const Start& clean) {
-    const auto masked = [](const std::string& line) { return std::regex_replace(line, std::regex("[0-9]+"), "#"); };
-    std::set<std::string> known;
-    for (const std::string& line : clean.Lines) {
-        known.insert(masked(line));
-    }
-    std::vector<std::string> added;
-    std::ranges::copy_if(start.Lines, std::back_inserter(added),
-                         [&](const std::string& line) { return !known.contains(masked(line)); });
-    return added;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // The offline notice: the network is lost as the player agrees to download, and its cause is one line.
 

@@ -5,6 +5,7 @@
 #include "engine/json/Json.h"
 #include "gamedata/DataTags.h"
 #include "play/hostile/Hostile.h"
+#include "play/hostile/Served.h"
 #include "play/support/PackageFiles.h"
 #include "standins/server/StandInServices.h"
 
@@ -157,12 +158,6 @@ Start PlayWithMissions(const SaveFolder& saves, const std::string& services, std
     return PlayStart(DriveArguments(saves, services), 0, [&](GameProcess& game) { VisitMissions(game, missions); });
 }
 
-std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
-    const auto found = std::ranges::find_if(
-        start.Lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    return found == start.Lines.end() ? std::nullopt : std::optional(*found);
-}
-
 bool AnyMissing(const std::vector<std::string>& shown) {
     return std::ranges::any_of(shown,
                                [](const std::string& text) { return text.find("Missing key") != std::string::npos; });
@@ -310,23 +305,15 @@ TEST(ServedNamingOfABundle, ATextThatALaidBundleHoldsIsTakenAndOneOnlyARefusedBu
 TEST(ServedNamingOfABundle, ASetAndTheBundleThatHoldsItsTextOfferedTogetherShowByTheSecondStart) {
     const std::string_view words = "Ride the bundle's line";
     Verdict verdict("gamedata_text_and_its_bundle_offered_together");
-    const TempFolder serverState;
-    standins::StandInServices services(serverState.Path(), BinFolder() / "package", WallClock);
-    const std::string address = services.Server.Address().ToString();
-    const Start clean = PlayCleanVeteran(address);
-    ASSERT_TRUE(clean.Played()) << "a clean start did not play: " << clean.Trouble;
-    services.Server.Synchronized([&] {
-        services.Content.OfferBundle(
-            "city_words", "district_brooklyn",
-            {{"localization_strings_en.txt", StringsWithMission("bundle_only", std::string(words) + " {0} times")}});
-        services.Content.OfferGamedata("9.9.9", {{"mainlineMissions", MainlineNaming("bundle_only")}});
-    });
-    const SaveFolder saves;
-    SeedVeteran(saves);
+    Served served;
+    ASSERT_TRUE(served.Clean.Played()) << "a clean start did not play: " << served.Clean.Trouble;
+    served.Offer("city_words", {{"localization_strings_en.txt",
+                                 StringsWithMission("bundle_only", std::string(words) + " {0} times")}});
+    served.OfferGamedata("9.9.9", {{"mainlineMissions", MainlineNaming("bundle_only")}});
     int shownBy = 0;
     for (int index = 1; index <= 3; ++index) {
         std::vector<std::string> missions;
-        const Start start = PlayWithMissions(saves, index == 3 ? "none" : address, missions);
+        const Start start = PlayWithMissions(served.Saves, index == 3 ? "none" : served.Address, missions);
         verdict.Expect(start.Played(), fmt::format("start {} did not play: {}", index, start.Trouble));
         verdict.Expect(!AnyMissing(missions), fmt::format("start {} showed a missing key", index));
         if (ShowsText(missions, words) && shownBy == 0) {

@@ -310,6 +310,25 @@ std::string FirstLine(const std::vector<std::string>& lines) {
     return lines.empty() ? "(nothing logged)" : lines.front();
 }
 
+std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
+    const auto found = std::ranges::find_if(
+        start.Lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return found == start.Lines.end() ? std::nullopt : std::optional(*found);
+}
+
+std::vector<std::string> LinesBeyond(const Start& start, const Start& clean) {
+    static const std::regex varying(R"(/tmp/[^ ,:]*|[0-9a-f]{16,}|[0-9]+(\.[0-9]+)?)");
+    const auto masked = [](const std::string& line) { return std::regex_replace(line, varying, "#"); };
+    std::set<std::string> known;
+    for (const std::string& line : clean.Lines) {
+        known.insert(masked(line));
+    }
+    std::vector<std::string> added;
+    std::ranges::copy_if(start.Lines, std::back_inserter(added),
+                         [&](const std::string& line) { return !known.contains(masked(line)); });
+    return added;
+}
+
 void Verdict::ExpectSound(const Start& start, std::string_view which, long cleanPeakKiB) {
     Expect(!start.End.Killed, fmt::format("{}: outlived its quit and was killed", which));
     Expect(start.End.Status == 0, fmt::format("{}: ended with status {}", which, start.End.Status));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -150,5 +151,10 @@ inline constexpr std::string_view Sometimes = "sometimes: ";
 
 /// The first of the lines, or "(nothing logged)".
 [[nodiscard]] std::string FirstLine(const std::vector<std::string>& lines);
+/// The first line of the start that holds `part`, or nothing.
+[[nodiscard]] std::optional<std::string> LineHolding(const Start& start, std::string_view part);
+/// The lines of `start` that `clean` did not log, with what differs from start to start (numbers, hashes, the paths
+/// of temporary folders) left aside.
+[[nodiscard]] std::vector<std::string> LinesBeyond(const Start& start, const Start& clean);
 
 } // namespace kestrel::hostile

@@ -318,10 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, ProofEndedFromOutside, testing::ValuesIn(Outsi
 
 /// The first refusal of the start, or nothing.
 std::string RefusalIn(const Start& start) {
-    const auto found = std::ranges::find_if(start.Lines, [](const std::string& line) {
-        return line.find("Refused the content bundle") != std::string::npos;
-    });
-    return found == start.Lines.end() ? std::string() : *found;
+    return LineHolding(start, "Refused the content bundle").value_or("");
 }
 
 /// A processor starved as a crowded phone's is: one core, shared with two busy loops at a lower priority than the

@@ -27,13 +27,6 @@ std::string StringsWith(const std::vector<std::pair<std::string, std::string>>& 
     return strings.Text();
 }
 
-/// The first line that holds `part`, or nothing.
-std::optional<std::string> LineHolding(const Start& start, std::string_view part) {
-    const auto found = std::ranges::find_if(
-        start.Lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    return found == start.Lines.end() ? std::nullopt : std::optional(*found);
-}
-
 using Bundles = std::vector<std::pair<std::string, net::BundleArchive::Files>>;
 
 /// The home template that names a new key for its label to play.

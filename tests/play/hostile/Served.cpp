@@ -58,9 +58,9 @@ void Served::Offer(const std::vector<std::pair<std::string, net::BundleArchive::
     }
 }
 
-std::string Served::OfferGamedata(const std::string& version) {
+std::string Served::OfferGamedata(const std::string& version, const standins::ContentService::Documents& changes) {
     std::string key;
-    Services.Server.Synchronized([&] { key = Services.Content.OfferGamedata(version, {}); });
+    Services.Server.Synchronized([&] { key = Services.Content.OfferGamedata(version, changes); });
     return key;
 }
 

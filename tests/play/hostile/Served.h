@@ -31,8 +31,9 @@ public:
     net::BundleLocation OfferRaw(const std::string& name, const std::string& bytes, Offering how = {});
     /// Lists these bundles, by name, in the catalogue.
     void Offer(const std::vector<std::pair<std::string, net::BundleArchive::Files>>& bundles);
-    /// Offers a set of game data as the package's, under another version: gives its key.
-    std::string OfferGamedata(const std::string& version);
+    /// Offers a set of game data as the package's with these documents replaced or added, under another version:
+    /// gives its key.
+    std::string OfferGamedata(const std::string& version, const standins::ContentService::Documents& changes = {});
     /// How many times the bundle was asked for.
     [[nodiscard]] int Fetches(const net::BundleLocation& offered) const;
     /// Sees every request after the offered bundles' answers are made, as the server's own interceptor would: the
