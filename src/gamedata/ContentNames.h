@@ -11,6 +11,7 @@
 #include "gamedata/records/Nullable.h"
 
 #include <array>
+#include <functional>
 #include <set>
 
 namespace kestrel::gamedata {
@@ -18,8 +19,9 @@ namespace kestrel::gamedata {
 /// What the content holds that game data may name, read from the content as it lies (the package's files and the
 /// bundles laid over them) when a set is accepted. A plain copy, so that the rules may run on any thread.
 struct ShownContent {
-    std::set<std::string, std::less<>> Texts;   ///< The keys that the string table of every language holds.
-    std::set<std::string, std::less<>> Sprites; ///< The addresses of the pictures that their folder's atlas lists.
+    std::set<std::string, std::less<>> Texts; ///< The keys that the string table of every language holds.
+    /// Whether the picture of an address is one that its atlas lists, found as the game finds it.
+    std::function<bool(std::string_view address)> HasSprite = [](std::string_view) { return false; };
     std::set<DataTag> Riders;
     std::set<DataTag> Boards; ///< The default board among them.
     std::set<DataTag> Districts;

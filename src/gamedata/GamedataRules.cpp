@@ -227,7 +227,7 @@ private:
 
     /// No picture is shown for an empty address.
     void LookUp(const std::string& address, Names::Sprite) const {
-        if (!_defined->Content->OnlyDistricts && !address.empty() && !_defined->Content->Sprites.contains(address)) {
+        if (!_defined->Content->OnlyDistricts && !address.empty() && !_defined->Content->HasSprite(address)) {
             Fail({}, fmt::format("{} is no picture of the game", Strings::Quote(address)));
         }
     }

@@ -9,6 +9,7 @@
 #include "ui/localization/LocalizationLoader.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kestrel::startup {
 namespace {
@@ -29,25 +30,31 @@ std::set<std::string, std::less<>> Texts() {
     return common.value_or(std::set<std::string, std::less<>>());
 }
 
-/// A picture is named by its address and found in its folder's atlas, "ui/shop/CoinChest" in "ui/shop/Atlas".
-std::set<std::string, std::less<>> Sprites() {
+/// The pictures that the atlases list, by the address of each atlas, looked up by the game's own way from an address
+/// to its atlas and name.
+std::function<bool(std::string_view)> Sprites() {
     ContentFiles& files = PerGame<Assets>().Files;
-    std::set<std::string, std::less<>> sprites;
+    auto atlases = std::make_shared<std::map<std::string, std::set<std::string, std::less<>>, std::less<>>>();
     for (const std::string& name : files.Names()) {
-        const std::string_view address = ContentFiles::AddressOf(name);
-        const std::size_t nameStart = address.rfind('/') + 1;
-        if (address.substr(nameStart) != SpriteAtlas::FolderAtlasName || ContentFiles::SuffixOf(name) != ".json") {
+        const std::string address(ContentFiles::AddressOf(name));
+        if (ContentFiles::SuffixOf(name) != ".json" || SpriteAtlas::PlaceOf(address).Atlas != address) {
             continue;
         }
         const Json atlas = files.Document(name);
         if (!atlas["sprites"].IsObject()) {
             continue;
         }
+        std::set<std::string, std::less<>>& listed = (*atlases)[address];
         for (const auto& [sprite, reference] : atlas["sprites"].AsObject()) {
-            sprites.insert(std::string(address.substr(0, nameStart)) + sprite);
+            listed.insert(sprite);
         }
     }
-    return sprites;
+    return [atlases =
+                std::shared_ptr<const decltype(atlases)::element_type>(std::move(atlases))](std::string_view address) {
+        const SpriteAtlas::Place place = SpriteAtlas::PlaceOf(address);
+        const auto found = atlases->find(place.Atlas);
+        return found != atlases->end() && found->second.contains(place.Name);
+    };
 }
 
 } // namespace
@@ -64,7 +71,7 @@ std::shared_ptr<const gamedata::ShownContent> ShownContentReader::Current() {
 gamedata::ShownContent ShownContentReader::Read(const economy::CharactersDataConfig& riders,
                                                 const economy::BoardsConfig& boards,
                                                 const economy::DistrictSetConfig& districts) {
-    gamedata::ShownContent content{.Texts = Texts(), .Sprites = Sprites()};
+    gamedata::ShownContent content{.Texts = Texts(), .HasSprite = Sprites()};
     for (const economy::CharacterMetaInfo& rider : riders.CharactersDataConfigs) {
         content.Riders.insert(rider.DataTag);
     }

@@ -46,7 +46,7 @@ GamedataObjects SmallSet(const std::map<std::string, std::string>& changes = {})
 ShownContent Content() {
     return {.Texts = {"boards.default.name", "boards.ilko.name", "seasons.first.title", "missions.mm_score.description",
                       "missions.mm_score.notification"},
-            .Sprites = {"ui/shop/CoinChest"},
+            .HasSprite = [](std::string_view address) { return address == "ui/shop/CoinChest"; },
             .Riders = {DataTags::Character::Ilko, DataTags::Character::Abrin},
             .Boards = {DataTags::Boards::Default, DataTags::Boards::Ilko},
             .Districts = {DataTags::Districts::Brooklyn, DataTags::Districts::Harbor}};

@@ -89,9 +89,8 @@ std::shared_ptr<Sprite> SpriteAtlasScopesProvider::GetSprite(const SpriteReferen
     if (!reference) {
         return nullptr;
     }
-    const size_t nameStart = reference.Address.rfind('/') + 1;
-    const std::string name = reference.Address.substr(nameStart);
-    const AssetRef atlasReference{reference.Address.substr(0, nameStart) + std::string(SpriteAtlas::FolderAtlasName)};
+    const auto [atlasAddress, name] = SpriteAtlas::PlaceOf(reference.Address);
+    const AssetRef atlasReference{atlasAddress};
 
     const std::shared_ptr<SpriteAtlas> atlas = GetAsset<SpriteAtlas>(atlasReference);
     if (!atlas) {

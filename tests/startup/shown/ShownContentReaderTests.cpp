@@ -29,7 +29,9 @@ TEST(ShownContentReader, ReadsWhatTheScreensLookUpAndReadsAnewOnceAFileIsLaidOve
     ShownContentReader reader = PackageReader();
     const std::shared_ptr<const gamedata::ShownContent> package = reader.Current();
     EXPECT_TRUE(package->Texts.contains("missions.mm_score_5000.description"));
-    EXPECT_TRUE(package->Sprites.contains("ui/shop/CoinChest"));
+    EXPECT_TRUE(package->HasSprite("ui/shop/CoinChest"));
+    EXPECT_FALSE(package->HasSprite("ui/shop/CoinCrate"));
+    EXPECT_FALSE(package->HasSprite("ui/CoinChest")) << "found in an atlas of another folder";
     EXPECT_TRUE(package->Riders.contains(DataTags::Character::Ilko));
     EXPECT_TRUE(package->Boards.contains(DataTags::Boards::Default));
     EXPECT_TRUE(package->Districts.contains(DataTags::Districts::Brooklyn));
@@ -45,7 +47,8 @@ TEST(ShownContentReader, ReadsWhatTheScreensLookUpAndReadsAnewOnceAFileIsLaidOve
     PerGame<Assets>().Files.Add("ui/shop/Atlas.json", atlas.Text());
     const std::shared_ptr<const gamedata::ShownContent> laid = reader.Current();
     EXPECT_TRUE(laid->Texts.contains("missions.laid.description"));
-    EXPECT_TRUE(laid->Sprites.contains("ui/shop/CoinCrate"));
+    EXPECT_TRUE(laid->HasSprite("ui/shop/CoinCrate"));
+    EXPECT_FALSE(package->HasSprite("ui/shop/CoinCrate")) << "a copy read before changed";
     EXPECT_FALSE(package->Texts.contains("missions.laid.description")) << "a copy read before changed";
 }
 

@@ -55,6 +55,12 @@ void Sprite::Check() const {
     }
 }
 
+SpriteAtlas::Place SpriteAtlas::PlaceOf(std::string_view address) {
+    const std::size_t nameStart = address.rfind('/') + 1;
+    return {std::string(address.substr(0, nameStart)) + std::string(FolderAtlasName),
+            std::string(address.substr(nameStart))};
+}
+
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
     const auto found = Sprites.find(name);
     return found == Sprites.end() ? nullptr : found->second;

@@ -51,6 +51,14 @@ public:
 
     std::map<std::string, std::shared_ptr<Sprite>> Sprites;
 
+    /// Where the picture of an address is found: under the last part of the address, in its folder's atlas;
+    /// "ui/shop/CoinChest" is "CoinChest" in "ui/shop/Atlas". An atlas is the one of its own address.
+    struct Place {
+        std::string Atlas;
+        std::string Name;
+    };
+    [[nodiscard]] static Place PlaceOf(std::string_view address);
+
     /// Null when there is none of that name.
     [[nodiscard]] std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
 
