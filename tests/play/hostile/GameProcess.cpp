@@ -70,7 +70,7 @@ std::optional<Json> GameProcess::Send(const std::string& command, std::chrono::s
         return std::nullopt;
     }
     const auto since = std::chrono::steady_clock::now();
-    const std::chrono::milliseconds givenSince = GivenTime();
+    const std::chrono::milliseconds givenSince = _byGivenTime ? GivenTime() : std::chrono::milliseconds::zero();
     while (true) {
         if (const std::size_t end = _pending.find('\n'); end != std::string::npos) {
             const std::string answer = _pending.substr(0, end);
@@ -142,7 +142,7 @@ bool GameProcess::Outlasted(std::chrono::steady_clock::time_point since, std::ch
 
 Ending GameProcess::Reap(std::chrono::seconds patience) {
     const auto since = std::chrono::steady_clock::now();
-    const std::chrono::milliseconds givenSince = GivenTime();
+    const std::chrono::milliseconds givenSince = _byGivenTime ? GivenTime() : std::chrono::milliseconds::zero();
     Ending ending;
     int status = 0;
     while (true) {
